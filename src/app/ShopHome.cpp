@@ -1,0 +1,54 @@
+#include "app/ShopHome.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace ShopHome {
+
+StartOptions parse(const QStringList& arguments, const QString& environmentHome)
+{
+    StartOptions options;
+    options.home = environmentHome;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments.at(i);
+        if (arg == QLatin1String("--home")) {
+            if (i + 1 >= arguments.size()) {
+                options.error = QStringLiteral("--home 需要一个文件夹");
+                return options;
+            }
+            options.home = arguments.at(++i);
+        } else if (arg.startsWith(QLatin1String("--home="))) {
+            options.home = arg.mid(7);
+        } else if (arg == QLatin1String("--init")) {
+            options.init = true;
+        } else if (arg == QLatin1String("--demo")) {
+            options.demo = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            options.help = true;
+        } else if (!arg.startsWith(QLatin1Char('-'))) {
+            continue; // Qt's own arguments are removed before; anything else is ignored
+        } else {
+            options.error = QStringLiteral("未知的选项：%1").arg(arg);
+            return options;
+        }
+    }
+    return options;
+}
+
+QString defaultHome(const QString& programFolder)
+{
+    const QFileInfo folder(programFolder);
+    if (folder.isDir() && folder.isWritable())
+        return programFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString usage()
+{
+    return QStringLiteral("用法: retail-pos [--home 文件夹] [--init] [--demo]\n"
+                          "  --home 文件夹  店铺文件夹(也可用环境变量 RETAIL_HOME)，数据库在其下的 database/sydb.db\n"
+                          "  --init         创建或升级数据库后退出\n"
+                          "  --demo         新建数据库时放入一个演示店铺\n");
+}
+
+} // namespace ShopHome

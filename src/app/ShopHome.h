@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The command line of retail-pos and the shop folder it selects.
+struct StartOptions
+{
+    QString home;      // --home DIR, else RETAIL_HOME, else resolved by ShopHome::defaultHome()
+    bool init = false; // --init: create or migrate the database, then exit
+    bool demo = false; // --demo: a new database gets the demo shop
+    bool help = false;
+    QString error; // a message for stderr when the command line is wrong
+};
+
+namespace ShopHome {
+
+StartOptions parse(const QStringList& arguments, const QString& environmentHome);
+
+// The program's folder when it is writable, otherwise the per-user data folder.
+QString defaultHome(const QString& programFolder);
+
+QString usage();
+
+} // namespace ShopHome

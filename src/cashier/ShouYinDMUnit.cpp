@@ -1,0 +1,1 @@
+#include "cashier/ShouYinDMUnit.h"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// The program's message boxes: "提示" (information, OK), "询问" (question, Yes/No) and
+// "确认" (confirmation, Yes/No). Tests switch on the scripted mode: nothing is shown,
+// each box is recorded, and questions take the next queued answer (default: No).
+class MessageBox
+{
+public:
+    struct Shown
+    {
+        QString caption;
+        QString text;
+    };
+
+    static void info(QWidget* parent, const QString& text);    // "提示"
+    static bool ask(QWidget* parent, const QString& text);     // "询问"; true on Yes
+    static bool confirm(QWidget* parent, const QString& text); // "确认"; true on Yes
+    static void error(QWidget* parent, const QString& text);   // the default error handler
+
+    // Test seam.
+    static void setScripted(bool on);
+    static void queueAnswer(bool yes);
+    static QList<Shown> takeShown();
+    static QString lastText();
+
+private:
+    static bool question(QWidget* parent, const QString& caption, const QString& text);
+};

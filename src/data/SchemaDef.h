@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The shop database's tables as data, so that the shop, the server and the tests all
+// create the same tables from one description.
+enum class ColumnType { Text, Integer, Number, Boolean, Date, DateTime };
+
+struct ColumnDef
+{
+    QString name;
+    ColumnType type;
+    QString defaultSql; // SQL literal of the column default; empty: no default (null)
+    bool required = false; // NOT NULL and not empty: part of a unique key
+};
+
+struct IndexDef
+{
+    QStringList columns;
+    bool unique = false;
+};
+
+struct TableDef
+{
+    QString name;
+    QList<ColumnDef> columns;
+    QList<IndexDef> indexes; // the key first, when the table has one
+
+    int columnIndex(const QString& column) const;
+    const ColumnDef* column(const QString& column) const;
+    bool hasColumn(const QString& column) const { return columnIndex(column) >= 0; }
+    QStringList columnNames() const;
+};
+
+namespace Schema {
+
+// Version of the shop schema that this build writes; PRAGMA user_version holds it.
+int currentVersion();
+
+// Every table of the shop database, tombstone tables and the staging list included.
+const QList<TableDef>& shopTables();
+const TableDef* findTable(const QString& name);
+
+// Tables that carry a change mark (UP_STATE).
+bool isTracked(const QString& table);
+
+} // namespace Schema

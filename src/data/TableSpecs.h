@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// How each table object numbers, marks and tombstones its rows. One table of these specs
+// drives every TableObject, so no window repeats the rules.
+struct TableSpec
+{
+    QString objectName; // TB_SP_INFO
+    QString table;      // SP_INFO
+    QString module;     // TShangPinGLDM
+    int sequence = 0;   // OBJ_ID class taken after insert; 0: none
+    QString numberColumn;
+    QString dailyPrefix; // a daily sequence ("S", "H-") when not empty
+    bool mark = true;    // set UP_STATE to "待更新" before every post
+    QString tombstone;   // tombstone table written before delete; empty: none
+    QStringList tombstoneKeys;
+    QList<QPair<QString, QVariant>> defaults; // after-insert values
+    bool branchDefault = false;                // QYBH of a new row is this shop's branch
+};
+
+namespace TableSpecs {
+
+const QList<TableSpec>& all();
+// The spec of a table object by its name; throws std::invalid_argument for an unknown name.
+const TableSpec& find(const QString& objectName);
+
+} // namespace TableSpecs
+
+// The change mark values.
+namespace UpState {
+inline QString pending() { return QStringLiteral("待更新"); }
+inline QString uploaded() { return QStringLiteral("已更新"); }
+} // namespace UpState
