@@ -180,7 +180,7 @@ void populate(const QSqlDatabase& db)
                                  "XFCS, GKSR, SJ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, 0, ?, '')"),
                   {QString::fromUtf8(c.kh), QStringLiteral("正常"), today, QString::fromUtf8(c.holder), c.balance,
                    c.spent, c.points, QString::fromUtf8(c.type),
-                   QString::fromUtf8(c.type) == QLatin1String("升级卡") ? QStringLiteral("金卡") : QString(),
+                   QString::fromUtf8(c.type) == QStringLiteral("升级卡") ? QStringLiteral("金卡") : QString(),
                    c.discount, QString::fromUtf8(c.benefit), QString::fromUtf8(c.birthday)});
     }
 

@@ -133,9 +133,13 @@ QVariant TableObject::toStored(ColumnType type, const QVariant& value, bool* ok)
         if (value.typeId() == QMetaType::Bool)
             return value.toBool() ? 1 : 0;
         if (isText) {
-            if (text == QLatin1String("是") || text == QLatin1String("1") || text.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0 || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            static const QStringList yes = {QStringLiteral("是"), QStringLiteral("1"), QStringLiteral("yes"),
+                                            QStringLiteral("true")};
+            static const QStringList no = {QString(), QStringLiteral("否"), QStringLiteral("0"), QStringLiteral("no"),
+                                           QStringLiteral("false")};
+            if (yes.contains(text, Qt::CaseInsensitive))
                 return 1;
-            if (text.isEmpty() || text == QLatin1String("否") || text == QLatin1String("0") || text.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            if (no.contains(text, Qt::CaseInsensitive))
                 return 0;
             *ok = false;
             return QVariant();
@@ -374,12 +378,20 @@ void TableObject::post(int rowIndex)
 
 void TableObject::postAll()
 {
-    Transaction tx(database());
-    for (int r = 0; r < m_rows.size(); ++r) {
-        if (m_rows.at(r).state != State::Clean)
-            post(r);
+    // Rows posted before a failing one were rolled back with it: they must stay pending.
+    const QVector<Row> before = m_rows;
+    try {
+        Transaction tx(database());
+        for (int r = 0; r < m_rows.size(); ++r) {
+            if (m_rows.at(r).state != State::Clean)
+                post(r);
+        }
+        tx.commit();
+    } catch (...) {
+        m_rows = before;
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        throw;
     }
-    tx.commit();
 }
 
 void TableObject::cancel(int rowIndex)

@@ -59,8 +59,11 @@ public:
     bool hasPendingChanges() const;
 
     // Writes the row (new or not, changed or not), marked "待更新". On failure the row
-    // keeps its edits and DbError is thrown.
+    // keeps its edits and DbError is thrown. Inside a caller's Transaction that later rolls
+    // back, the caller selects again: the row already counts as written here.
     void post(int row);
+    // Writes every pending row in one transaction: all of them or, on failure, none, and
+    // then every row keeps its edits.
     void postAll();
     // Drops a new row, or restores the stored values of a changed one.
     void cancel(int row);

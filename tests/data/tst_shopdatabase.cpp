@@ -1,0 +1,192 @@
+#include "app/ShopSetup.h"
+#include "common/Clock.h"
+#include "data/DbError.h"
+#include "data/Migrations.h"
+#include "data/ShopDatabase.h"
+#include "data/Sql.h"
+#include "support/TestShop.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+class TestShopDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray fileBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private Q_SLOTS:
+    void newDatabaseHoldsExactlyTheRequiredRows()
+    {
+        TestShop shop;
+        QCOMPARE(shop.count("OBJ_ID"), 12);
+        QCOMPARE(shop.count("OBJ_ID", "NEXT_OBJ_ID = 1 AND ID_CHANGE_FLAG IS NULL"), 12);
+        QCOMPARE(Sql::scalar("SELECT group_concat(P_ID) FROM (SELECT P_ID FROM PARAMS_TAB ORDER BY P_ID)").toString(),
+                 QString("1,2,3,4,5,6,7,8,10,11,12,13,14,15,16,17,18,19"));
+        QCOMPARE(Sql::scalar("SELECT VALUE1 || '/' || VALUE2 || '/' || VALUE3 FROM PARAMS_TAB WHERE P_ID = 13").toString(),
+                 QString("是/100/10"));
+        QCOMPARE(Sql::scalar("SELECT VALUE1 || '/' || VALUE2 FROM PARAMS_TAB WHERE P_ID = 2").toString(),
+                 QString("是/F5"));
+        QCOMPARE(Sql::scalar("SELECT VALUE1 FROM PARAMS_TAB WHERE P_ID = 5").toString(), QString("pos58"));
+        QCOMPARE(shop.count("QY_TAB", "BH = 0 AND MC = ?", {QString("总店")}), 1);
+        QCOMPARE(shop.count("QY_TAB"), 1);
+        QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 0 AND MC = ?", {QString("总店")}), 1);
+        QCOMPARE(shop.count("DNSZ_TAB"), 1);
+        QCOMPARE(shop.count("KFKTC_TAB", "KF = 0 AND SKTCFS = ? AND CZTCFS = ?", {QString("不提成"), QString("不提成")}),
+                 6);
+        QCOMPARE(Sql::scalar("SELECT group_concat(XM) FROM (SELECT XM FROM OP_TAB ORDER BY XM)").toString(),
+                 QString("总店-系统管理员,系统管理员"));
+        QCOMPARE(shop.count("OP_TAB", "PW IS NULL"), 2);
+        for (const QString& op : {QString("系统管理员"), QString("总店-系统管理员")}) {
+            QCOMPARE(shop.count("RIGHT_TAB", "OPXM = ? AND R_ID BETWEEN 1 AND 53", {op}), 53);
+            QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT R_ID) FROM RIGHT_TAB WHERE OPXM = ?", {op}).toInt(), 53);
+        }
+        QCOMPARE(Sql::scalar("SELECT SM FROM RIGHT_TAB WHERE R_ID = 25 LIMIT 1").toString(),
+                 QString("升级卡信息设置设置"));
+
+        // Every other table starts empty.
+        const QStringList filled = {"OBJ_ID", "PARAMS_TAB", "QY_TAB", "DNSZ_TAB", "KFKTC_TAB", "OP_TAB", "RIGHT_TAB"};
+        QSqlQuery tables = Sql::exec("SELECT name FROM sqlite_master WHERE type = 'table'");
+        int tableCount = 0;
+        while (tables.next()) {
+            ++tableCount;
+            const QString name = tables.value(0).toString();
+            if (!filled.contains(name))
+                QVERIFY2(shop.count(name) == 0, qPrintable(name));
+        }
+        QCOMPARE(tableCount, 44);
+        QCOMPARE(Sql::scalar("PRAGMA journal_mode").toString(), QString("wal"));
+        QCOMPARE(Sql::scalar("PRAGMA synchronous").toInt(), 2); // FULL
+    }
+
+    void reopeningChangesNothing()
+    {
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+        Sql::exec("UPDATE PARAMS_TAB SET VALUE1 = ? WHERE P_ID = 6", {QString("小店")});
+        ShopDatabase::close();
+        ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM OP_TAB").toInt(), 2);
+        QCOMPARE(Sql::scalar("SELECT VALUE1 FROM PARAMS_TAB WHERE P_ID = 6").toString(), QString("小店"));
+        QCOMPARE(Sql::scalar("PRAGMA user_version").toInt(), Migrations::latest());
+        ShopDatabase::close();
+    }
+
+    void refusesWhatIsNotOurDatabase_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("text file") << QByteArray("text");
+        QTest::newRow("other program's SQLite file") << QByteArray("foreign");
+        QTest::newRow("newer version of ours") << QByteArray("newer");
+    }
+
+    void refusesWhatIsNotOurDatabase()
+    {
+        QFETCH(QByteArray, kind);
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        QDir().mkpath(ShopDatabase::databaseFolder(dir.path()));
+        if (kind == "text") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a database at all\n");
+        } else {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
+                db.setDatabaseName(path);
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                if (kind == "foreign") {
+                    QVERIFY(q.exec("CREATE TABLE notes(x TEXT)"));
+                } else {
+                    QVERIFY(q.exec(QString("PRAGMA application_id = %1").arg(ShopDatabase::ApplicationId)));
+                    QVERIFY(q.exec("CREATE TABLE OBJ_ID(CLASS_ID INTEGER)"));
+                    QVERIFY(q.exec(QString("PRAGMA user_version = %1").arg(Migrations::latest() + 1)));
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase("maker");
+        }
+        const QByteArray before = fileBytes(path);
+
+        try {
+            ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+            QFAIL("opened a file that is not ours");
+        } catch (const DbError& e) {
+            QVERIFY(!e.text().isEmpty());
+        }
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QSqlDatabase::contains(Sql::connectionName()));
+        QVERIFY(!ShopDatabase::isShopDatabase(path));
+    }
+
+    void unwritableFolderGivesAnErrorAndNoFile()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes anywhere");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QVERIFY_THROWS_EXCEPTION(DbError, ShopDatabase::open(ShopDatabase::databasePath(dir.path()),
+                                                             ShopDatabase::OpenMode::CreateIfMissing));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void folderThatCannotExistGivesAnError()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("shop"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the shop folder should be
+        blocker.close();
+        QVERIFY_THROWS_EXCEPTION(DbError, ShopDatabase::open(ShopDatabase::databasePath(blocker.fileName()),
+                                                             ShopDatabase::OpenMode::CreateIfMissing));
+    }
+
+    void ourDatabaseIsRecognised()
+    {
+        TestShop shop;
+        QVERIFY(ShopDatabase::isShopDatabase(shop.path()));
+    }
+
+    void demoShopIsConsistent()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(ShopSetup::openShop(dir.path(), true), ShopSetup::Outcome::Created);
+        const int goods = Sql::scalar("SELECT COUNT(*) FROM SP_INFO").toInt();
+        QVERIFY(goods >= 35 && goods <= 45);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO WHERE TXM = ''").toInt(), 0);
+        QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT TXM) FROM SP_INFO").toInt(), goods);
+        // Goods kept per model hold the sum of their model rows as stock.
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO s WHERE EXISTS (SELECT 1 FROM XHKCMX_TAB m WHERE m.SPBH = s.BH) "
+                             "AND s.KC <> (SELECT SUM(KC) FROM XHKCMX_TAB m WHERE m.SPBH = s.BH)")
+                     .toInt(),
+                 0);
+        QVERIFY(Sql::scalar("SELECT COUNT(DISTINCT SPBH) FROM XHKCMX_TAB").toInt() >= 10);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SPFL_TAB WHERE P_BH = -1").toInt(), 3);
+        QVERIFY(Sql::scalar("SELECT COUNT(DISTINCT GKLX) FROM HY_INFO").toInt() >= 3);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM GYS_TAB").toInt(), 2);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM STAFF_TAB").toInt(), 2);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJ_TAB").toInt(), 1);
+        // Sequences continue after the demo's numbers.
+        QCOMPARE(Sql::scalar("SELECT NEXT_OBJ_ID FROM OBJ_ID WHERE CLASS_ID = 7").toInt(),
+                 Sql::scalar("SELECT MAX(BH) + 1 FROM SPFL_TAB").toInt());
+
+        // A second start on the same folder leaves the demo alone.
+        ShopDatabase::close();
+        QCOMPARE(ShopSetup::openShop(dir.path(), true), ShopSetup::Outcome::Opened);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO").toInt(), goods);
+        ShopDatabase::close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShopDatabase)
+#include "tst_shopdatabase.moc"
