@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// The goods category tree as the catalogue and the till's goods lookup show it: the root
+// "商品" (number -1), under every category first its goods, then its sub-categories, each
+// level in the order the rows were stored. A category that cannot be reached from the root
+// and a goods whose category is not shown are left out.
+//
+// Built from two queries whatever the size of the shop, so that showing it stays fast
+// with hundreds of categories and a hundred thousand goods.
+struct CategoryRecord
+{
+    int number = -1;     // SPFL_TAB.BH; -1 for the root
+    QString name;        // LM
+    QString description; // SM, empty when null
+    int parent = -1;     // P_BH
+};
+
+struct GoodsEntry
+{
+    QString number; // SP_INFO.BH
+    QString name;   // MC
+};
+
+struct CategoryNode
+{
+    CategoryRecord record;
+    QList<GoodsEntry> goods;
+    QList<CategoryNode> children;
+};
+
+namespace CategoryTree {
+
+QString rootName(); // "商品"
+
+// Throws DbError.
+CategoryNode load(const QSqlDatabase& db);
+
+} // namespace CategoryTree
