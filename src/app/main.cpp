@@ -1,10 +1,14 @@
 #include "app/ShopHome.h"
 #include "app/ShopSetup.h"
+#include "app/forms/AppShell.h"
+#include "app/forms/MainUnit.h"
+#include "common/LocalSettings.h"
+#include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMainWindow>
+#include <QDir>
 #include <QTextStream>
 #include <memory>
 
@@ -27,6 +31,26 @@ bool isHeadless(int argc, char** argv)
     return false;
 }
 
+// The default error handler: a failure no handler caught is shown, and the action that
+// raised it stops there.
+class ShopApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const DbError& e) {
+            MessageBox::error(nullptr, e.text());
+        } catch (const std::exception& e) {
+            MessageBox::error(nullptr, QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,7 +59,7 @@ int main(int argc, char** argv)
     if (isHeadless(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<ShopApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("retail-pos"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RETAIL_VERSION));
 
@@ -58,9 +82,18 @@ int main(int argc, char** argv)
     if (options.init)
         return 0;
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("零售管理系统(前台)"));
-    window.resize(320, 480);
-    window.show();
-    return app->exec();
+    LocalSettings::setFile(QDir(options.home).filePath(QStringLiteral("retail-pos.ini")));
+    // Windows outlive the main window's closing only until the event loop ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+    int result = 0;
+    try {
+        AppShell shell(options.home);
+        QObject::connect(shell.mainWindow(), &TMainForm::closed, app.get(), &QCoreApplication::quit,
+                         Qt::QueuedConnection);
+        shell.mainWindow()->show();
+        result = app->exec();
+    } catch (const DbError& error) {
+        return fail(error.text());
+    }
+    return result;
 }

@@ -1,0 +1,21 @@
+#include "app/DataModules.h"
+
+#include "cashier/ShouYinDMUnit.h"
+#include "data/BaseInfoDMUnit.h"
+#include "data/XTGJDMUnit.h"
+#include "goods/ShangPinGLDMUnit.h"
+
+DataModules::DataModules()
+{
+    // The database connection is open before this (ShopSetup); modules are created in the
+    // start-up order.
+    m_baseInfo = std::make_unique<TBaseInfoDM>();
+    // THuiYuanGLDM
+    m_shangPinGL = std::make_unique<TShangPinGLDM>();
+    m_shouYin = std::make_unique<TShouYinDM>();
+    // TShangPinCXDM
+    // TChaXunTJDM
+    m_xtgj = std::make_unique<TXTGJDM>();
+}
+
+DataModules::~DataModules() = default;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+class TBaseInfoDM;
+class TShangPinGLDM;
+class TShouYinDM;
+class TXTGJDM;
+
+// The data modules of the program, created once at start-up in this order and living until
+// the end: TBaseInfoDM, THuiYuanGLDM, TShangPinGLDM, TShouYinDM, TShangPinCXDM,
+// TChaXunTJDM, TXTGJDM. A module not built yet has no member here; its issue adds it in
+// its place in the constructor. Windows get the modules they need from here.
+class DataModules
+{
+public:
+    DataModules();
+    ~DataModules();
+
+    DataModules(const DataModules&) = delete;
+    DataModules& operator=(const DataModules&) = delete;
+
+    TBaseInfoDM* BaseInfoDM() const { return m_baseInfo.get(); }
+    TShangPinGLDM* ShangPinGLDM() const { return m_shangPinGL.get(); }
+    TShouYinDM* ShouYinDM() const { return m_shouYin.get(); }
+    TXTGJDM* XTGJDM() const { return m_xtgj.get(); }
+
+private:
+    std::unique_ptr<TBaseInfoDM> m_baseInfo;
+    std::unique_ptr<TShangPinGLDM> m_shangPinGL;
+    std::unique_ptr<TShouYinDM> m_shouYin;
+    std::unique_ptr<TXTGJDM> m_xtgj;
+};

@@ -1,0 +1,51 @@
+#include "app/ExitCopy.h"
+
+#include "data/DbError.h"
+#include "data/ShopDatabase.h"
+#include "data/Sql.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace ExitCopy {
+
+QString fileName(const QDate& date)
+{
+    return QString::number(date.year()) + QString::number(date.month()) + QString::number(date.day()) +
+           QStringLiteral(".db");
+}
+
+QString targetPath(const QString& home, const QDate& date)
+{
+    return QDir(ShopDatabase::databaseFolder(home)).filePath(fileName(date));
+}
+
+bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error)
+{
+    const QString target = targetPath(home, date);
+    const QString temporary =
+        target + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
+    QFile::remove(temporary); // VACUUM INTO refuses an existing file
+    try {
+        Sql::exec(db, QStringLiteral("VACUUM INTO ?"), {temporary});
+    } catch (const DbError& e) {
+        QFile::remove(temporary);
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    // rename() replaces the target in one step: the day's name is either the old copy or the new.
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        return false;
+    }
+    return true;
+}
+
+} // namespace ExitCopy

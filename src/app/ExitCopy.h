@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// The copy of the shop database left at every close: <home>/database/ + year, month and day
+// without leading zeros run together + ".db" (15 July 2009: 2009715.db). Two dates can give
+// one name (2009-1-12 and 2009-11-2); the later copy replaces the earlier.
+namespace ExitCopy {
+
+QString fileName(const QDate& date);
+QString targetPath(const QString& home, const QDate& date);
+
+// Writes a consistent copy of the open database (WAL included) to a temporary file beside
+// the target and renames it over the target, so a failed copy never leaves a broken file
+// under the day's name. Returns false (with a reason) on failure; nothing is thrown.
+bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error = nullptr);
+
+} // namespace ExitCopy

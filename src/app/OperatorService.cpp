@@ -1,0 +1,126 @@
+#include "app/OperatorService.h"
+
+#include "common/Session.h"
+#include "data/DbError.h"
+#include "data/PasswordHash.h"
+#include "data/Rights.h"
+#include "data/Sql.h"
+#include "data/TableObject.h"
+#include "data/TableSpecs.h"
+#include "data/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace OperatorService {
+
+bool isSpecial(const QString& name)
+{
+    return name == Session::shopAdministrator() || name == Session::headOfficeAdministrator();
+}
+
+QStringList operatorNames()
+{
+    QStringList names;
+    QSqlQuery query = Sql::exec(QStringLiteral("SELECT XM FROM OP_TAB ORDER BY rowid"));
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+bool checkPassword(const QString& name, const QString& typed)
+{
+    const QVariant stored = Sql::scalar(QStringLiteral("SELECT PW FROM OP_TAB WHERE XM = ?"), {name});
+    return PasswordHash::verify(typed, stored);
+}
+
+PasswordChange changePassword(const QString& name, const QString& oldPassword, const QString& newPassword,
+                              const QString& confirmation)
+{
+    if (newPassword != confirmation)
+        return PasswordChange::ConfirmationDiffers;
+    if (!checkPassword(name, oldPassword))
+        return PasswordChange::WrongOldPassword;
+    // The change mark is left as it is: a password stays with the till it was set on.
+    Sql::exec(QStringLiteral("UPDATE OP_TAB SET PW = ? WHERE XM = ?"), {PasswordHash::make(newPassword), name});
+    return PasswordChange::Changed;
+}
+
+QList<int> rightsOf(const QString& name)
+{
+    QList<int> rights;
+    QSqlQuery query = Sql::exec(QStringLiteral("SELECT R_ID FROM RIGHT_TAB WHERE OPXM = ? ORDER BY rowid"), {name});
+    while (query.next())
+        rights << query.value(0).toInt();
+    return rights;
+}
+
+void saveRights(const QString& name, int branch, const QList<int>& rights)
+{
+    Transaction tx;
+    QSqlQuery held = Sql::exec(QStringLiteral("SELECT OPXM, R_ID FROM RIGHT_TAB WHERE OPXM = ?"), {name});
+    while (held.next()) {
+        try {
+            Sql::exec(QStringLiteral("INSERT INTO RIGHT_TAB_DEL(QYBH, OPXM, R_ID) VALUES(?, ?, ?)"),
+                      {branch, held.value(0), held.value(1)});
+        } catch (const DbError& e) {
+            if (!e.isKeyViolation())
+                throw;
+            // The tombstone is already there from an earlier save.
+        }
+    }
+    Sql::exec(QStringLiteral("DELETE FROM RIGHT_TAB WHERE OPXM = ?"), {name});
+    for (int right : rights) {
+        Sql::exec(QStringLiteral("INSERT INTO RIGHT_TAB(UP_STATE, QYBH, OPXM, R_ID, SM) VALUES(?, ?, ?, ?, ?)"),
+                  {UpState::pending(), branch, name, right, Rights::caption(right)});
+    }
+    tx.commit();
+}
+
+QString saveOperator(TableObject* operators, int row, const OperatorEdit& edit)
+{
+    if (edit.password != edit.confirmation)
+        return QStringLiteral("密码与核对密码不一致，请检查");
+    const QString name = edit.name;
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("操作员姓名不能为空或重复");
+    const bool isNew = operators->isNew(row);
+    const QString storedName = isNew ? QString() : operators->value(row, QStringLiteral("XM")).toString();
+    if (!isNew && isSpecial(storedName) && name != storedName)
+        return QStringLiteral("不能修改该操作员的姓名");
+    if (isNew || name != storedName) {
+        // Login and rights find an operator by name: two rows of one name would be ambiguous.
+        try {
+            if (Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM OP_TAB WHERE XM = ?"), {name}).toInt() > 0)
+                return QStringLiteral("操作员姓名不能为空或重复");
+        } catch (const DbError& e) {
+            return e.text();
+        }
+    }
+    operators->setValue(row, QStringLiteral("XM"), name);
+    operators->setValue(row, QStringLiteral("BZ"), edit.remark);
+    if (!edit.password.isEmpty())
+        operators->setValue(row, QStringLiteral("PW"), PasswordHash::make(edit.password));
+    try {
+        operators->post(row);
+    } catch (const DbError& e) {
+        return e.text();
+    }
+    return QString();
+}
+
+bool removeOperator(TableObject* operators, int row)
+{
+    if (row < 0 || row >= operators->rowCount())
+        return false;
+    if (isSpecial(operators->value(row, QStringLiteral("XM")).toString()))
+        return false;
+    operators->remove(row);
+    return true;
+}
+
+bool mayEdit(const QString& currentOperator, const QString& selected)
+{
+    return !(currentOperator == Session::shopAdministrator() && selected == Session::headOfficeAdministrator());
+}
+
+} // namespace OperatorService

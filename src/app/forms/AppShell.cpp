@@ -1,0 +1,23 @@
+#include "app/forms/AppShell.h"
+
+#include "app/DataModules.h"
+#include "app/forms/LoginUnit.h"
+#include "app/forms/MainUnit.h"
+#include "app/forms/StartupWindows.h"
+
+AppShell::AppShell(const QString& home)
+{
+    m_modules = std::make_unique<DataModules>();
+    m_main = std::make_unique<TMainForm>(home);
+    m_login = new TLoginForm(m_main.get());
+    m_main->setLoginForm(m_login);
+    createStartupWindows(m_registry, StartupContext{*m_modules, m_main.get()});
+    m_main->setRegistry(&m_registry);
+}
+
+AppShell::~AppShell()
+{
+    // Windows go before the data modules they use.
+    m_main.reset();
+    m_modules.reset();
+}

@@ -1,0 +1,257 @@
+#include "app/forms/CaoZuoYuanSZUnit.h"
+
+#include "app/OperatorService.h"
+#include "app/forms/FormHelpers.h"
+#include "app/forms/OPUnit.h"
+#include "app/forms/RightsTags.h"
+#include "common/Session.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+#include "data/Rights.h"
+#include "data/Sequences.h"
+#include "data/XTGJDMUnit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace FormHelpers;
+
+namespace {
+
+// The grid shows one read-only column, "姓名".
+class OperatorColumn : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return QStringLiteral("姓名");
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+    }
+};
+
+} // namespace
+
+TCaoZuoYuanSZForm::TCaoZuoYuanSZForm(TXTGJDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("CaoZuoYuanSZForm"));
+    setWindowTitle(QStringLiteral("操作员设置"));
+
+    m_DBGrid1 = named(new QTableView, "DBGrid1");
+    auto* proxy = new OperatorColumn(this);
+    proxy->setSourceModel(operators());
+    m_DBGrid1->setModel(proxy);
+    m_DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_DBGrid1->verticalHeader()->hide();
+    m_DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    const int nameColumn = operators()->fieldIndex(QStringLiteral("XM"));
+    for (int c = 0; c < operators()->columnCount(); ++c)
+        m_DBGrid1->setColumnHidden(c, c != nameColumn);
+
+    auto* panel = named(new QGroupBox, "Panel1");
+    auto* boxes = new QGridLayout(panel);
+    constexpr int columns = 4;
+    for (int right = 1; right <= Rights::Count; ++right) {
+        auto* box = new QCheckBox(Rights::caption(right));
+        box->setObjectName(QStringLiteral("CheckBox%1").arg(right));
+        RightsTags::setTag(box, right);
+        boxes->addWidget(box, (right - 1) / columns, (right - 1) % columns);
+        m_boxes << box;
+    }
+
+    const std::pair<const char*, const char*> captions[] = {{"Button1", "新增"}, {"Button2", "删除"},
+                                                            {"Button3", "修改"}, {"Button4", "全选"},
+                                                            {"Button5", "全不选"}, {"Button6", "保存"},
+                                                            {"Button7", "取消"}};
+    auto* buttons = new QHBoxLayout;
+    QList<QPushButton*> b;
+    for (const auto& [name, caption] : captions) {
+        b << button(name, caption);
+        buttons->addWidget(b.last());
+    }
+    connect(b[0], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button1Click);
+    connect(b[1], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button2Click);
+    connect(b[2], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button3Click);
+    connect(b[3], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button4Click);
+    connect(b[4], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button5Click);
+    connect(b[5], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button6Click);
+    connect(b[6], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_DBGrid1, 1);
+    top->addWidget(panel, 4);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+
+    connect(m_DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TCaoZuoYuanSZForm::DataSource1DataChange);
+}
+
+TableObject* TCaoZuoYuanSZForm::operators() const
+{
+    return m_dm->TB_OP();
+}
+
+TOPForm* TCaoZuoYuanSZForm::editor()
+{
+    if (!m_editor)
+        m_editor = new TOPForm(this);
+    return m_editor;
+}
+
+void TCaoZuoYuanSZForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TCaoZuoYuanSZForm::FormShow()
+{
+    try {
+        operators()->setFilter(QString());
+        operators()->select();
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    selectRow(0);
+}
+
+int TCaoZuoYuanSZForm::currentRow() const
+{
+    return m_DBGrid1->currentIndex().row();
+}
+
+void TCaoZuoYuanSZForm::selectRow(int row)
+{
+    if (row < 0 || row >= operators()->rowCount())
+        return;
+    const int nameColumn = operators()->fieldIndex(QStringLiteral("XM"));
+    m_DBGrid1->setCurrentIndex(m_DBGrid1->model()->index(row, nameColumn));
+    DataSource1DataChange();
+}
+
+void TCaoZuoYuanSZForm::DataSource1DataChange()
+{
+    const QVariant name = operators()->value(currentRow(), QStringLiteral("XM"));
+    if (name.isNull())
+        return;
+    QList<int> rights;
+    try {
+        rights = OperatorService::rightsOf(name.toString());
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    const bool special = OperatorService::isSpecial(name.toString());
+    for (QCheckBox* box : m_boxes) {
+        box->setEnabled(!special);
+        box->setChecked(rights.contains(RightsTags::tag(box)));
+    }
+}
+
+bool TCaoZuoYuanSZForm::editRow(int row)
+{
+    TableObject* ops = operators();
+    const QString name = ops->value(row, QStringLiteral("XM")).toString();
+    TOPForm* dialog = editor();
+    dialog->setOperator(name, ops->value(row, QStringLiteral("BZ")).toString(),
+                        !ops->isNew(row) && OperatorService::isSpecial(name));
+    dialog->setSaver([ops, row](const OperatorService::OperatorEdit& edit) {
+        return OperatorService::saveOperator(ops, row, edit);
+    });
+    const bool saved = dialog->exec() == QDialog::Accepted;
+    dialog->setSaver({});
+    if (!saved)
+        ops->cancel(row); // a new row is dropped, a changed one gets its stored values back
+    return saved;
+}
+
+void TCaoZuoYuanSZForm::Button1Click()
+{
+    TableObject* ops = operators();
+    int row = -1;
+    try {
+        row = ops->append();
+        ops->setValue(row, QStringLiteral("QYBH"), Branch::current(ops->database()));
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    selectRow(row);
+    if (editRow(row))
+        selectRow(row);
+    else
+        selectRow(0);
+}
+
+void TCaoZuoYuanSZForm::Button2Click()
+{
+    const int row = currentRow();
+    try {
+        if (!OperatorService::removeOperator(operators(), row))
+            return;
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    selectRow(qMin(row, operators()->rowCount() - 1));
+}
+
+void TCaoZuoYuanSZForm::Button3Click()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const QString selected = operators()->value(row, QStringLiteral("XM")).toString();
+    if (!OperatorService::mayEdit(Session::instance().operatorName(), selected))
+        return;
+    editRow(row);
+    selectRow(row);
+}
+
+void TCaoZuoYuanSZForm::Button4Click()
+{
+    for (QCheckBox* box : m_boxes)
+        box->setChecked(true);
+}
+
+void TCaoZuoYuanSZForm::Button5Click()
+{
+    for (QCheckBox* box : m_boxes)
+        box->setChecked(false);
+}
+
+void TCaoZuoYuanSZForm::Button6Click()
+{
+    const int row = currentRow();
+    const QVariant name = operators()->value(row, QStringLiteral("XM"));
+    if (row < 0 || name.isNull() || operators()->isNew(row))
+        return;
+    QList<int> rights;
+    for (QCheckBox* box : m_boxes) {
+        if (box->isChecked())
+            rights << RightsTags::tag(box);
+    }
+    try {
+        OperatorService::saveRights(name.toString(), operators()->value(row, QStringLiteral("QYBH")).toInt(), rights);
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    MessageBox::info(this, QStringLiteral("保存权限成功"));
+}

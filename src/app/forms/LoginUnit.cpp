@@ -1,0 +1,108 @@
+#include "app/forms/LoginUnit.h"
+
+#include "app/OperatorService.h"
+#include "app/forms/FormHelpers.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+using namespace FormHelpers;
+
+TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("LoginForm"));
+    setWindowTitle(QStringLiteral("操作员登录"));
+
+    auto* heading = named(label("操作员登录"), "Label1");
+    QFont big = heading->font();
+    big.setPointSizeF(big.pointSizeF() * 1.5);
+    big.setBold(true);
+    heading->setFont(big);
+    auto* note = named(label("         为了系统数据的安全与完整，请验证您的姓名和密码。"), "Label2");
+    note->setWordWrap(true);
+
+    m_ComboBox1 = named(new QComboBox, "ComboBox1");
+    m_ComboBox1->setEditable(false);
+    m_Edit1 = passwordEdit("Edit1");
+    m_Edit1->installEventFilter(this);
+    m_Button1 = button("Button1", "确定");
+    m_Button2 = button("Button2", "取消");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(label("您的姓名："), 0, 0);
+    grid->addWidget(m_ComboBox1, 0, 1);
+    grid->addWidget(label("您的密码："), 1, 0);
+    grid->addWidget(m_Edit1, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_Button1);
+    buttons->addWidget(m_Button2);
+    // Borderless: a frame of its own shows where the dialog ends.
+    auto* frame = named(new QFrame, "Panel1");
+    frame->setFrameShape(QFrame::Box);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(heading);
+    layout->addWidget(note);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(m_Button1, &QPushButton::clicked, this, &TLoginForm::Button1Click);
+    connect(m_Button2, &QPushButton::clicked, this, &TLoginForm::reject);
+}
+
+void TLoginForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+    Q_EMIT shown();
+}
+
+void TLoginForm::FormShow()
+{
+    m_operator.clear();
+    try {
+        fillOperatorList(m_ComboBox1, OperatorService::operatorNames());
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+    }
+    m_Edit1->clear();
+    m_Edit1->setFocus();
+}
+
+bool TLoginForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button1Click();
+            return true; // the key itself is swallowed
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TLoginForm::Button1Click()
+{
+    const QString name = m_ComboBox1->currentText();
+    bool accepted = false;
+    try {
+        accepted = OperatorService::checkPassword(name, m_Edit1->text());
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    if (!accepted) {
+        MessageBox::info(this, QStringLiteral("密码错误，请重新输入"));
+        return;
+    }
+    m_operator = name;
+    accept();
+}

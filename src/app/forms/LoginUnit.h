@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// "操作员登录": a borderless modal dialog; after OK it holds the operator's name.
+class TLoginForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TLoginForm(QWidget* parent = nullptr);
+
+    QString operatorName() const { return m_operator; }
+
+    void FormShow(); // fills the operator list, clears the password
+    void Button1Click();
+
+Q_SIGNALS:
+    void shown();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QComboBox* m_ComboBox1;
+    QLineEdit* m_Edit1;
+    QPushButton* m_Button1;
+    QPushButton* m_Button2;
+    QString m_operator;
+};

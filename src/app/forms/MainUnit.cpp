@@ -1,0 +1,308 @@
+#include "app/forms/MainUnit.h"
+
+#include "app/ExitCopy.h"
+#include "app/OperatorService.h"
+#include "app/forms/AppTitle.h"
+#include "app/forms/FormHelpers.h"
+#include "app/forms/JiaoBanUnit.h"
+#include "app/forms/LoginUnit.h"
+#include "app/forms/RightsTags.h"
+#include "app/forms/WindowRegistry.h"
+#include "common/Clock.h"
+#include "common/Session.h"
+#include "common/TextFormat.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+#include "data/Sql.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace FormHelpers;
+
+namespace {
+
+QPixmap pictureStrip()
+{
+    QPixmap strip(56, 420);
+    QPainter painter(&strip);
+    QLinearGradient gradient(0, 0, 0, strip.height());
+    gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    gradient.setColorAt(1, QColor(0x8f, 0xb8, 0xe8));
+    painter.fillRect(strip.rect(), gradient);
+    return strip;
+}
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QString& home, QWidget* parent) : QWidget(parent), m_home(home)
+{
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(AppTitle::applicationTitle());
+    buildUi();
+    buildMenu();
+    connect(&Session::instance(), &Session::connectedChanged, this, [this](bool connected) {
+        m_Label8->setText(connected ? QStringLiteral("连接") : QStringLiteral("断开"));
+    });
+    connect(&Session::instance(), &Session::operatorChanged, this, &TMainForm::setOperatorLabel);
+}
+
+void TMainForm::buildUi()
+{
+    auto* image = named(new QLabel, "Image1");
+    image->setPixmap(pictureStrip());
+    image->setScaledContents(true);
+    image->setFixedWidth(56);
+
+    auto* panel = named(new QFrame, "Panel1");
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setAutoFillBackground(true);
+    setBackground(panel, Qt::white);
+    m_Label2 = named(label("年月日"), "Label2");
+    m_Label3 = named(label("星期"), "Label3");
+    m_Label4 = named(label("时间："), "Label4");
+    m_Label6 = named(label("用户名"), "Label6");
+    m_Label6->setAutoFillBackground(true);
+    setBackground(m_Label6, Qt::white);
+    m_Label6->setCursor(Qt::PointingHandCursor);
+    m_Label6->installEventFilter(this);
+    m_Label8 = named(label("断开"), "Label8");
+    auto* info = new QVBoxLayout(panel);
+    info->addWidget(named(label("今天是："), "Label1"));
+    info->addWidget(m_Label2);
+    info->addWidget(m_Label3);
+    info->addWidget(m_Label4);
+    info->addWidget(named(label("当前操作员："), "Label5"));
+    info->addWidget(m_Label6);
+    auto* network = new QHBoxLayout;
+    network->addWidget(named(label("联网模式:"), "Label7"));
+    network->addWidget(m_Label8);
+    network->addStretch();
+    info->addLayout(network);
+
+    auto* column = new QVBoxLayout;
+    column->addWidget(panel);
+    QPushButton* members = addButton("Button1", "会员管理", 1, false);
+    QPushButton* goods = addButton("Button2", "商品管理", 30, false);
+    QPushButton* sales = addButton("Button3", "消费统计", 0, true);
+    QPushButton* menu = addButton("Button4", "系统菜单", 0, true);
+    addButton("Button5", "锁定系统", 0, true); // no action
+    QPushButton* backup = addButton("Button6", "数据备份", 18, false);
+    QPushButton* settings = addButton("Button7", "参数设置", 22, false);
+    QPushButton* net = addButton("Button9", "连接网络", 0, true);
+    QPushButton* exit = addButton("Button8", "退出系统", 0, true);
+    for (QPushButton* b : m_buttons)
+        column->addWidget(b);
+    column->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(image);
+    layout->addLayout(column);
+
+    connect(members, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("THuiYuanForm")); });
+    connect(goods, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TShangPinForm")); });
+    connect(sales, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TXiaoFeiForm")); });
+    connect(menu, &QPushButton::pressed, this,
+            [this, menu] { m_PopupMenu1->popup(menu->mapToGlobal(QPoint(0, menu->height()))); });
+    connect(backup, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TShuJuBFForm")); });
+    connect(settings, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TXiTongSZForm")); });
+    connect(net, &QPushButton::clicked, this, [this] {
+        if (m_networkToggle)
+            m_networkToggle();
+    });
+    connect(exit, &QPushButton::clicked, this, &TMainForm::close);
+}
+
+QPushButton* TMainForm::addButton(const char* name, const char* caption, int tag, bool enabled)
+{
+    QPushButton* b = button(name, caption);
+    RightsTags::setTag(b, tag);
+    b->setEnabled(enabled);
+    b->setMinimumHeight(34);
+    m_buttons << b;
+    return b;
+}
+
+void TMainForm::setRegistry(WindowRegistry* registry)
+{
+    m_registry = registry;
+    if (auto* handover = registry->get<TJiaoBanForm>(QStringLiteral("TJiaoBanForm"))) {
+        connect(handover, &TJiaoBanForm::takenOver, this, &TMainForm::changeOperator);
+        connect(handover, &TJiaoBanForm::offDuty, this, &TMainForm::close);
+    }
+}
+
+void TMainForm::setLoginChecks(Check birthdays, Check lowStock)
+{
+    m_birthdays = std::move(birthdays);
+    m_lowStock = std::move(lowStock);
+}
+
+void TMainForm::showWindow(const QString& className)
+{
+    if (m_registry)
+        m_registry->show(className);
+}
+
+void TMainForm::execWindow(const QString& className)
+{
+    if (m_registry)
+        m_registry->exec(className);
+}
+
+void TMainForm::showHandover()
+{
+    showWindow(QStringLiteral("TJiaoBanForm"));
+}
+
+void TMainForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // The login dialog comes up once the main window is on screen.
+    QTimer::singleShot(0, this, &TMainForm::FormShow);
+}
+
+void TMainForm::FormShow()
+{
+    std::optional<QString> name;
+    if (m_prompt) {
+        name = m_prompt();
+    } else if (m_login && m_login->exec() == QDialog::Accepted) {
+        name = m_login->operatorName();
+    }
+    if (!name) {
+        close();
+        return;
+    }
+    logIn(*name);
+}
+
+QString TMainForm::weekdayText(const QDate& date)
+{
+    static const char* const names[] = {"一", "二", "三", "四", "五", "六", "日"};
+    return QStringLiteral("星期：") + QString::fromUtf8(names[date.dayOfWeek() - 1]);
+}
+
+void TMainForm::logIn(const QString& name)
+{
+    const QDateTime now = Clock::now();
+    m_Label2->setText(TextFormat::dateText(now.date()));
+    m_Label3->setText(weekdayText(now.date()));
+    m_Label4->setText(QStringLiteral("时间：") + TextFormat::timeText(now.time()));
+    changeOperator(name);
+    showWindow(QStringLiteral("TShouYinForm"));
+    if (m_birthdays && m_birthdays())
+        showWindow(QStringLiteral("TShengRiTXForm"));
+    if (m_lowStock && m_lowStock())
+        showWindow(QStringLiteral("TKuCunCXForm"));
+}
+
+void TMainForm::changeOperator(const QString& name)
+{
+    Session::instance().setOperatorName(name);
+    setOperatorLabel(name);
+    ApplyRights(name);
+}
+
+void TMainForm::setOperatorLabel(const QString& name)
+{
+    m_Label6->setText(name);
+}
+
+QList<QAction*> TMainForm::taggedEntries() const
+{
+    QList<QAction*> entries;
+    for (QAction* entry : m_PopupMenu1->actions()) {
+        if (RightsTags::tag(entry) != 0)
+            entries << entry;
+        if (QMenu* sub = entry->menu()) {
+            for (QAction* inner : sub->actions()) {
+                if (RightsTags::tag(inner) != 0)
+                    entries << inner;
+            }
+        }
+    }
+    return entries;
+}
+
+QList<QPushButton*> TMainForm::taggedButtons() const
+{
+    QList<QPushButton*> tagged;
+    for (QPushButton* b : m_buttons) {
+        if (RightsTags::tag(b) != 0)
+            tagged << b;
+    }
+    return tagged;
+}
+
+void TMainForm::ApplyRights(const QString& name)
+{
+    AccessRights rights;
+    try {
+        rights = AccessRights(OperatorService::rightsOf(name));
+    } catch (const DbError& e) {
+        // Unreadable rights unlock nothing.
+        MessageBox::error(this, e.text());
+    }
+    m_rights = rights;
+    for (QAction* entry : taggedEntries())
+        entry->setVisible(rights.holds(RightsTags::tag(entry)));
+    for (QPushButton* b : taggedButtons())
+        b->setEnabled(rights.holds(RightsTags::tag(b)));
+    if (m_registry) {
+        if (QWidget* members = m_registry->window(QStringLiteral("THuiYuanForm")))
+            RightsTags::applyToButtons(members, rights);
+    }
+    Q_EMIT rightsApplied(rights);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_Label6) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            setBackground(m_Label6, Qt::red);
+            break;
+        case QEvent::Leave:
+            setBackground(m_Label6, Qt::white);
+            break;
+        case QEvent::MouseButtonPress:
+            showHandover();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        // A failed copy is not shown and does not keep the program open.
+        ExitCopy::make(Sql::db(), m_home, Clock::today());
+    }
+    event->accept();
+    Q_EMIT closed();
+}

@@ -1,0 +1,90 @@
+#include "app/forms/ModifyPWUnit.h"
+
+#include "app/OperatorService.h"
+#include "app/forms/FormHelpers.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace FormHelpers;
+
+TModifyPWForm::TModifyPWForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ModifyPWForm"));
+    setWindowTitle(QStringLiteral("修改操作员密码"));
+    m_ComboBox1 = named(new QComboBox, "ComboBox1");
+    m_Edit1 = passwordEdit("Edit1");
+    m_Edit2 = passwordEdit("Edit2");
+    m_Edit3 = passwordEdit("Edit3");
+    m_Button1 = button("Button1", "确定");
+    m_Button2 = button("Button2", "取消");
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(label("操作员："), 0, 0);
+    grid->addWidget(m_ComboBox1, 0, 1);
+    grid->addWidget(label("旧密码："), 1, 0);
+    grid->addWidget(m_Edit1, 1, 1);
+    grid->addWidget(label("新密码："), 2, 0);
+    grid->addWidget(m_Edit2, 2, 1);
+    grid->addWidget(label("确认密码："), 3, 0);
+    grid->addWidget(m_Edit3, 3, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_Button1);
+    buttons->addWidget(m_Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(m_Button1, &QPushButton::clicked, this, &TModifyPWForm::Button1Click);
+    connect(m_Button2, &QPushButton::clicked, this, &TModifyPWForm::reject);
+}
+
+void TModifyPWForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TModifyPWForm::FormShow()
+{
+    try {
+        fillOperatorList(m_ComboBox1, OperatorService::operatorNames());
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+    }
+    m_Edit1->clear();
+    m_Edit2->clear();
+    m_Edit3->clear();
+}
+
+void TModifyPWForm::Button1Click()
+{
+    using OperatorService::PasswordChange;
+    PasswordChange outcome;
+    try {
+        outcome = OperatorService::changePassword(m_ComboBox1->currentText(), m_Edit1->text(), m_Edit2->text(),
+                                                  m_Edit3->text());
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    switch (outcome) {
+    case PasswordChange::ConfirmationDiffers:
+        MessageBox::info(this, QStringLiteral("新密码与确认密码不一致，请检查"));
+        return;
+    case PasswordChange::WrongOldPassword:
+        MessageBox::info(this, QStringLiteral("旧密码输入错误，请检查"));
+        return;
+    case PasswordChange::Changed:
+        break;
+    }
+    // Typed passwords do not stay in the window.
+    m_Edit1->clear();
+    m_Edit2->clear();
+    m_Edit3->clear();
+    accept();
+}

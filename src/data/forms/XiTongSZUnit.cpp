@@ -1,0 +1,450 @@
+#include "data/forms/XiTongSZUnit.h"
+
+#include "common/Clock.h"
+#include "common/PrinterPort.h"
+#include "common/TextFormat.h"
+#include "common/forms/MessageBox.h"
+#include "data/BaseInfoDMUnit.h"
+#include "data/DbError.h"
+#include "data/Parameters.h"
+#include "data/StocktakeMarks.h"
+#include "data/Transaction.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class W> W* named(W* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QCheckBox* checkBox(const char* name, const char* caption)
+{
+    return named(new QCheckBox(QString::fromUtf8(caption)), name);
+}
+
+QLineEdit* edit(const char* name)
+{
+    return named(new QLineEdit, name);
+}
+
+QPushButton* button(const char* name, const char* caption)
+{
+    return named(new QPushButton(QString::fromUtf8(caption)), name);
+}
+
+QComboBox* combo(const char* name, const QStringList& items, bool editable)
+{
+    auto* box = named(new QComboBox, name);
+    box->addItems(items);
+    box->setEditable(editable);
+    return box;
+}
+
+QLabel* label(const char* text)
+{
+    return new QLabel(QString::fromUtf8(text));
+}
+
+QString yesNo(const QCheckBox* box)
+{
+    return box->isChecked() ? Parameters::yes() : Parameters::no();
+}
+
+QStringList numbered(const char* prefix, int first, int last)
+{
+    QStringList items;
+    for (int i = first; i <= last; ++i)
+        items << QString::fromLatin1(prefix) + QString::number(i);
+    return items;
+}
+
+} // namespace
+
+TXiTongSZForm::TXiTongSZForm(TBaseInfoDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("XiTongSZForm"));
+    setWindowTitle(QStringLiteral("系统参数设置"));
+    buildUi();
+    connect(m_Button1, &QPushButton::clicked, this, &TXiTongSZForm::Button1Click);
+    connect(m_Button2, &QPushButton::clicked, this, &TXiTongSZForm::Button2Click);
+    connect(m_Button3, &QPushButton::clicked, this, &TXiTongSZForm::Button3Click);
+    connect(m_Button6, &QPushButton::clicked, this, &TXiTongSZForm::Button6Click);
+    connect(m_Button7, &QPushButton::clicked, this, &TXiTongSZForm::Button7Click);
+}
+
+void TXiTongSZForm::buildUi()
+{
+    m_CheckBox1 = checkBox("CheckBox1", "系统退出时自动备份数据库");
+    m_CheckBox2 = checkBox("CheckBox2", "启用热键呼出磁卡窗口");
+    m_CheckBox3 = checkBox("CheckBox3", "自动弹出钱箱");
+    m_CheckBox4 = checkBox("CheckBox4", "保存后是否立即打印凭证");
+    m_CheckBox5 = checkBox("CheckBox5", "是否打印记帐联");
+    m_CheckBox6 = checkBox("CheckBox6", "起动时显示生日提醒窗口");
+    m_CheckBox7 = checkBox("CheckBox7", "库存不足自动报警");
+    m_CheckBox8 = checkBox("CheckBox8", "奖励积分");
+    m_CheckBox9 = checkBox("CheckBox9", "启用顾显");
+    m_CheckBox10 = checkBox("CheckBox10", "开始促消");
+    m_CheckBox11 = checkBox("CheckBox11", "不含促销商品");
+    m_Edit1 = edit("Edit1");
+    m_Edit2 = edit("Edit2");
+    m_Edit3 = edit("Edit3");
+    m_Edit4 = edit("Edit4");
+    m_Edit5 = edit("Edit5");
+    m_Edit6 = edit("Edit6");
+    m_Edit7 = edit("Edit7");
+    m_Edit8 = edit("Edit8");
+    m_Edit9 = named(new QSpinBox, "Edit9");
+    m_Edit9->setRange(1, 600);
+    m_ComboBox1 = combo("ComboBox1", numbered("F", 1, 12), true);
+    m_ComboBox2 = combo("ComboBox2",
+                        {QStringLiteral("普通打印机"), QStringLiteral("epson220(210)"), QStringLiteral("pos58")}, false);
+    m_ComboBox3 = combo("ComboBox3", {QStringLiteral("四舍五入"), QStringLiteral("去零")}, true);
+    m_ComboBox4 = combo("ComboBox4", numbered("com", 1, 4), true);
+    m_ComboBox5 = combo("ComboBox5", numbered("", 0, 9), false);
+    m_DateTimePicker1 = named(new QDateEdit, "DateTimePicker1");
+    m_DateTimePicker2 = named(new QDateEdit, "DateTimePicker2");
+    for (QDateEdit* picker : {m_DateTimePicker1, m_DateTimePicker2}) {
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+        picker->setDate(Clock::today());
+    }
+    m_Button1 = button("Button1", "浏览");
+    m_Button2 = button("Button2", "测试钱箱");
+    m_Button3 = button("Button3", "清除盘点过商品标志");
+    m_Button4 = button("Button4", "开始处理");
+    m_Button5 = button("Button5", "开始处理");
+    m_Button6 = button("Button6", "确定");
+    m_Button7 = button("Button7", "取消");
+
+    // What the dialog shows before a row has been loaded into it.
+    m_CheckBox1->setChecked(true);
+    m_CheckBox2->setChecked(true);
+    m_ComboBox1->setCurrentText(QStringLiteral("F5"));
+    m_ComboBox2->setCurrentText(QStringLiteral("pos58"));
+    m_Edit5->setText(QStringLiteral("消费"));
+    m_CheckBox6->setChecked(true);
+    m_Edit6->setText(QStringLiteral("3"));
+    m_CheckBox7->setChecked(true);
+    m_CheckBox8->setChecked(true);
+    m_Edit7->setText(QStringLiteral("100"));
+    m_Edit8->setText(QStringLiteral("10"));
+
+    auto* settings = new QGroupBox(QStringLiteral("系统参数设置"));
+    auto* grid = new QGridLayout(settings);
+    int r = 0;
+    grid->addWidget(m_CheckBox1, r, 0, 1, 2);
+    grid->addWidget(label("自动备份到："), r, 2);
+    grid->addWidget(m_Edit1, r, 3);
+    grid->addWidget(m_Button1, r++, 4);
+    grid->addWidget(m_CheckBox2, r, 0, 1, 2);
+    grid->addWidget(m_ComboBox1, r++, 2);
+    grid->addWidget(m_CheckBox3, r, 0, 1, 2);
+    grid->addWidget(m_Button2, r++, 2);
+    grid->addWidget(m_CheckBox4, r, 0, 1, 2);
+    grid->addWidget(m_CheckBox5, r++, 2, 1, 2);
+    grid->addWidget(label("票据打印机设置："), r, 0);
+    grid->addWidget(m_ComboBox2, r, 1);
+    grid->addWidget(m_Button3, r++, 2, 1, 2);
+    const std::pair<const char*, QLineEdit*> texts[] = {
+        {"单位名称：", m_Edit2}, {"打印注脚1：", m_Edit3}, {"打印注脚2：", m_Edit4}};
+    for (const auto& [caption, field] : texts) {
+        grid->addWidget(label(caption), r, 0);
+        grid->addWidget(field, r++, 1, 1, 4);
+    }
+    grid->addWidget(label("默认填写内容："), r, 0);
+    grid->addWidget(label("消费说明："), r, 1);
+    grid->addWidget(m_Edit5, r++, 2, 1, 3);
+    grid->addWidget(m_CheckBox6, r, 0, 1, 2);
+    auto* birthday = new QHBoxLayout;
+    birthday->addWidget(label("提醒最近"));
+    birthday->addWidget(m_Edit6);
+    birthday->addWidget(label("天内生日顾客"));
+    grid->addLayout(birthday, r++, 2, 1, 3);
+    grid->addWidget(m_CheckBox7, r++, 0, 1, 2);
+    grid->addWidget(m_CheckBox8, r, 0);
+    auto* points = new QHBoxLayout;
+    points->addWidget(label("每消费"));
+    points->addWidget(m_Edit7);
+    points->addWidget(label("元奖积分："));
+    points->addWidget(m_Edit8);
+    points->addWidget(label("分"));
+    grid->addLayout(points, r++, 1, 1, 4);
+    grid->addWidget(m_ComboBox3, r++, 0);
+    grid->addWidget(m_CheckBox9, r, 0);
+    grid->addWidget(label("顾显连接串口设置："), r, 1);
+    grid->addWidget(m_ComboBox4, r, 2);
+    grid->addWidget(label("设置顾显后，从起软件生效"), r++, 3, 1, 2);
+    grid->addWidget(label("数据更新时间："), r, 0);
+    grid->addWidget(m_Edit9, r, 1);
+    grid->addWidget(label("分钟"), r++, 2);
+
+    auto* promotion = new QGroupBox(QStringLiteral("商品促消"));
+    auto* pgrid = new QGridLayout(promotion);
+    pgrid->addWidget(m_CheckBox10, 0, 0);
+    pgrid->addWidget(label("起始日期："), 0, 1);
+    pgrid->addWidget(m_DateTimePicker1, 0, 2);
+    pgrid->addWidget(label("终止日期："), 0, 3);
+    pgrid->addWidget(m_DateTimePicker2, 0, 4);
+    pgrid->addWidget(m_CheckBox11, 1, 0);
+    pgrid->addWidget(label("用商品的零售价覆盖商品促消价"), 2, 0, 1, 3);
+    pgrid->addWidget(m_Button4, 2, 3);
+    pgrid->addWidget(label("去除所有商品的促消标志"), 3, 0, 1, 3);
+    pgrid->addWidget(m_Button5, 3, 3);
+    pgrid->addWidget(label("注：促消期间使用会员卡消费的，取会员价与促消价低的计算。"), 4, 0, 1, 5);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(label("设置："));
+    bottom->addWidget(m_ComboBox5);
+    bottom->addStretch();
+    bottom->addWidget(m_Button6);
+    bottom->addWidget(m_Button7);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(settings);
+    layout->addWidget(promotion);
+    layout->addLayout(bottom);
+}
+
+void TXiTongSZForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TXiTongSZForm::FormShow()
+{
+    TableObject* params = m_dm->TB_PARAMS();
+    try {
+        params->setFilter(QString());
+        params->setOrderBy(QStringLiteral("P_ID"));
+        params->select();
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    for (int row = 0; row < params->rowCount(); ++row)
+        loadRow(row);
+}
+
+void TXiTongSZForm::loadRow(int row)
+{
+    const TableObject* params = m_dm->TB_PARAMS();
+    const QString v1 = params->value(row, QStringLiteral("VALUE1")).toString();
+    const QString v2 = params->value(row, QStringLiteral("VALUE2")).toString();
+    const QString v3 = params->value(row, QStringLiteral("VALUE3")).toString();
+    const bool yes = v1 == Parameters::yes();
+    switch (params->value(row, QStringLiteral("P_ID")).toInt()) {
+    case Parameters::AutoBackup:
+        m_CheckBox1->setChecked(yes);
+        m_Edit1->setText(v2);
+        break;
+    case Parameters::CardHotKey:
+        m_CheckBox2->setChecked(yes);
+        m_ComboBox1->setCurrentText(v2);
+        break;
+    case Parameters::PrintAfterSave:
+        m_CheckBox4->setChecked(yes);
+        break;
+    case Parameters::PrintAccountCopy:
+        m_CheckBox5->setChecked(yes);
+        break;
+    case Parameters::ReceiptPrinter:
+        if (m_ComboBox2->findText(v1) >= 0)
+            m_ComboBox2->setCurrentText(v1);
+        break;
+    case Parameters::ShopName:
+        m_Edit2->setText(v1);
+        break;
+    case Parameters::Footer1:
+        m_Edit3->setText(v1);
+        break;
+    case Parameters::Footer2:
+        m_Edit4->setText(v1);
+        break;
+    case Parameters::DefaultNote:
+        m_Edit5->setText(v1);
+        break;
+    case Parameters::BirthdayReminder:
+        m_CheckBox6->setChecked(yes);
+        m_Edit6->setText(v2);
+        break;
+    case Parameters::StockAlarm:
+        m_CheckBox7->setChecked(yes);
+        break;
+    case Parameters::Points:
+        m_CheckBox8->setChecked(yes);
+        m_Edit7->setText(v2);
+        m_Edit8->setText(v3);
+        break;
+    case Parameters::Rounding:
+        m_ComboBox3->setCurrentText(v1);
+        break;
+    case Parameters::CustomerDisplay:
+        m_CheckBox9->setChecked(yes);
+        m_ComboBox4->setCurrentText(v2);
+        break;
+    case Parameters::Promotion: {
+        m_CheckBox10->setChecked(yes);
+        const QDate first = TextFormat::fromIsoDate(v2);
+        const QDate last = TextFormat::fromIsoDate(v3);
+        if (first.isValid())
+            m_DateTimePicker1->setDate(first);
+        if (last.isValid())
+            m_DateTimePicker2->setDate(last);
+        break;
+    }
+    case Parameters::CashDrawer:
+        m_CheckBox3->setChecked(yes);
+        break;
+    case Parameters::PromotionExcludesGoods:
+        m_CheckBox11->setChecked(yes);
+        break;
+    case Parameters::ReplicationMinutes: {
+        bool ok = false;
+        const int minutes = v1.trimmed().toInt(&ok);
+        if (ok)
+            m_Edit9->setValue(minutes);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TXiTongSZForm::saveRow(int row)
+{
+    TableObject* params = m_dm->TB_PARAMS();
+    auto set = [&](int which, const QString& text) {
+        params->setValue(row, QStringLiteral("VALUE%1").arg(which), text);
+    };
+    switch (params->value(row, QStringLiteral("P_ID")).toInt()) {
+    case Parameters::AutoBackup:
+        set(1, yesNo(m_CheckBox1));
+        set(2, m_Edit1->text());
+        break;
+    case Parameters::CardHotKey:
+        set(1, yesNo(m_CheckBox2));
+        set(2, m_ComboBox1->currentText());
+        break;
+    case Parameters::PrintAfterSave:
+        set(1, yesNo(m_CheckBox4));
+        break;
+    case Parameters::PrintAccountCopy:
+        set(1, yesNo(m_CheckBox5));
+        break;
+    case Parameters::ReceiptPrinter:
+        set(1, m_ComboBox2->currentText());
+        break;
+    case Parameters::ShopName:
+        set(1, m_Edit2->text());
+        break;
+    case Parameters::Footer1:
+        set(1, m_Edit3->text());
+        break;
+    case Parameters::Footer2:
+        set(1, m_Edit4->text());
+        break;
+    case Parameters::DefaultNote:
+        set(1, m_Edit5->text());
+        break;
+    case Parameters::BirthdayReminder:
+        set(1, yesNo(m_CheckBox6));
+        set(2, m_Edit6->text());
+        break;
+    case Parameters::StockAlarm:
+        set(1, yesNo(m_CheckBox7));
+        break;
+    case Parameters::Points:
+        set(1, yesNo(m_CheckBox8));
+        set(2, m_Edit7->text());
+        set(3, m_Edit8->text());
+        break;
+    case Parameters::Rounding:
+        set(1, m_ComboBox3->currentText());
+        break;
+    case Parameters::CustomerDisplay:
+        set(1, yesNo(m_CheckBox9));
+        set(2, m_ComboBox4->currentText());
+        break;
+    case Parameters::Promotion:
+        set(1, yesNo(m_CheckBox10));
+        set(2, TextFormat::isoDate(m_DateTimePicker1->date()));
+        set(3, TextFormat::isoDate(m_DateTimePicker2->date()));
+        break;
+    case Parameters::CashDrawer:
+        set(1, yesNo(m_CheckBox3));
+        break;
+    case Parameters::PromotionExcludesGoods:
+        set(1, yesNo(m_CheckBox11));
+        break;
+    case Parameters::ReplicationMinutes:
+        set(1, m_Edit9->text());
+        break;
+    default:
+        break; // posted unchanged: every row is marked for upload
+    }
+    params->post(row);
+}
+
+void TXiTongSZForm::Button6Click()
+{
+    TableObject* params = m_dm->TB_PARAMS();
+    try {
+        Transaction tx(params->database());
+        for (int row = 0; row < params->rowCount(); ++row)
+            saveRow(row);
+        tx.commit();
+    } catch (const DbError& e) {
+        // Nothing was written: show the stored values again.
+        MessageBox::error(this, e.text());
+        FormShow();
+        return;
+    }
+    close();
+}
+
+void TXiTongSZForm::Button7Click()
+{
+    close();
+}
+
+void TXiTongSZForm::Button1Click()
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("自动备份到："), m_Edit1->text());
+    if (!folder.isEmpty())
+        m_Edit1->setText(folder);
+}
+
+void TXiTongSZForm::Button2Click()
+{
+    QString error;
+    if (PrinterPort::send(PrinterPort::drawerKick(), &error) == PrinterPort::Result::Failed)
+        MessageBox::error(this, error);
+}
+
+void TXiTongSZForm::Button3Click()
+{
+    if (!MessageBox::ask(this, QStringLiteral("确定清除所有商品的盘点标志")))
+        return;
+    try {
+        StocktakeMarks::clearAll();
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    MessageBox::info(this, QStringLiteral("清除成功"));
+}
