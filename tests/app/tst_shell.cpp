@@ -1,0 +1,429 @@
+#include "app/ExitCopy.h"
+#include "app/OperatorService.h"
+#include "app/forms/AppShell.h"
+#include "app/forms/CaoZuoYuanSZUnit.h"
+#include "app/forms/JiaoBanUnit.h"
+#include "app/forms/LoginUnit.h"
+#include "app/forms/MainUnit.h"
+#include "app/forms/ModifyPWUnit.h"
+#include "app/forms/RightsTags.h"
+#include "app/forms/WindowRegistry.h"
+#include "common/Clock.h"
+#include "common/Session.h"
+#include "common/forms/MessageBox.h"
+#include "data/PasswordHash.h"
+#include "data/Sql.h"
+#include "data/forms/XiTongSZUnit.h"
+#include "support/TestShop.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString admin = QStringLiteral("系统管理员");
+
+const QStringList taggedButtons = {"Button1", "Button2", "Button6", "Button7"};
+const QStringList untaggedButtons = {"Button3", "Button4", "Button5", "Button8", "Button9"};
+// Entries with a right number, and the entries every operator sees.
+const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N15", "N16", "N22", "N23", "N25", "N26",
+                                   "N27", "N57", "N28", "N29", "N30", "N31", "N32", "N33", "N34", "N35", "N36",
+                                   "N37", "N38", "N40", "N41", "N42", "N43", "N56", "N53", "N55", "N45", "N46",
+                                   "N47", "N48", "N49", "N50"};
+const QStringList alwaysVisible = {"N1", "N3", "N58", "N21", "N4", "N24", "N5", "N44", "N6",
+                                   "N51", "N54", "N7", "N8", "N9", "N10"};
+
+QStringList hiddenCaptions(const QMenu* menu)
+{
+    QStringList hidden;
+    for (QAction* entry : menu->actions()) {
+        if (QMenu* sub = entry->menu()) {
+            for (QAction* inner : sub->actions()) {
+                if (!inner->isVisible() && RightsTags::tag(inner) == 0)
+                    hidden << inner->text();
+            }
+        }
+    }
+    return hidden;
+}
+
+void addOperator(const QString& name, const QString& password, const QList<int>& rights)
+{
+    Sql::exec(QStringLiteral("INSERT INTO OP_TAB(XM, PW, QYBH) VALUES(?, ?, 0)"),
+              {name, password.isNull() ? QVariant(QMetaType::fromType<QString>()) : PasswordHash::make(password)});
+    OperatorService::saveRights(name, 0, rights);
+}
+
+} // namespace
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+    template <class T> static T* child(QObject* parent, const QString& name)
+    {
+        T* found = parent->findChild<T*>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    void checkRights(TMainForm* main, const QList<int>& held)
+    {
+        for (const QString& name : taggedButtons) {
+            auto* b = child<QPushButton>(main, name);
+            QCOMPARE(b->isEnabled(), held.contains(RightsTags::tag(b)));
+        }
+        for (const QString& name : untaggedButtons)
+            QVERIFY2(child<QPushButton>(main, name)->isEnabled(), qPrintable(name));
+        for (const QString& name : taggedEntries) {
+            auto* entry = child<QAction>(main, name);
+            QVERIFY(RightsTags::tag(entry) != 0);
+            QVERIFY2(entry->isVisible() == held.contains(RightsTags::tag(entry)), qPrintable(name));
+        }
+        for (const QString& name : alwaysVisible)
+            QVERIFY2(child<QAction>(main, name)->isVisible(), qPrintable(name));
+        QCOMPARE(hiddenCaptions(main->systemMenu()),
+                 (QStringList{"经营业绩分析", "操作员交班记录查询", "操作日志查询", "当前班次情况", "商品销售经营分析",
+                              "会员密码修改"}));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        MessageBox::setScripted(true);
+        Clock::reset();
+        Session::instance().setOperatorName(QString());
+        Session::instance().setConnected(false);
+    }
+
+    void startUpFillsTheRegistryInOrder()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        const QStringList names = shell.registry().classNames();
+        QCOMPARE(names.size(), 78);
+        QCOMPARE(names.first(), QStringLiteral("THuiYuanForm"));
+        QCOMPARE(names.indexOf("TJiaoBanForm"), 20);
+        QCOMPARE(names.last(), QStringLiteral("TSelReportForm"));
+        for (const char* built : {"TJiaoBanForm", "TXiTongSZForm", "TModifyPWForm", "TCaoZuoYuanSZForm", "TOPForm",
+                                  "TAboutForm"}) {
+            QVERIFY2(shell.registry().window(built), built);
+            QVERIFY(!shell.registry().window(built)->isVisible());
+        }
+        // An entry not built yet does nothing.
+        QVERIFY(shell.registry().contains("TShouYinForm"));
+        QVERIFY(!shell.registry().show("TShouYinForm"));
+        QCOMPARE(shell.registry().exec("TShuJuQLForm"), 0);
+        QCOMPARE(shell.mainWindow()->windowTitle(), QStringLiteral("零售管理系统(前台)"));
+    }
+
+    void administratorSeesEverything()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        // Before login nothing that needs a right is enabled or shown.
+        checkRights(main, {});
+        QCOMPARE(child<QLabel>(main, "Label6")->text(), QStringLiteral("用户名"));
+
+        Clock::set(QDateTime(QDate(2009, 7, 19), QTime(9, 5, 7))); // a Sunday
+        main->logIn(admin);
+        QCOMPARE(child<QLabel>(main, "Label2")->text(), QStringLiteral("2009-7-19"));
+        QCOMPARE(child<QLabel>(main, "Label3")->text(), QStringLiteral("星期：日"));
+        QCOMPARE(child<QLabel>(main, "Label4")->text(), QStringLiteral("时间：9:05:07"));
+        QCOMPARE(child<QLabel>(main, "Label6")->text(), admin);
+        QCOMPARE(child<QLabel>(main, "Label8")->text(), QStringLiteral("断开"));
+        QCOMPARE(Session::instance().operatorName(), admin);
+        QList<int> all;
+        for (int r = 1; r <= 53; ++r)
+            all << r;
+        checkRights(main, all);
+
+        Session::instance().setConnected(true);
+        QCOMPARE(child<QLabel>(main, "Label8")->text(), QStringLiteral("连接"));
+    }
+
+    void rightsDecideButtonsAndEntries_data()
+    {
+        QTest::addColumn<QList<int>>("rights");
+        QTest::newRow("none") << QList<int>{};
+        QTest::newRow("22 alone") << QList<int>{22};
+        QTest::newRow("cashier rights only") << QList<int>{43, 44, 45, 46, 47};
+        QTest::newRow("a few") << QList<int>{1, 18, 26, 53};
+    }
+
+    void rightsDecideButtonsAndEntries()
+    {
+        QFETCH(QList<int>, rights);
+        TestShop shop;
+        addOperator(QStringLiteral("店员"), QString(), rights);
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn(admin);
+        shell.mainWindow()->logIn(QStringLiteral("店员"));
+        checkRights(shell.mainWindow(), rights);
+    }
+
+    void memberWindowButtonsFollowTheirTags()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("会员员"), QString(), {3, 15});
+        AppShell shell(shop.home());
+        QWidget members;
+        auto* sell = new QPushButton(QStringLiteral("售卡"), &members);
+        auto* edit = new QPushButton(QStringLiteral("修改"), &members);
+        auto* history = new QPushButton(QStringLiteral("消费历史"), &members);
+        auto* close = new QPushButton(QStringLiteral("关闭"), &members);
+        RightsTags::setTag(sell, 3);
+        RightsTags::setTag(edit, 4);
+        RightsTags::setTag(history, 15);
+        shell.registry().add(QStringLiteral("THuiYuanForm"), &members);
+        shell.mainWindow()->logIn(QStringLiteral("会员员"));
+        QVERIFY(sell->isEnabled());
+        QVERIFY(!edit->isEnabled());
+        QVERIFY(history->isEnabled());
+        QVERIFY(close->isEnabled());
+        shell.registry().add(QStringLiteral("THuiYuanForm"), nullptr);
+    }
+
+    void loginDialog()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("收银员"), QStringLiteral("123"), {});
+        TLoginForm login;
+        QCOMPARE(login.windowFlags() & Qt::FramelessWindowHint, Qt::FramelessWindowHint);
+        login.show();
+        auto* names = child<QComboBox>(&login, "ComboBox1");
+        auto* password = child<QLineEdit>(&login, "Edit1");
+        QCOMPARE(names->count(), 3);
+        QCOMPARE(names->currentText(), QStringLiteral("系统管理员"));
+        QVERIFY(!names->isEditable());
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        names->setCurrentText(QStringLiteral("收银员"));
+
+        QTest::keyClicks(password, QStringLiteral("124"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("密码错误，请重新输入"));
+        QVERIFY(login.isVisible());
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+
+        password->clear();
+        QTest::keyClicks(password, QStringLiteral("123"));
+        QTest::keyClick(password, Qt::Key_Enter);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(login.operatorName(), QStringLiteral("收银员"));
+        QCOMPARE(password->text(), QStringLiteral("123")); // Enter was swallowed, nothing typed
+
+        // Shown again: the list is refilled and the password cleared.
+        login.show();
+        QCOMPARE(password->text(), QString());
+    }
+
+    void cancelledLoginClosesAndLeavesTheCopy()
+    {
+        TestShop shop;
+        Clock::set(QDateTime(QDate(2010, 1, 1), QTime(18, 0)));
+        AppShell shell(shop.home());
+        QSignalSpy closed(shell.mainWindow(), &TMainForm::closed);
+        shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(); });
+        shell.mainWindow()->FormShow();
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(QFileInfo::exists(shop.home() + QStringLiteral("/database/201011.db")));
+        QCOMPARE(Session::instance().operatorName(), QString());
+    }
+
+    void handover()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("晚班"), QStringLiteral("pw"), {22});
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        main->logIn(admin);
+        auto* form = shell.registry().get<TJiaoBanForm>(QStringLiteral("TJiaoBanForm"));
+        QVERIFY(form);
+        auto* label6 = child<QLabel>(main, "Label6");
+        QTest::mouseClick(label6, Qt::LeftButton);
+        QVERIFY(form->isVisible());
+        auto* names = child<QComboBox>(form, "ComboBox1");
+        auto* password = child<QLineEdit>(form, "Edit1");
+        QVERIFY(names->isEditable());
+
+        names->setCurrentText(QStringLiteral("晚班"));
+        password->setText(QStringLiteral("wrong"));
+        form->Button2Click();
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
+        QCOMPARE(label6->text(), admin);
+        QCOMPARE(Session::instance().operatorName(), admin);
+        QVERIFY(child<QPushButton>(main, "Button1")->isEnabled());
+
+        password->setText(QStringLiteral("pw"));
+        form->Button2Click();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(label6->text(), QStringLiteral("晚班"));
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
+        checkRights(main, {22});
+
+        // A typed name that matches no operator, with an empty password: accepted, no rights.
+        form->show();
+        names->setEditText(QStringLiteral("路人"));
+        form->Button2Click();
+        QCOMPARE(label6->text(), QStringLiteral("路人"));
+        checkRights(main, {});
+
+        // 下班 closes the main window.
+        QSignalSpy closed(main, &TMainForm::closed);
+        form->show();
+        form->Button3Click();
+        QCOMPARE(closed.count(), 1);
+    }
+
+    void operatorLabelTurnsRedUnderThePointer()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        auto* label6 = child<QLabel>(shell.mainWindow(), "Label6");
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(label6, &enter);
+        QCOMPARE(label6->palette().color(QPalette::Window), QColor(Qt::red));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(label6, &leave);
+        QCOMPARE(label6->palette().color(QPalette::Window), QColor(Qt::white));
+    }
+
+    void operatorAdministration()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("店员"), QString(), {1});
+        AppShell shell(shop.home());
+        Session::instance().setOperatorName(admin);
+        auto* form = shell.registry().get<TCaoZuoYuanSZForm>(QStringLiteral("TCaoZuoYuanSZForm"));
+        QVERIFY(form);
+        form->FormShow();
+        QList<QCheckBox*> boxes;
+        for (int r = 1; r <= 53; ++r)
+            boxes << child<QCheckBox>(form, QStringLiteral("CheckBox%1").arg(r));
+        QCOMPARE(boxes[21]->text(), QStringLiteral("参数设置"));
+        QCOMPARE(RightsTags::tag(boxes[21]), 22);
+
+        // The shop's administrator: every right shown, none changeable one by one.
+        form->selectRow(0);
+        for (QCheckBox* box : boxes) {
+            QVERIFY(box->isChecked());
+            QVERIFY(!box->isEnabled());
+        }
+        form->Button5Click(); // 全不选 reaches disabled boxes too
+        form->Button6Click();
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("保存权限成功"));
+        QVERIFY(OperatorService::rightsOf(admin).isEmpty());
+        form->Button2Click(); // 删除 does nothing to a special operator
+        QCOMPARE(shop.count("OP_TAB", "XM = ?", {admin}), 1);
+
+        // An ordinary operator.
+        form->selectRow(2);
+        QVERIFY(boxes[0]->isChecked() && boxes[0]->isEnabled());
+        boxes[0]->setChecked(false);
+        boxes[21]->setChecked(true);
+        boxes[52]->setChecked(true);
+        form->Button6Click();
+        QCOMPARE(OperatorService::rightsOf(QStringLiteral("店员")), (QList<int>{22, 53}));
+        QCOMPARE(shop.count("RIGHT_TAB_DEL", "OPXM = ? AND R_ID = 1", {QStringLiteral("店员")}), 1);
+        form->Button2Click();
+        QCOMPARE(shop.count("OP_TAB", "XM = ?", {QStringLiteral("店员")}), 0);
+        QCOMPARE(shop.count("OP_TAB_DEL", "XM = ?", {QStringLiteral("店员")}), 1);
+    }
+
+    void passwordChangeDialog()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        auto* form = shell.registry().get<TModifyPWForm>(QStringLiteral("TModifyPWForm"));
+        form->show();
+        child<QComboBox>(form, "ComboBox1")->setCurrentText(admin);
+        child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("新"));
+        child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("旧"));
+        form->Button1Click();
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("新密码与确认密码不一致，请检查"));
+        child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("新"));
+        child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("x"));
+        form->Button1Click();
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("旧密码输入错误，请检查"));
+        child<QLineEdit>(form, "Edit1")->clear();
+        form->Button1Click();
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QVERIFY(OperatorService::checkPassword(admin, QStringLiteral("新")));
+        QVERIFY(!OperatorService::checkPassword(admin, QString()));
+    }
+
+    void parametersDialog()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        auto* form = shell.registry().get<TXiTongSZForm>(QStringLiteral("TXiTongSZForm"));
+        QVERIFY(form);
+        Sql::exec(QStringLiteral("UPDATE PARAMS_TAB SET VALUE1 = ? WHERE P_ID = 6"), {QStringLiteral("小店'铺")});
+        Sql::exec(QStringLiteral("UPDATE PARAMS_TAB SET UP_STATE = '已更新'"));
+        form->show(); // loads the rows
+        QCOMPARE(child<QLineEdit>(form, "Edit2")->text(), QStringLiteral("小店'铺"));
+        QVERIFY(child<QCheckBox>(form, "CheckBox8")->isChecked());
+        QCOMPARE(child<QLineEdit>(form, "Edit7")->text(), QStringLiteral("100"));
+        QCOMPARE(child<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("pos58"));
+
+        child<QCheckBox>(form, "CheckBox8")->setChecked(false);
+        child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("50元"));
+        child<QCheckBox>(form, "CheckBox10")->setChecked(true);
+        child<QDateEdit>(form, "DateTimePicker1")->setDate(QDate(2009, 7, 1));
+        child<QDateEdit>(form, "DateTimePicker2")->setDate(QDate(2009, 7, 31));
+        child<QComboBox>(form, "ComboBox2")->setCurrentText(QStringLiteral("epson220(210)"));
+        form->Button6Click();
+        QVERIFY(!form->isVisible());
+        auto row = [](int id) {
+            return Sql::scalar(QStringLiteral("SELECT VALUE1 || '/' || IFNULL(VALUE2, '') || '/' || IFNULL(VALUE3, '') "
+                                              "FROM PARAMS_TAB WHERE P_ID = ?"),
+                               {id})
+                .toString();
+        };
+        QCOMPARE(row(13), QStringLiteral("否/50元/10"));
+        QCOMPARE(row(16), QStringLiteral("是/2009-07-01/2009-07-31"));
+        QCOMPARE(row(5), QStringLiteral("epson220(210)//"));
+        QCOMPARE(row(6), QStringLiteral("小店'铺//"));
+        QCOMPARE(row(19), QStringLiteral("1//"));
+        QCOMPARE(shop.count("PARAMS_TAB", "UP_STATE = '待更新'"), shop.count("PARAMS_TAB"));
+
+        // "取消" writes nothing.
+        form->show();
+        child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("别的"));
+        form->Button7Click();
+        QCOMPARE(row(6), QStringLiteral("小店'铺//"));
+    }
+
+    void clearingStocktakeMarks()
+    {
+        TestShop shop;
+        Sql::exec(QStringLiteral("INSERT INTO SP_INFO(BH, QYBH, MC, SFPD, UP_STATE) VALUES('1', 0, 'a', 1, '已更新')"));
+        Sql::exec(QStringLiteral("INSERT INTO SP_INFO(BH, QYBH, MC, SFPD, UP_STATE) VALUES('2', 5, 'b', 1, '已更新')"));
+        AppShell shell(shop.home());
+        auto* form = shell.registry().get<TXiTongSZForm>(QStringLiteral("TXiTongSZForm"));
+        MessageBox::queueAnswer(false);
+        form->Button3Click();
+        QCOMPARE(shop.count("SP_INFO", "SFPD = 1"), 2);
+        MessageBox::queueAnswer(true);
+        form->Button3Click();
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).caption, QStringLiteral("询问"));
+        QCOMPARE(shown.at(0).text, QStringLiteral("确定清除所有商品的盘点标志"));
+        QCOMPARE(shown.at(2).text, QStringLiteral("清除成功"));
+        QCOMPARE(shop.count("SP_INFO", "SFPD = 0 AND UP_STATE = '待更新'"), 2);
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "tst_shell.moc"
