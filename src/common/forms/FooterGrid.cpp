@@ -1,0 +1,132 @@
+#include "common/forms/FooterGrid.h"
+
+#include "common/TextFormat.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+FooterGrid::FooterGrid(QWidget* parent) : QWidget(parent), m_view(new QTableView(this)), m_footer(new QTableWidget(this)),
+      m_spacer(new QWidget(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    auto* footerRow = new QHBoxLayout;
+    footerRow->setContentsMargins(0, 0, 0, 0);
+    footerRow->setSpacing(0);
+    footerRow->addWidget(m_spacer);
+    footerRow->addWidget(m_footer, 1);
+    layout->addLayout(footerRow);
+
+    m_view->setObjectName(QStringLiteral("view"));
+    m_footer->setObjectName(QStringLiteral("footer"));
+    m_footer->setRowCount(1);
+    m_footer->horizontalHeader()->hide();
+    m_footer->verticalHeader()->hide();
+    m_footer->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_footer->setFocusPolicy(Qt::NoFocus);
+    m_footer->setSelectionMode(QAbstractItemView::NoSelection);
+    m_footer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_footer->setFixedHeight(m_footer->verticalHeader()->defaultSectionSize() + 2 * m_footer->frameWidth());
+    QFont bold = m_footer->font();
+    bold.setBold(true);
+    m_footer->setFont(bold);
+
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &FooterGrid::syncWidths);
+    connect(m_view->horizontalHeader(), &QHeaderView::geometriesChanged, this, &FooterGrid::syncWidths);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, m_footer->horizontalScrollBar(),
+            &QScrollBar::setValue);
+}
+
+void FooterGrid::setModel(QAbstractItemModel* model)
+{
+    for (const auto& c : std::as_const(m_modelConnections))
+        disconnect(c);
+    m_modelConnections.clear();
+    m_model = model;
+    m_view->setModel(model);
+    if (model) {
+        m_modelConnections << connect(model, &QAbstractItemModel::modelReset, this, &FooterGrid::refreshFooter)
+                           << connect(model, &QAbstractItemModel::rowsInserted, this, &FooterGrid::refreshFooter)
+                           << connect(model, &QAbstractItemModel::rowsRemoved, this, &FooterGrid::refreshFooter)
+                           << connect(model, &QAbstractItemModel::dataChanged, this, &FooterGrid::refreshFooter)
+                           << connect(model, &QAbstractItemModel::layoutChanged, this, &FooterGrid::refreshFooter);
+    }
+    refreshFooter();
+}
+
+void FooterGrid::setFooterText(int column, const QString& text)
+{
+    m_cells.insert(column, Cell{Kind::Text, text});
+    refreshFooter();
+}
+
+void FooterGrid::setFooterSum(int column)
+{
+    m_cells.insert(column, Cell{Kind::Sum, QString()});
+    refreshFooter();
+}
+
+void FooterGrid::clearFooter()
+{
+    m_cells.clear();
+    refreshFooter();
+}
+
+double FooterGrid::footerSum(int column) const
+{
+    if (!m_model)
+        return 0;
+    double total = 0;
+    const int rows = m_model->rowCount();
+    for (int r = 0; r < rows; ++r)
+        total += m_model->data(m_model->index(r, column), Qt::EditRole).toDouble();
+    return total;
+}
+
+QString FooterGrid::footerText(int column) const
+{
+    const auto it = m_cells.constFind(column);
+    if (it == m_cells.constEnd())
+        return QString();
+    return it->kind == Kind::Text ? it->text : TextFormat::amountText(footerSum(column));
+}
+
+void FooterGrid::refreshFooter()
+{
+    const int columns = m_model ? m_model->columnCount() : 0;
+    m_footer->setColumnCount(columns);
+    for (int c = 0; c < columns; ++c) {
+        auto* item = m_footer->item(0, c);
+        if (!item) {
+            item = new QTableWidgetItem;
+            m_footer->setItem(0, c, item);
+        }
+        item->setText(footerText(c));
+        const auto it = m_cells.constFind(c);
+        item->setTextAlignment(it != m_cells.constEnd() && it->kind == Kind::Sum ? Qt::AlignRight | Qt::AlignVCenter
+                                                                                 : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    syncWidths();
+}
+
+void FooterGrid::syncWidths()
+{
+    const QHeaderView* header = m_view->horizontalHeader();
+    const int columns = m_footer->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        m_footer->setColumnWidth(c, header->sectionSize(c));
+        m_footer->setColumnHidden(c, header->isSectionHidden(c));
+    }
+    // Leave room for the view's vertical header so the columns line up.
+    const int offset = m_view->verticalHeader()->isVisible() ? m_view->verticalHeader()->width() : 0;
+    m_spacer->setFixedWidth(offset);
+    m_footer->horizontalScrollBar()->setValue(m_view->horizontalScrollBar()->value());
+}

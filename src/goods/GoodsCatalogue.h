@@ -1,0 +1,59 @@
+#pragma once
+
+#include "goods/CategoryTree.h"
+
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+class TShangPinGLDM;
+class TableObject;
+
+// What the goods catalogue window reads and writes, over the goods data module's table
+// objects (numbering, defaults, change marks and tombstones come from them). Every
+// look-up goes by key through a filtered select, never by walking a whole table.
+class GoodsCatalogue
+{
+public:
+    explicit GoodsCatalogue(TShangPinGLDM* dm);
+
+    TableObject* categories() const;
+    TableObject* goods() const;
+    TableObject* models() const;
+
+    // Throws DbError.
+    CategoryNode tree() const;
+    QStringList categoryNames() const; // SPFL_TAB.LM, stored order
+    QStringList unitNames() const;     // DW_TAB.MC
+    QStringList modelNames() const;    // XH_TAB.MC
+
+    // Loads the one category / goods row; returns its row in the table object or -1.
+    int selectCategory(int number);
+    int selectGoods(const QString& number);
+    // Loads the model stock rows of a goods (SPBH compared as text).
+    void selectModels(const QString& goodsNumber);
+
+    // A new, unsaved category under parentNumber (-1: the root). Returns its row.
+    int addCategory(int parentNumber);
+    // A new, unsaved goods in the category. Returns its row.
+    int addGoods(int categoryNumber, const QString& categoryName);
+    // A new, unsaved model stock row of the goods. Returns its row.
+    int addModelRow(const QString& goodsNumber);
+    // The model column of a model row takes the typed name; the model number follows
+    // the first model of that name and stays as it was when there is none.
+    void setModelName(int row, const QString& name);
+    std::optional<qlonglong> modelNumber(const QString& name) const;
+
+    // The row of the goods table that holds a new, unsaved goods, or -1.
+    int pendingNewGoods() const;
+
+private:
+    TShangPinGLDM* m_dm;
+};
+
+// The price displays beside the discounts: discount × price / 100 in the shortest
+// general form (80 and 150 give "120", 95 and 99 give "94.05"). Nothing when either text
+// is empty or not a number: the display then keeps what it shows.
+namespace PriceDisplay {
+std::optional<QString> compute(const QString& discountText, const QString& priceText);
+}

@@ -1,0 +1,174 @@
+#include "goods/GoodsListModel.h"
+
+#include "common/TextFormat.h"
+#include "data/Sql.h"
+
+GoodsListModel::GoodsListModel(QObject* parent, const QString& connection)
+    : QAbstractTableModel(parent), m_connection(connection)
+{
+}
+
+QStringList GoodsListModel::captions()
+{
+    return {QStringLiteral("商品编号"), QStringLiteral("条形码"),   QStringLiteral("类别"),
+            QStringLiteral("商品名称"), QStringLiteral("零售价"),   QStringLiteral("商品规格"),
+            QStringLiteral("库存"),     QStringLiteral("已售出"),   QStringLiteral("合计金额"),
+            QStringLiteral("单位"),     QStringLiteral("进货价"),   QStringLiteral("进货价合计"),
+            QStringLiteral("会员价"),   QStringLiteral("促销价")};
+}
+
+void GoodsListModel::load(const QString& where, const QVariant& bind)
+{
+    QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
+                            QStringLiteral("SELECT BH, TXM, LBMC, MC, LSJ, GG, KC, YSC, DWMC, JHJ, HYZK, CXZK "
+                                           "FROM SP_INFO WHERE ") +
+                                where + QStringLiteral(" ORDER BY rowid"),
+                            {bind});
+    QVector<Row> rows;
+    while (q.next()) {
+        Row r;
+        r.number = q.value(0).toString();
+        r.barcode = q.value(1).toString();
+        r.category = q.value(2).toString();
+        r.name = q.value(3).toString();
+        r.retail = q.value(4).toDouble();
+        r.specification = q.value(5).toString();
+        r.stock = q.value(6).toDouble();
+        r.sold = q.value(7).toDouble();
+        r.unit = q.value(8).toString();
+        r.purchase = q.value(9).toDouble();
+        r.memberDiscount = q.value(10).toDouble();
+        r.promotionDiscount = q.value(11).toDouble();
+        rows.append(r);
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+void GoodsListModel::showCategory(int categoryNumber)
+{
+    load(QStringLiteral("LBBH = ?"), categoryNumber);
+}
+
+void GoodsListModel::showGoods(const QString& goodsNumber)
+{
+    load(QStringLiteral("BH = ?"), goodsNumber);
+}
+
+void GoodsListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+int GoodsListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int GoodsListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+bool GoodsListModel::isNumeric(int column)
+{
+    switch (column) {
+    case RetailPrice:
+    case Stock:
+    case Sold:
+    case StockValue:
+    case PurchasePrice:
+    case PurchaseValue:
+    case MemberPrice:
+    case PromotionPrice:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant GoodsListModel::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return QVariant();
+    const Row& r = m_rows.at(row);
+    switch (column) {
+    case Number: return r.number;
+    case Barcode: return r.barcode;
+    case CategoryName: return r.category;
+    case Name: return r.name;
+    case RetailPrice: return r.retail;
+    case Specification: return r.specification;
+    case Stock: return r.stock;
+    case Sold: return r.sold;
+    case StockValue: return r.stock * r.retail;
+    case UnitName: return r.unit;
+    case PurchasePrice: return r.purchase;
+    case PurchaseValue: return r.stock * r.purchase;
+    case MemberPrice: return r.retail * r.memberDiscount / 100;
+    case PromotionPrice: return r.retail * r.promotionDiscount / 100;
+    default: return QVariant();
+    }
+}
+
+QVariant GoodsListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const QVariant v = value(index.row(), index.column());
+    if (role == Qt::EditRole)
+        return v;
+    if (role == Qt::DisplayRole)
+        return isNumeric(index.column()) ? QVariant(TextFormat::amountText(v.toDouble())) : v;
+    if (role == Qt::TextAlignmentRole && isNumeric(index.column()))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    return QVariant();
+}
+
+QVariant GoodsListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
+        return captions().at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+double GoodsListModel::sum(int column) const
+{
+    double total = 0;
+    for (int r = 0; r < m_rows.size(); ++r)
+        total += value(r, column).toDouble();
+    return total;
+}
+
+QString GoodsListModel::toHtml(const QString& title) const
+{
+    auto cell = [](const QString& text, bool right) {
+        return QStringLiteral("<td%1>%2</td>")
+            .arg(right ? QStringLiteral(" align=\"right\"") : QString(), text.toHtmlEscaped());
+    };
+    QString html = QStringLiteral("<html><body><h3>") + title.toHtmlEscaped() +
+                   QStringLiteral("</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    for (const QString& caption : captions())
+        html += QStringLiteral("<th>") + caption.toHtmlEscaped() + QStringLiteral("</th>");
+    html += QStringLiteral("</tr>");
+    for (int r = 0; r < m_rows.size(); ++r) {
+        html += QStringLiteral("<tr>");
+        for (int c = 0; c < ColumnCount; ++c)
+            html += cell(data(index(r, c)).toString(), isNumeric(c));
+        html += QStringLiteral("</tr>");
+    }
+    html += QStringLiteral("<tr>");
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == Name)
+            html += cell(QStringLiteral("合计："), false);
+        else if (c == Stock || c == Sold)
+            html += cell(TextFormat::amountText(sum(c)), true);
+        else
+            html += cell(QString(), false);
+    }
+    html += QStringLiteral("</tr></table></body></html>");
+    return html;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVector>
+
+// The catalogue's goods list (QR_SP_INFO): the goods directly in one category, or one
+// goods, read-only, with four computed columns: stock value at retail and at purchase
+// price, and the member and promotion prices.
+class GoodsListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        Number,        // 商品编号 BH
+        Barcode,       // 条形码 TXM
+        CategoryName,  // 类别 LBMC
+        Name,          // 商品名称 MC
+        RetailPrice,   // 零售价 LSJ
+        Specification, // 商品规格 GG
+        Stock,         // 库存 KC
+        Sold,          // 已售出 YSC
+        StockValue,    // 合计金额 = KC × LSJ
+        UnitName,      // 单位 DWMC
+        PurchasePrice, // 进货价 JHJ
+        PurchaseValue, // 进货价合计 = KC × JHJ
+        MemberPrice,   // 会员价 = LSJ × HYZK / 100
+        PromotionPrice, // 促销价 = LSJ × CXZK / 100
+        ColumnCount
+    };
+
+    explicit GoodsListModel(QObject* parent = nullptr, const QString& connection = QStringLiteral("myodbc"));
+
+    // Throws DbError.
+    void showCategory(int categoryNumber);
+    void showGoods(const QString& goodsNumber);
+    void clear();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    static QStringList captions();
+    // The value of a cell: text for text columns, a number for the others.
+    QVariant value(int row, int column) const;
+    double sum(int column) const;
+
+    // The listed goods as an HTML table, for printing.
+    QString toHtml(const QString& title) const;
+
+private:
+    struct Row
+    {
+        QString number, barcode, category, name, specification, unit;
+        double retail = 0, stock = 0, sold = 0, purchase = 0, memberDiscount = 100, promotionDiscount = 100;
+    };
+    void load(const QString& where, const QVariant& bind);
+    static bool isNumeric(int column);
+
+    QString m_connection;
+    QVector<Row> m_rows;
+};

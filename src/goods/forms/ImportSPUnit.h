@@ -1,0 +1,43 @@
+#pragma once
+
+#include "goods/GoodsImporter.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class TShangPinGLDM;
+
+// "导入Excel商品表": goods entered in bulk from a nine-column workbook (.xlsx, .xls) or
+// .csv file.
+class TImportSPForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TImportSPForm(TShangPinGLDM* dm, QWidget* parent = nullptr);
+
+    // Test seam: replaces the open-file dialog of "选择文件"; returns the chosen path or
+    // an empty text when cancelled.
+    void setFileChooser(std::function<QString(QWidget*)> chooser) { m_chooser = std::move(chooser); }
+
+    QString fileName() const;
+    void setFileName(const QString& path);
+    int importedCount() const { return m_imported; } // goods added since the window was opened
+
+    void Button1Click(); // 选择文件
+    void Button2Click(); // 开始导入
+    void Button3Click(); // 取消
+
+Q_SIGNALS:
+    void goodsImported(int count);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TShangPinGLDM* m_dm;
+    QLineEdit* m_file;
+    std::function<QString(QWidget*)> m_chooser;
+    int m_imported = 0;
+};

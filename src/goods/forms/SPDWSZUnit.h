@@ -1,0 +1,63 @@
+#pragma once
+
+#include "goods/forms/FormSupport.h"
+
+#include <QWidget>
+
+class QFormLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+class TBaseInfoDM;
+class TableObject;
+
+// The generic dictionary window: a title band, a grid over one table object of the
+// reference data module, and "增加", "删除", "保存", "退出". Numbering, change marks and
+// tombstones come from the table object. An instance either edits in the grid or keeps
+// the grid read-only and adds a panel of edit fields bound to the current row.
+class TSPDWSZForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent = nullptr);
+
+    TableObject* table() const { return m_table; }
+    int currentRow() const; // row of the table object, -1 when none
+
+    // Handlers.
+    void FormShow();
+    void Button1Click(); // 增加
+    virtual void Button2Click(); // 删除
+    void Button3Click(); // 保存
+    void Button4Click(); // 退出
+
+protected:
+    void configure(TableObject* table, const QString& caption, const QList<ColumnProxy::Column>& columns,
+                   bool editable);
+    // Adds a field of the edit panel (read-only grid instances).
+    void addPanelField(QWidget* field, const QString& column, const QString& caption);
+    void addPanelWidget(QWidget* field, const QString& caption); // bound to nothing
+    void showEvent(QShowEvent* event) override;
+
+    TBaseInfoDM* m_dm;
+    TableObject* m_table = nullptr;
+    QLabel* m_title;
+    QTableView* m_grid;
+    ColumnProxy* m_proxy;
+    QWidget* m_panel;
+    QFormLayout* m_panelLayout;
+    RecordPanel m_fields;
+    QPushButton* m_add;
+    QPushButton* m_delete;
+    QPushButton* m_save;
+    QPushButton* m_exit;
+
+private:
+    void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
+    // Writes the panel's edits and posts the row if anything is pending; false on failure.
+    bool saveRow(int row);
+    void loadPanel();
+    bool m_editable = false;
+    bool m_loading = false;
+};

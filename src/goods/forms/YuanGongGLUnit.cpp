@@ -1,0 +1,214 @@
+#include "goods/forms/YuanGongGLUnit.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "common/forms/MessageBox.h"
+#include "data/BaseInfoDMUnit.h"
+#include "data/Sequences.h"
+#include "data/TableObject.h"
+#include "goods/DictionaryService.h"
+#include "goods/RowsModel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
+    : QWidget(parent), m_dm(dm), m_table(dm->TB_STAFF()), m_proxy(new ColumnProxy(this)), m_list(new QTableView(this)),
+      m_commissionGrid(new QTableView(this)),
+      m_commissions(new RowsModel(DictionaryService::commissionCaptions(), this)), m_sex(new QComboBox(this)),
+      m_birthday(new QDateEdit(this))
+{
+    setWindowFlag(Qt::Window);
+    setObjectName(QStringLiteral("YuanGongGLForm"));
+    setWindowTitle(QStringLiteral("员工管理"));
+
+    m_proxy->setColumns(m_table, {{QStringLiteral("GH"), QStringLiteral("工号"), true},
+                                  {QStringLiteral("XM"), QStringLiteral("姓名"), true}});
+    m_proxy->setAllReadOnly(true);
+    m_list->setObjectName(QStringLiteral("DBGridEh1"));
+    m_list->setModel(m_proxy);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->verticalHeader()->hide();
+
+    auto* panel = new QWidget(this);
+    auto* form = new QFormLayout(panel);
+    auto addEdit = [&](const char* name, const char* column, const char* caption) {
+        auto* edit = new QLineEdit(panel);
+        edit->setObjectName(QString::fromLatin1(name));
+        form->addRow(QString::fromUtf8(caption), edit);
+        m_fields.bind(edit, QString::fromLatin1(column), QString::fromUtf8(caption));
+        FormSupport::enterMovesFocus(edit);
+    };
+    addEdit("DBEdit1", "GH", "工号：");
+    addEdit("DBEdit2", "XM", "姓名：");
+    m_sex->setObjectName(QStringLiteral("DBComboBox1"));
+    m_sex->setEditable(true);
+    m_sex->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    form->addRow(QStringLiteral("性别："), m_sex);
+    m_fields.bind(m_sex, QStringLiteral("XB"), QStringLiteral("性别："));
+    FormSupport::enterMovesFocus(m_sex);
+    m_birthday->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_birthday->setCalendarPopup(true);
+    m_birthday->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    form->addRow(QStringLiteral("生日："), m_birthday);
+    addEdit("DBEdit3", "ZJH", "证件号：");
+    addEdit("DBEdit4", "DH", "电话：");
+    addEdit("DBEdit5", "DZ", "地址：");
+    auto* memo = new QPlainTextEdit(panel);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    form->addRow(QStringLiteral("备注："), memo);
+
+    auto* commissionsBox = new QGroupBox(QStringLiteral("提成情况"), this);
+    auto* cl = new QVBoxLayout(commissionsBox);
+    m_commissionGrid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_commissionGrid->setModel(m_commissions);
+    m_commissionGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_commissionGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_commissionGrid->verticalHeader()->hide();
+    cl->addWidget(m_commissionGrid);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    const QList<QPair<const char*, const char*>> captions = {
+        {"Button1", "新增"}, {"Button2", "保存"}, {"Button3", "删除"}, {"Button4", "打印"}, {"Button5", "退出"}};
+    QList<QPushButton*> made;
+    for (const auto& c : captions) {
+        auto* b = new QPushButton(QString::fromUtf8(c.second), this);
+        b->setObjectName(QString::fromLatin1(c.first));
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        made << b;
+    }
+    connect(made.at(0), &QPushButton::clicked, this, &TYuanGongGLForm::Button1Click);
+    connect(made.at(1), &QPushButton::clicked, this, &TYuanGongGLForm::Button2Click);
+    connect(made.at(2), &QPushButton::clicked, this, &TYuanGongGLForm::Button3Click);
+    connect(made.at(4), &QPushButton::clicked, this, &TYuanGongGLForm::Button5Click);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_list, 1);
+    top->addWidget(panel, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 2);
+    layout->addWidget(commissionsBox, 1);
+    layout->addLayout(buttons);
+    resize(760, 560);
+
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TYuanGongGLForm::currentRowChanged);
+}
+
+void TYuanGongGLForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+int TYuanGongGLForm::currentRow() const
+{
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+}
+
+void TYuanGongGLForm::FormShow()
+{
+    FormSupport::guard(this, [this] {
+        m_loading = true;
+        m_table->setFilter(QString());
+        m_table->select();
+        m_loading = false;
+        if (m_proxy->rowCount() > 0)
+            m_list->setCurrentIndex(m_proxy->index(0, 0));
+        DataSource1DataChange();
+    });
+    m_loading = false;
+}
+
+void TYuanGongGLForm::DataSource1DataChange()
+{
+    const int row = currentRow();
+    m_fields.load(m_table, row);
+    const QVariant number = m_table->value(row, QStringLiteral("GH"));
+    FormSupport::guard(this, [&] {
+        if (!number.isNull())
+            m_commissions->setRows(DictionaryService::commissions(m_table->database(), number.toString()));
+        else
+            m_commissions->setRows({});
+    });
+    // The picker only shows the birthday; a date chosen in it is not written back.
+    const QVariant birthday = m_table->value(row, QStringLiteral("SR"));
+    const QDate date = birthday.isNull() ? QDate() : TextFormat::fromIsoDate(birthday.toString());
+    m_birthday->setDate(date.isValid() ? date : Clock::today());
+}
+
+bool TYuanGongGLForm::saveRow(int row)
+{
+    if (row < 0 || row >= m_table->rowCount())
+        return true;
+    const QString problem = m_fields.apply(m_table, row);
+    if (!problem.isEmpty()) {
+        MessageBox::info(this, problem);
+        return false;
+    }
+    if (!m_table->isNew(row) && !m_table->isModified(row))
+        return true;
+    return FormSupport::guard(this, [&] { m_table->post(row); });
+}
+
+void TYuanGongGLForm::currentRowChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (m_loading)
+        return;
+    if (previous.isValid() && previous.row() != current.row())
+        saveRow(m_proxy->mapToSource(previous).row());
+    DataSource1DataChange();
+}
+
+void TYuanGongGLForm::Button1Click()
+{
+    const int old = currentRow();
+    if (old >= 0 && !saveRow(old))
+        return;
+    FormSupport::guard(this, [this] {
+        const int row = m_table->append();
+        m_table->setValue(row, QStringLiteral("QYBH"), Branch::current(m_table->database()));
+        m_list->setCurrentIndex(m_proxy->mapFromSource(m_table->index(row, m_table->fieldIndex(QStringLiteral("GH")))));
+        DataSource1DataChange();
+    });
+}
+
+void TYuanGongGLForm::Button2Click()
+{
+    saveRow(currentRow());
+    DataSource1DataChange();
+}
+
+void TYuanGongGLForm::Button3Click()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    FormSupport::guard(this, [&] {
+        m_loading = true;
+        m_table->remove(row);
+        m_loading = false;
+    });
+    m_loading = false;
+    DataSource1DataChange();
+}
+
+void TYuanGongGLForm::Button5Click()
+{
+    close();
+}

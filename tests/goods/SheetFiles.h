@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Small workbook files written at run time for the import tests.
+namespace SheetFiles {
+
+// An .xlsx package whose sheets hold the rows; texts go to the shared strings, texts
+// starting with '#' become inline strings (without the '#'), numbers stay numbers.
+bool writeXlsx(const QString& path, const QList<QList<QStringList>>& sheets, int activeTab = 0);
+
+// CSV text (quoted where needed), UTF-8 or GB18030 bytes.
+bool writeCsv(const QString& path, const QList<QStringList>& rows, bool gbk = false);
+
+} // namespace SheetFiles
