@@ -1,0 +1,84 @@
+#include "cashier/ReceiptText.h"
+
+#include "cashier/Gbk.h"
+#include "common/PrinterPort.h"
+#include "common/TextFormat.h"
+
+namespace ReceiptText {
+
+namespace {
+
+const QByteArray CrLf("\r\n");
+
+void put(QByteArray& line, int fromByte, const QByteArray& field)
+{
+    for (int i = 0; i < field.size(); ++i) {
+        const int at = fromByte - 1 + i;
+        if (at >= LineWidth)
+            break;
+        line[at] = field.at(i);
+    }
+}
+
+QString fixed2(double value)
+{
+    return QString::number(value == 0 ? 0.0 : value, 'f', 2);
+}
+
+} // namespace
+
+Input fromSale(const SavedSale& sale, const QString& shopName, double points, bool drawerKick,
+               const QDateTime& printedAt)
+{
+    Input in;
+    in.shopName = shopName;
+    in.printedAt = printedAt;
+    for (const BasketLine& l : sale.lines)
+        in.lines.append({l.name, l.price, double(l.quantity), l.amount});
+    in.total = sale.total;
+    in.quantitySum = sale.quantitySum();
+    in.cardNo = sale.cardNo;
+    in.points = points;
+    in.drawerKick = drawerKick;
+    return in;
+}
+
+QByteArray goodsLine(int number, const Line& line)
+{
+    QByteArray out(LineWidth, ' ');
+    put(out, 1, QByteArray::number(number));
+    put(out, 6, Gbk::encode(line.name));
+    put(out, 16, Gbk::encode(TextFormat::amountText(line.price)));
+    put(out, 24, Gbk::encode(TextFormat::amountText(line.quantity)));
+    put(out, 30, Gbk::encode(TextFormat::amountText(line.amount)));
+    return out;
+}
+
+QByteArray build(const Input& in)
+{
+    QByteArray out;
+    auto writeln = [&out](const QByteArray& bytes) {
+        out += bytes;
+        out += CrLf;
+    };
+    writeln(QByteArray());
+    writeln(QByteArray());
+    writeln(QByteArray(13, ' ') + Gbk::encode(in.shopName));
+    writeln(Gbk::encode(QStringLiteral("日期：") + TextFormat::dateText(in.printedAt.date()) +
+                        TextFormat::timeText(in.printedAt.time())));
+    writeln(QByteArray(LineWidth, '-'));
+    writeln(Gbk::encode(QStringLiteral("序号 商品      单价    数量  金额")));
+    for (int i = 0; i < in.lines.size(); ++i)
+        writeln(goodsLine(i + 1, in.lines.at(i)));
+    writeln(QByteArray(LineWidth, '-'));
+    writeln(Gbk::encode(QStringLiteral("合计：") + fixed2(in.total) + QStringLiteral("          数量：") +
+                        fixed2(in.quantitySum)));
+    writeln(Gbk::encode(QStringLiteral("卡号：") + in.cardNo + QStringLiteral("          积分：") + fixed2(in.points)));
+    if (in.drawerKick)
+        out += PrinterPort::drawerKick();
+    writeln(QByteArray());
+    writeln(QByteArray());
+    return out;
+}
+
+} // namespace ReceiptText

@@ -1,0 +1,43 @@
+#include "cashier/ShangPinCXDMUnit.h"
+
+#include "data/Sql.h"
+
+TShangPinCXDM::TShangPinCXDM(QObject* parent, const QString& connection)
+    : QObject(parent), m_connection(connection), m_models(new TableObject(QStringLiteral("TB_XHKCMX"), this, connection))
+{
+    setObjectName(QStringLiteral("TShangPinCXDM"));
+}
+
+CategoryNode TShangPinCXDM::loadTree() const
+{
+    return CategoryTree::load(QSqlDatabase::database(m_connection, false));
+}
+
+QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariant& bind) const
+{
+    QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
+                            QStringLiteral("SELECT BH, MC, KC, GG, YSC FROM SP_INFO WHERE ") + where +
+                                QStringLiteral(" ORDER BY rowid"),
+                            {bind});
+    QVector<GoodsListRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString(),
+                     q.value(4).toDouble()});
+    return rows;
+}
+
+QVector<GoodsListRow> TShangPinCXDM::goodsOfCategory(int category) const
+{
+    return list(QStringLiteral("LBBH = ?"), category);
+}
+
+QVector<GoodsListRow> TShangPinCXDM::goodsByNumber(const QString& number) const
+{
+    return list(QStringLiteral("BH = ?"), number);
+}
+
+void TShangPinCXDM::showModelsOf(const QString& goodsNumber)
+{
+    m_models->setFilter(QStringLiteral("SPBH = ?"), {goodsNumber});
+    m_models->select();
+}

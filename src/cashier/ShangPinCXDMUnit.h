@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/TableObject.h"
+#include "goods/CategoryTree.h"
+
+#include <QObject>
+#include <QVector>
+
+// What the goods lookup window reads: the category tree, the goods listed under a category
+// or a goods number, and the model stock rows of one goods (editable in place, written by
+// the goods rules of the table object).
+struct GoodsListRow
+{
+    QString number; // BH
+    QString name;   // MC
+    double stock = 0; // KC
+    QString spec;   // GG
+    double sold = 0; // YSC
+};
+
+class TShangPinCXDM : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TShangPinCXDM(QObject* parent = nullptr, const QString& connection = QStringLiteral("myodbc"));
+
+    TableObject* TB_XHKCMX() const { return m_models; }
+
+    CategoryNode loadTree() const;
+    QVector<GoodsListRow> goodsOfCategory(int category) const;
+    QVector<GoodsListRow> goodsByNumber(const QString& number) const;
+    // Restricts TB_XHKCMX to the model rows of the goods.
+    void showModelsOf(const QString& goodsNumber);
+
+private:
+    QVector<GoodsListRow> list(const QString& where, const QVariant& bind) const;
+
+    QString m_connection;
+    TableObject* m_models;
+};

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "cashier/TillTypes.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+
+class BasketModel;
+
+// A refusal meant for the cashier (a card whose discount is not a whole number, ...).
+class TillError : public std::runtime_error
+{
+public:
+    explicit TillError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The open transaction of the till: its receipt number, its basket, its member card and its
+// figures, and the operations the sale screen runs on them.
+//
+// Every line is written to SYSPMX_TAB as it is rung up, under the open receipt number, and
+// the header goes to SYJL_TAB only at settlement, together with the member credit, the stock
+// and the card history in one transaction. A receipt whose lines exist without a header is
+// therefore an open basket, and openTransaction() brings it back after the screen was left,
+// the program closed or the machine crashed.
+//
+// The total is always the sum of the lines' amounts, so what the customer pays is what the
+// lines say, whatever order discounts and price changes came in.
+class Till : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Till(QObject* parent = nullptr, const QString& connection = QStringLiteral("myodbc"));
+    ~Till() override;
+
+    QSqlDatabase database() const;
+
+    // --- the open transaction -------------------------------------------------------
+    // Opens the next transaction: the open basket left behind, if there is one, otherwise a
+    // new receipt number. Clears the card, the discount and the figures; keeps the mode,
+    // the rounding flag. Throws DbError.
+    void openTransaction();
+    bool isOpen() const { return !m_receiptNo.isEmpty() && !m_settled; }
+    bool isSettled() const { return m_settled; }
+    bool wasRecovered() const { return m_recovered; }
+    QString receiptNo() const { return m_receiptNo; }
+
+    // The basket counts as open from its first line (or a recovered basket) until the reset.
+    bool basketOpen() const { return m_basketOpen; }
+    const QVector<BasketLine>& lines() const { return m_lines; }
+    BasketModel* model() const { return m_model; }
+
+    double saleTotal() const { return m_total; }
+    double tenderedAmount() const { return m_tendered; }
+    double changeAmount() const { return m_change; }
+    void setTenderedAmount(double amount);
+
+    int discountPercent() const { return m_percent; } // the transaction discount, 100 = none
+    const std::optional<MemberInfo>& member() const { return m_member; }
+    QString cardNo() const { return m_member ? m_member->cardNo : QString(); }
+
+    SaleMode mode() const { return m_mode; }
+    void setMode(SaleMode mode) { m_mode = mode; }
+    bool rounding() const { return m_rounding; }
+    void setRounding(bool on) { m_rounding = on; }
+    QString assistant() const { return m_assistant; }
+    void setAssistant(const QString& name) { m_assistant = name; }
+
+    // Figures of the previous settled transaction.
+    double lastTotal() const { return m_lastTotal; }
+    double lastTendered() const { return m_lastTendered; }
+    double lastChange() const { return m_lastChange; }
+
+    // --- ringing up -----------------------------------------------------------------
+    // Chooses one of the goods' model rows: the index, or nothing when cancelled.
+    using ModelChooser = std::function<std::optional<int>(const QString& label, const QVector<ModelRow>& rows)>;
+
+    enum AddResult { Added = 0, NoSuchGoods = -1, ChooserCancelled = -2 };
+    // Looks the code up as goods number or barcode and appends one line of the quantity at
+    // the discount in force. stock receives the stock to show: the first model row's for a
+    // goods kept per model, the goods' own otherwise (0 when nothing matched).
+    // Throws DbError; then nothing was added.
+    int AddGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock = nullptr);
+
+    // The goods lookup by code, first goods only (its model rows, or one row without model).
+    QVector<GoodsRow> findGoods(const QString& code) const;
+
+    // The discount a line of this goods gets now: the transaction discount, the member
+    // price when the card asks for it, the promotion while it runs.
+    int linePercent(const GoodsRow& goods) const;
+    static bool promotionRuns(const QVariant& on, const QVariant& first, const QVariant& last, const QDateTime& now);
+
+    // Gives every line the discount and recomputes its amount, in one transaction.
+    void RepriceAllLines(int percent);
+    bool deleteLine(int row);       // F3; false when there is no such line
+    void cancelTransaction();       // F8: all lines go, the receipt number stays
+    bool changePrice(int row, double price);   // F7
+    QVector<ModelRow> modelsOf(const QString& goodsNo) const;
+    bool changeModel(int row, const ModelRow& model);
+
+    // --- member card ----------------------------------------------------------------
+    static bool cardExists(const QString& cardNo, const QSqlDatabase& db);
+    bool cardExists(const QString& cardNo) const { return cardExists(cardNo, database()); }
+    // Attaches the card and reprices the basket at the discount it brings. Throws TillError
+    // (nothing changes) when the card is gone or its discount is not a whole number.
+    void attachCard(const QString& cardNo);
+    // The card dialog was cancelled: no card, discount 100, every line back at 100.
+    void detachCard();
+    // Member label texts "卡号：…" … "积分：…", bare captions without a card.
+    QStringList memberLabels() const;
+    static QStringList bareMemberLabels();
+
+    // --- settlement -----------------------------------------------------------------
+    // Saves the transaction with these payment amounts: header, member credit with points,
+    // stock of goods and models, and the card-history row, all or nothing. The basket stays
+    // on show (for the receipt) until openTransaction(). Throws DbError.
+    SavedSale SaveTransaction(const Payment& payment);
+    // Single amount: cash of a customer without card, member cash with one.
+    SavedSale settleSingle(double tendered);
+    // Several methods: cash, voucher, free of charge, bank card.
+    SavedSale settleMethods(double cash, double voucher, double free, double bankCard);
+
+    // Points the card holds now (0 when there is no such card).
+    double cardPoints(const QString& cardNo) const;
+
+    // Names for the shop-assistant list, in stored order.
+    QStringList staffNames() const;
+
+    static QString modeText(SaleMode mode); // "销售" / "退货"
+
+Q_SIGNALS:
+    void changed();   // total, card, lines: the screen refreshes its labels
+    void activity();  // something was written (the idle checkpoint waits for quiet)
+
+private:
+    void recompute();
+    void insertLine(BasketLine& line, int branch);
+    BasketLine readLine(const QSqlQuery& query) const;
+    void ensureEditable() const;
+    void loadLines(const QString& receiptNo);
+    QString recoverableReceipt() const;
+
+    QString m_connection;
+    BasketModel* m_model = nullptr;
+    QString m_receiptNo;
+    bool m_recovered = false;
+    bool m_basketOpen = false;
+    bool m_settled = false; // saved; the basket stays on show until the next transaction
+    QVector<BasketLine> m_lines;
+    double m_total = 0;
+    double m_tendered = 0;
+    double m_change = 0;
+    int m_percent = 100;
+    std::optional<MemberInfo> m_member;
+    SaleMode m_mode = SaleMode::Sale;
+    bool m_rounding = true;
+    QString m_assistant;
+    double m_lastTotal = 0;
+    double m_lastTendered = 0;
+    double m_lastChange = 0;
+};

@@ -1,0 +1,166 @@
+#include "TillFixture.h"
+#include "cashier/ReceiptPrinter.h"
+#include "cashier/ReceiptTemplate.h"
+#include "cashier/ReceiptText.h"
+#include "cashier/Till.h"
+#include "common/Clock.h"
+#include "common/LocalSettings.h"
+#include "common/Session.h"
+#include "support/TestShop.h"
+
+#include <QtTest>
+
+using namespace TillFixture;
+
+// The text receipt byte for byte against golden files, the printer kinds, and the report
+// receipt template.
+class TestReceipt : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray golden(const QString& name)
+    {
+        QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR "/golden/") + name);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("missing golden file");
+        return file.readAll();
+    }
+
+    static ReceiptText::Line line(const QString& name, double price, double quantity, double amount)
+    {
+        return {name, price, quantity, amount};
+    }
+
+private Q_SLOTS:
+    void textReceiptMatchesTheLayout_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+
+        const QStringList names = {"T恤", "牛仔裤", "衬衫", "卫衣", "帽子", "袜子",
+                                   "围巾", "腰带", "风衣", "毛衣", "短裤", "长裙"};
+        ReceiptText::Input twelve;
+        twelve.shopName = "时尚服饰";
+        twelve.printedAt = QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7));
+        for (int i = 0; i < 12; ++i) {
+            twelve.lines << line(names.at(i), 10 + i, 1, 10 + i);
+            twelve.total += 10 + i;
+        }
+        twelve.quantitySum = 12;
+        twelve.cardNo = "800001";
+        twelve.points = 126;
+        twelve.drawerKick = true;
+        QTest::newRow("12 lines, card, drawer") << "twelve_lines.bin" << ReceiptText::build(twelve);
+
+        ReceiptText::Input summary;
+        summary.shopName = "时尚服饰";
+        summary.printedAt = QDateTime(QDate(2009, 7, 15), QTime(18, 30, 0));
+        summary.lines << line("渔夫帽", 20, 1, 20) << line("运动毛巾袜子", 30, 2, 60);
+        summary.total = 80;
+        summary.quantitySum = 3;
+        QTest::newRow("summary 80 / 3, no card, no drawer") << "summary_no_card.bin" << ReceiptText::build(summary);
+
+        ReceiptText::Input big;
+        big.printedAt = QDateTime(QDate(2009, 12, 31), QTime(23, 59, 59));
+        big.lines << line("羊绒毛衣", 1234.5, 1, 1234.5) << line("A羊绒大衣外套", 19.9, 3, 3 * ((19.9 * 90) / 100));
+        big.total = 1234.5 + 53.73;
+        big.quantitySum = 4;
+        big.cardNo = "800002";
+        big.points = 9.9;
+        big.drawerKick = true;
+        QTest::newRow("4-character name, cut name, 1234.5") << "long_names_1234_5.bin" << ReceiptText::build(big);
+    }
+    void textReceiptMatchesTheLayout()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(bytes, golden(file));
+    }
+
+    void goodsLineFields()
+    {
+        // From line 10 the number takes bytes 1 and 2; 8-byte names fit before the price.
+        const QByteArray l = ReceiptText::goodsLine(10, line("羊绒毛衣", 599, 1, 1234.5));
+        QCOMPARE(l.size(), 33);
+        QCOMPARE(l.left(5), QByteArray("10   "));
+        QCOMPARE(l.mid(13, 2), QByteArray("  "));
+        QCOMPARE(l.mid(15, 3), QByteArray("599"));
+        QCOMPARE(l.mid(29), QByteArray("1234"));
+    }
+
+    void printerKinds()
+    {
+        TestShop shop;
+        QTemporaryDir dir;
+        LocalSettings::setFile(dir.filePath("till.ini"));
+        const QString device = dir.filePath("lp0");
+        LocalSettings::setValue("devices/receiptPrinter", device);
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(18, 30, 0)));
+        Session::instance().setOperatorName("张三");
+        param(6, "时尚服饰");
+        goods("1", "", "渔夫帽", 20);
+        goods("2", "", "运动毛巾袜子", 30);
+        SavedSale sale;
+        {
+            Till till;
+            till.openTransaction();
+            till.AddGoodsLine("1", 1, {});
+            till.AddGoodsLine("2", 2, {});
+            sale = till.settleSingle(80);
+        }
+
+        // pos58 to a device that does not exist: nothing, silently.
+        QCOMPARE(ReceiptPrinter::kind(shop.db()), ReceiptPrinter::Kind::Text);
+        QString error;
+        QCOMPARE(ReceiptPrinter::printText(sale, shop.db(), Clock::now(), &error), PrinterPort::Result::NoDevice);
+        QVERIFY(error.isEmpty());
+
+        // A file-backed device receives the bytes of the layout.
+        QFile(device).open(QIODevice::WriteOnly);
+        QCOMPARE(ReceiptPrinter::printText(sale, shop.db(), Clock::now(), &error), PrinterPort::Result::Written);
+        QFile written(device);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), golden("summary_no_card.bin"));
+
+        // Parameter 17 "是" adds the drawer kick before the two empty lines.
+        param(17, "是");
+        QVERIFY(ReceiptPrinter::textReceipt(sale, shop.db(), Clock::now()).endsWith(QByteArray("\x1B\x70\x00\x3C\xFF\r\n\r\n", 9)));
+
+        param(5, "普通打印机");
+        QCOMPARE(ReceiptPrinter::kind(shop.db()), ReceiptPrinter::Kind::Report);
+        param(5, "epson220(210)");
+        QCOMPARE(ReceiptPrinter::kind(shop.db()), ReceiptPrinter::Kind::None);
+        Clock::reset();
+        LocalSettings::setFile(QString());
+    }
+
+    void reportTemplateFillsTheThreeDataSets()
+    {
+        const ReceiptTemplate::DataSets sets = ReceiptTemplate::sampleDataSets();
+        const QString templ = "<!--page width=80 height=200 margin=3-->"
+                              "<p>[收银信息.DJH] [Date] [Time]</p>"
+                              "<!--band 商品记录--><li>[商品记录.MC]×[商品记录.SL]=[商品记录.JE]</li><!--/band-->"
+                              "<p>合计:[SUM(商品记录.JE)] 数量:[SUM(商品记录.SL)] 积分:[会员记录.JF] [收银信息.SYY] [x]</p>";
+        const QString html = ReceiptTemplate::render(templ, sets, QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
+        QVERIFY(html.contains("<p>S2009-7-15-1 2009-7-15 9:05:07</p>"));
+        QVERIFY(html.contains("<li>纯棉圆领T恤×2=138</li><li>直筒牛仔裤×1=179.1</li>"));
+        QVERIFY(html.contains("合计:317.1 数量:3 积分:31.71 收银员 [x]"));
+        const ReceiptTemplate::Page page = ReceiptTemplate::page(templ);
+        QCOMPARE(page.sizeMm, QSizeF(80, 200));
+        QCOMPARE(page.marginMm, 3.0);
+        QCOMPARE(ReceiptTemplate::page(ReceiptTemplate::defaultTemplate()).sizeMm, QSizeF(165, 114));
+
+        // A missing template is written out with the default one.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bill.fr3");
+        QCOMPARE(ReceiptTemplate::load(path), ReceiptTemplate::defaultTemplate());
+        QVERIFY(QFile::exists(path));
+        QString error;
+        QVERIFY(ReceiptTemplate::save(path, "<p>[Date]</p>", &error));
+        QCOMPARE(ReceiptTemplate::load(path), QString("<p>[Date]</p>"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReceipt)
+#include "tst_receipt.moc"
