@@ -57,6 +57,7 @@ TCaoZuoYuanSZForm::TCaoZuoYuanSZForm(TXTGJDM* dm, QWidget* parent) : QDialog(par
     m_DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     m_DBGrid1->verticalHeader()->hide();
     m_DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    m_DBGrid1->setMinimumWidth(170);
     const int nameColumn = operators()->fieldIndex(QStringLiteral("XM"));
     for (int c = 0; c < operators()->columnCount(); ++c)
         m_DBGrid1->setColumnHidden(c, c != nameColumn);

@@ -43,7 +43,9 @@ QLineEdit* edit(const char* name)
 
 QPushButton* button(const char* name, const char* caption)
 {
-    return named(new QPushButton(QString::fromUtf8(caption)), name);
+    auto* b = named(new QPushButton(QString::fromUtf8(caption)), name);
+    b->setAutoDefault(false); // Enter in a field must not press a button
+    return b;
 }
 
 QComboBox* combo(const char* name, const QStringList& items, bool editable)
