@@ -1,0 +1,404 @@
+#include "common/Clock.h"
+#include "common/forms/FooterGrid.h"
+#include "common/forms/MessageBox.h"
+#include "data/BaseInfoDMUnit.h"
+#include "data/Sql.h"
+#include "data/TableObject.h"
+#include "goods/GoodsListModel.h"
+#include "goods/RowsModel.h"
+#include "goods/ShangPinGLDMUnit.h"
+#include "goods/forms/DianNameSZUnit.h"
+#include "goods/forms/FenDianSZUnit.h"
+#include "goods/forms/ImportSPUnit.h"
+#include "goods/forms/SPXHSZUnit.h"
+#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/YuanGongGLUnit.h"
+#include "SheetFiles.h"
+#include "support/TestShop.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The goods windows as a person uses them: the catalogue's tree, panels and saving, the
+// import window, the branch and shop-name windows, the staff window.
+class TestGoodsForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void addCategory(int bh, const QString& name, int parent)
+    {
+        Sql::exec("INSERT INTO SPFL_TAB (BH, LM, P_BH, QYBH) VALUES (?, ?, ?, 0)", {bh, name, parent});
+    }
+    static void addGoods(const QString& bh, const QString& name, int category, double kc = 0, double ysc = 0)
+    {
+        Sql::exec("INSERT INTO SP_INFO (BH, MC, LBBH, KC, YSC, LSJ, CXZK, HYZK, QYBH) VALUES (?, ?, ?, ?, ?, 10, 100, 100, 0)",
+                  {bh, name, category, kc, ysc});
+    }
+    // 上衣 (1) holds T恤, 背心 and the sub-category 衬衫 (2) with 长袖; 孤儿 (3) hangs under a
+    // category that does not exist.
+    static void smallShop()
+    {
+        addCategory(1, "上衣", -1);
+        addCategory(2, "衬衫", 1);
+        addCategory(3, "孤儿", 99);
+        addGoods("B1", "长袖", 2, 7, 7);
+        addGoods("A1", "T恤", 1, 3, 1);
+        addGoods("A2", "背心", 1, 2, 4);
+        addGoods("C1", "看不见", 3);
+        addGoods("D1", "无类别", 42);
+        Sql::exec("UPDATE OBJ_ID SET NEXT_OBJ_ID = 10 WHERE CLASS_ID = 7");
+    }
+    static QStringList childTexts(QTreeWidgetItem* item)
+    {
+        QStringList out;
+        for (int i = 0; i < item->childCount(); ++i)
+            out << item->child(i)->text(0);
+        return out;
+    }
+    static QTreeWidgetItem* find(QTreeWidget* tree, const QString& text)
+    {
+        const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    }
+    template <typename T> static T* field(QWidget* form, const char* name)
+    {
+        T* w = form->findChild<T*>(name);
+        if (!w)
+            qFatal("no control %s", name);
+        return w;
+    }
+    static void type(QWidget* form, const char* name, const QString& text)
+    {
+        auto* edit = field<QLineEdit>(form, name);
+        edit->setText(text);
+    }
+
+private Q_SLOTS:
+    void init() { MessageBox::setScripted(true); }
+    void cleanup()
+    {
+        MessageBox::setScripted(false);
+        Clock::reset();
+    }
+
+    void treeShowsGoodsBeforeSubCategoriesAndHidesOrphans()
+    {
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        QTreeWidget* tree = form.tree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        QCOMPARE(root->text(0), QString("商品"));
+        QCOMPARE(TShangPinForm::nodeKind(root), 0);
+        QCOMPARE(childTexts(root), QStringList({"上衣"}));
+        QTreeWidgetItem* tops = root->child(0);
+        QCOMPARE(childTexts(tops), QStringList({"T恤", "背心", "衬衫"}));
+        QCOMPARE(TShangPinForm::nodeKind(tops->child(0)), 2);
+        QCOMPARE(TShangPinForm::nodeKind(tops->child(2)), 1);
+        QCOMPARE(childTexts(tops->child(2)), QStringList({"长袖"}));
+        QVERIFY(!find(tree, "孤儿"));
+        QVERIFY(!find(tree, "看不见"));
+        QVERIFY(!find(tree, "无类别"));
+
+        // A category lists its own goods only; the footer sums exactly those.
+        tree->setCurrentItem(tops);
+        QCOMPARE(form.goodsList()->rowCount(), 2);
+        QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Name), QString("合计："));
+        QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString("5"));
+        QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Sold), QString("5"));
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("上衣"));
+
+        // A goods node shows that goods, read-only number and stock, editable rest.
+        tree->setCurrentItem(find(tree, "背心"));
+        QCOMPARE(form.goodsList()->rowCount(), 1);
+        QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString("2"));
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString("A2"));
+        QVERIFY(field<QLineEdit>(&form, "DBEdit4")->isReadOnly());
+        QVERIFY(field<QLineEdit>(&form, "DBEdit8")->isReadOnly());
+        QVERIFY(!field<QLineEdit>(&form, "DBEdit6")->isReadOnly());
+    }
+
+    void priceDisplaysFollowTheFields()
+    {
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        auto* promotion = field<QLabel>(&form, "PromotionPrice");
+        auto* member = field<QLabel>(&form, "MemberPrice");
+        type(&form, "DBEdit10", "150");
+        type(&form, "DBEdit11", "80");
+        QCOMPARE(promotion->text(), QString("120"));
+        type(&form, "DBEdit11", "");
+        QCOMPARE(promotion->text(), QString("120"));
+        type(&form, "DBEdit10", "99");
+        type(&form, "DBEdit12", "95");
+        QCOMPARE(member->text(), QString("94.05"));
+
+        // A text that is not a number is refused on saving and nothing is written.
+        type(&form, "DBEdit11", "80");
+        type(&form, "DBEdit10", "九十九");
+        form.Button5Click();
+        QCOMPARE(MessageBox::lastText(), QString("“零售价”必须是数字：九十九"));
+        QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
+        type(&form, "DBEdit10", "99");
+        form.Button5Click();
+        QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 99 AND CXZK = 80 AND HYZK = 95 AND UP_STATE = '待更新'"),
+                 1);
+    }
+
+    void goodsCannotBeAddedAtTheRoot()
+    {
+        TestShop shop;
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        QCOMPARE(form.tree()->topLevelItem(0)->childCount(), 0);
+        form.tree()->setCurrentItem(form.tree()->topLevelItem(0));
+        form.Button3Click();
+        type(&form, "DBEdit4", "R1");
+        form.Button5Click();
+        QCOMPARE(MessageBox::lastText(), QString("不能在根部增加商品"));
+        QCOMPARE(shop.count("SP_INFO"), 0);
+        QCOMPARE(form.tree()->topLevelItem(0)->childCount(), 0);
+    }
+
+    void categoryAndGoodsWithModelsSurviveARestart()
+    {
+        TestShop shop;
+        smallShop();
+        Sql::exec("INSERT INTO XH_TAB (BH, MC) VALUES (5, '修身'), (6, '宽松')");
+        {
+            TShangPinGLDM goods;
+            TBaseInfoDM base;
+            TShangPinForm form(&goods, &base);
+            form.show();
+            QTreeWidget* tree = form.tree();
+
+            // A category added under a goods node becomes that goods' sibling.
+            tree->setCurrentItem(find(tree, "T恤"));
+            form.Button1Click();
+            QTreeWidgetItem* added = tree->currentItem();
+            QCOMPARE(added->text(0), QString("未命名"));
+            QCOMPARE(added->parent(), find(tree, "上衣"));
+            type(&form, "DBEdit2", "外套");
+            type(&form, "DBEdit3", "秋冬");
+            form.Button5Click();
+            QCOMPARE(added->text(0), QString("外套"));
+            QCOMPARE(shop.count("SPFL_TAB", "BH = 10 AND LM = '外套' AND SM = '秋冬' AND P_BH = 1 AND UP_STATE = '待更新'"),
+                     1);
+
+            // A goods in the new category; an empty number is refused first.
+            form.Button3Click();
+            form.Button5Click();
+            QCOMPARE(MessageBox::lastText(), QString("商品编号不能为空"));
+            type(&form, "DBEdit4", "A1");
+            type(&form, "DBEdit6", "风衣");
+            form.Button5Click();
+            QCOMPARE(MessageBox::lastText(), QString("商品编号“A1”已存在"));
+            type(&form, "DBEdit4", "W1");
+            type(&form, "DBEdit10", "300");
+            type(&form, "DBEdit8", "4");
+            form.Button5Click();
+            QCOMPARE(shop.count("SP_INFO", "BH = 'W1' AND MC = '风衣' AND LBBH = 10 AND LBMC = '外套' AND LSJ = 300 AND "
+                                           "KC = 4 AND UP_STATE = '待更新'"),
+                     1);
+            QCOMPARE(tree->currentItem()->text(0), QString("风衣"));
+            QCOMPARE(tree->currentItem()->parent()->text(0), QString("外套"));
+
+            // Two models; the second name is unknown and keeps its number.
+            form.Button12Click();
+            auto* grid = field<QTableView>(&form, "DBGridEh1");
+            QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "修身"));
+            form.Button12Click();
+            QVERIFY(grid->model()->setData(grid->model()->index(1, 0), "宽松"));
+            form.Button5Click();
+            QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'W1' AND QYBH = 0 AND UP_STATE = '待更新'"), 2);
+            QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'W1' AND XHBH = 6 AND XHMC = '宽松'"), 1);
+            QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));
+        }
+        // A new start finds all of it.
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        QTreeWidgetItem* coat = find(form.tree(), "外套");
+        QVERIFY(coat);
+        QCOMPARE(coat->parent()->text(0), QString("上衣"));
+        QCOMPARE(childTexts(find(form.tree(), "上衣")), QStringList({"T恤", "背心", "衬衫", "外套"}));
+        QCOMPARE(childTexts(coat), QStringList({"风衣"}));
+        form.tree()->setCurrentItem(coat->child(0));
+        QCOMPARE(goods.TB_XHKCMX()->rowCount(), 2);
+    }
+
+    void pendingNewGoodsIsOfferedForCancelling()
+    {
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        form.tree()->setCurrentItem(find(form.tree(), "上衣"));
+        form.Button3Click();
+        MessageBox::queueAnswer(false);
+        form.tree()->setCurrentItem(find(form.tree(), "背心"));
+        QCOMPARE(MessageBox::lastText(), QString("商品编号不能为空,是否取消新增的商品?"));
+        QVERIFY(goods.TB_SP_INFO()->isNew(form.goodsRow()));
+        MessageBox::queueAnswer(true);
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString("A1"));
+        QVERIFY(!goods.TB_SP_INFO()->hasPendingChanges());
+
+        // Deleting a category removes its subtree from the tree, not its goods.
+        form.tree()->setCurrentItem(find(form.tree(), "衬衫"));
+        form.Button2Click();
+        QVERIFY(!find(form.tree(), "长袖"));
+        QCOMPARE(shop.count("SPFL_TAB", "BH = 2"), 0);
+        QCOMPARE(shop.count("SPFL_TAB_DEL", "BH = 2"), 1);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'B1'"), 1);
+    }
+
+    void importWindowAddsGoodsToTheTree()
+    {
+        TestShop shop;
+        smallShop();
+        Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (1, '件')");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("goods.xlsx");
+        QVERIFY(SheetFiles::writeXlsx(path, {{{"商品类别", "商品编号", "商品名称", "条形码", "规格型号", "单位", "数量",
+                                               "零售价", "进货价"},
+                                              {"衬衫", "I1", "导入的衬衫", "", "", "件", "2", "88", "40"}}}));
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TImportSPForm import(&goods);
+        import.setFileChooser([&](QWidget*) { return path; });
+        import.Button1Click();
+        QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
+        import.Button2Click();
+        QCOMPARE(MessageBox::lastText(), QString("导入完成!"));
+        QCOMPARE(import.importedCount(), 1);
+
+        import.setFileName(dir.filePath("nothing.xls"));
+        import.Button2Click();
+        QCOMPARE(MessageBox::lastText(), QString("请安装Excel软件,并确认文件正确"));
+
+        TShangPinForm form(&goods, &base);
+        form.show();
+        QTreeWidgetItem* imported = find(form.tree(), "导入的衬衫");
+        QVERIFY(imported);
+        QCOMPARE(imported->parent()->text(0), QString("衬衫"));
+        form.tree()->setCurrentItem(imported);
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit15")->text(), QString("1"));
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit11")->text(), QString("100"));
+    }
+
+    void branchZeroIsNeverDeleted()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");
+        TBaseInfoDM base;
+        TFenDianForm form(&base);
+        form.show();
+        auto* grid = field<QTableView>(&form, "DBGrid1");
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        form.Button2Click();
+        QCOMPARE(shop.count("QY_TAB"), 2);
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("西门店"));
+        form.Button2Click();
+        QCOMPARE(shop.count("QY_TAB"), 1);
+        QCOMPARE(shop.count("QY_TAB_DEL", "BH = 2"), 1);
+
+        // A new branch gets its number and is saved from the panel.
+        form.Button1Click();
+        type(&form, "DBEdit2", "北门店");
+        form.Button3Click();
+        QCOMPARE(shop.count("QY_TAB", "MC = '北门店' AND BH > 0 AND UP_STATE = '待更新'"), 1);
+    }
+
+    void modelNumbersMayBeTypedOver()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        TSPXHSZForm form(&base);
+        form.show();
+        form.Button1Click();
+        auto* grid = field<QTableView>(&form, "DBGrid1");
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "77"));
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "直筒"));
+        QVERIFY(!grid->model()->setData(grid->model()->index(0, 0), "七七"));
+        QCOMPARE(MessageBox::lastText(), QString("“编号”必须是数字：七七"));
+        form.Button3Click();
+        QCOMPARE(shop.count("XH_TAB", "BH = 77 AND MC = '直筒' AND UP_STATE = '待更新'"), 1);
+    }
+
+    void shopNameWindowAppliesTheChosenBranch()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (5, '南门店')");
+        Sql::exec("UPDATE DNSZ_TAB SET MC = '旧名字'");
+        TBaseInfoDM base;
+        TDianNameSZForm form(&base);
+        form.show();
+        auto* list = field<QListWidget>(&form, "ListBox1");
+        QCOMPARE(list->count(), 2);
+        QVERIFY(list->selectedItems().isEmpty()); // the stored name differs from the branch's
+        form.Button1Click();
+        QCOMPARE(shop.count("DNSZ_TAB", "MC = '旧名字'"), 1);
+
+        form.show();
+        list->item(1)->setSelected(true);
+        QSignalSpy applied(&form, &TDianNameSZForm::branchApplied);
+        form.Button3Click();
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(shop.count("DNSZ_TAB"), 1);
+        QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 5 AND MC = '南门店'"), 1);
+        QCOMPARE(shop.count("PARAMS_TAB", "QYBH <> 5 OR UP_STATE <> '待更新'"), 0);
+    }
+
+    void staffWindowShowsBirthdayAndCommissions()
+    {
+        TestShop shop;
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 0)));
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, SR, QYBH) VALUES ('01', '张三', '1980-02-03', 0), ('02', '李四', NULL, 0)");
+        Sql::exec("INSERT INTO SKTC_TAB (GH, KH, TC) VALUES ('02', 'K9', 3)");
+        TBaseInfoDM base;
+        TYuanGongGLForm form(&base);
+        form.show();
+        auto* picker = field<QDateEdit>(&form, "DateTimePicker1");
+        QCOMPARE(picker->date(), QDate(1980, 2, 3));
+        QCOMPARE(form.commissions()->rowCount(), 0);
+        auto* list = field<QTableView>(&form, "DBGridEh1");
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QCOMPARE(picker->date(), QDate(2009, 7, 15));
+        QCOMPARE(form.commissions()->rowCount(), 1);
+
+        form.Button1Click();
+        type(&form, "DBEdit1", "03");
+        type(&form, "DBEdit2", "王五");
+        form.Button2Click();
+        QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
+    }
+};
+
+QTEST_MAIN(TestGoodsForms)
+#include "tst_goods_forms.moc"
