@@ -1,5 +1,6 @@
 #include "app/DataModules.h"
 
+#include "cashier/ShangPinCXDMUnit.h"
 #include "cashier/ShouYinDMUnit.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/XTGJDMUnit.h"
@@ -13,7 +14,7 @@ DataModules::DataModules()
     // THuiYuanGLDM
     m_shangPinGL = std::make_unique<TShangPinGLDM>();
     m_shouYin = std::make_unique<TShouYinDM>();
-    // TShangPinCXDM
+    m_shangPinCX = std::make_unique<TShangPinCXDM>();
     // TChaXunTJDM
     m_xtgj = std::make_unique<TXTGJDM>();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 class TBaseInfoDM;
+class TShangPinCXDM;
 class TShangPinGLDM;
 class TShouYinDM;
 class TXTGJDM;
@@ -23,11 +24,13 @@ public:
     TBaseInfoDM* BaseInfoDM() const { return m_baseInfo.get(); }
     TShangPinGLDM* ShangPinGLDM() const { return m_shangPinGL.get(); }
     TShouYinDM* ShouYinDM() const { return m_shouYin.get(); }
+    TShangPinCXDM* ShangPinCXDM() const { return m_shangPinCX.get(); }
     TXTGJDM* XTGJDM() const { return m_xtgj.get(); }
 
 private:
     std::unique_ptr<TBaseInfoDM> m_baseInfo;
     std::unique_ptr<TShangPinGLDM> m_shangPinGL;
     std::unique_ptr<TShouYinDM> m_shouYin;
+    std::unique_ptr<TShangPinCXDM> m_shangPinCX;
     std::unique_ptr<TXTGJDM> m_xtgj;
 };
