@@ -27,8 +27,7 @@ QString targetPath(const QString& home, const QDate& date)
 bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error)
 {
     const QString target = targetPath(home, date);
-    const QString temporary =
-        target + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
+    const QString temporary = target + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
     QFile::remove(temporary); // VACUUM INTO refuses an existing file
     try {
         Sql::exec(db, QStringLiteral("VACUUM INTO ?"), {temporary});

@@ -96,13 +96,23 @@ private Q_SLOTS:
         const int changed = int(PasswordChange::Changed);
         const int wrong = int(PasswordChange::WrongOldPassword);
         const int differs = int(PasswordChange::ConfirmationDiffers);
-        QTest::newRow("null, old empty") << nullText() << QString() << "new" << "new" << changed;
-        QTest::newRow("null, old typed") << nullText() << "x" << "new" << "new" << wrong;
-        QTest::newRow("empty, old empty") << QVariant(QStringLiteral("")) << QString() << "new" << "new" << changed;
-        QTest::newRow("hash, old wrong") << hashed << "olt" << "new" << "new" << wrong;
-        QTest::newRow("hash, old right") << hashed << "old" << "new" << "new" << changed;
+        QTest::newRow("null, old empty") << nullText() << QString() << "new"
+                                         << "new" << changed;
+        QTest::newRow("null, old typed") << nullText() << "x"
+                                         << "new"
+                                         << "new" << wrong;
+        QTest::newRow("empty, old empty") << QVariant(QStringLiteral("")) << QString() << "new"
+                                          << "new" << changed;
+        QTest::newRow("hash, old wrong") << hashed << "olt"
+                                         << "new"
+                                         << "new" << wrong;
+        QTest::newRow("hash, old right") << hashed << "old"
+                                         << "new"
+                                         << "new" << changed;
         QTest::newRow("hash, to none") << hashed << "old" << QString() << QString() << changed;
-        QTest::newRow("confirmation differs") << hashed << "old" << "new" << "nex" << differs;
+        QTest::newRow("confirmation differs") << hashed << "old"
+                                              << "new"
+                                              << "nex" << differs;
     }
 
     void changePassword()
@@ -164,8 +174,8 @@ private Q_SLOTS:
         QCOMPARE(shop.count("OP_TAB", "XM = ?", {admin}), 1);
         ops->cancel(adminRow);
         // The remark and password of a special operator may change.
-        QVERIFY(saveOperator(ops, adminRow, {admin, QStringLiteral("店长"), QStringLiteral("pw"),
-                                             QStringLiteral("pw")}).isEmpty());
+        QVERIFY(saveOperator(ops, adminRow, {admin, QStringLiteral("店长"), QStringLiteral("pw"), QStringLiteral("pw")})
+                    .isEmpty());
         QVERIFY(checkPassword(admin, QStringLiteral("pw")));
 
         QVERIFY(!mayEdit(admin, headOffice));
@@ -192,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(saveOperator(ops, row, {QStringLiteral(" "), QString(), QString(), QString()}),
                  QStringLiteral("操作员姓名不能为空或重复"));
         QCOMPARE(shop.count("OP_TAB"), 2);
-        QVERIFY(saveOperator(ops, row, {QStringLiteral("赵六"), QStringLiteral("收银"), QString(), QString()})
-                    .isEmpty());
+        QVERIFY(
+            saveOperator(ops, row, {QStringLiteral("赵六"), QStringLiteral("收银"), QString(), QString()}).isEmpty());
         QCOMPARE(shop.count("OP_TAB", "XM = ? AND PW IS NULL AND BZ = ? AND UP_STATE = '待更新'",
                             {QStringLiteral("赵六"), QStringLiteral("收银")}),
                  1);

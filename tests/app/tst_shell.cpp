@@ -6,6 +6,7 @@
 #include "app/forms/LoginUnit.h"
 #include "app/forms/MainUnit.h"
 #include "app/forms/ModifyPWUnit.h"
+#include "app/forms/OPUnit.h"
 #include "app/forms/RightsTags.h"
 #include "app/forms/WindowRegistry.h"
 #include "common/Clock.h"
@@ -34,12 +35,12 @@ const QString admin = QStringLiteral("系统管理员");
 const QStringList taggedButtons = {"Button1", "Button2", "Button6", "Button7"};
 const QStringList untaggedButtons = {"Button3", "Button4", "Button5", "Button8", "Button9"};
 // Entries with a right number, and the entries every operator sees.
-const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N15", "N16", "N22", "N23", "N25", "N26",
-                                   "N27", "N57", "N28", "N29", "N30", "N31", "N32", "N33", "N34", "N35", "N36",
-                                   "N37", "N38", "N40", "N41", "N42", "N43", "N56", "N53", "N55", "N45", "N46",
-                                   "N47", "N48", "N49", "N50"};
-const QStringList alwaysVisible = {"N1", "N3", "N58", "N21", "N4", "N24", "N5", "N44", "N6",
-                                   "N51", "N54", "N7", "N8", "N9", "N10"};
+const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N15", "N16", "N22", "N23", "N25",
+                                   "N26", "N27", "N57", "N28", "N29", "N30", "N31", "N32", "N33", "N34",
+                                   "N35", "N36", "N37", "N38", "N40", "N41", "N42", "N43", "N56", "N53",
+                                   "N55", "N45", "N46", "N47", "N48", "N49", "N50"};
+const QStringList alwaysVisible = {"N1", "N3",  "N58", "N21", "N4", "N24", "N5", "N44",
+                                   "N6", "N51", "N54", "N7",  "N8", "N9",  "N10"};
 
 QStringList hiddenCaptions(const QMenu* menu)
 {
@@ -68,6 +69,7 @@ class TestShell : public QObject
 {
     Q_OBJECT
 
+public:
     template <class T> static T* child(QObject* parent, const QString& name)
     {
         T* found = parent->findChild<T*>(name);
@@ -76,6 +78,7 @@ class TestShell : public QObject
         return found;
     }
 
+private:
     void checkRights(TMainForm* main, const QList<int>& held)
     {
         for (const QString& name : taggedButtons) {
@@ -91,9 +94,8 @@ class TestShell : public QObject
         }
         for (const QString& name : alwaysVisible)
             QVERIFY2(child<QAction>(main, name)->isVisible(), qPrintable(name));
-        QCOMPARE(hiddenCaptions(main->systemMenu()),
-                 (QStringList{"经营业绩分析", "操作员交班记录查询", "操作日志查询", "当前班次情况", "商品销售经营分析",
-                              "会员密码修改"}));
+        QCOMPARE(hiddenCaptions(main->systemMenu()), (QStringList{"经营业绩分析", "操作员交班记录查询", "操作日志查询",
+                                                                  "当前班次情况", "商品销售经营分析", "会员密码修改"}));
     }
 
 private Q_SLOTS:
@@ -114,8 +116,8 @@ private Q_SLOTS:
         QCOMPARE(names.first(), QStringLiteral("THuiYuanForm"));
         QCOMPARE(names.indexOf("TJiaoBanForm"), 20);
         QCOMPARE(names.last(), QStringLiteral("TSelReportForm"));
-        for (const char* built : {"TJiaoBanForm", "TXiTongSZForm", "TModifyPWForm", "TCaoZuoYuanSZForm", "TOPForm",
-                                  "TAboutForm"}) {
+        for (const char* built :
+             {"TJiaoBanForm", "TXiTongSZForm", "TModifyPWForm", "TCaoZuoYuanSZForm", "TOPForm", "TAboutForm"}) {
             QVERIFY2(shell.registry().window(built), built);
             QVERIFY(!shell.registry().window(built)->isVisible());
         }
@@ -338,6 +340,53 @@ private Q_SLOTS:
         form->Button2Click();
         QCOMPARE(shop.count("OP_TAB", "XM = ?", {QStringLiteral("店员")}), 0);
         QCOMPARE(shop.count("OP_TAB_DEL", "XM = ?", {QStringLiteral("店员")}), 1);
+    }
+
+    void operatorEditorFromTheAdministrationDialog()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        Session::instance().setOperatorName(admin);
+        auto* form = shell.registry().get<TCaoZuoYuanSZForm>(QStringLiteral("TCaoZuoYuanSZForm"));
+        auto* editor = shell.registry().get<TOPForm>(QStringLiteral("TOPForm"));
+        form->FormShow();
+
+        // "取消" drops the pending new row.
+        QTimer::singleShot(0, editor, [editor] { child<QPushButton>(editor, "Button2")->click(); });
+        form->Button1Click();
+        QCOMPARE(shop.count("OP_TAB"), 2);
+
+        bool stayedOpen = false;
+        QTimer::singleShot(0, editor, [editor, &stayedOpen] {
+            child<QLineEdit>(editor, "Edit1")->setText(QStringLiteral("新人"));
+            child<QLineEdit>(editor, "Edit3")->setText(QStringLiteral("a"));
+            child<QLineEdit>(editor, "Edit4")->setText(QStringLiteral("b"));
+            child<QPushButton>(editor, "Button1")->click();
+            stayedOpen =
+                editor->isVisible() && MessageBox::lastText() == QStringLiteral("密码与核对密码不一致，请检查");
+            child<QLineEdit>(editor, "Edit4")->setText(QStringLiteral("a"));
+            child<QPushButton>(editor, "Button1")->click();
+        });
+        form->Button1Click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(shop.count("OP_TAB", "XM = ? AND QYBH = 0", {QStringLiteral("新人")}), 1);
+        QVERIFY(OperatorService::checkPassword(QStringLiteral("新人"), QStringLiteral("a")));
+
+        // A special operator's name cannot be edited; the stored password is never shown.
+        form->selectRow(0);
+        bool nameLocked = false;
+        QTimer::singleShot(0, editor, [editor, &nameLocked] {
+            nameLocked =
+                !child<QLineEdit>(editor, "Edit1")->isEnabled() && child<QLineEdit>(editor, "Edit3")->text().isEmpty();
+            child<QPushButton>(editor, "Button2")->click();
+        });
+        form->Button3Click();
+        QVERIFY(nameLocked);
+
+        // The shop's administrator does not edit the head office's one.
+        form->selectRow(1);
+        form->Button3Click(); // returns at once: no editor is shown
+        QVERIFY(!editor->isVisible());
     }
 
     void passwordChangeDialog()

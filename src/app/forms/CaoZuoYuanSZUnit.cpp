@@ -73,10 +73,9 @@ TCaoZuoYuanSZForm::TCaoZuoYuanSZForm(TXTGJDM* dm, QWidget* parent) : QDialog(par
         m_boxes << box;
     }
 
-    const std::pair<const char*, const char*> captions[] = {{"Button1", "新增"}, {"Button2", "删除"},
-                                                            {"Button3", "修改"}, {"Button4", "全选"},
-                                                            {"Button5", "全不选"}, {"Button6", "保存"},
-                                                            {"Button7", "取消"}};
+    const std::pair<const char*, const char*> captions[] = {
+        {"Button1", "新增"},   {"Button2", "删除"}, {"Button3", "修改"}, {"Button4", "全选"},
+        {"Button5", "全不选"}, {"Button6", "保存"}, {"Button7", "取消"}};
     auto* buttons = new QHBoxLayout;
     QList<QPushButton*> b;
     for (const auto& [name, caption] : captions) {

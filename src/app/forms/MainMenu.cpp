@@ -11,12 +11,12 @@ enum class Open { Show, Modal };
 
 struct Entry
 {
-    const char* name;    // objectName; nullptr for the hidden entries that have none
+    const char* name; // objectName; nullptr for the hidden entries that have none
     const char* caption;
-    int tag;             // right number; 0: none
-    const char* window;  // registry class name; nullptr: handled below or no action
+    int tag;            // right number; 0: none
+    const char* window; // registry class name; nullptr: handled below or no action
     Open open;
-    bool visible;        // for entries without a Tag
+    bool visible; // for entries without a Tag
 };
 
 constexpr Entry queries[] = {

@@ -57,9 +57,8 @@ TMainForm::TMainForm(const QString& home, QWidget* parent) : QWidget(parent), m_
     setWindowTitle(AppTitle::applicationTitle());
     buildUi();
     buildMenu();
-    connect(&Session::instance(), &Session::connectedChanged, this, [this](bool connected) {
-        m_Label8->setText(connected ? QStringLiteral("连接") : QStringLiteral("断开"));
-    });
+    connect(&Session::instance(), &Session::connectedChanged, this,
+            [this](bool connected) { m_Label8->setText(connected ? QStringLiteral("连接") : QStringLiteral("断开")); });
     connect(&Session::instance(), &Session::operatorChanged, this, &TMainForm::setOperatorLabel);
 }
 

@@ -37,8 +37,8 @@ public:
     // "连接网络": connect to or disconnect from the server. Empty until it exists.
     void setNetworkToggle(std::function<void()> toggle) { m_networkToggle = std::move(toggle); }
 
-    void FormShow();                      // login, then logIn(); a cancelled login closes
-    void logIn(const QString& name);      // the steps after a successful login
+    void FormShow();                          // login, then logIn(); a cancelled login closes
+    void logIn(const QString& name);          // the steps after a successful login
     void changeOperator(const QString& name); // shift handover: operator and rights only
     void ApplyRights(const QString& name);
 

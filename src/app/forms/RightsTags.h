@@ -12,7 +12,10 @@
 // only has to tag its buttons: button->setProperty("Tag", 3).
 namespace RightsTags {
 
-inline const char* property() { return "Tag"; }
+inline const char* property()
+{
+    return "Tag";
+}
 
 inline int tag(const QObject* object)
 {

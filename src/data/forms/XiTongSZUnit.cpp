@@ -112,8 +112,8 @@ void TXiTongSZForm::buildUi()
     m_Edit9 = named(new QSpinBox, "Edit9");
     m_Edit9->setRange(1, 600);
     m_ComboBox1 = combo("ComboBox1", numbered("F", 1, 12), true);
-    m_ComboBox2 = combo("ComboBox2",
-                        {QStringLiteral("普通打印机"), QStringLiteral("epson220(210)"), QStringLiteral("pos58")}, false);
+    m_ComboBox2 = combo(
+        "ComboBox2", {QStringLiteral("普通打印机"), QStringLiteral("epson220(210)"), QStringLiteral("pos58")}, false);
     m_ComboBox3 = combo("ComboBox3", {QStringLiteral("四舍五入"), QStringLiteral("去零")}, true);
     m_ComboBox4 = combo("ComboBox4", numbered("com", 1, 4), true);
     m_ComboBox5 = combo("ComboBox5", numbered("", 0, 9), false);
