@@ -61,12 +61,17 @@ bool writeWorkbook(const QString& path, int rows, const QString& prefix)
     QByteArray sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     auto text = [](const char* ref, int row, const QString& value) {
-        return QStringLiteral("<c r=\"%1%2\" t=\"inlineStr\"><is><t>%3</t></is></c>").arg(ref).arg(row).arg(value).toUtf8();
+        return QStringLiteral("<c r=\"%1%2\" t=\"inlineStr\"><is><t>%3</t></is></c>")
+            .arg(ref)
+            .arg(row)
+            .arg(value)
+            .toUtf8();
     };
     auto number = [](const char* ref, int row, double value) {
         return QStringLiteral("<c r=\"%1%2\"><v>%3</v></c>").arg(ref).arg(row).arg(value).toUtf8();
     };
-    sheet += "<row r=\"1\">" + text("A", 1, QStringLiteral("商品类别")) + text("I", 1, QStringLiteral("进货价")) + "</row>";
+    sheet +=
+        "<row r=\"1\">" + text("A", 1, QStringLiteral("商品类别")) + text("I", 1, QStringLiteral("进货价")) + "</row>";
     for (int r = 2; r <= rows + 1; ++r) {
         sheet += QStringLiteral("<row r=\"%1\">").arg(r).toUtf8();
         sheet += text("A", r, QStringLiteral("类别%1").arg(1 + r % 500));

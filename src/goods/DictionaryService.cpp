@@ -9,9 +9,8 @@ namespace DictionaryService {
 
 QStringList commissionCaptions()
 {
-    return {QStringLiteral("卡号"), QStringLiteral("类型"),     QStringLiteral("提成方式"),
-            QStringLiteral("工号"), QStringLiteral("存款金额"), QStringLiteral("提成"),
-            QStringLiteral("提成时间"), QStringLiteral("收银员")};
+    return {QStringLiteral("卡号"),     QStringLiteral("类型"), QStringLiteral("提成方式"), QStringLiteral("工号"),
+            QStringLiteral("存款金额"), QStringLiteral("提成"), QStringLiteral("提成时间"), QStringLiteral("收银员")};
 }
 
 QVector<QVariantList> commissions(const QSqlDatabase& db, const QString& staffNumber)

@@ -110,8 +110,8 @@ ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db)
             continue;
         }
 
-        QVariantList binds = {UpState::pending(), branch, *category, categoryName, cells.at(1), cells.at(2),
-                              cells.at(3), cells.at(4), *unit, cells.at(5)};
+        QVariantList binds = {UpState::pending(), branch,      *category,   categoryName, cells.at(1),
+                              cells.at(2),        cells.at(3), cells.at(4), *unit,        cells.at(5)};
         QString refusal;
         for (int c = 6; c < 9 && refusal.isEmpty(); ++c) {
             const std::optional<double> number = TextFormat::parseNumber(cells.at(c));

@@ -23,9 +23,9 @@ namespace GoodsImporter {
 
 constexpr int ColumnCount = 9;
 
-QString cannotReadText();    // "请安装Excel软件,并确认文件正确"
-QString wrongColumnsText();  // "Excel商品表列数不等于9,格式错误"
-QString doneText();          // "导入完成!"
+QString cannotReadText();   // "请安装Excel软件,并确认文件正确"
+QString wrongColumnsText(); // "Excel商品表列数不等于9,格式错误"
+QString doneText();         // "导入完成!"
 
 ImportResult importFile(const QString& path, const QSqlDatabase& db);
 ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db);

@@ -10,10 +10,10 @@ GoodsListModel::GoodsListModel(QObject* parent, const QString& connection)
 
 QStringList GoodsListModel::captions()
 {
-    return {QStringLiteral("商品编号"), QStringLiteral("条形码"),   QStringLiteral("类别"),
-            QStringLiteral("商品名称"), QStringLiteral("零售价"),   QStringLiteral("商品规格"),
-            QStringLiteral("库存"),     QStringLiteral("已售出"),   QStringLiteral("合计金额"),
-            QStringLiteral("单位"),     QStringLiteral("进货价"),   QStringLiteral("进货价合计"),
+    return {QStringLiteral("商品编号"), QStringLiteral("条形码"), QStringLiteral("类别"),
+            QStringLiteral("商品名称"), QStringLiteral("零售价"), QStringLiteral("商品规格"),
+            QStringLiteral("库存"),     QStringLiteral("已售出"), QStringLiteral("合计金额"),
+            QStringLiteral("单位"),     QStringLiteral("进货价"), QStringLiteral("进货价合计"),
             QStringLiteral("会员价"),   QStringLiteral("促销价")};
 }
 
@@ -96,21 +96,36 @@ QVariant GoodsListModel::value(int row, int column) const
         return QVariant();
     const Row& r = m_rows.at(row);
     switch (column) {
-    case Number: return r.number;
-    case Barcode: return r.barcode;
-    case CategoryName: return r.category;
-    case Name: return r.name;
-    case RetailPrice: return r.retail;
-    case Specification: return r.specification;
-    case Stock: return r.stock;
-    case Sold: return r.sold;
-    case StockValue: return r.stock * r.retail;
-    case UnitName: return r.unit;
-    case PurchasePrice: return r.purchase;
-    case PurchaseValue: return r.stock * r.purchase;
-    case MemberPrice: return r.retail * r.memberDiscount / 100;
-    case PromotionPrice: return r.retail * r.promotionDiscount / 100;
-    default: return QVariant();
+    case Number:
+        return r.number;
+    case Barcode:
+        return r.barcode;
+    case CategoryName:
+        return r.category;
+    case Name:
+        return r.name;
+    case RetailPrice:
+        return r.retail;
+    case Specification:
+        return r.specification;
+    case Stock:
+        return r.stock;
+    case Sold:
+        return r.sold;
+    case StockValue:
+        return r.stock * r.retail;
+    case UnitName:
+        return r.unit;
+    case PurchasePrice:
+        return r.purchase;
+    case PurchaseValue:
+        return r.stock * r.purchase;
+    case MemberPrice:
+        return r.retail * r.memberDiscount / 100;
+    case PromotionPrice:
+        return r.retail * r.promotionDiscount / 100;
+    default:
+        return QVariant();
     }
 }
 

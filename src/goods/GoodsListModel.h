@@ -14,19 +14,19 @@ class GoodsListModel : public QAbstractTableModel
 
 public:
     enum Column {
-        Number,        // 商品编号 BH
-        Barcode,       // 条形码 TXM
-        CategoryName,  // 类别 LBMC
-        Name,          // 商品名称 MC
-        RetailPrice,   // 零售价 LSJ
-        Specification, // 商品规格 GG
-        Stock,         // 库存 KC
-        Sold,          // 已售出 YSC
-        StockValue,    // 合计金额 = KC × LSJ
-        UnitName,      // 单位 DWMC
-        PurchasePrice, // 进货价 JHJ
-        PurchaseValue, // 进货价合计 = KC × JHJ
-        MemberPrice,   // 会员价 = LSJ × HYZK / 100
+        Number,         // 商品编号 BH
+        Barcode,        // 条形码 TXM
+        CategoryName,   // 类别 LBMC
+        Name,           // 商品名称 MC
+        RetailPrice,    // 零售价 LSJ
+        Specification,  // 商品规格 GG
+        Stock,          // 库存 KC
+        Sold,           // 已售出 YSC
+        StockValue,     // 合计金额 = KC × LSJ
+        UnitName,       // 单位 DWMC
+        PurchasePrice,  // 进货价 JHJ
+        PurchaseValue,  // 进货价合计 = KC × JHJ
+        MemberPrice,    // 会员价 = LSJ × HYZK / 100
         PromotionPrice, // 促销价 = LSJ × CXZK / 100
         ColumnCount
     };

@@ -87,13 +87,14 @@ bool writeXlsx(const QString& path, const QList<QList<QStringList>>& sheets, int
         sheetXml << xml;
     }
 
-    QByteArray workbook = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                                         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                                         "relationships\"><bookViews><workbookView activeTab=\"%1\"/></bookViews>"
-                                         "<sheets>")
-                              .arg(activeTab)
-                              .toUtf8();
+    QByteArray workbook =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                       "relationships\"><bookViews><workbookView activeTab=\"%1\"/></bookViews>"
+                       "<sheets>")
+            .arg(activeTab)
+            .toUtf8();
     QByteArray rels = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     for (int s = 0; s < sheets.size(); ++s) {

@@ -78,12 +78,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("price");
         QTest::addColumn<QString>("shown"); // "-" when the display keeps its text
-        QTest::newRow("80 of 150") << "80" << "150" << "120";
-        QTest::newRow("95 of 99") << "95" << "99" << "94.05";
-        QTest::newRow("full price") << "100" << "12.5" << "12.5";
-        QTest::newRow("cleared discount") << "" << "150" << "-";
-        QTest::newRow("cleared price") << "80" << "" << "-";
-        QTest::newRow("not a number") << "8O" << "150" << "-";
+        QTest::newRow("80 of 150") << "80"
+                                   << "150"
+                                   << "120";
+        QTest::newRow("95 of 99") << "95"
+                                  << "99"
+                                  << "94.05";
+        QTest::newRow("full price") << "100"
+                                    << "12.5"
+                                    << "12.5";
+        QTest::newRow("cleared discount") << ""
+                                          << "150"
+                                          << "-";
+        QTest::newRow("cleared price") << "80"
+                                       << ""
+                                       << "-";
+        QTest::newRow("not a number") << "8O"
+                                      << "150"
+                                      << "-";
     }
     void priceDisplay()
     {
@@ -119,12 +131,16 @@ private Q_SLOTS:
     void readsEveryFormatAlike()
     {
         QTemporaryDir dir;
-        const QList<QStringList> rows = {{"商品类别", "商品编号", "单位"}, {"上衣", "A,1", "件"},
-                                         {"裤子", "", "条"},                {"", "", ""},
+        const QList<QStringList> rows = {{"商品类别", "商品编号", "单位"},
+                                         {"上衣", "A,1", "件"},
+                                         {"裤子", "", "条"},
+                                         {"", "", ""},
                                          {"", "x\"y", ""}};
         // The blank row stays, trailing empty cells do not widen the sheet.
-        const QList<QStringList> expected = {{"商品类别", "商品编号", "单位"}, {"上衣", "A,1", "件"},
-                                             {"裤子", "", "条"},                {"", "", ""},
+        const QList<QStringList> expected = {{"商品类别", "商品编号", "单位"},
+                                             {"上衣", "A,1", "件"},
+                                             {"裤子", "", "条"},
+                                             {"", "", ""},
                                              {"", "x\"y", ""}};
         const QString csv = dir.filePath("a.csv");
         const QString gbk = dir.filePath("b.txt");
@@ -149,7 +165,8 @@ private Q_SLOTS:
         QVERIFY(SpreadsheetReader::read(QFINDTESTDATA("fixtures/goods.xls"), &sheet));
         QCOMPARE(sheet.columnCount, 9);
         QCOMPARE(sheet.rows.size(), 5);
-        QCOMPARE(sheet.rows.at(1), QStringList({"上衣", "X001", "丝光T恤", "6900000000101", "XL", "件", "12", "99", "45.5"}));
+        QCOMPARE(sheet.rows.at(1),
+                 QStringList({"上衣", "X001", "丝光T恤", "6900000000101", "XL", "件", "12", "99", "45.5"}));
         QCOMPARE(sheet.rows.at(3).at(3), QString());
 
         QVERIFY(!SpreadsheetReader::read(dir.filePath("missing.xlsx"), &sheet));
@@ -167,12 +184,12 @@ private Q_SLOTS:
         Sql::exec("UPDATE DNSZ_TAB SET QYBH = 4");
         QTemporaryDir dir;
         const QString path = dir.filePath("goods.csv");
-        QVERIFY(SheetFiles::writeCsv(path, {{"商品类别", "商品编号", "商品名称", "条形码", "规格型号", "单位", "数量",
-                                             "零售价", "进货价"},
-                                            row("上衣", "A1", "O'Neil 衬衫", "件", "3", "99.5", "40"),
-                                            row("上衣", "A2", "不会导入", "打"),
-                                            row("无此类", "A3", "也不导入", "件"),
-                                            row("裤子", "A4", "牛仔裤", "条")}));
+        QVERIFY(SheetFiles::writeCsv(
+            path, {{"商品类别", "商品编号", "商品名称", "条形码", "规格型号", "单位", "数量", "零售价", "进货价"},
+                   row("上衣", "A1", "O'Neil 衬衫", "件", "3", "99.5", "40"),
+                   row("上衣", "A2", "不会导入", "打"),
+                   row("无此类", "A3", "也不导入", "件"),
+                   row("裤子", "A4", "牛仔裤", "条")}));
         const ImportResult result = GoodsImporter::importFile(path, shop.db());
         QCOMPARE(result.message, QString("导入完成!"));
         QCOMPARE(result.imported, 2);

@@ -1,3 +1,4 @@
+#include "SheetFiles.h"
 #include "common/Clock.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
@@ -10,10 +11,10 @@
 #include "goods/forms/DianNameSZUnit.h"
 #include "goods/forms/FenDianSZUnit.h"
 #include "goods/forms/ImportSPUnit.h"
+#include "goods/forms/SJKSZUnit.h"
 #include "goods/forms/SPXHSZUnit.h"
 #include "goods/forms/ShangPinUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
-#include "SheetFiles.h"
 #include "support/TestShop.h"
 
 #include <QCheckBox>
@@ -41,7 +42,8 @@ private:
     }
     static void addGoods(const QString& bh, const QString& name, int category, double kc = 0, double ysc = 0)
     {
-        Sql::exec("INSERT INTO SP_INFO (BH, MC, LBBH, KC, YSC, LSJ, CXZK, HYZK, QYBH) VALUES (?, ?, ?, ?, ?, 10, 100, 100, 0)",
+        Sql::exec("INSERT INTO SP_INFO (BH, MC, LBBH, KC, YSC, LSJ, CXZK, HYZK, QYBH) VALUES (?, ?, ?, ?, ?, 10, 100, "
+                  "100, 0)",
                   {bh, name, category, kc, ysc});
     }
     // 上衣 (1) holds T恤, 背心 and the sub-category 衬衫 (2) with 长袖; 孤儿 (3) hangs under a
@@ -121,6 +123,13 @@ private Q_SLOTS:
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString("5"));
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Sold), QString("5"));
         QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("上衣"));
+
+        // Enter in the panels moves on to the next field.
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        field<QLineEdit>(&form, "DBEdit2")->setFocus();
+        QTest::keyClick(field<QLineEdit>(&form, "DBEdit2"), Qt::Key_Return);
+        QTRY_VERIFY(field<QLineEdit>(&form, "DBEdit3")->hasFocus());
 
         // A goods node shows that goods, read-only number and stock, editable rest.
         tree->setCurrentItem(find(tree, "背心"));
@@ -203,8 +212,9 @@ private Q_SLOTS:
             type(&form, "DBEdit3", "秋冬");
             form.Button5Click();
             QCOMPARE(added->text(0), QString("外套"));
-            QCOMPARE(shop.count("SPFL_TAB", "BH = 10 AND LM = '外套' AND SM = '秋冬' AND P_BH = 1 AND UP_STATE = '待更新'"),
-                     1);
+            QCOMPARE(
+                shop.count("SPFL_TAB", "BH = 10 AND LM = '外套' AND SM = '秋冬' AND P_BH = 1 AND UP_STATE = '待更新'"),
+                1);
 
             // A goods in the new category; an empty number is refused first.
             form.Button3Click();
@@ -218,8 +228,9 @@ private Q_SLOTS:
             type(&form, "DBEdit10", "300");
             type(&form, "DBEdit8", "4");
             form.Button5Click();
-            QCOMPARE(shop.count("SP_INFO", "BH = 'W1' AND MC = '风衣' AND LBBH = 10 AND LBMC = '外套' AND LSJ = 300 AND "
-                                           "KC = 4 AND UP_STATE = '待更新'"),
+            QCOMPARE(shop.count("SP_INFO",
+                                "BH = 'W1' AND MC = '风衣' AND LBBH = 10 AND LBMC = '外套' AND LSJ = 300 AND "
+                                "KC = 4 AND UP_STATE = '待更新'"),
                      1);
             QCOMPARE(tree->currentItem()->text(0), QString("风衣"));
             QCOMPARE(tree->currentItem()->parent()->text(0), QString("外套"));
@@ -284,121 +295,135 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (1, '件')");
         QTemporaryDir dir;
         const QString path = dir.filePath("goods.xlsx");
-        QVERIFY(SheetFiles::writeXlsx(path, {{{"商品类别", "商品编号", "商品名称", "条形码", "规格型号", "单位", "数量",
-                                               "零售价", "进货价"},
-                                              {"衬衫", "I1", "导入的衬衫", "", "", "件", "2", "88", "40"}}}));
+        QVERIFY(SheetFiles::writeXlsx(
+            path, {{{"商品类别", "商品编号", "商品名称", "条形码", "规格型号", "单位", "数量", "零售价", "进货价"},
+                    {"衬衫", "I1", "导入的衬衫", "", "", "件", "2", "88", "40"}}}));
         TShangPinGLDM goods;
         TBaseInfoDM base;
         TImportSPForm import(&goods);
-        import.setFileChooser([&](QWidget*) { return path; });
-        import.Button1Click();
-        QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
-        import.Button2Click();
-        QCOMPARE(MessageBox::lastText(), QString("导入完成!"));
-        QCOMPARE(import.importedCount(), 1);
+        import.setFileChooser([&](QWidget*) { return path;
+    });
+    import.Button1Click();
+    QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
+    import.Button2Click();
+    QCOMPARE(MessageBox::lastText(), QString("导入完成!"));
+    QCOMPARE(import.importedCount(), 1);
 
-        import.setFileName(dir.filePath("nothing.xls"));
-        import.Button2Click();
-        QCOMPARE(MessageBox::lastText(), QString("请安装Excel软件,并确认文件正确"));
+    import.setFileName(dir.filePath("nothing.xls"));
+    import.Button2Click();
+    QCOMPARE(MessageBox::lastText(), QString("请安装Excel软件,并确认文件正确"));
 
-        TShangPinForm form(&goods, &base);
-        form.show();
-        QTreeWidgetItem* imported = find(form.tree(), "导入的衬衫");
-        QVERIFY(imported);
-        QCOMPARE(imported->parent()->text(0), QString("衬衫"));
-        form.tree()->setCurrentItem(imported);
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit15")->text(), QString("1"));
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit11")->text(), QString("100"));
-    }
+    TShangPinForm form(&goods, &base);
+    form.show();
+    QTreeWidgetItem* imported = find(form.tree(), "导入的衬衫");
+    QVERIFY(imported);
+    QCOMPARE(imported->parent()->text(0), QString("衬衫"));
+    form.tree()->setCurrentItem(imported);
+    QCOMPARE(field<QLineEdit>(&form, "DBEdit15")->text(), QString("1"));
+    QCOMPARE(field<QLineEdit>(&form, "DBEdit11")->text(), QString("100"));
+}
 
     void branchZeroIsNeverDeleted()
-    {
-        TestShop shop;
-        Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");
-        TBaseInfoDM base;
-        TFenDianForm form(&base);
-        form.show();
-        auto* grid = field<QTableView>(&form, "DBGrid1");
-        grid->setCurrentIndex(grid->model()->index(0, 0));
-        form.Button2Click();
-        QCOMPARE(shop.count("QY_TAB"), 2);
-        grid->setCurrentIndex(grid->model()->index(1, 0));
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("西门店"));
-        form.Button2Click();
-        QCOMPARE(shop.count("QY_TAB"), 1);
-        QCOMPARE(shop.count("QY_TAB_DEL", "BH = 2"), 1);
+{
+    TestShop shop;
+    Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");
+    TBaseInfoDM base;
+    TFenDianForm form(&base);
+    form.show();
+    auto* grid = field<QTableView>(&form, "DBGrid1");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    form.Button2Click();
+    QCOMPARE(shop.count("QY_TAB"), 2);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("西门店"));
+    form.Button2Click();
+    QCOMPARE(shop.count("QY_TAB"), 1);
+    QCOMPARE(shop.count("QY_TAB_DEL", "BH = 2"), 1);
 
-        // A new branch gets its number and is saved from the panel.
-        form.Button1Click();
-        type(&form, "DBEdit2", "北门店");
-        form.Button3Click();
-        QCOMPARE(shop.count("QY_TAB", "MC = '北门店' AND BH > 0 AND UP_STATE = '待更新'"), 1);
-    }
+    // A new branch gets its number and is saved from the panel.
+    form.Button1Click();
+    type(&form, "DBEdit2", "北门店");
+    form.Button3Click();
+    QCOMPARE(shop.count("QY_TAB", "MC = '北门店' AND BH > 0 AND UP_STATE = '待更新'"), 1);
+}
 
-    void modelNumbersMayBeTypedOver()
-    {
-        TestShop shop;
-        TBaseInfoDM base;
-        TSPXHSZForm form(&base);
-        form.show();
-        form.Button1Click();
-        auto* grid = field<QTableView>(&form, "DBGrid1");
-        QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "77"));
-        QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "直筒"));
-        QVERIFY(!grid->model()->setData(grid->model()->index(0, 0), "七七"));
-        QCOMPARE(MessageBox::lastText(), QString("“编号”必须是数字：七七"));
-        form.Button3Click();
-        QCOMPARE(shop.count("XH_TAB", "BH = 77 AND MC = '直筒' AND UP_STATE = '待更新'"), 1);
-    }
+void modelNumbersMayBeTypedOver()
+{
+    TestShop shop;
+    TBaseInfoDM base;
+    TSPXHSZForm form(&base);
+    form.show();
+    form.Button1Click();
+    auto* grid = field<QTableView>(&form, "DBGrid1");
+    QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "77"));
+    QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "直筒"));
+    QVERIFY(!grid->model()->setData(grid->model()->index(0, 0), "七七"));
+    QCOMPARE(MessageBox::lastText(), QString("“编号”必须是数字：七七"));
+    form.Button3Click();
+    QCOMPARE(shop.count("XH_TAB", "BH = 77 AND MC = '直筒' AND UP_STATE = '待更新'"), 1);
 
-    void shopNameWindowAppliesTheChosenBranch()
-    {
-        TestShop shop;
-        Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (5, '南门店')");
-        Sql::exec("UPDATE DNSZ_TAB SET MC = '旧名字'");
-        TBaseInfoDM base;
-        TDianNameSZForm form(&base);
-        form.show();
-        auto* list = field<QListWidget>(&form, "ListBox1");
-        QCOMPARE(list->count(), 2);
-        QVERIFY(list->selectedItems().isEmpty()); // the stored name differs from the branch's
-        form.Button1Click();
-        QCOMPARE(shop.count("DNSZ_TAB", "MC = '旧名字'"), 1);
+    // Elsewhere the number is given and read-only; an untouched discount keeps its default.
+    TSJKSZForm levels(&base);
+    levels.show();
+    levels.Button1Click();
+    auto* levelGrid = field<QTableView>(&levels, "DBGrid1");
+    QVERIFY(!(levelGrid->model()->flags(levelGrid->model()->index(0, 0)) & Qt::ItemIsEditable));
+    QCOMPARE(levelGrid->currentIndex().column(), 1);
+    QVERIFY(levelGrid->model()->setData(levelGrid->model()->index(0, 1), "金卡"));
+    levels.Button3Click();
+    QCOMPARE(shop.count("SJ_TAB", "JBH = 1 AND JBMC = '金卡' AND ZK = 100 AND UP_STATE = '待更新'"), 1);
+}
 
-        form.show();
-        list->item(1)->setSelected(true);
-        QSignalSpy applied(&form, &TDianNameSZForm::branchApplied);
-        form.Button3Click();
-        QCOMPARE(applied.count(), 1);
-        QCOMPARE(shop.count("DNSZ_TAB"), 1);
-        QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 5 AND MC = '南门店'"), 1);
-        QCOMPARE(shop.count("PARAMS_TAB", "QYBH <> 5 OR UP_STATE <> '待更新'"), 0);
-    }
+void shopNameWindowAppliesTheChosenBranch()
+{
+    TestShop shop;
+    Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (5, '南门店')");
+    Sql::exec("UPDATE DNSZ_TAB SET MC = '旧名字'");
+    TBaseInfoDM base;
+    TDianNameSZForm form(&base);
+    form.show();
+    auto* list = field<QListWidget>(&form, "ListBox1");
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->selectedItems().isEmpty()); // the stored name differs from the branch's
+    form.Button1Click();
+    QCOMPARE(shop.count("DNSZ_TAB", "MC = '旧名字'"), 1);
 
-    void staffWindowShowsBirthdayAndCommissions()
-    {
-        TestShop shop;
-        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 0)));
-        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, SR, QYBH) VALUES ('01', '张三', '1980-02-03', 0), ('02', '李四', NULL, 0)");
-        Sql::exec("INSERT INTO SKTC_TAB (GH, KH, TC) VALUES ('02', 'K9', 3)");
-        TBaseInfoDM base;
-        TYuanGongGLForm form(&base);
-        form.show();
-        auto* picker = field<QDateEdit>(&form, "DateTimePicker1");
-        QCOMPARE(picker->date(), QDate(1980, 2, 3));
-        QCOMPARE(form.commissions()->rowCount(), 0);
-        auto* list = field<QTableView>(&form, "DBGridEh1");
-        list->setCurrentIndex(list->model()->index(1, 0));
-        QCOMPARE(picker->date(), QDate(2009, 7, 15));
-        QCOMPARE(form.commissions()->rowCount(), 1);
+    form.show();
+    list->item(1)->setSelected(true);
+    QSignalSpy applied(&form, &TDianNameSZForm::branchApplied);
+    form.Button3Click();
+    QCOMPARE(applied.count(), 1);
+    QCOMPARE(shop.count("DNSZ_TAB"), 1);
+    QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 5 AND MC = '南门店'"), 1);
+    QCOMPARE(shop.count("PARAMS_TAB", "QYBH <> 5 OR UP_STATE <> '待更新'"), 0);
+}
 
-        form.Button1Click();
-        type(&form, "DBEdit1", "03");
-        type(&form, "DBEdit2", "王五");
-        form.Button2Click();
-        QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
-    }
-};
+void staffWindowShowsBirthdayAndCommissions()
+{
+    TestShop shop;
+    Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 0)));
+    Sql::exec(
+        "INSERT INTO STAFF_TAB (GH, XM, SR, QYBH) VALUES ('01', '张三', '1980-02-03', 0), ('02', '李四', NULL, 0)");
+    Sql::exec("INSERT INTO SKTC_TAB (GH, KH, TC) VALUES ('02', 'K9', 3)");
+    TBaseInfoDM base;
+    TYuanGongGLForm form(&base);
+    form.show();
+    auto* picker = field<QDateEdit>(&form, "DateTimePicker1");
+    QCOMPARE(picker->date(), QDate(1980, 2, 3));
+    QCOMPARE(form.commissions()->rowCount(), 0);
+    auto* list = field<QTableView>(&form, "DBGridEh1");
+    list->setCurrentIndex(list->model()->index(1, 0));
+    QCOMPARE(picker->date(), QDate(2009, 7, 15));
+    QCOMPARE(form.commissions()->rowCount(), 1);
+
+    form.Button1Click();
+    type(&form, "DBEdit1", "03");
+    type(&form, "DBEdit2", "王五");
+    form.Button2Click();
+    QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
+}
+}
+;
 
 QTEST_MAIN(TestGoodsForms)
 #include "tst_goods_forms.moc"

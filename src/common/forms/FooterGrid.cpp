@@ -3,15 +3,15 @@
 #include "common/TextFormat.h"
 
 #include <QAbstractItemModel>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
-FooterGrid::FooterGrid(QWidget* parent) : QWidget(parent), m_view(new QTableView(this)), m_footer(new QTableWidget(this)),
-      m_spacer(new QWidget(this))
+FooterGrid::FooterGrid(QWidget* parent)
+    : QWidget(parent), m_view(new QTableView(this)), m_footer(new QTableWidget(this)), m_spacer(new QWidget(this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -9,9 +9,10 @@
 TFenDianForm::TFenDianForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
     setObjectName(QStringLiteral("FenDianForm"));
-    configure(dm->TB_QY(), QStringLiteral("分店设置"),
-              {{QStringLiteral("BH"), QStringLiteral("编号"), true}, {QStringLiteral("MC"), QStringLiteral("名称"), true}},
-              false);
+    configure(
+        dm->TB_QY(), QStringLiteral("分店设置"),
+        {{QStringLiteral("BH"), QStringLiteral("编号"), true}, {QStringLiteral("MC"), QStringLiteral("名称"), true}},
+        false);
     const QList<QPair<const char*, const char*>> fields = {
         {"BH", "编号:"}, {"MC", "名称:"}, {"ADDR", "地址:"}, {"TEL", "电话:"}};
     int n = 1;

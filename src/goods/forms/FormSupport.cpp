@@ -45,7 +45,9 @@ protected:
                     w = combo;
                 if (w) {
                     QWidget* next = w->nextInFocusChain();
-                    while (next && next != w && (next->focusPolicy() & Qt::TabFocus) == 0)
+                    // Skip the field's own parts (a combo box's line edit) and unfocusable widgets.
+                    while (next && next != w &&
+                           (w->isAncestorOf(next) || (next->focusPolicy() & Qt::TabFocus) == 0 || !next->isEnabled()))
                         next = next->nextInFocusChain();
                     if (next)
                         next->setFocus(Qt::TabFocusReason);

@@ -23,7 +23,8 @@ TImportSPForm::TImportSPForm(TShangPinGLDM* dm, QWidget* parent)
     auto* explain = new QLabel(QStringLiteral("Excel商品表格式必须是从第1列开始为"), this);
     explain->setObjectName(QStringLiteral("Label1"));
     auto* columns = new QLabel(
-        QStringLiteral("商品类别    商品编号    商品名称    条形码    规格型号    单位    数量    零售价    进货价"), this);
+        QStringLiteral("商品类别    商品编号    商品名称    条形码    规格型号    单位    数量    零售价    进货价"),
+        this);
     columns->setObjectName(QStringLiteral("Label2"));
     auto* warning = new QLabel(QStringLiteral("请注意:商品类别和单位必须先在系统中设置好"), this);
     warning->setObjectName(QStringLiteral("Label3"));

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 TSPDWSZForm::TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent)
-    : QWidget(parent), m_dm(dm), m_title(new QLabel(this)), m_grid(new QTableView(this)), m_proxy(new ColumnProxy(this)),
-      m_panel(new QWidget(this)), m_panelLayout(new QFormLayout(m_panel)),
+    : QWidget(parent), m_dm(dm), m_title(new QLabel(this)), m_grid(new QTableView(this)),
+      m_proxy(new ColumnProxy(this)), m_panel(new QWidget(this)), m_panelLayout(new QFormLayout(m_panel)),
       m_add(new QPushButton(QStringLiteral("增加"), this)), m_delete(new QPushButton(QStringLiteral("删除"), this)),
       m_save(new QPushButton(QStringLiteral("保存"), this)), m_exit(new QPushButton(QStringLiteral("退出"), this))
 {
@@ -177,9 +177,14 @@ void TSPDWSZForm::Button1Click()
         m_grid->setCurrentIndex(m_proxy->index(proxy.row(), 0));
         loadPanel();
         if (m_editable) {
-            const int nameColumn = m_proxy->proxyColumn(QStringLiteral("MC"));
-            if (nameColumn >= 0)
-                m_grid->setCurrentIndex(m_proxy->index(proxy.row(), nameColumn));
+            // The cursor goes to the first column the user types in.
+            for (int c = 0; c < m_proxy->columnCount(); ++c) {
+                const QModelIndex cell = m_proxy->index(proxy.row(), c);
+                if (m_proxy->flags(cell) & Qt::ItemIsEditable) {
+                    m_grid->setCurrentIndex(cell);
+                    break;
+                }
+            }
         }
     });
 }

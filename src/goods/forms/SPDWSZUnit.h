@@ -27,10 +27,10 @@ public:
 
     // Handlers.
     void FormShow();
-    void Button1Click(); // 增加
+    void Button1Click();         // 增加
     virtual void Button2Click(); // 删除
-    void Button3Click(); // 保存
-    void Button4Click(); // 退出
+    void Button3Click();         // 保存
+    void Button4Click();         // 退出
 
 protected:
     void configure(TableObject* table, const QString& caption, const QList<ColumnProxy::Column>& columns,

@@ -5,7 +5,8 @@
 TSPXHSZForm::TSPXHSZForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
     setObjectName(QStringLiteral("SPXHSZForm"));
-    configure(dm->TB_XH(), QStringLiteral("商品型号设置"),
-              {{QStringLiteral("BH"), QStringLiteral("编号"), false}, {QStringLiteral("MC"), QStringLiteral("名称"), false}},
-              true);
+    configure(
+        dm->TB_XH(), QStringLiteral("商品型号设置"),
+        {{QStringLiteral("BH"), QStringLiteral("编号"), false}, {QStringLiteral("MC"), QStringLiteral("名称"), false}},
+        true);
 }

@@ -65,10 +65,10 @@ void TShangPinForm::buildLayout()
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 4, 4, 4);
     const QList<QPair<const char*, const char*>> buttons = {
-        {"Button1", "增加分类(&A)"},   {"Button2", "删除分类(&B)"},     {"Button3", "增加商品(&C)"},
-        {"Button4", "删除商品(&D)"},   {"Button5", "保存数据(&F)"},     {"Button6", "进退货管理(&G)"},
+        {"Button1", "增加分类(&A)"},     {"Button2", "删除分类(&B)"},       {"Button3", "增加商品(&C)"},
+        {"Button4", "删除商品(&D)"},     {"Button5", "保存数据(&F)"},       {"Button6", "进退货管理(&G)"},
         {"Button7", "商品销售查询(&H)"}, {"Button8", "商品进退货查询(&I)"}, {"Button9", "打印商品列表(&J)"},
-        {"Button10", "导入商品(&K)"},  {"Button11", "退出(&X)"}};
+        {"Button10", "导入商品(&K)"},    {"Button11", "退出(&X)"}};
     QHash<QString, QPushButton*> made;
     for (const auto& b : buttons) {
         auto* button = new QPushButton(QString::fromUtf8(b.second), bar);
@@ -357,7 +357,8 @@ void TShangPinForm::FormShow()
     FormSupport::guard(this, [this] {
         const CategoryNode root = m_catalogue->tree();
         static const QIcon rootIcon = QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
-        auto* rootItem = new QTreeWidgetItem(QStringList{CategoryTree::rootName()}, QTreeWidgetItem::UserType + RootNode);
+        auto* rootItem =
+            new QTreeWidgetItem(QStringList{CategoryTree::rootName()}, QTreeWidgetItem::UserType + RootNode);
         rootItem->setData(0, NumberRole, -1);
         rootItem->setIcon(0, rootIcon);
         QList<QTreeWidgetItem*> children;
@@ -411,8 +412,8 @@ void TShangPinForm::showCategory(QTreeWidgetItem* node)
         const int pending = categories->findRow(col("BH"), number);
         m_categoryRow = pending >= 0 && categories->isNew(pending) ? pending : m_catalogue->selectCategory(number);
         m_categoryItem = node;
-        m_categoryNumber->setText(categories->data(categories->index(m_categoryRow, categories->fieldIndex(col("BH"))))
-                                      .toString());
+        m_categoryNumber->setText(
+            categories->data(categories->index(m_categoryRow, categories->fieldIndex(col("BH")))).toString());
         m_categoryFields.load(categories, m_categoryRow);
         m_goodsList->showCategory(number);
     });
@@ -661,7 +662,7 @@ void TShangPinForm::Button5Click()
             MessageBox::error(this, e.isKeyViolation() ? QStringLiteral("商品编号“%1”已存在").arg(number) : e.text());
             return;
         }
-        QTreeWidgetItem* parent = m_newGoodsParent ? m_newGoodsParent
+        QTreeWidgetItem* parent = m_newGoodsParent                  ? m_newGoodsParent
                                   : nodeKind(selected) == GoodsNode ? selected->parent()
                                                                     : selected;
         m_newGoodsParent = nullptr;

@@ -48,25 +48,25 @@ public:
     // Handlers.
     void FormShow();
     void TreeView1Change(QTreeWidgetItem* node);
-    void Button1Click();  // 增加分类
-    void Button2Click();  // 删除分类
-    void Button3Click();  // 增加商品
-    void Button4Click();  // 删除商品
-    void Button5Click();  // 保存数据
-    void Button9Click();  // 打印商品列表
-    void Button10Click(); // 导入商品
-    void Button11Click(); // 退出
-    void Button12Click(); // model row 增加
-    void Button13Click(); // model row 删除
+    void Button1Click();   // 增加分类
+    void Button2Click();   // 删除分类
+    void Button3Click();   // 增加商品
+    void Button4Click();   // 删除商品
+    void Button5Click();   // 保存数据
+    void Button9Click();   // 打印商品列表
+    void Button10Click();  // 导入商品
+    void Button11Click();  // 退出
+    void Button12Click();  // model row 增加
+    void Button13Click();  // model row 删除
     void DBEdit10Change(); // retail price
     void DBEdit11Change(); // promotion discount
     void DBEdit12Change(); // member discount
     void DBGridEh1Columns0UpdateData(int row, const QString& name);
 
 Q_SIGNALS:
-    void purchaseSlipsRequested();  // 进退货管理(&G), shown modally by its owner
-    void salesQueryRequested();     // 商品销售查询(&H)
-    void purchaseQueryRequested();  // 商品进退货查询(&I)
+    void purchaseSlipsRequested(); // 进退货管理(&G), shown modally by its owner
+    void salesQueryRequested();    // 商品销售查询(&H)
+    void purchaseQueryRequested(); // 商品进退货查询(&I)
 
 protected:
     void showEvent(QShowEvent* event) override;

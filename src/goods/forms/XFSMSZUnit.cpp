@@ -6,6 +6,8 @@ TXFSMSZForm::TXFSMSZForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, par
 {
     setObjectName(QStringLiteral("XFSMSZForm"));
     configure(dm->TB_XFSM(), QStringLiteral("消费说明设置"),
-              {{QStringLiteral("BH"), QStringLiteral("编号"), true}, {QStringLiteral("MC"), QStringLiteral("名称"), false}, {QStringLiteral("BZ"), QStringLiteral("备注"), false}},
+              {{QStringLiteral("BH"), QStringLiteral("编号"), true},
+               {QStringLiteral("MC"), QStringLiteral("名称"), false},
+               {QStringLiteral("BZ"), QStringLiteral("备注"), false}},
               true);
 }
