@@ -38,6 +38,56 @@ QString col(const char* name)
 {
     return QString::fromLatin1(name);
 }
+
+// A goods node holds its name and number itself: a shop has a hundred thousand of them,
+// and the generic item's per-role storage made rebuilding the tree twice as slow.
+class GoodsItem : public QTreeWidgetItem
+{
+public:
+    GoodsItem(const QString& number, const QString& name)
+        : QTreeWidgetItem(UserType + TShangPinForm::GoodsNode), m_number(number), m_name(name)
+    {
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return m_name;
+            case Qt::DecorationRole:
+                return icon();
+            case TShangPinForm::NumberRole:
+                return m_number;
+            default:
+                break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+            m_name = value.toString();
+            emitDataChanged();
+        } else if (column == 0 && role == TShangPinForm::NumberRole) {
+            m_number = value.toString();
+        } else {
+            QTreeWidgetItem::setData(column, role, value);
+        }
+    }
+
+private:
+    static const QIcon& icon()
+    {
+        static const QIcon file = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+        return file;
+    }
+    QString m_number;
+    QString m_name;
+};
 } // namespace
 
 TShangPinForm::TShangPinForm(TShangPinGLDM* goods, TBaseInfoDM* base, QWidget* parent)
@@ -97,6 +147,11 @@ void TShangPinForm::buildLayout()
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_tree->setHeaderHidden(true);
     m_tree->setUniformRowHeights(true);
+    m_tree->setMinimumWidth(160);
+    // Long names scroll sideways instead of being cut off.
+    m_tree->header()->setStretchLastSection(false);
+    m_tree->header()->setSectionResizeMode(QHeaderView::Interactive);
+    m_tree->header()->resizeSection(0, 360);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TShangPinForm::currentNodeChanged);
 
     // Category panel.
@@ -148,6 +203,7 @@ void TShangPinForm::buildLayout()
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 3);
     splitter->setStretchFactor(2, 2);
+    splitter->setSizes({240, 540, 420});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -307,11 +363,7 @@ int TShangPinForm::categoryNumber(const QTreeWidgetItem* node)
 
 QTreeWidgetItem* TShangPinForm::makeGoodsItem(const QString& number, const QString& name)
 {
-    static const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
-    auto* item = new QTreeWidgetItem(QStringList{name}, QTreeWidgetItem::UserType + GoodsNode);
-    item->setData(0, NumberRole, number);
-    item->setIcon(0, icon);
-    return item;
+    return new GoodsItem(number, name);
 }
 
 QTreeWidgetItem* TShangPinForm::makeCategoryItem(const CategoryNode& node)
