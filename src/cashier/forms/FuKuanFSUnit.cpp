@@ -1,0 +1,138 @@
+#include "cashier/forms/FuKuanFSUnit.h"
+
+#include "cashier/TillInput.h"
+#include "cashier/forms/SYZFUnit.h"
+#include "common/TextFormat.h"
+#include "common/forms/MessageBox.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const BoxCaptions[4] = {"现金付款：", "消费券：", "免单：", "银行卡："};
+const char* const MethodLabels[4] = {"现金支付：", "消费券：", "免单：", "银行卡："};
+} // namespace
+
+TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
+    : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), m_amountDialog(amountDialog)
+{
+    setObjectName(QStringLiteral("TFuKuanFSForm"));
+    setModal(true);
+    if (!m_amountDialog)
+        m_amountDialog = new TSYZFForm(this);
+
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Box);
+    auto* dueCaption = new QLabel(QStringLiteral("总计应付金额："), panel);
+    m_label5 = new QLabel(panel);
+    m_label5->setObjectName(QStringLiteral("Label5"));
+    m_label5->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    auto* rule = new QLabel(
+        QStringLiteral("-------------------------------付款方式------------------------------------"), panel);
+
+    auto* grid = new QGridLayout;
+    for (int i = 0; i < 4; ++i) {
+        m_boxes[i] = new QCheckBox(QString::fromUtf8(BoxCaptions[i]), panel);
+        m_boxes[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
+        m_edits[i] = new QLineEdit(QStringLiteral("0.00"), panel);
+        m_edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        m_edits[i]->setReadOnly(true);
+        m_edits[i]->setFocusPolicy(Qt::NoFocus);
+        connect(m_boxes[i], &QCheckBox::clicked, this, [this, i] { CheckBox1Click(i); });
+        grid->addWidget(m_boxes[i], i, 0);
+        grid->addWidget(m_edits[i], i, 1);
+    }
+    m_change = new QLineEdit(QStringLiteral("0.00"), panel);
+    m_change->setObjectName(QStringLiteral("Edit5"));
+    m_change->setReadOnly(true);
+    m_change->setFocusPolicy(Qt::NoFocus);
+    grid->addWidget(new QLabel(QStringLiteral("找零："), panel), 4, 0);
+    grid->addWidget(m_change, 4, 1);
+
+    m_ok = new QPushButton(QStringLiteral("确定"), panel);
+    m_ok->setObjectName(QStringLiteral("Button1"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    m_ok->setAutoDefault(true);
+    m_ok->setDefault(true);
+    cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, &TFuKuanFSForm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(dueCaption);
+    top->addWidget(m_label5);
+    top->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    auto* inner = new QVBoxLayout(panel);
+    inner->addLayout(top);
+    inner->addWidget(rule);
+    inner->addLayout(grid);
+    inner->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+}
+
+bool TFuKuanFSForm::askPayment(double saleTotal)
+{
+    m_saleTotal = saleTotal;
+    m_label5->setText(TextFormat::amountText(saleTotal));
+    return exec() == QDialog::Accepted;
+}
+
+double TFuKuanFSForm::amount(int method) const
+{
+    if (method < 0 || method > 3)
+        return 0;
+    return TillInput::number(m_edits[method]->text()).value_or(0);
+}
+
+double TFuKuanFSForm::sum() const
+{
+    return amount(0) + amount(1) + amount(2) + amount(3);
+}
+
+void TFuKuanFSForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    PaidSum = 0;
+    for (int i = 0; i < 4; ++i) {
+        m_edits[i]->setText(QStringLiteral("0.00"));
+        m_boxes[i]->setChecked(false);
+    }
+    m_ok->setFocus();
+}
+
+void TFuKuanFSForm::CheckBox1Click(int method)
+{
+    if (!m_boxes[method]->isChecked()) {
+        m_edits[method]->setText(QStringLiteral("0.00"));
+        m_ok->setFocus();
+        return;
+    }
+    PaidSum = sum();
+    if (m_amountDialog->askAmount(QString::fromUtf8(MethodLabels[method]), TextFormat::amountText(m_saleTotal),
+                                  TextFormat::amountText(PaidSum), TextFormat::amountText(m_saleTotal - PaidSum)))
+        m_edits[method]->setText(m_amountDialog->Edit3()->text().trimmed());
+    m_ok->setFocus();
+}
+
+void TFuKuanFSForm::Button1Click()
+{
+    // The amounts are typed to the fen; the total may carry binary noise.
+    if (sum() + 1e-6 >= m_saleTotal) {
+        accept();
+        return;
+    }
+    MessageBox::info(this, QStringLiteral("付款金额不够"));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+
+// The unit-price dialog "零售（修改单价）": Enter or "确定" takes the typed price; a text that is
+// not a number is refused with a message and the dialog stays open.
+class TGengGaiDJForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TGengGaiDJForm(QWidget* parent = nullptr);
+
+    QLineEdit* Edit1() const { return m_edit1; }
+    // Shows the dialog with the current price text; true with NewPrice on OK.
+    bool askPrice(const QString& currentPrice);
+
+    double NewPrice = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Button1Click();
+
+    QLineEdit* m_edit1;
+};

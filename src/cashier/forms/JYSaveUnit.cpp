@@ -1,0 +1,64 @@
+#include "cashier/forms/JYSaveUnit.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+TJYSaveForm::TJYSaveForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName(QStringLiteral("TJYSaveForm"));
+    setModal(true);
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Box);
+    auto* message = new QLabel(QStringLiteral("交易已经保存，按回车键关闭本窗口，按F1重新打印单据"), panel);
+    message->setObjectName(QStringLiteral("Label1"));
+    QFont big = message->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    message->setFont(big);
+
+    auto* grid = new QGridLayout;
+    const char* captions[] = {"金额累计：", "实收金额：", "找零金额："};
+    for (int i = 0; i < 3; ++i) {
+        m_edits[i] = new QLineEdit(panel);
+        m_edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        m_edits[i]->setReadOnly(true);
+        m_edits[i]->setEnabled(false);
+        m_edits[i]->setFont(big);
+        auto* caption = new QLabel(QString::fromUtf8(captions[i]), panel);
+        caption->setFont(big);
+        auto* unit = new QLabel(QStringLiteral("元"), panel);
+        unit->setFont(big);
+        grid->addWidget(caption, i, 0);
+        grid->addWidget(m_edits[i], i, 1);
+        grid->addWidget(unit, i, 2);
+    }
+    auto* inner = new QVBoxLayout(panel);
+    inner->addWidget(message);
+    inner->addLayout(grid);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+    setFocusPolicy(Qt::StrongFocus); // the fields are disabled: Enter comes to the window itself
+}
+
+void TJYSaveForm::showSaved(const QString& total, const QString& received, const QString& change)
+{
+    m_edits[0]->setText(total);
+    m_edits[1]->setText(received);
+    m_edits[2]->setText(change);
+    setFocus();
+    exec();
+}
+
+void TJYSaveForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        accept();
+        return;
+    }
+    event->accept(); // no other key, Escape included, does anything here
+}

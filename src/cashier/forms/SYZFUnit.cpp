@@ -1,0 +1,100 @@
+#include "cashier/forms/SYZFUnit.h"
+
+#include "cashier/TillInput.h"
+#include "common/forms/MessageBox.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TSYZFForm::TSYZFForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog)
+{
+    setObjectName(QStringLiteral("TSYZFForm"));
+    setModal(true);
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::Box);
+    m_due = new QLineEdit(panel);
+    m_due->setObjectName(QStringLiteral("Edit1"));
+    m_paid = new QLineEdit(panel);
+    m_paid->setObjectName(QStringLiteral("Edit2"));
+    for (QLineEdit* e : {m_due, m_paid}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+        e->setStyleSheet(QStringLiteral("color: red;"));
+    }
+    m_method = new QLabel(QStringLiteral("现金支付："), panel);
+    m_method->setObjectName(QStringLiteral("Label3"));
+    m_input = new QLineEdit(panel);
+    m_input->setObjectName(QStringLiteral("Edit3"));
+    m_input->installEventFilter(this);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("应付金额："), panel), 0, 0);
+    grid->addWidget(m_due, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("已付金额："), panel), 1, 0);
+    grid->addWidget(m_paid, 1, 1);
+    grid->addWidget(m_method, 2, 0);
+    grid->addWidget(m_input, 2, 1);
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), panel);
+    ok->setObjectName(QStringLiteral("Button1"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TSYZFForm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* inner = new QVBoxLayout(panel);
+    inner->addLayout(grid);
+    inner->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel);
+}
+
+bool TSYZFForm::askAmount(const QString& method, const QString& due, const QString& paid, const QString& proposed)
+{
+    m_method->setText(method);
+    m_due->setText(due);
+    m_paid->setText(paid);
+    m_input->setText(proposed);
+    return exec() == QDialog::Accepted;
+}
+
+void TSYZFForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_input->setFocus();
+    m_input->selectAll();
+}
+
+bool TSYZFForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_input && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TSYZFForm::Button1Click()
+{
+    if (!TillInput::number(m_input->text())) {
+        MessageBox::info(this, TillInput::badAmount(m_input->text()));
+        return;
+    }
+    accept();
+}

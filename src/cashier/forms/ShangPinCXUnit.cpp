@@ -1,0 +1,231 @@
+#include "cashier/forms/ShangPinCXUnit.h"
+
+#include "cashier/ShangPinCXDMUnit.h"
+#include "common/TextFormat.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int KindRole = Qt::UserRole;
+constexpr int DataRole = Qt::UserRole + 1;
+
+// Chinese titles over the model rows' columns.
+class ModelTitles : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+            const QString column = sourceModel()->headerData(section, orientation, role).toString();
+            if (column == QLatin1String("XHMC"))
+                return QStringLiteral("商品型号");
+            if (column == QLatin1String("SBMC"))
+                return QStringLiteral("色标");
+            if (column == QLatin1String("KC"))
+                return QStringLiteral("数量");
+        }
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
+void addLevel(QTreeWidgetItem* parent, const CategoryNode& node)
+{
+    for (const GoodsEntry& g : node.goods) {
+        auto* item = new QTreeWidgetItem(parent, {g.name});
+        item->setData(0, KindRole, 2);
+        item->setData(0, DataRole, g.number);
+    }
+    for (const CategoryNode& child : node.children) {
+        auto* item = new QTreeWidgetItem(parent, {child.record.name});
+        item->setData(0, KindRole, 1);
+        item->setData(0, DataRole, child.record.number);
+        addLevel(item, child);
+    }
+}
+
+} // namespace
+
+TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("TShangPinCXForm"));
+    setWindowTitle(QStringLiteral("商品查询"));
+    setModal(true);
+    if (!m_dm)
+        m_dm = new TShangPinCXDM(this);
+
+    // The search row has no behaviour of its own.
+    m_condition = new QComboBox(this);
+    m_condition->setObjectName(QStringLiteral("ComboBox1"));
+    m_condition->addItems({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("条形码")});
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(QStringLiteral("Edit1"));
+    auto* search = new QPushButton(QStringLiteral("查询"), this);
+    search->setObjectName(QStringLiteral("Button1"));
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("Button2"));
+    auto* quit = new QPushButton(QStringLiteral("退出"), this);
+    quit->setObjectName(QStringLiteral("Button3"));
+    for (QPushButton* b : {search, ok, quit})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TShangPinCXForm::Button2Click);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("查询条件："), this));
+    top->addWidget(m_condition);
+    top->addWidget(m_text, 1);
+    top->addWidget(search);
+    top->addWidget(ok);
+    top->addWidget(quit);
+
+    m_tree = new QTreeWidget(this);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->setHeaderHidden(true);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { TreeView1Change(current); });
+
+    m_goods = new QTableWidget(0, 5, this);
+    m_goods->setObjectName(QStringLiteral("DBGrid1"));
+    m_goods->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存"),
+                                        QStringLiteral("商品规格"), QStringLiteral("已售出")});
+    m_goods->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_goods->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_goods->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_goods->verticalHeader()->hide();
+    connect(m_goods, &QTableWidget::currentCellChanged, this, &TShangPinCXForm::DataSource1DataChange);
+
+    auto* modelsPane = new QWidget(this);
+    auto* modelsLayout = new QVBoxLayout(modelsPane);
+    modelsLayout->setContentsMargins(0, 0, 0, 0);
+    modelsLayout->addWidget(new QLabel(QStringLiteral("商品各型号库存明细："), modelsPane));
+    m_models = new QTableView(modelsPane);
+    m_models->setObjectName(QStringLiteral("DBGrid2"));
+    auto* titles = new ModelTitles(this);
+    titles->setSourceModel(m_dm->TB_XHKCMX());
+    m_models->setModel(titles);
+    m_models->verticalHeader()->hide();
+    TableObject* models = m_dm->TB_XHKCMX();
+    for (int c = 0; c < models->columnCount(); ++c) {
+        const QString column = models->def().columns.at(c).name;
+        m_models->setColumnHidden(c, column != QLatin1String("XHMC") && column != QLatin1String("SBMC") &&
+                                         column != QLatin1String("KC"));
+    }
+    // Stock corrections typed in the model grid are written at once by the table object.
+    connect(models, &QAbstractItemModel::dataChanged, this, [this, models](const QModelIndex& from) {
+        if (!models->isModified(from.row()))
+            return;
+        try {
+            models->post(from.row());
+        } catch (const DbError& e) {
+            MessageBox::error(this, e.text());
+        }
+    });
+    modelsLayout->addWidget(m_models);
+
+    auto* split = new QSplitter(this);
+    split->addWidget(m_tree);
+    split->addWidget(m_goods);
+    split->addWidget(modelsPane);
+    split->setStretchFactor(1, 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(split, 1);
+    resize(900, 520);
+}
+
+void TShangPinCXForm::FormCreate()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    try {
+        const CategoryNode root = m_dm->loadTree();
+        m_tree->setUpdatesEnabled(false);
+        auto* rootItem = new QTreeWidgetItem(m_tree, {root.record.name});
+        rootItem->setData(0, KindRole, 0);
+        rootItem->setData(0, DataRole, -1);
+        addLevel(rootItem, root);
+        rootItem->setExpanded(true);
+        m_tree->setUpdatesEnabled(true);
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+    }
+}
+
+void TShangPinCXForm::showEvent(QShowEvent* event)
+{
+    FormCreate(); // once per run: goods created later are found by their code at the till
+    QDialog::showEvent(event);
+}
+
+void TShangPinCXForm::showGoods(const QVector<GoodsListRow>& rows)
+{
+    m_goods->blockSignals(true);
+    m_goods->clearContents();
+    m_goods->setRowCount(static_cast<int>(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        const GoodsListRow& g = rows.at(r);
+        m_goods->setItem(r, 0, new QTableWidgetItem(g.number));
+        m_goods->setItem(r, 1, new QTableWidgetItem(g.name));
+        m_goods->setItem(r, 2, new QTableWidgetItem(TextFormat::amountText(g.stock)));
+        m_goods->setItem(r, 3, new QTableWidgetItem(g.spec));
+        m_goods->setItem(r, 4, new QTableWidgetItem(TextFormat::amountText(g.sold)));
+    }
+    m_goods->blockSignals(false);
+    if (!rows.isEmpty())
+        m_goods->setCurrentCell(0, 0); // the first goods is the selection
+}
+
+void TShangPinCXForm::TreeView1Change(QTreeWidgetItem* current)
+{
+    if (!current)
+        return;
+    try {
+        switch (current->data(0, KindRole).toInt()) {
+        case Category:
+            showGoods(m_dm->goodsOfCategory(current->data(0, DataRole).toInt()));
+            break;
+        case Goods: {
+            const QString number = current->data(0, DataRole).toString();
+            showGoods(m_dm->goodsByNumber(number));
+            m_dm->showModelsOf(number);
+            SelectedGoodsCode = number;
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+    }
+}
+
+void TShangPinCXForm::DataSource1DataChange()
+{
+    const int row = m_goods->currentRow();
+    if (row < 0 || !m_goods->item(row, 0))
+        return;
+    SelectedGoodsCode = m_goods->item(row, 0)->text();
+}
+
+void TShangPinCXForm::Button2Click()
+{
+    if (!SelectedGoodsCode.isEmpty())
+        accept();
+}

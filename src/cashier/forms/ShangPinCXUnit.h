@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QTableView;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TShangPinCXDM;
+struct GoodsListRow;
+
+// The goods lookup "商品查询": the category tree with goods under their categories, the goods
+// of the selected node, and the model stock of the goods last selected in the tree. The
+// caller takes SelectedGoodsCode however the window was closed.
+class TShangPinCXForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // dm: the lookup's data module; one of its own is made when null.
+    explicit TShangPinCXForm(TShangPinCXDM* dm = nullptr, QWidget* parent = nullptr);
+
+    QString SelectedGoodsCode;
+
+    QTreeWidget* TreeView1() const { return m_tree; }
+    QTableWidget* DBGrid1() const { return m_goods; }
+    QTableView* DBGrid2() const { return m_models; }
+    // Builds the tree now (otherwise at the first showing).
+    void FormCreate();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    enum NodeKind { Root = 0, Category = 1, Goods = 2 };
+    void TreeView1Change(QTreeWidgetItem* current);
+    void DataSource1DataChange();
+    void Button2Click();
+    void showGoods(const QVector<GoodsListRow>& rows);
+
+    TShangPinCXDM* m_dm;
+    bool m_built = false;
+    QComboBox* m_condition;
+    QLineEdit* m_text;
+    QTreeWidget* m_tree;
+    QTableWidget* m_goods;
+    QTableView* m_models;
+};

@@ -1,0 +1,222 @@
+// The controls of the sale screen and their layout.
+#include "cashier/BasketModel.h"
+#include "cashier/Till.h"
+#include "cashier/forms/ShouYinUnit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* label(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QLineEdit* edit(QWidget* parent, const char* name, const QString& text = QString())
+{
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QString figureStyle() { return QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"); }
+
+} // namespace
+
+void TShouYinForm::buildScreen()
+{
+    setObjectName(QStringLiteral("TShouYinForm"));
+    setWindowTitle(QStringLiteral("前台收银"));
+
+    auto* banner = label(this, "Image1", QStringLiteral("前台收银"));
+    banner->setAlignment(Qt::AlignCenter);
+    banner->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; font-size: 22px; padding: 6px; }"));
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_till->model());
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(BasketModel::MC, 180);
+
+    m_edit1 = edit(this, "Edit1");
+    m_edit2 = edit(this, "Edit2", QStringLiteral("1"));
+    m_edit3 = edit(this, "Edit3");
+    m_edit3->setReadOnly(true);
+    m_edit3->setFocusPolicy(Qt::NoFocus);
+    m_label6 = label(this, "Label6", QStringLiteral("金额累计：     0.00 元"));
+    m_label6->setStyleSheet(figureStyle());
+    m_label7 = label(this, "Label7", QStringLiteral("实收金额："));
+    m_edit4 = edit(this, "Edit4", QStringLiteral("0.00"));
+    auto* many = button(this, "Button16", QStringLiteral("多"));
+    m_label9 = label(this, "Label9", QStringLiteral("找零金额：     0.00 元"));
+    m_label9->setStyleSheet(figureStyle());
+    m_dbEdit1 = edit(this, "DBEdit1");
+    m_dbEdit1->setReadOnly(true);
+    m_dbEdit1->setFocusPolicy(Qt::NoFocus);
+
+    m_sale = new QRadioButton(QStringLiteral("销售"), this);
+    m_sale->setObjectName(QStringLiteral("RadioButton1"));
+    m_sale->setChecked(true);
+    m_return = new QRadioButton(QStringLiteral("退货"), this);
+    m_return->setObjectName(QStringLiteral("RadioButton2"));
+    for (QRadioButton* r : {m_sale, m_return})
+        r->setFocusPolicy(Qt::TabFocus);
+    m_rounding = new QCheckBox(QStringLiteral("自动四舍五入"), this);
+    m_rounding->setObjectName(QStringLiteral("CheckBox1"));
+    m_rounding->setChecked(true);
+    m_rounding->setFocusPolicy(Qt::TabFocus);
+
+    m_edit5 = edit(this, "Edit5", QStringLiteral("100"));
+    m_edit5->setReadOnly(true);
+    m_edit5->setFocusPolicy(Qt::NoFocus);
+    m_edit7 = edit(this, "Edit7");
+    m_edit7->setReadOnly(true);
+    m_edit7->setFocusPolicy(Qt::NoFocus);
+
+    m_assistant = new QComboBox(this);
+    m_assistant->setObjectName(QStringLiteral("ComboBox1"));
+
+    // Code, quantity, stock.
+    auto* entry = new QGridLayout;
+    entry->addWidget(label(this, "Label1", QStringLiteral("编号/条码：")), 0, 0);
+    entry->addWidget(m_edit1, 0, 1);
+    entry->addWidget(label(this, "Label2", QStringLiteral("F1：得到光标")), 0, 2);
+    entry->addWidget(label(this, "Label3", QStringLiteral("数量：")), 1, 0);
+    entry->addWidget(m_edit2, 1, 1);
+    entry->addWidget(label(this, "Label4", QStringLiteral("按F2更改数量")), 1, 2);
+    entry->addWidget(label(this, "Label5", QStringLiteral("库存：")), 2, 0);
+    entry->addWidget(m_edit3, 2, 1);
+    entry->addWidget(label(this, "Label13", QStringLiteral("当前导购员：")), 3, 0);
+    entry->addWidget(m_assistant, 3, 1);
+    entry->addWidget(label(this, "Label10", QStringLiteral("单据号：")), 4, 0);
+    entry->addWidget(m_dbEdit1, 4, 1);
+
+    // Figures and payment.
+    auto* pay = new QGridLayout;
+    pay->addWidget(m_label6, 0, 0, 1, 4);
+    pay->addWidget(m_label7, 1, 0);
+    pay->addWidget(m_edit4, 1, 1);
+    pay->addWidget(label(this, "Label8", QStringLiteral("元")), 1, 2);
+    pay->addWidget(many, 1, 3);
+    pay->addWidget(m_label9, 2, 0, 1, 4);
+    auto* mode = new QHBoxLayout;
+    mode->addWidget(m_sale);
+    mode->addWidget(m_return);
+    mode->addWidget(m_rounding);
+    auto* rounding = button(this, "Button2", QStringLiteral("四舍五入"));
+    rounding->setProperty("Tag", 44);
+    mode->addWidget(rounding);
+    pay->addLayout(mode, 3, 0, 1, 4);
+    pay->addWidget(label(this, "Label11", QStringLiteral("交易折扣:")), 4, 0);
+    pay->addWidget(m_edit5, 4, 1);
+    pay->addWidget(label(this, "Label12", QStringLiteral("会员卡号:")), 5, 0);
+    pay->addWidget(m_edit7, 5, 1);
+
+    // Member information.
+    auto* member = new QGroupBox(QStringLiteral("会员信息"), this);
+    member->setObjectName(QStringLiteral("GroupBox1"));
+    auto* memberGrid = new QGridLayout(member);
+    const QStringList bare = Till::bareMemberLabels();
+    for (int i = 0; i < bare.size(); ++i) {
+        auto* l = new QLabel(bare.at(i), member);
+        l->setObjectName(QStringLiteral("Label%1").arg(18 + i));
+        m_memberLabels << l;
+        memberGrid->addWidget(l, i / 2, i % 2);
+    }
+    auto* hiddenName = label(this, "Label14", QStringLiteral("姓名"));
+    hiddenName->hide();
+
+    // The previous transaction.
+    m_label15 = label(this, "Label15", QStringLiteral("上一售单原应收款：0.00"));
+    m_label16 = label(this, "Label16", QStringLiteral("上一售单实收金额：0.00"));
+    m_label17 = label(this, "Label17", QStringLiteral("上一售单找零金额：0.00"));
+    auto* last = new QHBoxLayout;
+    last->addWidget(m_label15);
+    last->addWidget(m_label16);
+    last->addWidget(m_label17);
+    last->addStretch();
+
+    // Buttons.
+    auto* del = button(this, "Button5", QStringLiteral("删除商品:F3"));
+    auto* card = button(this, "Button6", QStringLiteral("会员卡:F4"));
+    card->setProperty("Tag", 46);
+    auto* popup = button(this, "Button7", QStringLiteral("交易弹出:F5"));
+    auto* lookup = button(this, "Button8", QStringLiteral("商品查询:F6"));
+    auto* modelButton = button(this, "Button9", QStringLiteral("改变型号(&D)"));
+    auto* backOffice = button(this, "Button10", QStringLiteral("后台管理"));
+    auto* price = button(this, "Button11", QStringLiteral("更改单价:F7"));
+    price->setProperty("Tag", 43);
+    auto* cancel = button(this, "Button12", QStringLiteral("取消交易:F8"));
+    auto* hold = button(this, "Button13", QStringLiteral("交易挂起:F9"));
+    auto* handover = button(this, "Button14", QStringLiteral("换收银员:F12"));
+    auto* leave = button(this, "Button15", QStringLiteral("退出收银(&X)"));
+    auto* help = button(this, "Button1", QStringLiteral("操作说明"));
+    auto* lineDiscount = button(this, "Button3", QStringLiteral("单品折扣:F10"));
+    auto* saleDiscount = button(this, "Button4", QStringLiteral("交易折扣:F11"));
+    lineDiscount->hide();
+    saleDiscount->hide();
+    auto* buttons = new QGridLayout;
+    const QList<QPushButton*> shown = {del,    card,  popup, lookup,   modelButton, price,
+                                       cancel, hold,  handover, backOffice, leave,  help};
+    for (int i = 0; i < shown.size(); ++i)
+        buttons->addWidget(shown.at(i), i / 6, i % 6);
+
+    connect(del, &QPushButton::clicked, this, &TShouYinForm::Button5Click);
+    connect(card, &QPushButton::clicked, this, &TShouYinForm::Button6Click);
+    connect(lookup, &QPushButton::clicked, this, &TShouYinForm::Button8Click);
+    connect(modelButton, &QPushButton::clicked, this, &TShouYinForm::Button9Click);
+    connect(backOffice, &QPushButton::clicked, this, &TShouYinForm::Button10Click);
+    connect(price, &QPushButton::clicked, this, &TShouYinForm::Button11Click);
+    connect(cancel, &QPushButton::clicked, this, &TShouYinForm::Button12Click);
+    connect(handover, &QPushButton::clicked, this, &TShouYinForm::Button14Click);
+    connect(leave, &QPushButton::clicked, this, &TShouYinForm::Button15Click);
+    connect(many, &QPushButton::clicked, this, &TShouYinForm::Button16Click);
+    connect(m_sale, &QRadioButton::clicked, this, &TShouYinForm::RadioButton1Click);
+    connect(m_return, &QRadioButton::clicked, this, &TShouYinForm::RadioButton2Click);
+
+    auto* side = new QVBoxLayout;
+    side->addLayout(entry);
+    side->addLayout(pay);
+    side->addWidget(member);
+    side->addStretch();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(m_grid, 3);
+    middle->addLayout(side, 2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(banner);
+    layout->addLayout(middle, 1);
+    layout->addLayout(last);
+    layout->addLayout(buttons);
+
+    // The cashier walks code → assistant → amount handed over, then the rest.
+    setTabOrder(m_edit1, m_assistant);
+    setTabOrder(m_assistant, m_edit4);
+    setTabOrder(m_edit4, m_grid);
+    resize(1100, 680);
+}

@@ -1,0 +1,467 @@
+#include "cashier/forms/ShouYinUnit.h"
+
+#include "cashier/BasketModel.h"
+#include "cashier/ReceiptPrinter.h"
+#include "cashier/Till.h"
+#include "cashier/TillInput.h"
+#include "cashier/WalCheckpointer.h"
+#include "cashier/forms/FuKuanFSUnit.h"
+#include "cashier/forms/GengGaiDJUnit.h"
+#include "cashier/forms/JYSaveUnit.h"
+#include "cashier/forms/ReportReceipt.h"
+#include "cashier/forms/SYZFUnit.h"
+#include "cashier/forms/ShangPinCXUnit.h"
+#include "cashier/forms/ShuaKaUnit.h"
+#include "cashier/forms/TillHotKeys.h"
+#include "cashier/forms/XuanXHUnit.h"
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+QString amount(double v)
+{
+    return TextFormat::amountText(v);
+}
+} // namespace
+
+TShouYinForm::TShouYinForm(QWidget* parent, TShangPinCXDM* lookupDM) : QWidget(parent, Qt::Window)
+{
+    m_till = new Till(this);
+    m_checkpointer = new WalCheckpointer(this);
+    connect(m_till, &Till::activity, m_checkpointer, &WalCheckpointer::noteActivity);
+
+    buildScreen();
+    m_shuaKa = new TShuaKaForm(this);
+    m_syzf = new TSYZFForm(this);
+    m_fuKuan = new TFuKuanFSForm(m_syzf, this);
+    m_xuanXH = new TXuanXHForm(this);
+    m_gengGai = new TGengGaiDJForm(this);
+    m_jySave = new TJYSaveForm(this);
+    m_lookup = new TShangPinCXForm(lookupDM, this);
+    m_reportPreview = [this](const QString& html, const ReceiptTemplate::Page& page) {
+        ReportReceipt::preview(html, page, this);
+    };
+
+    for (QLineEdit* e : {m_edit1, m_edit2, m_edit4})
+        e->installEventFilter(this);
+    m_assistant->installEventFilter(this);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TShouYinForm::DataSource1DataChange);
+    connect(m_rounding, &QCheckBox::toggled, m_till, &Till::setRounding);
+    connect(m_assistant, &QComboBox::currentTextChanged, m_till, &Till::setAssistant);
+    FormCreate();
+}
+
+TShouYinForm::~TShouYinForm() = default; // FormDestroy: the hot keys go with their filter
+
+void TShouYinForm::FormCreate()
+{
+    try {
+        m_assistant->addItems(m_till->staffNames());
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+    }
+    m_assistant->setCurrentIndex(-1);
+    m_hotKeys = new TillHotKeys(this, [this](int key) { hotKey(key); }, this);
+}
+
+void TShouYinForm::fail(const std::exception& error)
+{
+    if (const auto* till = dynamic_cast<const TillError*>(&error))
+        MessageBox::info(this, till->text());
+    else if (const auto* db = dynamic_cast<const DbError*>(&error))
+        MessageBox::error(this, db->text());
+    else
+        MessageBox::error(this, QString::fromUtf8(error.what()));
+}
+
+void TShouYinForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        ResetForNextSale();
+}
+
+void TShouYinForm::hotKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1:
+        focusEdit1();
+        break;
+    case Qt::Key_F2:
+        m_edit2->setFocus();
+        m_edit2->selectAll();
+        break;
+    case Qt::Key_F3:
+        Button5Click();
+        break;
+    case Qt::Key_F4:
+        Button6Click();
+        break;
+    case Qt::Key_F6:
+        Button8Click();
+        break;
+    case Qt::Key_F7:
+        Button11Click();
+        break;
+    case Qt::Key_F8:
+        Button12Click();
+        break;
+    case Qt::Key_F12:
+        Button14Click();
+        break;
+    default: // F5 and F9 are taken but do nothing
+        break;
+    }
+}
+
+bool TShouYinForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_edit1)
+                Edit1KeyPress();
+            else if (watched == m_edit2)
+                Edit2KeyPress();
+            else if (watched == m_assistant)
+                m_edit4->setFocus(); // ComboBox1KeyPress
+            else if (watched == m_edit4)
+                Edit4KeyPress();
+            else
+                return QWidget::eventFilter(watched, event);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A closed dialog hands the activation back to the screen, so the next scan lands here.
+void TShouYinForm::focusEdit1()
+{
+    if (isVisible() && !isActiveWindow())
+        activateWindow();
+    m_edit1->setFocus();
+}
+
+// --- figures ----------------------------------------------------------------------------
+
+void TShouYinForm::showTotals()
+{
+    m_label6->setText(QStringLiteral("金额累计： ") + amount(m_till->saleTotal()) + QStringLiteral(" 元"));
+    m_label9->setText(QStringLiteral("找零金额： ") + amount(m_till->changeAmount()) + QStringLiteral(" 元"));
+}
+
+void TShouYinForm::showMember()
+{
+    const QStringList texts = m_till->memberLabels();
+    for (int i = 0; i < m_memberLabels.size() && i < texts.size(); ++i)
+        m_memberLabels.at(i)->setText(texts.at(i));
+    m_edit5->setText(QString::number(m_till->discountPercent()));
+    m_edit7->setText(m_till->cardNo());
+}
+
+int TShouYinForm::currentLine() const
+{
+    const int rows = static_cast<int>(m_till->lines().size());
+    const int row = m_grid->currentIndex().row();
+    if (row >= 0 && row < rows)
+        return row;
+    return rows - 1;
+}
+
+void TShouYinForm::DataSource1DataChange()
+{
+    const int row = currentLine();
+    if (row >= 0 && !m_till->lines().at(row).goodsNo.isNull())
+        CurrentGoodsCode = m_till->lines().at(row).goodsNo;
+}
+
+// --- the open transaction ---------------------------------------------------------------
+
+void TShouYinForm::ResetForNextSale()
+{
+    try {
+        m_till->openTransaction();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    m_till->setMode(m_return->isChecked() ? SaleMode::Return : SaleMode::Sale);
+    m_till->setRounding(m_rounding->isChecked());
+    if (m_till->lines().isEmpty()) {
+        m_label6->setText(QStringLiteral("金额累计：     0.00 元"));
+        m_label9->setText(QStringLiteral("找零金额：     0.00 元"));
+    } else {
+        showTotals(); // the basket left open comes back with its total
+    }
+    m_edit4->setText(QStringLiteral("0.00"));
+    m_edit2->setText(QStringLiteral("1"));
+    CurrentGoodsCode.clear();
+    m_label15->setText(QStringLiteral("上一售单原应收款：") + amount(m_till->lastTotal()));
+    m_label16->setText(QStringLiteral("上一售单实收金额：") + amount(m_till->lastTendered()));
+    m_label17->setText(QStringLiteral("上一售单找零金额：") + amount(m_till->lastChange()));
+    showMember();
+    m_dbEdit1->setText(m_till->receiptNo());
+    m_assistant->setCurrentIndex(-1);
+    m_till->setAssistant(QString());
+    if (!m_till->lines().isEmpty())
+        m_grid->selectRow(static_cast<int>(m_till->lines().size()) - 1);
+    focusEdit1();
+}
+
+void TShouYinForm::Edit1KeyPress()
+{
+    if (!m_edit1->text().isEmpty()) {
+        m_edit2->setFocus();
+        m_edit2->selectAll();
+    } else {
+        m_assistant->setFocus();
+    }
+}
+
+void TShouYinForm::Edit2KeyPress()
+{
+    const std::optional<int> quantity = TillInput::wholeNumber(m_edit2->text());
+    if (!quantity) {
+        MessageBox::info(this, TillInput::badQuantity(m_edit2->text()));
+        m_edit2->setFocus();
+        m_edit2->selectAll();
+        return;
+    }
+    int stock = 0;
+    int result = Till::NoSuchGoods;
+    try {
+        result = m_till->AddGoodsLine(
+            m_edit1->text(), *quantity,
+            [this](const QString& label, const QVector<ModelRow>& rows) { return m_xuanXH->choose(label, rows); },
+            &stock);
+    } catch (const std::exception& e) {
+        fail(e);
+        focusEdit1();
+        return;
+    }
+    if (result == Till::NoSuchGoods)
+        MessageBox::info(this, QStringLiteral("输入的编号/条码没有对应商品，请检查输入是否正确"));
+    m_edit3->setText(QString::number(stock));
+    m_edit1->clear();
+    if (result == Till::Added) {
+        showTotals();
+        m_grid->selectRow(static_cast<int>(m_till->lines().size()) - 1);
+        m_grid->scrollToBottom();
+    }
+    focusEdit1();
+}
+
+void TShouYinForm::Button5Click()
+{
+    const int row = currentLine();
+    if (!m_till->basketOpen() || row < 0)
+        return;
+    try {
+        m_till->deleteLine(row);
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    showTotals();
+}
+
+void TShouYinForm::Button6Click()
+{
+    m_shuaKa->Edit1()->clear();
+    if (m_shuaKa->exec() == QDialog::Accepted) {
+        try {
+            m_till->attachCard(m_shuaKa->CardNo);
+        } catch (const std::exception& e) {
+            fail(e);
+        }
+    } else {
+        try {
+            m_till->detachCard();
+        } catch (const std::exception& e) {
+            fail(e);
+        }
+    }
+    showMember();
+    showTotals();
+    focusEdit1();
+}
+
+void TShouYinForm::Button8Click()
+{
+    m_lookup->exec();
+    m_edit1->setText(m_lookup->SelectedGoodsCode);
+    m_edit1->selectAll();
+    focusEdit1();
+}
+
+void TShouYinForm::Button9Click()
+{
+    const int row = currentLine();
+    QVector<ModelRow> models;
+    try {
+        models = m_till->modelsOf(CurrentGoodsCode);
+    } catch (const std::exception& e) {
+        fail(e);
+        return;
+    }
+    if (models.isEmpty()) {
+        MessageBox::info(this, QStringLiteral("选中商品无型号可选择"));
+        return;
+    }
+    const std::optional<int> chosen = m_xuanXH->choose(QString(), models);
+    if (chosen && row >= 0) {
+        try {
+            m_till->changeModel(row, models.at(*chosen));
+        } catch (const std::exception& e) {
+            fail(e);
+        }
+    }
+    focusEdit1();
+}
+
+void TShouYinForm::Button10Click()
+{
+    Q_EMIT mainWindowRequested();
+}
+
+void TShouYinForm::Button11Click()
+{
+    const int row = currentLine();
+    if (!m_till->basketOpen() || row < 0)
+        return;
+    if (m_gengGai->askPrice(amount(m_till->lines().at(row).price))) {
+        try {
+            m_till->changePrice(row, m_gengGai->NewPrice);
+        } catch (const std::exception& e) {
+            fail(e);
+        }
+        showTotals();
+    }
+    focusEdit1();
+}
+
+void TShouYinForm::Button12Click()
+{
+    try {
+        m_till->cancelTransaction();
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    showTotals();
+}
+
+void TShouYinForm::Button14Click()
+{
+    Q_EMIT handoverRequested();
+    if (m_handover)
+        m_handover();
+}
+
+void TShouYinForm::Button15Click()
+{
+    // An empty basket leaves nothing behind; one with lines comes back at the next showing.
+    close();
+}
+
+void TShouYinForm::RadioButton1Click()
+{
+    m_till->setMode(SaleMode::Sale);
+    m_label6->setText(QStringLiteral("金额累计：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
+    m_label6->setStyleSheet(QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"));
+    m_label7->setText(QStringLiteral("实收金额："));
+    m_return->setStyleSheet(QString());
+}
+
+void TShouYinForm::RadioButton2Click()
+{
+    m_till->setMode(SaleMode::Return);
+    m_return->setStyleSheet(QStringLiteral("color: red;"));
+    m_label6->setText(QStringLiteral("应退金额：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
+    m_label6->setStyleSheet(QStringLiteral("QLabel { color: red; background: black; font-size: 20px; padding: 4px; }"));
+    m_label7->setText(QStringLiteral("实退金额："));
+}
+
+// --- settlement -------------------------------------------------------------------------
+
+void TShouYinForm::Edit4KeyPress()
+{
+    const QString text = m_edit4->text();
+    if (text.isEmpty()) {
+        focusEdit1();
+        return;
+    }
+    const std::optional<double> tendered = TillInput::number(text);
+    if (!tendered) {
+        MessageBox::info(this, TillInput::badAmount(text));
+        return;
+    }
+    SavedSale sale;
+    try {
+        sale = m_till->settleSingle(*tendered);
+    } catch (const std::exception& e) {
+        fail(e);
+        return;
+    }
+    if (MessageBox::ask(this, QStringLiteral("打印收银票据吗")))
+        PrintReceipt(sale);
+    finishSale(sale);
+}
+
+void TShouYinForm::Button16Click()
+{
+    if (!m_fuKuan->askPayment(m_till->saleTotal()) || !m_till->basketOpen())
+        return;
+    SavedSale sale;
+    try {
+        sale = m_till->settleMethods(m_fuKuan->amount(0), m_fuKuan->amount(1), m_fuKuan->amount(2),
+                                     m_fuKuan->amount(3));
+    } catch (const std::exception& e) {
+        fail(e);
+        return;
+    }
+    finishSale(sale);
+}
+
+void TShouYinForm::finishSale(const SavedSale& sale)
+{
+    m_jySave->showSaved(amount(sale.total), amount(sale.tendered), amount(sale.change));
+    ResetForNextSale();
+}
+
+void TShouYinForm::PrintReceipt(const SavedSale& sale)
+{
+    try {
+        const QSqlDatabase db = m_till->database();
+        switch (ReceiptPrinter::kind(db)) {
+        case ReceiptPrinter::Kind::Text: {
+            QString error;
+            if (ReceiptPrinter::printText(sale, db, Clock::now(), &error) == PrinterPort::Result::Failed)
+                MessageBox::error(this, error);
+            break;
+        }
+        case ReceiptPrinter::Kind::Report: {
+            const QString templ = ReceiptTemplate::load(ReceiptTemplate::path(db));
+            const bool hasCard = !sale.cardNo.isEmpty() && m_till->cardExists(sale.cardNo);
+            const QString html = ReceiptTemplate::render(
+                templ, ReceiptTemplate::dataSets(sale, m_till->cardPoints(sale.cardNo), hasCard), Clock::now());
+            if (m_reportPreview)
+                m_reportPreview(html, ReceiptTemplate::page(templ));
+            break;
+        }
+        case ReceiptPrinter::Kind::None:
+            break;
+        }
+    } catch (const std::exception& e) {
+        fail(e); // the sale is saved; the till goes on to the next one
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "cashier/ReceiptTemplate.h"
+#include "cashier/TillTypes.h"
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableView;
+class TFuKuanFSForm;
+class TGengGaiDJForm;
+class TJYSaveForm;
+class TShangPinCXDM;
+class TShangPinCXForm;
+class TShuaKaForm;
+class TSYZFForm;
+class TXuanXHForm;
+class Till;
+class TillHotKeys;
+class WalCheckpointer;
+
+// The till "前台收银": ringing up by code or barcode, quantities, models and prices, the
+// member card, sale or return, the shop assistant, settlement in one amount or over several
+// methods, the receipt and the next transaction. The hot keys F1 to F9 and F12 reach it
+// wherever the focus is while it is shown.
+class TShouYinForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // lookupDM: the goods lookup's data module; one of its own is made when null. The
+    // shop database must be open.
+    explicit TShouYinForm(QWidget* parent = nullptr, TShangPinCXDM* lookupDM = nullptr);
+    ~TShouYinForm() override;
+
+    Till* till() const { return m_till; }
+
+    // The dialogs the screen opens, made once with it.
+    TShuaKaForm* ShuaKaForm() const { return m_shuaKa; }
+    TFuKuanFSForm* FuKuanFSForm() const { return m_fuKuan; }
+    TSYZFForm* SYZFForm() const { return m_syzf; }
+    TXuanXHForm* XuanXHForm() const { return m_xuanXH; }
+    TGengGaiDJForm* GengGaiDJForm() const { return m_gengGai; }
+    TJYSaveForm* JYSaveForm() const { return m_jySave; }
+    TShangPinCXForm* ShangPinCXForm() const { return m_lookup; }
+
+    // The report receipt is shown here; by default in a print preview.
+    using ReportPreview = std::function<void(const QString& html, const ReceiptTemplate::Page& page)>;
+    void setReportPreview(ReportPreview preview) { m_reportPreview = std::move(preview); }
+    // F12 / "换收银员:F12": the shift handover window, connected by the program.
+    void setHandoverCallback(std::function<void()> callback) { m_handover = std::move(callback); }
+
+    // The handlers, public for the hot keys and tests.
+    void ResetForNextSale();
+    void Button5Click();  // F3 delete line
+    void Button6Click();  // F4 member card
+    void Button8Click();  // F6 goods lookup
+    void Button9Click();  // change model
+    void Button10Click(); // back office
+    void Button11Click(); // F7 change price
+    void Button12Click(); // F8 cancel transaction
+    void Button14Click(); // F12 change cashier
+    void Button15Click(); // leave the till
+    void Button16Click(); // several payment methods
+    void PrintReceipt(const SavedSale& sale);
+
+Q_SIGNALS:
+    void mainWindowRequested();
+    void handoverRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override; // FormShow
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildScreen();
+    void FormCreate();
+    void hotKey(int key);
+    void Edit1KeyPress();
+    void Edit2KeyPress();
+    void Edit4KeyPress();
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void DataSource1DataChange();
+    void showTotals();
+    void showMember();
+    void finishSale(const SavedSale& sale);
+    int currentLine() const;
+    void focusEdit1();
+    void fail(const std::exception& error);
+
+    Till* m_till;
+    WalCheckpointer* m_checkpointer;
+    TillHotKeys* m_hotKeys;
+    ReportPreview m_reportPreview;
+    std::function<void()> m_handover;
+    QString CurrentGoodsCode;
+
+    TShuaKaForm* m_shuaKa;
+    TSYZFForm* m_syzf;
+    TFuKuanFSForm* m_fuKuan;
+    TXuanXHForm* m_xuanXH;
+    TGengGaiDJForm* m_gengGai;
+    TJYSaveForm* m_jySave;
+    TShangPinCXForm* m_lookup;
+
+    QTableView* m_grid;
+    QLineEdit* m_edit1;
+    QLineEdit* m_edit2;
+    QLineEdit* m_edit3;
+    QLineEdit* m_edit4;
+    QLineEdit* m_edit5;
+    QLineEdit* m_edit7;
+    QLineEdit* m_dbEdit1;
+    QLabel* m_label6;
+    QLabel* m_label7;
+    QLabel* m_label9;
+    QLabel* m_label15;
+    QLabel* m_label16;
+    QLabel* m_label17;
+    QList<QLabel*> m_memberLabels;
+    QRadioButton* m_sale;
+    QRadioButton* m_return;
+    QCheckBox* m_rounding;
+    QComboBox* m_assistant;
+};

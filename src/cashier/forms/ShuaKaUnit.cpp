@@ -1,0 +1,80 @@
+#include "cashier/forms/ShuaKaUnit.h"
+
+#include "cashier/Till.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+#include "data/Sql.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TShuaKaForm::TShuaKaForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TShuaKaForm"));
+    setWindowTitle(QStringLiteral("会员卡"));
+    setModal(true);
+    auto* label = new QLabel(QStringLiteral("请刷卡："), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_edit1 = new QLineEdit(this);
+    m_edit1->setObjectName(QStringLiteral("Edit1"));
+    m_edit1->installEventFilter(this);
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &TShuaKaForm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_check = [](const QString& card) { return Till::cardExists(card, Sql::db()); };
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_edit1);
+    layout->addLayout(buttons);
+}
+
+void TShuaKaForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_edit1->setFocus();
+    m_edit1->selectAll();
+}
+
+bool TShuaKaForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button1Click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TShuaKaForm::Button1Click()
+{
+    const QString card = m_edit1->text();
+    bool exists = false;
+    try {
+        exists = m_check(card);
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+        return;
+    }
+    if (!exists) {
+        MessageBox::info(this, QStringLiteral("卡号：") + card + QStringLiteral("不存在，请重新输入"));
+        return;
+    }
+    CardNo = card;
+    accept();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+
+// The card entry dialog "会员卡": a card reader types the number and Enter; the number is
+// accepted only when the card exists.
+class TShuaKaForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TShuaKaForm(QWidget* parent = nullptr);
+
+    // How a number is checked; by default against HY_INFO of the shop database.
+    void setCardCheck(std::function<bool(const QString&)> check) { m_check = std::move(check); }
+    QLineEdit* Edit1() const { return m_edit1; }
+
+    QString CardNo;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Button1Click();
+
+    QLineEdit* m_edit1;
+    std::function<bool(const QString&)> m_check;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "cashier/TillTypes.h"
+
+#include <QDialog>
+#include <optional>
+
+class QLabel;
+class QTableWidget;
+
+// The model chooser "请选择商品型号": the caller sets the name label and the rows; Enter in
+// the grid or "确定" takes the row under the cursor.
+class TXuanXHForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TXuanXHForm(QWidget* parent = nullptr);
+
+    QLabel* Label1() const { return m_label1; }
+    void setRows(const QVector<ModelRow>& rows);
+    // Shows the dialog modally; the chosen row or nothing when cancelled. An empty label
+    // keeps the label's last text.
+    std::optional<int> choose(const QString& label, const QVector<ModelRow>& rows);
+
+    // The texts of the row under the cursor (empty for a null column).
+    QString ModelNo;
+    QString ModelName;
+    QString ColourNo;
+    QString ColourName;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void DataSource1DataChange();
+
+    QLabel* m_label1;
+    QTableWidget* m_grid;
+    QVector<ModelRow> m_rows;
+};

@@ -1,0 +1,290 @@
+#include "TillFixture.h"
+#include "cashier/ReceiptText.h"
+#include "cashier/Till.h"
+#include "cashier/forms/GengGaiDJUnit.h"
+#include "cashier/forms/ShangPinCXUnit.h"
+#include "cashier/forms/ShouYinUnit.h"
+#include "common/Clock.h"
+#include "common/LocalSettings.h"
+#include "common/Session.h"
+#include "common/TextFormat.h"
+#include "common/forms/MessageBox.h"
+#include "support/TestShop.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+
+using namespace TillFixture;
+
+// The sale screen as the cashier uses it: keyboard only, hot keys, dialogs.
+class TestTillForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestShop> m_shop;
+    QTemporaryDir m_dir;
+    QString m_device;
+
+    // Runs action on the next modal dialog as soon as it is open.
+    static void whenModal(std::function<void(QWidget*)> action)
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                timer->stop();
+                timer->deleteLater();
+                action(modal);
+            }
+        });
+        timer->start();
+    }
+    // After a dialog closes the screen gets its focus back with the window activation.
+    static void key(int k)
+    {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+    }
+    static void type(const QString& text)
+    {
+        QTRY_VERIFY(QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    template <typename T> static T* child(QWidget* w, const char* name)
+    {
+        T* c = w->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
+        Session::instance().setOperatorName(QStringLiteral("张三"));
+        MessageBox::setScripted(true);
+        m_shop = std::make_unique<TestShop>();
+        LocalSettings::setFile(m_dir.filePath("till.ini"));
+        m_device = m_dir.filePath("lp0");
+        QFile::remove(m_device);
+        QFile(m_device).open(QIODevice::WriteOnly);
+        LocalSettings::setValue("devices/receiptPrinter", m_device);
+        param(6, QStringLiteral("时尚服饰"));
+        param(17, QStringLiteral("是"));
+        goods("1001", "6901001", "纯棉T恤", 69, 20);
+        goods("4001", "6904001", "连帽卫衣", 189, 12);
+        model("4001", 1, "S", 1, "黑色", 5);
+        model("4001", 2, "M", 1, "黑色", 7);
+        card("800001", "会员折扣", 90, 1000, 100);
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('01', '王丽', 0)");
+    }
+    void cleanup()
+    {
+        m_shop.reset();
+        MessageBox::setScripted(false);
+        LocalSettings::setFile(QString());
+        Clock::reset();
+    }
+
+    void aSaleWithTheKeyboardAlone()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* edit1 = child<QLineEdit>(&form, "Edit1");
+        auto* edit2 = child<QLineEdit>(&form, "Edit2");
+        const QString first = child<QLineEdit>(&form, "DBEdit1")->text();
+        QCOMPARE(first, QString("S2009-7-15-1"));
+        QTRY_COMPARE(QApplication::focusWidget(), edit1);
+
+        // Scan: the code's Enter lands in the quantity, the second Enter rings it up.
+        type("6901001");
+        key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit2);
+        key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), edit1);
+        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计： 69 元"));
+        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("20"));
+
+        // A goods with models asks for the model; Down and Enter take the second.
+        type("6904001");
+        key(Qt::Key_Return);
+        whenModal([](QWidget* chooser) {
+            QCOMPARE(chooser->objectName(), QString("TXuanXHForm"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        key(Qt::Key_Return);
+        QCOMPARE(form.till()->lines().size(), 2);
+        QCOMPARE(form.till()->lines().at(1).modelName, QString("M"));
+        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("5"));
+
+        // F4 attaches the card: the basket goes to 90 percent.
+        whenModal([](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QString("TShuaKaForm"));
+            QTest::keyClicks(QApplication::focusWidget(), "800001");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        key(Qt::Key_F4);
+        QCOMPARE(child<QLineEdit>(&form, "Edit7")->text(), QString("800001"));
+        QCOMPARE(child<QLineEdit>(&form, "Edit5")->text(), QString("90"));
+        QCOMPARE(child<QLabel>(&form, "Label19")->text(), QString("持卡人：刘芳"));
+        const double total = 0.9 * 69 + 0.9 * 189;
+        QCOMPARE(form.till()->saleTotal(), total);
+
+        // Enter on the empty code walks to the assistant and to the amount handed over.
+        key(Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), child<QComboBox>(&form, "ComboBox1"));
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        auto* edit4 = child<QLineEdit>(&form, "Edit4");
+        QCOMPARE(QApplication::focusWidget(), edit4);
+        edit4->selectAll();
+        type("300");
+        MessageBox::queueAnswer(true); // 打印收银票据吗
+        whenModal([](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QString("TJYSaveForm"));
+            QCOMPARE(dialog->findChild<QLineEdit*>("Edit2")->text(), QString("300"));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
+            QVERIFY(dialog->isVisible()); // F1 does nothing here
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
+        });
+        key(Qt::Key_Return);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).caption, QString("询问"));
+        QCOMPARE(shown.at(0).text, QString("打印收银票据吗"));
+
+        // The next transaction is open.
+        QCOMPARE(child<QLineEdit>(&form, "DBEdit1")->text(), QString("S2009-7-15-2"));
+        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计：     0.00 元"));
+        QCOMPARE(child<QLabel>(&form, "Label15")->text(), "上一售单原应收款：" + TextFormat::amountText(total));
+        QCOMPARE(child<QLineEdit>(&form, "Edit7")->text(), QString());
+        QCOMPARE(child<QLabel>(&form, "Label18")->text(), QString("卡号："));
+        QTRY_COMPARE(QApplication::focusWidget(), edit1);
+        QVERIFY(form.till()->lines().isEmpty());
+
+        // What the database holds.
+        QSqlQuery h = Sql::exec("SELECT JYJE, SKJE, HYKH, DGY, HYKXJ, SYY FROM SYJL_TAB WHERE DJH = ?", {first});
+        QVERIFY(h.next());
+        QCOMPARE(h.value(0).toDouble(), total);
+        QCOMPARE(h.value(1).toDouble(), 300.0);
+        QCOMPARE(h.value(2).toString(), QString("800001"));
+        QCOMPARE(h.value(3).toString(), QString("王丽"));
+        QCOMPARE(h.value(4).toDouble(), total);
+        QCOMPARE(h.value(5).toString(), QString("张三"));
+        QCOMPARE(m_shop->count("SYSPMX_TAB", "DJH = ?", {first}), 2);
+        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '1001'").toDouble(), 19.0);
+        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 2").toDouble(), 6.0);
+        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '800001'").toDouble(), 1000 + total);
+        QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '800001'").toDouble(), 100 + total / 100 * 10);
+        QCOMPARE(m_shop->count("HYXFJL_TAB", "DJH = ? AND KH = '800001'", {first}), 1);
+
+        // The receipt on the file-backed printer, byte for byte.
+        ReceiptText::Input expected;
+        expected.shopName = "时尚服饰";
+        expected.printedAt = Clock::now();
+        expected.lines << ReceiptText::Line{"纯棉T恤", 69, 1, 1 * ((69 * 90.0) / 100)}
+                       << ReceiptText::Line{"连帽卫衣", 189, 1, ((1 * 189.0) * 90) / 100};
+        expected.total = total;
+        expected.quantitySum = 2;
+        expected.cardNo = "800001";
+        expected.points = 100 + total / 100 * 10;
+        expected.drawerKick = true;
+        QFile printed(m_device);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QCOMPARE(printed.readAll(), ReceiptText::build(expected));
+    }
+
+    void hotKeysF5AndF9DoNothingAndModalDialogsShutThemOut()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.till()->AddGoodsLine("1001", 2, {});
+        auto* grid = child<QTableView>(&form, "DBGrid1");
+        grid->setFocus();
+        key(Qt::Key_F5);
+        key(Qt::Key_F9);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(form.till()->lines().size(), 1);
+        QVERIFY(MessageBox::takeShown().isEmpty());
+
+        key(Qt::Key_F1); // wherever the focus is
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, "Edit1"));
+
+        // Under the price dialog F8 and F3 do not reach the till; the new price does.
+        whenModal([&form](QWidget* dialog) {
+            QCOMPARE(dialog->objectName(), QString("TGengGaiDJForm"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            QCOMPARE(form.till()->lines().size(), 1);
+            QLineEdit* price = dialog->findChild<QLineEdit*>("Edit1");
+            price->setText("19,9");
+            QTest::keyClick(price, Qt::Key_Return);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(MessageBox::lastText().contains("“19,9”"));
+            price->setText("60");
+            QTest::keyClick(price, Qt::Key_Return);
+        });
+        key(Qt::Key_F7);
+        QCOMPARE(form.till()->lines().size(), 1);
+        QCOMPARE(form.till()->saleTotal(), 120.0);
+        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计： 120 元"));
+
+        key(Qt::Key_F8);
+        QVERIFY(form.till()->lines().isEmpty());
+        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计： 0 元"));
+
+        // Hidden, the screen takes no keys.
+        form.hide();
+        form.till()->AddGoodsLine("1001", 1, {});
+        QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_F8);
+        QCOMPARE(form.till()->lines().size(), 1);
+    }
+
+    void aQuantityThatIsNotANumberWritesNothing()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        child<QLineEdit>(&form, "Edit1")->setText("6901001");
+        auto* edit2 = child<QLineEdit>(&form, "Edit2");
+        edit2->setText("2x");
+        QTest::keyClick(edit2, Qt::Key_Return);
+        QCOMPARE(MessageBox::lastText(), QString("数量“2x”不是有效的整数，请重新输入"));
+        QCOMPARE(m_shop->count("SYSPMX_TAB"), 0);
+    }
+
+    void lookupHandsBackTheFirstGoodsOfACategory()
+    {
+        Sql::exec("INSERT INTO SPFL_TAB (BH, LM, P_BH, QYBH) VALUES (1, '上衣', -1, 0)");
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        whenModal([](QWidget* dialog) {
+            auto* tree = dialog->findChild<QTreeWidget*>("TreeView1");
+            QTreeWidgetItem* category = tree->topLevelItem(0)->child(0);
+            QCOMPARE(category->text(0), QString("上衣"));
+            QCOMPARE(category->child(0)->text(0), QString("纯棉T恤")); // goods before sub-categories
+            tree->setCurrentItem(category);
+            QCOMPARE(dialog->findChild<QTableWidget*>("DBGrid1")->rowCount(), 2);
+            QTest::mouseClick(dialog->findChild<QWidget*>("Button2"), Qt::LeftButton);
+        });
+        key(Qt::Key_F6);
+        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QString("1001"));
+    }
+};
+
+QTEST_MAIN(TestTillForms)
+#include "tst_tillforms.moc"
