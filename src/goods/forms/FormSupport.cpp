@@ -5,6 +5,7 @@
 #include "data/TableObject.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -260,6 +261,16 @@ int ColumnProxy::proxyColumn(const QString& name) const
             return c;
     }
     return -1;
+}
+
+QVariant ColumnProxy::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::BackgroundRole) {
+        const Column* c = columnAt(index.column());
+        if (c && c->teal)
+            return QColor(0x80, 0xc0, 0xc0);
+    }
+    return QSortFilterProxyModel::data(index, role);
 }
 
 QVariant ColumnProxy::headerData(int section, Qt::Orientation orientation, int role) const

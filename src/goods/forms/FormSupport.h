@@ -63,6 +63,7 @@ public:
         QString name;
         QString caption;
         bool readOnly = false;
+        bool teal = false; // shown on the teal of values the user does not type
     };
 
     explicit ColumnProxy(QObject* parent = nullptr);
@@ -73,6 +74,7 @@ public:
     void setWriter(const QString& name, std::function<bool(int, const QVariant&)> writer);
     int proxyColumn(const QString& name) const;
 
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

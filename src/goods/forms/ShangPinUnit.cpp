@@ -323,7 +323,7 @@ QWidget* TShangPinForm::buildGoodsPanel()
     m_modelProxy = new ColumnProxy(this);
     m_modelProxy->setColumns(m_goodsDM->TB_XHKCMX(), {{col("XHMC"), QStringLiteral("商品型号"), true},
                                                       {col("KC"), QStringLiteral("库存"), true},
-                                                      {col("YMC"), QStringLiteral("卖出"), true}});
+                                                      {col("YMC"), QStringLiteral("卖出"), true, true}});
     m_modelProxy->setWriter(col("XHMC"), [this](int r, const QVariant& v) {
         DBGridEh1Columns0UpdateData(r, v.toString());
         return true;
