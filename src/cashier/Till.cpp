@@ -1,6 +1,7 @@
 #include "cashier/Till.h"
 
 #include "cashier/BasketModel.h"
+#include "cashier/StatementCache.h"
 #include "cashier/TillInput.h"
 #include "common/Clock.h"
 #include "common/Session.h"
@@ -58,7 +59,8 @@ double pointsFor(double amount, const QVariant& step, const QVariant& points)
 
 } // namespace
 
-Till::Till(QObject* parent, const QString& connection) : QObject(parent), m_connection(connection)
+Till::Till(QObject* parent, const QString& connection)
+    : QObject(parent), m_connection(connection), m_sql(std::make_unique<StatementCache>(connection))
 {
     m_model = new BasketModel(&m_lines, this);
 }
@@ -68,6 +70,11 @@ Till::~Till() = default;
 QSqlDatabase Till::database() const
 {
     return QSqlDatabase::database(m_connection, false);
+}
+
+int Till::currentBranch() const
+{
+    return m_sql->scalar(QStringLiteral("SELECT QYBH FROM DNSZ_TAB")).toInt();
 }
 
 QString Till::modeText(SaleMode mode)
@@ -189,8 +196,7 @@ QVector<GoodsRow> Till::findGoods(const QString& code) const
         return rows; // an empty code would match every goods without a barcode
     // Ordered, so that a number clashing with another goods' barcode always finds the goods
     // stored first; only that goods' model rows are offered.
-    QSqlQuery q = Sql::exec(
-        database(),
+    QSqlQuery& q = m_sql->exec(
         QStringLiteral("SELECT A.BH, A.TXM, A.MC, B.XHBH, B.XHMC, B.SBBH, B.SBMC, A.LSJ, A.DWBH, A.DWMC, A.HYZK, "
                        "A.CXZK, B.KC, A.KC FROM SP_INFO A LEFT JOIN XHKCMX_TAB B ON A.BH = B.SPBH "
                        "WHERE A.BH = ? OR A.TXM = ? ORDER BY A.rowid, B.rowid"),
@@ -215,6 +221,7 @@ QVector<GoodsRow> Till::findGoods(const QString& code) const
         row.goodsStock = q.value(13).toDouble();
         rows.append(row);
     }
+    q.finish();
     return rows;
 }
 
@@ -240,17 +247,18 @@ int Till::linePercent(const GoodsRow& goods) const
     int percent = m_percent;
     if (m_member && m_member->mode == MemberInfo::memberPriceMode())
         percent = qRound(goods.memberPercent);
-    QSqlQuery q = Sql::exec(database(), QStringLiteral("SELECT VALUE1, VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
-                            {int(Parameters::Promotion)});
-    if (q.next() && promotionRuns(q.value(0), q.value(1), q.value(2), Clock::now()))
+    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT VALUE1, VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
+                               {int(Parameters::Promotion)});
+    const bool runs = q.next() && promotionRuns(q.value(0), q.value(1), q.value(2), Clock::now());
+    q.finish();
+    if (runs)
         percent = qRound(goods.promotionPercent);
     return percent;
 }
 
 void Till::insertLine(BasketLine& line, int branch)
 {
-    QSqlQuery q = Sql::exec(
-        database(),
+    QSqlQuery& q = m_sql->exec(
         QStringLiteral("INSERT INTO SYSPMX_TAB (DJH, BH, TXM, MC, XHBH, XHMC, SBBH, SBMC, SL, DJ, ZK, JE, DWBH, DWMC, "
                        "RQ, QYBH, UP_STATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {m_receiptNo, line.goodsNo, line.barcode, line.name, nullIfEmpty(line.modelNo),
@@ -266,8 +274,7 @@ int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& ch
     ensureEditable();
     if (stock)
         *stock = 0;
-    const QSqlDatabase db = database();
-    const int branch = Branch::current(db);
+    const int branch = currentBranch();
     const QVector<GoodsRow> rows = findGoods(code);
     if (rows.isEmpty())
         return NoSuchGoods;
@@ -527,9 +534,8 @@ SavedSale Till::SaveTransaction(const Payment& payment)
     const double sign = m_mode == SaleMode::Return ? -1.0 : 1.0;
 
     Transaction tx(db);
-    sale.branch = Branch::current(db);
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, XJ, HYK, "
+    sale.branch = currentBranch();
+    m_sql->exec(QStringLiteral("INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, XJ, HYK, "
                              "XFQ, MD, YHK, HYKXJ, QYBH, UP_STATE) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {sale.receiptNo, modeText(sale.mode), when, sale.total, sale.percent, sale.tendered, sale.change,
@@ -537,32 +543,28 @@ SavedSale Till::SaveTransaction(const Payment& payment)
                payment.voucher, payment.free, payment.bankCard, payment.memberCash, sale.branch, pending});
 
     if (!sale.cardNo.isEmpty()) {
-        QSqlQuery rule = Sql::exec(db, QStringLiteral("SELECT VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
-                                   {int(Parameters::Points)});
+        QSqlQuery& rule = m_sql->exec(QStringLiteral("SELECT VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
+                                      {int(Parameters::Points)});
         if (rule.next())
             sale.pointsAdded = pointsFor(sale.total, rule.value(0), rule.value(1));
         rule.finish();
-        Sql::exec(db,
-                  QStringLiteral("UPDATE HY_INFO SET LJXF = COALESCE(LJXF, 0) + ?, JF = COALESCE(JF, 0) + ?, "
+        m_sql->exec(QStringLiteral("UPDATE HY_INFO SET LJXF = COALESCE(LJXF, 0) + ?, JF = COALESCE(JF, 0) + ?, "
                                  "ZJXFRQ = ?, UP_STATE = ? WHERE KH = ?"),
                   {sign * sale.total, sign * sale.pointsAdded, when, pending, sale.cardNo});
     }
 
     for (const BasketLine& line : sale.lines) {
         const double taken = sign * double(line.quantity);
-        Sql::exec(db,
-                  QStringLiteral("UPDATE SP_INFO SET KC = COALESCE(KC, 0) - ?, YSC = COALESCE(YSC, 0) + ?, "
+        m_sql->exec(QStringLiteral("UPDATE SP_INFO SET KC = COALESCE(KC, 0) - ?, YSC = COALESCE(YSC, 0) + ?, "
                                  "UP_STATE = ? WHERE BH = ?"),
                   {taken, taken, pending, line.goodsNo});
         if (!line.modelNo.isNull())
-            Sql::exec(db,
-                      QStringLiteral("UPDATE XHKCMX_TAB SET KC = COALESCE(KC, 0) - ?, YMC = COALESCE(YMC, 0) + ?, "
+            m_sql->exec(QStringLiteral("UPDATE XHKCMX_TAB SET KC = COALESCE(KC, 0) - ?, YMC = COALESCE(YMC, 0) + ?, "
                                      "UP_STATE = ? WHERE SPBH = ? AND XHBH = ?"),
                       {taken, taken, pending, line.goodsNo, line.modelNo});
     }
 
-    Sql::exec(db,
-              QStringLiteral("INSERT INTO HYXFJL_TAB (UP_STATE, QYBH, XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, KH) "
+    m_sql->exec(QStringLiteral("INSERT INTO HYXFJL_TAB (UP_STATE, QYBH, XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, KH) "
                              "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"),
               {pending, sale.branch, when, sale.receiptNo,
                m_mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费"), sign * sale.total,

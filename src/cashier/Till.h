@@ -7,10 +7,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
 class BasketModel;
+class StatementCache;
 
 // A refusal meant for the cashier (a card whose discount is not a whole number, ...).
 class TillError : public std::runtime_error
@@ -143,6 +145,7 @@ Q_SIGNALS:
 
 private:
     void recompute();
+    int currentBranch() const;
     void insertLine(BasketLine& line, int branch);
     BasketLine readLine(const QSqlQuery& query) const;
     void ensureEditable() const;
@@ -150,6 +153,7 @@ private:
     QString recoverableReceipt() const;
 
     QString m_connection;
+    std::unique_ptr<StatementCache> m_sql;
     BasketModel* m_model = nullptr;
     QString m_receiptNo;
     bool m_recovered = false;
