@@ -2,6 +2,7 @@
 #include "cashier/BasketModel.h"
 #include "cashier/Till.h"
 #include "cashier/TillInput.h"
+#include "cashier/WalCheckpointer.h"
 #include "common/Clock.h"
 #include "common/Session.h"
 #include "data/DbError.h"
@@ -472,6 +473,15 @@ private Q_SLOTS:
         reopenTill();
         QVERIFY(m_till->receiptNo() != empty);
         QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-3"));
+    }
+
+    void checkpointsAreTakenOffTheSalePath()
+    {
+        WalCheckpointer checkpointer;
+        QCOMPARE(value("PRAGMA wal_autocheckpoint").toInt(), 0);
+        add("1001");
+        QVERIFY(checkpointer.checkpoint());
+        QCOMPARE(value("PRAGMA wal_autocheckpoint").toInt(), 0);
     }
 
     void typedNumbers_data()

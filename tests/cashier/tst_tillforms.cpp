@@ -2,6 +2,8 @@
 #include "cashier/ReceiptText.h"
 #include "cashier/Till.h"
 #include "cashier/forms/GengGaiDJUnit.h"
+#include "cashier/forms/ReceiptDesigner.h"
+#include "cashier/forms/SelReportUnit.h"
 #include "cashier/forms/ShangPinCXUnit.h"
 #include "cashier/forms/ShouYinUnit.h"
 #include "common/Clock.h"
@@ -15,6 +17,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -283,6 +287,53 @@ private Q_SLOTS:
         });
         key(Qt::Key_F6);
         QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QString("1001"));
+    }
+
+    void reportDesignerEditsAndSavesTheTemplate()
+    {
+        const QString path = QDir(m_shop->home()).filePath("bill.fr3");
+        QVERIFY(!QFile::exists(path));
+        whenModal([](QWidget* choice) {
+            QCOMPARE(choice->windowTitle(), QString("选择报表"));
+            QCOMPARE(choice->findChild<QComboBox*>("ComboBox1")->currentText(), QString("收银票据"));
+            whenModal([](QWidget* designer) {
+                QCOMPARE(designer->objectName(), QString("ReceiptDesigner"));
+                auto* source = designer->findChild<QPlainTextEdit*>("TemplateSource");
+                QVERIFY(source->toPlainText().contains("<!--band 商品记录-->")); // the default, written out
+                source->setPlainText("<p>积分:[会员记录.JF] [收银信息.SYY]</p>");
+                QTRY_VERIFY(designer->findChild<QTextBrowser*>("TemplatePreview")->toPlainText().contains("积分:31.71 收银员"));
+                QTest::mouseClick(designer->findChild<QWidget*>("SaveButton"), Qt::LeftButton);
+                QTest::mouseClick(designer->findChild<QWidget*>("CloseButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(choice->findChild<QWidget*>("Button1"), Qt::LeftButton);
+        });
+        TSelReportForm form;
+        form.exec();
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), QString("<p>积分:[会员记录.JF] [收银信息.SYY]</p>"));
+    }
+
+    void theReportReceiptFillsTheSavedSale()
+    {
+        param(5, QStringLiteral("普通打印机"));
+        TShouYinForm form;
+        QString shownHtml;
+        form.setReportPreview([&](const QString& html, const ReceiptTemplate::Page& page) {
+            shownHtml = html;
+            QCOMPARE(page.sizeMm, QSizeF(165, 114));
+        });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.till()->AddGoodsLine("1001", 2, {});
+        form.till()->attachCard("800001");
+        const SavedSale sale = form.till()->settleSingle(200);
+        form.PrintReceipt(sale);
+        QVERIFY(shownHtml.contains("纯棉T恤"));
+        QVERIFY(shownHtml.contains("合计:124.2"));
+        QVERIFY(shownHtml.contains("积分:" + TextFormat::amountText(100 + 124.2 / 100 * 10)));
+        QVERIFY(shownHtml.contains("张三"));
+        QCOMPARE(QFileInfo(m_device).size(), 0); // nothing on the receipt printer
     }
 };
 

@@ -44,8 +44,14 @@ QString TSelReportForm::selectedReport() const
 void TSelReportForm::designReports(QWidget* parent)
 {
     TSelReportForm choice(parent);
-    if (choice.exec() != QDialog::Accepted || choice.selectedReport() != receiptReport())
+    choice.exec();
+}
+
+void TSelReportForm::done(int result)
+{
+    QDialog::done(result);
+    if (result != QDialog::Accepted || selectedReport() != receiptReport())
         return;
-    ReceiptDesigner designer(ReceiptTemplate::path(Sql::db()), parent);
+    ReceiptDesigner designer(ReceiptTemplate::path(Sql::db()), parentWidget());
     designer.exec();
 }
