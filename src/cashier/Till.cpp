@@ -104,6 +104,8 @@ void Till::ensureEditable() const
 {
     if (m_settled)
         throw TillError(QStringLiteral("本单已经保存，请开始下一笔交易"));
+    if (m_receiptNo.isEmpty())
+        throw TillError(QStringLiteral("没有打开的交易"));
 }
 
 // --- the open transaction ---------------------------------------------------------------
@@ -508,8 +510,6 @@ QStringList Till::memberLabels() const
 SavedSale Till::SaveTransaction(const Payment& payment)
 {
     ensureEditable();
-    if (m_receiptNo.isEmpty())
-        throw TillError(QStringLiteral("没有打开的交易"));
     recompute();
     const QSqlDatabase db = database();
     SavedSale sale;
