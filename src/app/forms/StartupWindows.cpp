@@ -8,6 +8,19 @@
 #include "app/forms/OPUnit.h"
 #include "app/forms/WindowRegistry.h"
 #include "data/forms/XiTongSZUnit.h"
+#include "goods/forms/DianNameSZUnit.h"
+#include "goods/forms/FenDianSZUnit.h"
+#include "goods/forms/GYSSZUnit.h"
+#include "goods/forms/ImportSPUnit.h"
+#include "goods/forms/SJKSZUnit.h"
+#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/SPDWSZUnit1.h"
+#include "goods/forms/SPXHSZUnit.h"
+#include "goods/forms/SeBiaoSZUnit.h"
+#include "goods/forms/ServerSetUnit.h"
+#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/XFSMSZUnit.h"
+#include "goods/forms/YuanGongGLUnit.h"
 
 #include <QWidget>
 
@@ -25,7 +38,7 @@ struct Entry
 const Entry startupList[] = {
     {"THuiYuanForm", nullptr},
     {"TShouYinForm", nullptr},
-    {"TShangPinForm", nullptr},
+    {"TShangPinForm", [](const StartupContext& c) -> QObject* { return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TXiaoFeiForm", nullptr},
     {"TShouKaForm", nullptr},
     {"TXiuGaiKaForm", nullptr},
@@ -51,10 +64,10 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* { return new TXiTongSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TShuJuBFForm", nullptr},
     {"THuoDanCXForm", nullptr},
-    {"TSPDWSZForm", nullptr},
-    {"TSeBiaoSZForm", nullptr},
-    {"TSPXHSZForm", nullptr},
-    {"TGYSSZForm", nullptr},
+    {"TSPDWSZForm", [](const StartupContext& c) -> QObject* { return new TSPDWSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSeBiaoSZForm", [](const StartupContext& c) -> QObject* { return new TSeBiaoSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSPXHSZForm", [](const StartupContext& c) -> QObject* { return new TSPXHSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TGYSSZForm", [](const StartupContext& c) -> QObject* { return new TGYSSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TKuCunPDForm", nullptr},
     {"TPDDCXForm", nullptr},
     {"TSYDJCXForm", nullptr},
@@ -66,11 +79,11 @@ const Entry startupList[] = {
     {"TShuJuHFForm", nullptr},
     {"TShuJuQLForm", nullptr},
     {"TXTCSHForm", nullptr},
-    {"TYuanGongGLForm", nullptr},
-    {"TXFSMSZForm", nullptr},
-    {"TSPDWSZForm1", nullptr},
+    {"TYuanGongGLForm", [](const StartupContext& c) -> QObject* { return new TYuanGongGLForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TXFSMSZForm", [](const StartupContext& c) -> QObject* { return new TXFSMSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSPDWSZForm1", [](const StartupContext& c) -> QObject* { return new TSPDWSZForm1(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TKFKTCSZForm", nullptr},
-    {"TSJKSZForm", nullptr},
+    {"TSJKSZForm", [](const StartupContext& c) -> QObject* { return new TSJKSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TModifyPWForm", [](const StartupContext& c) -> QObject* { return new TModifyPWForm(c.mainWindow); }},
     {"TModifyHYPWForm", nullptr},
     {"TShouKaForm1", nullptr},
@@ -89,9 +102,9 @@ const Entry startupList[] = {
     {"TSYZFForm", nullptr},
     {"TJYSaveForm", nullptr},
     {"TOPForm", [](const StartupContext& c) -> QObject* { return new TOPForm(c.mainWindow); }},
-    {"TFenDianForm", nullptr},
-    {"TDianNameSZForm", nullptr},
-    {"TServerSetForm", nullptr},
+    {"TFenDianForm", [](const StartupContext& c) -> QObject* { return new TFenDianForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TDianNameSZForm", [](const StartupContext& c) -> QObject* { return new TDianNameSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TServerSetForm", [](const StartupContext& c) -> QObject* { return new TServerSetForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TNetModelForm", nullptr},
     {"TTimeUpdateForm", nullptr},
     {"TTimeUpdateDM", nullptr},
@@ -99,7 +112,7 @@ const Entry startupList[] = {
     {"TGoodsDHDM", nullptr},
     {"TDHSumForm", nullptr},
     {"TRegSerForm", nullptr},
-    {"TImportSPForm", nullptr},
+    {"TImportSPForm", [](const StartupContext& c) -> QObject* { return new TImportSPForm(c.modules.ShangPinGLDM(), c.mainWindow); }},
     {"TConnRemoteDM", nullptr},
     {"TAboutForm", [](const StartupContext& c) -> QObject* { return new TAboutForm(c.mainWindow); }},
     {"TSelReportForm", nullptr},
@@ -110,6 +123,8 @@ void connectWindows(const WindowRegistry& registry)
 {
     if (auto* operators = registry.get<TCaoZuoYuanSZForm>(QStringLiteral("TCaoZuoYuanSZForm")))
         operators->setEditor(registry.get<TOPForm>(QStringLiteral("TOPForm")));
+    if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
+        catalogue->setImportWindow(registry.get<TImportSPForm>(QStringLiteral("TImportSPForm")));
 }
 
 } // namespace
