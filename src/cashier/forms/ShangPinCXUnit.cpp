@@ -188,8 +188,10 @@ void TShangPinCXForm::showGoods(const QVector<GoodsListRow>& rows)
         m_goods->setItem(r, 4, new QTableWidgetItem(TextFormat::amountText(g.sold)));
     }
     m_goods->blockSignals(false);
-    if (!rows.isEmpty())
+    if (!rows.isEmpty()) {
         m_goods->setCurrentCell(0, 0); // the first goods is the selection
+        DataSource1DataChange();
+    }
 }
 
 void TShangPinCXForm::TreeView1Change(QTreeWidgetItem* current)

@@ -279,21 +279,37 @@ void TShouYinForm::Button6Click()
 {
     m_shuaKa->Edit1()->clear();
     if (m_shuaKa->exec() == QDialog::Accepted) {
-        try {
-            m_till->attachCard(m_shuaKa->CardNo);
-        } catch (const std::exception& e) {
-            fail(e);
-        }
+        ShowMemberCard(m_shuaKa->CardNo);
     } else {
+        // Cancelled: no card, and the basket back at full price.
         try {
             m_till->detachCard();
         } catch (const std::exception& e) {
             fail(e);
         }
+        ClearMemberInfo();
+        showMember();
+        showTotals();
+    }
+    focusEdit1();
+}
+
+void TShouYinForm::ShowMemberCard(const QString& cardNo)
+{
+    try {
+        m_till->attachCard(cardNo);
+    } catch (const std::exception& e) {
+        fail(e);
     }
     showMember();
     showTotals();
-    focusEdit1();
+}
+
+void TShouYinForm::ClearMemberInfo()
+{
+    const QStringList bare = Till::bareMemberLabels();
+    for (int i = 0; i < m_memberLabels.size() && i < bare.size(); ++i)
+        m_memberLabels.at(i)->setText(bare.at(i));
 }
 
 void TShouYinForm::Button8Click()
@@ -441,27 +457,34 @@ void TShouYinForm::finishSale(const SavedSale& sale)
 void TShouYinForm::PrintReceipt(const SavedSale& sale)
 {
     try {
-        const QSqlDatabase db = m_till->database();
-        switch (ReceiptPrinter::kind(db)) {
-        case ReceiptPrinter::Kind::Text: {
-            QString error;
-            if (ReceiptPrinter::printText(sale, db, Clock::now(), &error) == PrinterPort::Result::Failed)
-                MessageBox::error(this, error);
+        switch (ReceiptPrinter::kind(m_till->database())) {
+        case ReceiptPrinter::Kind::Text:
+            PrintTextReceipt(sale);
             break;
-        }
-        case ReceiptPrinter::Kind::Report: {
-            const QString templ = ReceiptTemplate::load(ReceiptTemplate::path(db));
-            const bool hasCard = !sale.cardNo.isEmpty() && m_till->cardExists(sale.cardNo);
-            const QString html = ReceiptTemplate::render(
-                templ, ReceiptTemplate::dataSets(sale, m_till->cardPoints(sale.cardNo), hasCard), Clock::now());
-            if (m_reportPreview)
-                m_reportPreview(html, ReceiptTemplate::page(templ));
+        case ReceiptPrinter::Kind::Report:
+            PrintReportReceipt(sale);
             break;
-        }
         case ReceiptPrinter::Kind::None:
             break;
         }
     } catch (const std::exception& e) {
         fail(e); // the sale is saved; the till goes on to the next one
     }
+}
+
+void TShouYinForm::PrintTextReceipt(const SavedSale& sale)
+{
+    QString error;
+    if (ReceiptPrinter::printText(sale, m_till->database(), Clock::now(), &error) == PrinterPort::Result::Failed)
+        MessageBox::error(this, error);
+}
+
+void TShouYinForm::PrintReportReceipt(const SavedSale& sale)
+{
+    const QString templ = ReceiptTemplate::load(ReceiptTemplate::path(m_till->database()));
+    const bool hasCard = !sale.cardNo.isEmpty() && m_till->cardExists(sale.cardNo);
+    const QString html = ReceiptTemplate::render(
+        templ, ReceiptTemplate::dataSets(sale, m_till->cardPoints(sale.cardNo), hasCard), Clock::now());
+    if (m_reportPreview)
+        m_reportPreview(html, ReceiptTemplate::page(templ));
 }

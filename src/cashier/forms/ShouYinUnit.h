@@ -68,7 +68,11 @@ public:
     void Button14Click(); // F12 change cashier
     void Button15Click(); // leave the till
     void Button16Click(); // several payment methods
-    void PrintReceipt(const SavedSale& sale);
+    void ShowMemberCard(const QString& cardNo); // attach the card, show the member, reprice
+    void ClearMemberInfo();                     // member labels back to their captions
+    void PrintReceipt(const SavedSale& sale);   // by parameter 5
+    void PrintTextReceipt(const SavedSale& sale);
+    void PrintReportReceipt(const SavedSale& sale);
 
 Q_SIGNALS:
     void mainWindowRequested();
