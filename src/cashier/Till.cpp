@@ -57,6 +57,30 @@ double pointsFor(double amount, const QVariant& step, const QVariant& points)
     return (amount / *perStep) * *earned;
 }
 
+// Basket lines are committed without waiting for the disk flush; everything else keeps the
+// shop's full durability.
+class LineWriteDurability
+{
+public:
+    explicit LineWriteDurability(StatementCache& sql) : m_sql(sql)
+    {
+        m_sql.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    ~LineWriteDurability()
+    {
+        try {
+            m_sql.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        } catch (const DbError&) {
+            // Nothing to do here; the connection keeps NORMAL until the next line restores it.
+        }
+    }
+    LineWriteDurability(const LineWriteDurability&) = delete;
+    LineWriteDurability& operator=(const LineWriteDurability&) = delete;
+
+private:
+    StatementCache& m_sql;
+};
+
 } // namespace
 
 Till::Till(QObject* parent, const QString& connection)
@@ -316,7 +340,14 @@ int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& ch
     line.amount = double(quantity) * ((first.retailPrice * double(percent)) / 100.0);
     line.rungUp = Clock::now();
 
-    insertLine(line, branch); // commits on its own: the line survives a crash
+    {
+        // The line is written at once, so a crash of the program never loses it; the disk
+        // flush is left to the next settlement (which flushes everything before it), so a
+        // scan never waits for the disk. A power cut may cost the open basket's newest
+        // lines, never a settled sale.
+        LineWriteDurability relaxed(*m_sql);
+        insertLine(line, branch);
+    }
     m_model->beginAppend();
     m_lines.append(line);
     m_model->endAppend();

@@ -480,6 +480,7 @@ private Q_SLOTS:
         WalCheckpointer checkpointer;
         QCOMPARE(value("PRAGMA wal_autocheckpoint").toInt(), 0);
         add("1001");
+        QCOMPARE(value("PRAGMA synchronous").toInt(), 2); // a scan relaxes the flush for its line only
         QVERIFY(checkpointer.checkpoint());
         QCOMPARE(value("PRAGMA wal_autocheckpoint").toInt(), 0);
     }
