@@ -38,13 +38,14 @@ private:
     QTemporaryDir m_dir;
     QString m_device;
 
-    // Runs action on the next modal dialog as soon as it is open.
-    static void whenModal(std::function<void(QWidget*)> action)
+    // Runs action on the next modal dialog (of that name, when given) as soon as it is open.
+    static void whenModal(std::function<void(QWidget*)> action, const QString& name = QString())
     {
         auto* timer = new QTimer;
         timer->setInterval(10);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, action, name] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal && (name.isEmpty() || modal->objectName() == name)) {
                 timer->stop();
                 timer->deleteLater();
                 action(modal);
@@ -255,6 +256,54 @@ private Q_SLOTS:
         form.till()->AddGoodsLine("1001", 1, {});
         QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_F8);
         QCOMPARE(form.till()->lines().size(), 1);
+    }
+
+    void severalPaymentMethodsAskNoPrintQuestion()
+    {
+        goods("7001", "", "衬衫", 80);
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.till()->AddGoodsLine("7001", 1, {});
+        const QString receipt = form.till()->receiptNo();
+        whenModal(
+            [](QWidget* methods) {
+                QCOMPARE(methods->findChild<QLabel*>("Label5")->text(), QString("80"));
+                whenModal(
+                    [](QWidget* amount) {
+                        QCOMPARE(amount->findChild<QLabel*>("Label3")->text(), QString("现金支付："));
+                        QLineEdit* input = amount->findChild<QLineEdit*>("Edit3");
+                        QCOMPARE(input->text(), QString("80"));
+                        input->setText("50");
+                        QTest::keyClick(input, Qt::Key_Return);
+                    },
+                    "TSYZFForm");
+                QTest::mouseClick(methods->findChild<QWidget*>("CheckBox1"), Qt::LeftButton);
+                QCOMPARE(methods->findChild<QLineEdit*>("Edit1")->text(), QString("50"));
+                QTest::mouseClick(methods->findChild<QWidget*>("Button1"), Qt::LeftButton);
+                QCOMPARE(MessageBox::lastText(), QString("付款金额不够"));
+                whenModal(
+                    [](QWidget* amount) {
+                        QLineEdit* input = amount->findChild<QLineEdit*>("Edit3");
+                        QCOMPARE(input->text(), QString("30")); // what is left to pay
+                        QTest::keyClick(input, Qt::Key_Return);
+                    },
+                    "TSYZFForm");
+                QTest::mouseClick(methods->findChild<QWidget*>("CheckBox4"), Qt::LeftButton);
+                whenModal([](QWidget* saved) { QTest::keyClick(saved, Qt::Key_Return); }, "TJYSaveForm");
+                QTest::mouseClick(methods->findChild<QWidget*>("Button1"), Qt::LeftButton);
+            },
+            "TFuKuanFSForm");
+        form.Button16Click();
+        QSqlQuery h = Sql::exec("SELECT XJ, YHK, SKJE, ZLJE FROM SYJL_TAB WHERE DJH = ?", {receipt});
+        QVERIFY(h.next());
+        QCOMPARE(h.value(0).toDouble(), 50.0);
+        QCOMPARE(h.value(1).toDouble(), 30.0);
+        QCOMPARE(h.value(2).toDouble(), 80.0);
+        QCOMPARE(h.value(3).toDouble(), 0.0);
+        for (const MessageBox::Shown& box : MessageBox::takeShown())
+            QVERIFY(box.text != "打印收银票据吗");
+        QVERIFY(form.till()->receiptNo() != receipt);
     }
 
     void aQuantityThatIsNotANumberWritesNothing()
