@@ -21,9 +21,18 @@ namespace {
 constexpr int Goods = 100000;
 constexpr int Cards = 50000;
 
-QString barcode(int i) { return QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0')); }
-QString goodsNumber(int i) { return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0')); }
-QString cardNumber(int i) { return QStringLiteral("8%1").arg(i, 7, 10, QLatin1Char('0')); }
+QString barcode(int i)
+{
+    return QStringLiteral("69%1").arg(i, 11, 10, QLatin1Char('0'));
+}
+QString goodsNumber(int i)
+{
+    return QStringLiteral("G%1").arg(i, 6, 10, QLatin1Char('0'));
+}
+QString cardNumber(int i)
+{
+    return QStringLiteral("8%1").arg(i, 7, 10, QLatin1Char('0'));
+}
 
 const Till::ModelChooser firstModel = [](const QString&, const QVector<ModelRow>&) { return std::optional<int>(0); };
 
@@ -100,14 +109,14 @@ public:
         m_header.prepare(QStringLiteral(
             "INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, XJ, HYK, XFQ, MD, YHK, "
             "HYKXJ, QYBH, UP_STATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        m_member.prepare(QStringLiteral(
-            "UPDATE HY_INFO SET LJXF = LJXF + ?, JF = JF + ?, ZJXFRQ = ?, UP_STATE = ? WHERE KH = ?"));
+        m_member.prepare(
+            QStringLiteral("UPDATE HY_INFO SET LJXF = LJXF + ?, JF = JF + ?, ZJXFRQ = ?, UP_STATE = ? WHERE KH = ?"));
         m_goods.prepare(QStringLiteral("UPDATE SP_INFO SET KC = KC - ?, YSC = YSC + ?, UP_STATE = ? WHERE BH = ?"));
         m_model.prepare(QStringLiteral(
             "UPDATE XHKCMX_TAB SET KC = KC - ?, YMC = YMC + ?, UP_STATE = ? WHERE SPBH = ? AND XHBH = ?"));
-        m_history.prepare(QStringLiteral(
-            "INSERT INTO HYXFJL_TAB (UP_STATE, QYBH, XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, KH) "
-            "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"));
+        m_history.prepare(
+            QStringLiteral("INSERT INTO HYXFJL_TAB (UP_STATE, QYBH, XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, KH) "
+                           "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"));
     }
 
     void run(const QString& receipt, const QString& card, const QList<int>& goods)
@@ -166,7 +175,8 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
             state.ResumeTiming();
 
             timed(saved, [&] { benchmark::DoNotOptimize(till.settleSingle(tendered)); });
-            timed(bare, [&] { raw.run(QStringLiteral("R-%1").arg(++n), cardNumber(1 + int(rng.bounded(Cards))), goods); });
+            timed(bare,
+                  [&] { raw.run(QStringLiteral("R-%1").arg(++n), cardNumber(1 + int(rng.bounded(Cards))), goods); });
 
             if (n % 20 == 0) {
                 state.PauseTiming();

@@ -2,7 +2,8 @@
 
 #include "common/TextFormat.h"
 
-BasketModel::BasketModel(const QVector<BasketLine>* lines, QObject* parent) : QAbstractTableModel(parent), m_lines(lines)
+BasketModel::BasketModel(const QVector<BasketLine>* lines, QObject* parent)
+    : QAbstractTableModel(parent), m_lines(lines)
 {
 }
 

@@ -24,8 +24,7 @@ QByteArray textReceipt(const SavedSale& sale, const QSqlDatabase& db, const QDat
     return ReceiptText::build(ReceiptText::fromSale(sale, shopName, points, drawer, printedAt));
 }
 
-PrinterPort::Result printText(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& printedAt,
-                              QString* error)
+PrinterPort::Result printText(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& printedAt, QString* error)
 {
     return PrinterPort::send(textReceipt(sale, db, printedAt), error);
 }

@@ -46,7 +46,8 @@ QString sum(const DataSets& sets, const QString& set, const QString& name)
 QString fill(const QString& text, const DataSets& sets, const QDateTime& now, const QString& bandSet = QString(),
              const QVariantMap& row = QVariantMap())
 {
-    static const QRegularExpression placeholder(QStringLiteral("\\[(SUM\\()?([^\\[\\]().]+)(?:\\.([^\\[\\]()]+))?\\)?\\]"));
+    static const QRegularExpression placeholder(
+        QStringLiteral("\\[(SUM\\()?([^\\[\\]().]+)(?:\\.([^\\[\\]()]+))?\\)?\\]"));
     QString out;
     qsizetype last = 0;
     QRegularExpressionMatchIterator it = placeholder.globalMatch(text);

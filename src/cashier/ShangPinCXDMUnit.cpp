@@ -3,7 +3,8 @@
 #include "data/Sql.h"
 
 TShangPinCXDM::TShangPinCXDM(QObject* parent, const QString& connection)
-    : QObject(parent), m_connection(connection), m_models(new TableObject(QStringLiteral("TB_XHKCMX"), this, connection))
+    : QObject(parent), m_connection(connection),
+      m_models(new TableObject(QStringLiteral("TB_XHKCMX"), this, connection))
 {
     setObjectName(QStringLiteral("TShangPinCXDM"));
 }

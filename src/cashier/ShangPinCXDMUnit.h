@@ -11,11 +11,11 @@
 // the goods rules of the table object).
 struct GoodsListRow
 {
-    QString number; // BH
-    QString name;   // MC
+    QString number;   // BH
+    QString name;     // MC
     double stock = 0; // KC
-    QString spec;   // GG
-    double sold = 0; // YSC
+    QString spec;     // GG
+    double sold = 0;  // YSC
 };
 
 class TShangPinCXDM : public QObject

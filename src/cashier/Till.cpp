@@ -263,8 +263,7 @@ bool Till::promotionRuns(const QVariant& on, const QVariant& first, const QVaria
     // promotion runs while the distance from the start is within the span, so it also
     // counts on as many days before the start.
     const double span = std::floor(std::abs(double(start.daysTo(end))));
-    const double fromStart =
-        double(start.daysTo(now.date())) + double(now.time().msecsSinceStartOfDay()) / 86400000.0;
+    const double fromStart = double(start.daysTo(now.date())) + double(now.time().msecsSinceStartOfDay()) / 86400000.0;
     return span >= std::floor(std::abs(fromStart));
 }
 
@@ -451,10 +450,11 @@ bool Till::changeModel(int row, const ModelRow& model)
     line.modelName = model.modelName;
     line.colourNo = model.colourNo;
     line.colourName = model.colourName;
-    Sql::exec(database(),
-              QStringLiteral("UPDATE SYSPMX_TAB SET XHBH = ?, XHMC = ?, SBBH = ?, SBMC = ?, UP_STATE = ? WHERE rowid = ?"),
-              {nullIfEmpty(line.modelNo), line.modelName, nullIfEmpty(line.colourNo), line.colourName,
-               UpState::pending(), line.rowid});
+    Sql::exec(
+        database(),
+        QStringLiteral("UPDATE SYSPMX_TAB SET XHBH = ?, XHMC = ?, SBBH = ?, SBMC = ?, UP_STATE = ? WHERE rowid = ?"),
+        {nullIfEmpty(line.modelNo), line.modelName, nullIfEmpty(line.colourNo), line.colourName, UpState::pending(),
+         line.rowid});
     m_lines[row] = line;
     m_model->rowChanged(row);
     Q_EMIT activity();
@@ -472,9 +472,9 @@ bool Till::cardExists(const QString& cardNo, const QSqlDatabase& db)
 void Till::attachCard(const QString& cardNo)
 {
     ensureEditable();
-    QSqlQuery q = Sql::exec(database(),
-                            QStringLiteral("SELECT KH, CKR, GKLX, YHFS, KNJE, ZK, LJXF, JF FROM HY_INFO WHERE KH = ?"),
-                            {cardNo});
+    QSqlQuery q =
+        Sql::exec(database(),
+                  QStringLiteral("SELECT KH, CKR, GKLX, YHFS, KNJE, ZK, LJXF, JF FROM HY_INFO WHERE KH = ?"), {cardNo});
     if (!q.next())
         throw TillError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在，请重新输入"));
     MemberInfo m;
@@ -514,7 +514,7 @@ void Till::detachCard()
 
 QStringList Till::bareMemberLabels()
 {
-    return {QStringLiteral("卡号："),   QStringLiteral("持卡人："), QStringLiteral("卡类型："),
+    return {QStringLiteral("卡号："),     QStringLiteral("持卡人："), QStringLiteral("卡类型："),
             QStringLiteral("优惠方式："), QStringLiteral("余额："),   QStringLiteral("折扣："),
             QStringLiteral("累积消费："), QStringLiteral("积分：")};
 }
@@ -566,12 +566,13 @@ SavedSale Till::SaveTransaction(const Payment& payment)
 
     Transaction tx(db);
     sale.branch = currentBranch();
-    m_sql->exec(QStringLiteral("INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, XJ, HYK, "
-                             "XFQ, MD, YHK, HYKXJ, QYBH, UP_STATE) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {sale.receiptNo, modeText(sale.mode), when, sale.total, sale.percent, sale.tendered, sale.change,
-               sale.rounding ? 1 : 0, sale.cardNo, sale.cashier, sale.assistant, payment.cash, payment.cardPay,
-               payment.voucher, payment.free, payment.bankCard, payment.memberCash, sale.branch, pending});
+    m_sql->exec(
+        QStringLiteral("INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, XJ, HYK, "
+                       "XFQ, MD, YHK, HYKXJ, QYBH, UP_STATE) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {sale.receiptNo, modeText(sale.mode), when, sale.total, sale.percent, sale.tendered, sale.change,
+         sale.rounding ? 1 : 0, sale.cardNo, sale.cashier, sale.assistant, payment.cash, payment.cardPay,
+         payment.voucher, payment.free, payment.bankCard, payment.memberCash, sale.branch, pending});
 
     if (!sale.cardNo.isEmpty()) {
         QSqlQuery& rule = m_sql->exec(QStringLiteral("SELECT VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
@@ -580,26 +581,27 @@ SavedSale Till::SaveTransaction(const Payment& payment)
             sale.pointsAdded = pointsFor(sale.total, rule.value(0), rule.value(1));
         rule.finish();
         m_sql->exec(QStringLiteral("UPDATE HY_INFO SET LJXF = COALESCE(LJXF, 0) + ?, JF = COALESCE(JF, 0) + ?, "
-                                 "ZJXFRQ = ?, UP_STATE = ? WHERE KH = ?"),
-                  {sign * sale.total, sign * sale.pointsAdded, when, pending, sale.cardNo});
+                                   "ZJXFRQ = ?, UP_STATE = ? WHERE KH = ?"),
+                    {sign * sale.total, sign * sale.pointsAdded, when, pending, sale.cardNo});
     }
 
     for (const BasketLine& line : sale.lines) {
         const double taken = sign * double(line.quantity);
         m_sql->exec(QStringLiteral("UPDATE SP_INFO SET KC = COALESCE(KC, 0) - ?, YSC = COALESCE(YSC, 0) + ?, "
-                                 "UP_STATE = ? WHERE BH = ?"),
-                  {taken, taken, pending, line.goodsNo});
+                                   "UP_STATE = ? WHERE BH = ?"),
+                    {taken, taken, pending, line.goodsNo});
         if (!line.modelNo.isNull())
             m_sql->exec(QStringLiteral("UPDATE XHKCMX_TAB SET KC = COALESCE(KC, 0) - ?, YMC = COALESCE(YMC, 0) + ?, "
-                                     "UP_STATE = ? WHERE SPBH = ? AND XHBH = ?"),
-                      {taken, taken, pending, line.goodsNo, line.modelNo});
+                                       "UP_STATE = ? WHERE SPBH = ? AND XHBH = ?"),
+                        {taken, taken, pending, line.goodsNo, line.modelNo});
     }
 
-    m_sql->exec(QStringLiteral("INSERT INTO HYXFJL_TAB (UP_STATE, QYBH, XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, KH) "
-                             "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"),
-              {pending, sale.branch, when, sale.receiptNo,
-               m_mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费"), sign * sale.total,
-               sale.cashier, QStringLiteral("消费记录"), sale.cardNo});
+    m_sql->exec(
+        QStringLiteral("INSERT INTO HYXFJL_TAB (UP_STATE, QYBH, XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, KH) "
+                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"),
+        {pending, sale.branch, when, sale.receiptNo,
+         m_mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费"), sign * sale.total, sale.cashier,
+         QStringLiteral("消费记录"), sale.cardNo});
     tx.commit();
 
     m_settled = true;

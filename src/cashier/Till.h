@@ -103,9 +103,9 @@ public:
 
     // Gives every line the discount and recomputes its amount, in one transaction.
     void RepriceAllLines(int percent);
-    bool deleteLine(int row);       // F3; false when there is no such line
-    void cancelTransaction();       // F8: all lines go, the receipt number stays
-    bool changePrice(int row, double price);   // F7
+    bool deleteLine(int row);                // F3; false when there is no such line
+    void cancelTransaction();                // F8: all lines go, the receipt number stays
+    bool changePrice(int row, double price); // F7
     QVector<ModelRow> modelsOf(const QString& goodsNo) const;
     bool changeModel(int row, const ModelRow& model);
 
@@ -140,8 +140,8 @@ public:
     static QString modeText(SaleMode mode); // "销售" / "退货"
 
 Q_SIGNALS:
-    void changed();   // total, card, lines: the screen refreshes its labels
-    void activity();  // something was written (the idle checkpoint waits for quiet)
+    void changed();  // total, card, lines: the screen refreshes its labels
+    void activity(); // something was written (the idle checkpoint waits for quiet)
 
 private:
     void recompute();

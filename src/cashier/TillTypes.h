@@ -9,16 +9,16 @@
 // the goods is not kept per model).
 struct GoodsRow
 {
-    QString number;  // SP_INFO.BH
-    QString barcode; // TXM
-    QString name;    // MC
-    QVariant modelNo;   // XHBH
-    QString modelName;  // XHMC
-    QVariant colourNo;  // SBBH
-    QString colourName; // SBMC
-    double retailPrice = 0; // LSJ
-    QVariant unitNo;        // DWBH
-    QString unitName;       // DWMC
+    QString number;                // SP_INFO.BH
+    QString barcode;               // TXM
+    QString name;                  // MC
+    QVariant modelNo;              // XHBH
+    QString modelName;             // XHMC
+    QVariant colourNo;             // SBBH
+    QString colourName;            // SBMC
+    double retailPrice = 0;        // LSJ
+    QVariant unitNo;               // DWBH
+    QString unitName;              // DWMC
     double memberPercent = 100;    // HYZK
     double promotionPercent = 100; // CXZK
     double modelStock = 0;         // XHKCMX_TAB.KC
@@ -48,10 +48,10 @@ struct BasketLine
     QString modelName;
     QVariant colourNo;
     QString colourName;
-    int quantity = 0;   // SL
-    double price = 0;   // DJ
-    int percent = 100;  // ZK
-    double amount = 0;  // JE
+    int quantity = 0;  // SL
+    double price = 0;  // DJ
+    int percent = 100; // ZK
+    double amount = 0; // JE
     QVariant unitNo;
     QString unitName;
     QDateTime rungUp; // RQ
@@ -60,14 +60,14 @@ struct BasketLine
 // The member card attached to the open transaction.
 struct MemberInfo
 {
-    QString cardNo;   // KH
-    QString holder;   // CKR
-    QString cardType; // GKLX
-    QString mode;     // YHFS
-    double balance = 0;  // KNJE
-    QVariant percent;    // ZK as stored
-    double spent = 0;    // LJXF
-    double points = 0;   // JF
+    QString cardNo;     // KH
+    QString holder;     // CKR
+    QString cardType;   // GKLX
+    QString mode;       // YHFS
+    double balance = 0; // KNJE
+    QVariant percent;   // ZK as stored
+    double spent = 0;   // LJXF
+    double points = 0;  // JF
 
     static QString memberPriceMode() { return QStringLiteral("使用会员价"); }
     static QString memberDiscountMode() { return QStringLiteral("会员折扣"); }
@@ -78,12 +78,12 @@ enum class SaleMode { Sale, Return };
 // The six payment amounts of a transaction header.
 struct Payment
 {
-    double cash = 0;        // XJ
-    double cardPay = 0;     // HYK
-    double voucher = 0;     // XFQ
-    double free = 0;        // MD
-    double bankCard = 0;    // YHK
-    double memberCash = 0;  // HYKXJ
+    double cash = 0;       // XJ
+    double cardPay = 0;    // HYK
+    double voucher = 0;    // XFQ
+    double free = 0;       // MD
+    double bankCard = 0;   // YHK
+    double memberCash = 0; // HYKXJ
 };
 
 // A transaction as it was saved: what the receipt and the confirmation window show.

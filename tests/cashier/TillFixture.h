@@ -25,8 +25,9 @@ inline void model(const QString& spbh, int xhbh, const QString& xhmc, const QVar
 
 inline void card(const QString& kh, const QString& yhfs, double zk, double ljxf = 0, double jf = 0)
 {
-    Sql::exec("INSERT INTO HY_INFO (KH, CKR, GKLX, YHFS, ZK, KNJE, LJXF, JF) VALUES (?, '刘芳', '折扣卡', ?, ?, 0, ?, ?)",
-              {kh, yhfs, zk, ljxf, jf});
+    Sql::exec(
+        "INSERT INTO HY_INFO (KH, CKR, GKLX, YHFS, ZK, KNJE, LJXF, JF) VALUES (?, '刘芳', '折扣卡', ?, ?, 0, ?, ?)",
+        {kh, yhfs, zk, ljxf, jf});
 }
 
 inline void param(int id, const QString& v1, const QString& v2 = QString(), const QString& v3 = QString())

@@ -38,8 +38,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("bytes");
 
-        const QStringList names = {"T恤", "牛仔裤", "衬衫", "卫衣", "帽子", "袜子",
-                                   "围巾", "腰带", "风衣", "毛衣", "短裤", "长裙"};
+        const QStringList names = {"T恤",  "牛仔裤", "衬衫", "卫衣", "帽子", "袜子",
+                                   "围巾", "腰带",   "风衣", "毛衣", "短裤", "长裙"};
         ReceiptText::Input twelve;
         twelve.shopName = "时尚服饰";
         twelve.printedAt = QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7));
@@ -125,7 +125,8 @@ private Q_SLOTS:
 
         // Parameter 17 "是" adds the drawer kick before the two empty lines.
         param(17, "是");
-        QVERIFY(ReceiptPrinter::textReceipt(sale, shop.db(), Clock::now()).endsWith(QByteArray("\x1B\x70\x00\x3C\xFF\r\n\r\n", 9)));
+        QVERIFY(ReceiptPrinter::textReceipt(sale, shop.db(), Clock::now())
+                    .endsWith(QByteArray("\x1B\x70\x00\x3C\xFF\r\n\r\n", 9)));
 
         param(5, "普通打印机");
         QCOMPARE(ReceiptPrinter::kind(shop.db()), ReceiptPrinter::Kind::Report);
@@ -138,10 +139,11 @@ private Q_SLOTS:
     void reportTemplateFillsTheThreeDataSets()
     {
         const ReceiptTemplate::DataSets sets = ReceiptTemplate::sampleDataSets();
-        const QString templ = "<!--page width=80 height=200 margin=3-->"
-                              "<p>[收银信息.DJH] [Date] [Time]</p>"
-                              "<!--band 商品记录--><li>[商品记录.MC]×[商品记录.SL]=[商品记录.JE]</li><!--/band-->"
-                              "<p>合计:[SUM(商品记录.JE)] 数量:[SUM(商品记录.SL)] 积分:[会员记录.JF] [收银信息.SYY] [x]</p>";
+        const QString templ =
+            "<!--page width=80 height=200 margin=3-->"
+            "<p>[收银信息.DJH] [Date] [Time]</p>"
+            "<!--band 商品记录--><li>[商品记录.MC]×[商品记录.SL]=[商品记录.JE]</li><!--/band-->"
+            "<p>合计:[SUM(商品记录.JE)] 数量:[SUM(商品记录.SL)] 积分:[会员记录.JF] [收银信息.SYY] [x]</p>";
         const QString html = ReceiptTemplate::render(templ, sets, QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
         QVERIFY(html.contains("<p>S2009-7-15-1 2009-7-15 9:05:07</p>"));
         QVERIFY(html.contains("<li>纯棉圆领T恤×2=138</li><li>直筒牛仔裤×1=179.1</li>"));

@@ -185,15 +185,25 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<bool>("runs");
         const QDate d(2009, 7, 15);
-        QTest::newRow("start = end, on the day, morning") << "2009-07-15" << "2009-07-15" << QDateTime(d, QTime(0, 0)) << true;
-        QTest::newRow("start = end, on the day, late") << "2009-07-15" << "2009-07-15" << QDateTime(d, QTime(23, 59, 59)) << true;
+        QTest::newRow("start = end, on the day, morning") << "2009-07-15"
+                                                          << "2009-07-15" << QDateTime(d, QTime(0, 0)) << true;
+        QTest::newRow("start = end, on the day, late") << "2009-07-15"
+                                                       << "2009-07-15" << QDateTime(d, QTime(23, 59, 59)) << true;
         QTest::newRow("start = end, the day before after midnight")
-            << "2009-07-15" << "2009-07-15" << QDateTime(d.addDays(-1), QTime(0, 0, 1)) << true;
-        QTest::newRow("start = end, a whole day before") << "2009-07-15" << "2009-07-15" << QDateTime(d.addDays(-1), QTime(0, 0)) << false;
-        QTest::newRow("start = end, the day after") << "2009-07-15" << "2009-07-15" << QDateTime(d.addDays(1), QTime(0, 0)) << false;
-        QTest::newRow("1st to 10th, 10th at 18:00") << "2009-07-01" << "2009-07-10" << QDateTime(QDate(2009, 7, 10), QTime(18, 0)) << true;
-        QTest::newRow("1st to 10th, 11th") << "2009-07-01" << "2009-07-10" << QDateTime(QDate(2009, 7, 11), QTime(9, 0)) << false;
-        QTest::newRow("dates not readable") << "soon" << "2009-07-10" << QDateTime(QDate(2009, 7, 5), QTime(9, 0)) << false;
+            << "2009-07-15"
+            << "2009-07-15" << QDateTime(d.addDays(-1), QTime(0, 0, 1)) << true;
+        QTest::newRow("start = end, a whole day before")
+            << "2009-07-15"
+            << "2009-07-15" << QDateTime(d.addDays(-1), QTime(0, 0)) << false;
+        QTest::newRow("start = end, the day after") << "2009-07-15"
+                                                    << "2009-07-15" << QDateTime(d.addDays(1), QTime(0, 0)) << false;
+        QTest::newRow("1st to 10th, 10th at 18:00")
+            << "2009-07-01"
+            << "2009-07-10" << QDateTime(QDate(2009, 7, 10), QTime(18, 0)) << true;
+        QTest::newRow("1st to 10th, 11th") << "2009-07-01"
+                                           << "2009-07-10" << QDateTime(QDate(2009, 7, 11), QTime(9, 0)) << false;
+        QTest::newRow("dates not readable") << "soon"
+                                            << "2009-07-10" << QDateTime(QDate(2009, 7, 5), QTime(9, 0)) << false;
     }
     void promotionSpan()
     {
@@ -288,11 +298,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("points");
         QTest::addColumn<int>("price");
         QTest::addColumn<double>("earned");
-        QTest::newRow("250 earns 25") << "100" << "10" << 250 << 25.0;
-        QTest::newRow("99 earns 9.9") << "100" << "10" << 99 << 9.9;
-        QTest::newRow("step 0") << "0" << "10" << 250 << 0.0;
-        QTest::newRow("step empty") << "" << "10" << 250 << 0.0;
-        QTest::newRow("step not a number") << "abc" << "10" << 250 << 0.0;
+        QTest::newRow("250 earns 25") << "100"
+                                      << "10" << 250 << 25.0;
+        QTest::newRow("99 earns 9.9") << "100"
+                                      << "10" << 99 << 9.9;
+        QTest::newRow("step 0") << "0"
+                                << "10" << 250 << 0.0;
+        QTest::newRow("step empty") << ""
+                                    << "10" << 250 << 0.0;
+        QTest::newRow("step not a number") << "abc"
+                                           << "10" << 250 << 0.0;
     }
     void pointsFollowParameter13()
     {
@@ -408,7 +423,8 @@ private Q_SLOTS:
         card("907", "不优惠", 100, 10, 1);
         add("1001");
         m_till->attachCard("907");
-        Sql::execRaw(Sql::db(), "CREATE TRIGGER boom BEFORE INSERT ON HYXFJL_TAB BEGIN SELECT RAISE(ABORT, 'disk'); END");
+        Sql::execRaw(Sql::db(),
+                     "CREATE TRIGGER boom BEFORE INSERT ON HYXFJL_TAB BEGIN SELECT RAISE(ABORT, 'disk'); END");
         QVERIFY_THROWS_EXCEPTION(DbError, m_till->settleSingle(100));
         QCOMPARE(m_shop->count("SYJL_TAB"), 0);
         QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '1001'").toDouble(), 20.0);

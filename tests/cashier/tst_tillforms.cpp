@@ -18,9 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextBrowser>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -350,7 +350,8 @@ private Q_SLOTS:
                 auto* source = designer->findChild<QPlainTextEdit*>("TemplateSource");
                 QVERIFY(source->toPlainText().contains("<!--band 商品记录-->")); // the default, written out
                 source->setPlainText("<p>积分:[会员记录.JF] [收银信息.SYY]</p>");
-                QTRY_VERIFY(designer->findChild<QTextBrowser*>("TemplatePreview")->toPlainText().contains("积分:31.71 收银员"));
+                QTRY_VERIFY(
+                    designer->findChild<QTextBrowser*>("TemplatePreview")->toPlainText().contains("积分:31.71 收银员"));
                 QTest::mouseClick(designer->findChild<QWidget*>("SaveButton"), Qt::LeftButton);
                 QTest::mouseClick(designer->findChild<QWidget*>("CloseButton"), Qt::LeftButton);
             });

@@ -23,9 +23,10 @@ ReceiptDesigner::ReceiptDesigner(const QString& templatePath, QWidget* parent) :
     m_preview = new QTextBrowser(this);
     m_preview->setObjectName(QStringLiteral("TemplatePreview"));
 
-    auto* help = new QLabel(QStringLiteral("字段：[商品记录.MC] [收银信息.SYY] [会员记录.JF]  合计：[SUM(商品记录.JE)]  "
-                                           "日期时间：[Date] [Time]  明细区：<!--band 商品记录--> … <!--/band-->"),
-                            this);
+    auto* help =
+        new QLabel(QStringLiteral("字段：[商品记录.MC] [收银信息.SYY] [会员记录.JF]  合计：[SUM(商品记录.JE)]  "
+                                  "日期时间：[Date] [Time]  明细区：<!--band 商品记录--> … <!--/band-->"),
+                   this);
     help->setWordWrap(true);
 
     auto* saveButton = new QPushButton(QStringLiteral("保存"), this);
@@ -61,8 +62,8 @@ ReceiptDesigner::ReceiptDesigner(const QString& templatePath, QWidget* parent) :
 
 void ReceiptDesigner::refresh()
 {
-    m_preview->setHtml(ReceiptTemplate::render(m_source->toPlainText(), ReceiptTemplate::sampleDataSets(),
-                                               Clock::now()));
+    m_preview->setHtml(
+        ReceiptTemplate::render(m_source->toPlainText(), ReceiptTemplate::sampleDataSets(), Clock::now()));
 }
 
 bool ReceiptDesigner::save()
@@ -78,7 +79,8 @@ bool ReceiptDesigner::save()
 
 void ReceiptDesigner::reject()
 {
-    if (m_source->document()->isModified() && MessageBox::ask(this, QStringLiteral("报表已修改，是否保存？")) && !save())
+    if (m_source->document()->isModified() && MessageBox::ask(this, QStringLiteral("报表已修改，是否保存？")) &&
+        !save())
         return;
     QDialog::reject();
 }

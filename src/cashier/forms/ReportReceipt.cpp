@@ -11,10 +11,9 @@ namespace ReportReceipt {
 namespace {
 void setPage(QPrinter& printer, const ReceiptTemplate::Page& page)
 {
-    printer.setPageLayout(QPageLayout(QPageSize(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
-                                      QPageLayout::Portrait,
-                                      QMarginsF(page.marginMm, page.marginMm, page.marginMm, page.marginMm),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(
+        QPageSize(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+        QMarginsF(page.marginMm, page.marginMm, page.marginMm, page.marginMm), QPageLayout::Millimeter));
 }
 } // namespace
 

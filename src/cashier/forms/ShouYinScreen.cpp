@@ -41,7 +41,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-QString figureStyle() { return QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"); }
+QString figureStyle()
+{
+    return QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }");
+}
 
 } // namespace
 
@@ -52,7 +55,8 @@ void TShouYinForm::buildScreen()
 
     auto* banner = label(this, "Image1", QStringLiteral("前台收银"));
     banner->setAlignment(Qt::AlignCenter);
-    banner->setStyleSheet(QStringLiteral("QLabel { background: #1f4e79; color: white; font-size: 22px; padding: 6px; }"));
+    banner->setStyleSheet(
+        QStringLiteral("QLabel { background: #1f4e79; color: white; font-size: 22px; padding: 6px; }"));
 
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
@@ -182,8 +186,8 @@ void TShouYinForm::buildScreen()
     lineDiscount->hide();
     saleDiscount->hide();
     auto* buttons = new QGridLayout;
-    const QList<QPushButton*> shown = {del,    card,  popup, lookup,   modelButton, price,
-                                       cancel, hold,  handover, backOffice, leave,  help};
+    const QList<QPushButton*> shown = {del,    card, popup,    lookup,     modelButton, price,
+                                       cancel, hold, handover, backOffice, leave,       help};
     for (int i = 0; i < shown.size(); ++i)
         buttons->addWidget(shown.at(i), i / 6, i % 6);
 

@@ -72,7 +72,8 @@ void TShouYinForm::FormCreate()
         MessageBox::error(this, e.text());
     }
     m_assistant->setCurrentIndex(-1);
-    m_hotKeys = new TillHotKeys(this, [this](int key) { hotKey(key); }, this);
+    m_hotKeys = new TillHotKeys(
+        this, [this](int key) { hotKey(key); }, this);
 }
 
 void TShouYinForm::fail(const std::exception& error)
@@ -393,7 +394,8 @@ void TShouYinForm::RadioButton1Click()
 {
     m_till->setMode(SaleMode::Sale);
     m_label6->setText(QStringLiteral("金额累计：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
-    m_label6->setStyleSheet(QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"));
+    m_label6->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"));
     m_label7->setText(QStringLiteral("实收金额："));
     m_return->setStyleSheet(QString());
 }
@@ -439,8 +441,8 @@ void TShouYinForm::Button16Click()
         return;
     SavedSale sale;
     try {
-        sale = m_till->settleMethods(m_fuKuan->amount(0), m_fuKuan->amount(1), m_fuKuan->amount(2),
-                                     m_fuKuan->amount(3));
+        sale =
+            m_till->settleMethods(m_fuKuan->amount(0), m_fuKuan->amount(1), m_fuKuan->amount(2), m_fuKuan->amount(3));
     } catch (const std::exception& e) {
         fail(e);
         return;

@@ -58,16 +58,16 @@ public:
 
     // The handlers, public for the hot keys and tests.
     void ResetForNextSale();
-    void Button5Click();  // F3 delete line
-    void Button6Click();  // F4 member card
-    void Button8Click();  // F6 goods lookup
-    void Button9Click();  // change model
-    void Button10Click(); // back office
-    void Button11Click(); // F7 change price
-    void Button12Click(); // F8 cancel transaction
-    void Button14Click(); // F12 change cashier
-    void Button15Click(); // leave the till
-    void Button16Click(); // several payment methods
+    void Button5Click();                        // F3 delete line
+    void Button6Click();                        // F4 member card
+    void Button8Click();                        // F6 goods lookup
+    void Button9Click();                        // change model
+    void Button10Click();                       // back office
+    void Button11Click();                       // F7 change price
+    void Button12Click();                       // F8 cancel transaction
+    void Button14Click();                       // F12 change cashier
+    void Button15Click();                       // leave the till
+    void Button16Click();                       // several payment methods
     void ShowMemberCard(const QString& cardNo); // attach the card, show the member, reprice
     void ClearMemberInfo();                     // member labels back to their captions
     void PrintReceipt(const SavedSale& sale);   // by parameter 5
