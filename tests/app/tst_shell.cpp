@@ -116,14 +116,17 @@ private Q_SLOTS:
         QCOMPARE(names.first(), QStringLiteral("THuiYuanForm"));
         QCOMPARE(names.indexOf("TJiaoBanForm"), 20);
         QCOMPARE(names.last(), QStringLiteral("TSelReportForm"));
-        for (const char* built :
-             {"TJiaoBanForm", "TXiTongSZForm", "TModifyPWForm", "TCaoZuoYuanSZForm", "TOPForm", "TAboutForm"}) {
+        for (const char* built : {"TShouYinForm", "TShangPinForm", "TShuaKaForm", "TJYSaveForm", "TJiaoBanForm",
+                                  "TXiTongSZForm", "TModifyPWForm", "TCaoZuoYuanSZForm", "TOPForm", "TAboutForm",
+                                  "TImportSPForm", "TSelReportForm"}) {
             QVERIFY2(shell.registry().window(built), built);
             QVERIFY(!shell.registry().window(built)->isVisible());
         }
+        // The sale screen's dialogs are its own, not second copies.
+        QCOMPARE(shell.registry().window("TShuaKaForm")->parentWidget(), shell.registry().window("TShouYinForm"));
         // An entry not built yet does nothing.
-        QVERIFY(shell.registry().contains("TShouYinForm"));
-        QVERIFY(!shell.registry().show("TShouYinForm"));
+        QVERIFY(shell.registry().contains("THuiYuanForm"));
+        QVERIFY(!shell.registry().show("THuiYuanForm"));
         QCOMPARE(shell.registry().exec("TShuJuQLForm"), 0);
         QCOMPARE(shell.mainWindow()->windowTitle(), QStringLiteral("零售管理系统(前台)"));
     }

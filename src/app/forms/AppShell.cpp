@@ -11,7 +11,7 @@ AppShell::AppShell(const QString& home)
     m_main = std::make_unique<TMainForm>(home);
     m_login = new TLoginForm(m_main.get());
     m_main->setLoginForm(m_login);
-    createStartupWindows(m_registry, StartupContext{*m_modules, m_main.get()});
+    createStartupWindows(m_registry, StartupContext{*m_modules, m_main.get(), m_registry});
     m_main->setRegistry(&m_registry);
 }
 

@@ -7,6 +7,15 @@
 #include "app/forms/ModifyPWUnit.h"
 #include "app/forms/OPUnit.h"
 #include "app/forms/WindowRegistry.h"
+#include "cashier/forms/FuKuanFSUnit.h"
+#include "cashier/forms/GengGaiDJUnit.h"
+#include "cashier/forms/JYSaveUnit.h"
+#include "cashier/forms/SYZFUnit.h"
+#include "cashier/forms/SelReportUnit.h"
+#include "cashier/forms/ShangPinCXUnit.h"
+#include "cashier/forms/ShouYinUnit.h"
+#include "cashier/forms/ShuaKaUnit.h"
+#include "cashier/forms/XuanXHUnit.h"
 #include "data/forms/XiTongSZUnit.h"
 #include "goods/forms/DianNameSZUnit.h"
 #include "goods/forms/FenDianSZUnit.h"
@@ -28,6 +37,14 @@ namespace {
 
 using Factory = QObject* (*)(const StartupContext&);
 
+// The sale screen creates its own dialogs; their places in the start-up list hold those.
+template <class Dialog>
+QObject* tillDialog(const StartupContext& c, Dialog* (TShouYinForm::*accessor)() const)
+{
+    auto* till = c.registry.get<TShouYinForm>(QStringLiteral("TShouYinForm"));
+    return till ? (till->*accessor)() : nullptr;
+}
+
 struct Entry
 {
     const char* className;
@@ -37,7 +54,7 @@ struct Entry
 // The start-up list. Plugging a window in is one line: its factory in its place.
 const Entry startupList[] = {
     {"THuiYuanForm", nullptr},
-    {"TShouYinForm", nullptr},
+    {"TShouYinForm", [](const StartupContext& c) -> QObject* { return new TShouYinForm(c.mainWindow, c.modules.ShangPinCXDM()); }},
     {"TShangPinForm", [](const StartupContext& c) -> QObject* { return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TXiaoFeiForm", nullptr},
     {"TShouKaForm", nullptr},
@@ -51,11 +68,11 @@ const Entry startupList[] = {
     {"TKJJiFenForm", nullptr},
     {"TXiaoFeiLSForm", nullptr},
     {"TJinTuiHuoRLForm", nullptr},
-    {"TFuKuanFSForm", nullptr},
-    {"TShuaKaForm", nullptr},
-    {"TShangPinCXForm", nullptr},
-    {"TXuanXHForm", nullptr},
-    {"TGengGaiDJForm", nullptr},
+    {"TFuKuanFSForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::FuKuanFSForm); }},
+    {"TShuaKaForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::ShuaKaForm); }},
+    {"TShangPinCXForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::ShangPinCXForm); }},
+    {"TXuanXHForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::XuanXHForm); }},
+    {"TGengGaiDJForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::GengGaiDJForm); }},
     {"TJiaoBanForm", [](const StartupContext& c) -> QObject* { return new TJiaoBanForm(c.mainWindow); }},
     {"TXiaoFeiCXForm", nullptr},
     {"TJinTuiHuoCXForm", nullptr},
@@ -99,8 +116,8 @@ const Entry startupList[] = {
     {"TDQBCQKForm", nullptr},
     {"TShengRiTXForm", nullptr},
     {"TJLJiFenForm1", nullptr},
-    {"TSYZFForm", nullptr},
-    {"TJYSaveForm", nullptr},
+    {"TSYZFForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::SYZFForm); }},
+    {"TJYSaveForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::JYSaveForm); }},
     {"TOPForm", [](const StartupContext& c) -> QObject* { return new TOPForm(c.mainWindow); }},
     {"TFenDianForm", [](const StartupContext& c) -> QObject* { return new TFenDianForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TDianNameSZForm", [](const StartupContext& c) -> QObject* { return new TDianNameSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
@@ -115,12 +132,23 @@ const Entry startupList[] = {
     {"TImportSPForm", [](const StartupContext& c) -> QObject* { return new TImportSPForm(c.modules.ShangPinGLDM(), c.mainWindow); }},
     {"TConnRemoteDM", nullptr},
     {"TAboutForm", [](const StartupContext& c) -> QObject* { return new TAboutForm(c.mainWindow); }},
-    {"TSelReportForm", nullptr},
+    {"TSelReportForm", [](const StartupContext& c) -> QObject* { return new TSelReportForm(c.mainWindow); }},
 };
 
 // Windows that use each other, once all exist.
-void connectWindows(const WindowRegistry& registry)
+void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 {
+    if (auto* till = registry.get<TShouYinForm>(QStringLiteral("TShouYinForm"))) {
+        QObject::connect(till, &TShouYinForm::mainWindowRequested, mainWindow, [mainWindow] {
+            mainWindow->show();
+            mainWindow->raise();
+            mainWindow->activateWindow();
+        });
+        // The registry lives as long as the program (owned by the shell).
+        const WindowRegistry* windows = &registry;
+        QObject::connect(till, &TShouYinForm::handoverRequested, mainWindow,
+                         [windows] { windows->show(QStringLiteral("TJiaoBanForm")); });
+    }
     if (auto* operators = registry.get<TCaoZuoYuanSZForm>(QStringLiteral("TCaoZuoYuanSZForm")))
         operators->setEditor(registry.get<TOPForm>(QStringLiteral("TOPForm")));
     if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
@@ -137,5 +165,5 @@ void createStartupWindows(WindowRegistry& registry, const StartupContext& contex
             window->hide();
         registry.add(QString::fromLatin1(entry.className), object);
     }
-    connectWindows(registry);
+    connectWindows(registry, context.mainWindow);
 }
