@@ -1,5 +1,7 @@
 #include "common/TextFormat.h"
 
+#include <cmath>
+
 namespace TextFormat {
 
 QString dateText(const QDate& date)
@@ -54,7 +56,21 @@ QString amountText(double value)
 {
     if (value == 0.0)
         return QStringLiteral("0"); // never "-0"
-    return QString::number(value, 'g', 15);
+    const QString full = QString::number(value, 'g', 15);
+    if (!std::isfinite(value))
+        return full;
+    // Binary noise from subtracting amounts (300 - 295.2 = 4.800000000000011) must not reach
+    // a receipt or the change display: take the fewest digits that give back the value to
+    // within a millionth of a millionth of it, in plain notation unless 15 digits need an exponent.
+    const bool exponent = full.contains(QLatin1Char('e'));
+    for (int digits = 1; digits < 15; ++digits) {
+        const QString text = QString::number(value, 'g', digits);
+        if (!exponent && text.contains(QLatin1Char('e')))
+            continue;
+        if (std::abs(text.toDouble() - value) <= std::abs(value) * 1e-12)
+            return text;
+    }
+    return full;
 }
 
 std::optional<double> parseNumber(const QString& text)

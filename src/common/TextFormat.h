@@ -20,7 +20,8 @@ QString isoDateTime(const QDateTime& value);     // 2009-07-15 09:05:07
 QDate fromIsoDate(const QString& text);          // accepts a date or a date-time text
 QDateTime fromIsoDateTime(const QString& text);  // a date alone is midnight at its start
 
-// Shortest decimal text with up to 15 significant digits: 12.5, 100, 0.
+// Shortest decimal text with up to 15 significant digits: 12.5, 100, 0; the binary noise of
+// double arithmetic (4.800000000000011) is not shown (4.8).
 QString amountText(double value);
 
 // Reads a number the user typed; surrounding blanks are allowed, nothing else is.

@@ -1,6 +1,7 @@
 #include "common/forms/MessageBox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 bool g_scripted = false;
@@ -10,13 +11,28 @@ QList<MessageBox::Shown> g_shown;
 QString infoCaption() { return QStringLiteral("提示"); }
 } // namespace
 
+// Qt's own button texts are English unless a translation is installed; the program's
+// boxes speak Chinese whatever the machine has.
+static int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text, bool question)
+{
+    QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    if (question) {
+        box.addButton(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
+        box.addButton(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.addButton(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    }
+    return box.exec();
+}
+
 void MessageBox::info(QWidget* parent, const QString& text)
 {
     if (g_scripted) {
         g_shown.append({infoCaption(), text});
         return;
     }
-    QMessageBox::information(parent, infoCaption(), text, QMessageBox::Ok);
+    showBox(parent, QMessageBox::Information, infoCaption(), text, false);
 }
 
 void MessageBox::error(QWidget* parent, const QString& text)
@@ -25,7 +41,7 @@ void MessageBox::error(QWidget* parent, const QString& text)
         g_shown.append({infoCaption(), text});
         return;
     }
-    QMessageBox::critical(parent, infoCaption(), text, QMessageBox::Ok);
+    showBox(parent, QMessageBox::Critical, infoCaption(), text, false);
 }
 
 bool MessageBox::ask(QWidget* parent, const QString& text)
@@ -44,8 +60,7 @@ bool MessageBox::question(QWidget* parent, const QString& caption, const QString
         g_shown.append({caption, text});
         return g_answers.isEmpty() ? false : g_answers.takeFirst();
     }
-    return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) ==
-           QMessageBox::Yes;
+    return showBox(parent, QMessageBox::Question, caption, text, true) == QMessageBox::Yes;
 }
 
 void MessageBox::setScripted(bool on)
