@@ -190,6 +190,26 @@ private Q_SLOTS:
         QCOMPARE(form.tree()->topLevelItem(0)->childCount(), 0);
     }
 
+    void goodsBegunAtTheRootIsFiledUnderTheCategoryItIsSavedIn()
+    {
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        form.tree()->setCurrentItem(form.tree()->topLevelItem(0));
+        form.Button3Click();
+        type(&form, "DBEdit4", "R1");
+        type(&form, "DBEdit6", "围巾");
+        form.tree()->setCurrentItem(find(form.tree(), "上衣"));
+        form.Button5Click();
+        QCOMPARE(shop.count("SP_INFO", "BH = 'R1' AND LBBH = 1 AND LBMC = '上衣'"), 1);
+        form.FormShow();
+        QVERIFY(find(form.tree(), "围巾"));
+        QCOMPARE(find(form.tree(), "围巾")->parent()->text(0), QString("上衣"));
+    }
+
     void categoryAndGoodsWithModelsSurviveARestart()
     {
         TestShop shop;

@@ -708,15 +708,22 @@ void TShangPinForm::Button5Click()
             MessageBox::info(this, QStringLiteral("商品编号不能为空"));
             return;
         }
+        QTreeWidgetItem* parent = m_newGoodsParent                  ? m_newGoodsParent
+                                  : nodeKind(selected) == GoodsNode ? selected->parent()
+                                                                    : selected;
+        if (!m_newGoodsParent) {
+            // Begun at the root (or before the tree was rebuilt): the goods belongs to the
+            // category it is filed under, or the tree would never show it again.
+            goods->setValue(pending, col("LBBH"), categoryNumber(parent));
+            if (goods->value(pending, col("LBMC")).toString().isEmpty())
+                goods->setValue(pending, col("LBMC"), parent->text(0));
+        }
         try {
             goods->post(pending);
         } catch (const DbError& e) {
             MessageBox::error(this, e.isKeyViolation() ? QStringLiteral("商品编号“%1”已存在").arg(number) : e.text());
             return;
         }
-        QTreeWidgetItem* parent = m_newGoodsParent                  ? m_newGoodsParent
-                                  : nodeKind(selected) == GoodsNode ? selected->parent()
-                                                                    : selected;
         m_newGoodsParent = nullptr;
         // Goods come before the sub-categories.
         int at = 0;
