@@ -210,6 +210,35 @@ private Q_SLOTS:
         QCOMPARE(find(form.tree(), "围巾")->parent()->text(0), QString("上衣"));
     }
 
+    void goodsEditsAreSavedBeforeAnotherGoodsTakesThePanel()
+    {
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        // Choosing another goods in the tree.
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        type(&form, "DBEdit6", "T恤衫");
+        type(&form, "DBEdit10", "99");
+        form.tree()->setCurrentItem(find(form.tree(), "背心"));
+        QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND MC = 'T恤衫' AND LSJ = 99 AND UP_STATE = '待更新'"), 1);
+        QVERIFY(find(form.tree(), "T恤衫"));
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString("A2"));
+        // Starting a new goods.
+        type(&form, "DBEdit10", "55");
+        form.Button3Click();
+        QCOMPARE(shop.count("SP_INFO", "BH = 'A2' AND LSJ = 55"), 1);
+        // A bad value is refused with a message and nothing is written.
+        MessageBox::queueAnswer(true);
+        form.tree()->setCurrentItem(find(form.tree(), "长袖"));
+        type(&form, "DBEdit10", "九十九");
+        form.tree()->setCurrentItem(find(form.tree(), "T恤衫"));
+        QCOMPARE(MessageBox::lastText(), QString("“零售价”必须是数字：九十九"));
+        QCOMPARE(shop.count("SP_INFO", "BH = 'B1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
+    }
+
     void categoryAndGoodsWithModelsSurviveARestart()
     {
         TestShop shop;

@@ -31,6 +31,7 @@
 #include <QTableView>
 #include <QTextDocument>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -473,6 +474,7 @@ void TShangPinForm::showCategory(QTreeWidgetItem* node)
 
 void TShangPinForm::showGoods(QTreeWidgetItem* node)
 {
+    commitGoods();
     TableObject* goods = m_catalogue->goods();
     const int pending = m_catalogue->pendingNewGoods();
     if (pending >= 0) {
@@ -510,6 +512,30 @@ bool TShangPinForm::commitCategory()
     m_categoryItem->setText(0, name);
     m_categoryItem->setData(0, DescriptionRole, categories->value(m_categoryRow, col("SM")).toString());
     m_categoryItem->setData(0, ParentRole, parentNumber);
+    return true;
+}
+
+bool TShangPinForm::commitGoods()
+{
+    TableObject* goods = m_catalogue->goods();
+    // A new goods is completed by saving; the question in showGoods covers it.
+    if (m_goodsRow < 0 || m_goodsRow >= goods->rowCount() || goods->isNew(m_goodsRow))
+        return true;
+    if (!m_goodsFields.isDirty(goods, m_goodsRow) && !goods->isModified(m_goodsRow))
+        return true;
+    const QString problem = m_goodsFields.apply(goods, m_goodsRow);
+    if (!problem.isEmpty()) {
+        MessageBox::info(this, problem);
+        return false;
+    }
+    if (!FormSupport::guard(this, [&] { goods->post(m_goodsRow); }))
+        return false;
+    const QString number = goods->value(m_goodsRow, col("BH")).toString();
+    const QString name = goods->value(m_goodsRow, col("MC")).toString();
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        if (nodeKind(*it) == GoodsNode && (*it)->data(0, NumberRole).toString() == number)
+            (*it)->setText(0, name);
+    }
     return true;
 }
 
@@ -632,6 +658,8 @@ void TShangPinForm::Button3Click()
         m_goodsNumber->setFocus();
         return;
     }
+    if (!commitGoods())
+        return;
     QTreeWidgetItem* category = nodeKind(selected) == GoodsNode ? selected->parent() : selected;
     const int number = categoryNumber(category);
     const QString name = nodeKind(category) == CategoryNodeKind ? category->text(0) : QString();
@@ -725,6 +753,7 @@ void TShangPinForm::Button5Click()
             return;
         }
         m_newGoodsParent = nullptr;
+        m_goodsFields.load(goods, pending); // the panel shows what was saved
         // Goods come before the sub-categories.
         int at = 0;
         while (at < parent->childCount() && nodeKind(parent->child(at)) == GoodsNode)

@@ -81,6 +81,9 @@ private:
     void showGoods(QTreeWidgetItem* node);
     // Posts the category being edited in the panel when it has changes; false on failure.
     bool commitCategory();
+    // Posts the edits typed into the goods panel for the goods shown there, before another
+    // goods takes the panel; false (with the message shown) when they could not be saved.
+    bool commitGoods();
     void setGoodsPanelMode(bool editable, bool adding);
     void setModelColumnsEditable(bool editable);
     void commitGridEditor(QTableView* grid);
