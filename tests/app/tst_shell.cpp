@@ -456,6 +456,25 @@ private Q_SLOTS:
         QCOMPARE(row(6), QStringLiteral("小店'铺//"));
     }
 
+    void restoringFromMinimizedKeepsWhatWasTyped()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        auto* settings = shell.registry().get<TXiTongSZForm>(QStringLiteral("TXiTongSZForm"));
+        auto* operators = shell.registry().get<TCaoZuoYuanSZForm>(QStringLiteral("TCaoZuoYuanSZForm"));
+        settings->show();
+        child<QLineEdit>(settings, "Edit2")->setText(QStringLiteral("新店名"));
+        operators->show();
+        operators->Button5Click();
+        for (QWidget* w : {static_cast<QWidget*>(settings), static_cast<QWidget*>(operators)}) {
+            w->showMinimized();
+            w->showNormal();
+        }
+        QCOMPARE(child<QLineEdit>(settings, "Edit2")->text(), QStringLiteral("新店名"));
+        QVERIFY(!child<QCheckBox>(operators, "CheckBox1")->isChecked());
+        operators->close();
+    }
+
     void clearingStocktakeMarks()
     {
         TestShop shop;

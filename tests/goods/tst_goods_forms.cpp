@@ -12,6 +12,7 @@
 #include "goods/forms/FenDianSZUnit.h"
 #include "goods/forms/ImportSPUnit.h"
 #include "goods/forms/SJKSZUnit.h"
+#include "goods/forms/SPDWSZUnit1.h"
 #include "goods/forms/SPXHSZUnit.h"
 #include "goods/forms/ShangPinUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
@@ -470,6 +471,31 @@ void staffWindowShowsBirthdayAndCommissions()
     type(&form, "DBEdit2", "王五");
     form.Button2Click();
     QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
+}
+
+// Restoring a minimized window is not a new showing: rows typed and not yet saved stay.
+void restoringFromMinimizedKeepsWhatWasTyped()
+{
+    TestShop shop;
+    TBaseInfoDM base;
+    TSPDWSZForm1 units(&base);
+    units.show();
+    units.Button1Click();
+    auto* grid = field<QTableView>(&units, "DBGrid1");
+    QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "箱"));
+    TYuanGongGLForm staff(&base);
+    staff.show();
+    staff.Button1Click();
+    type(&staff, "DBEdit1", "07");
+    type(&staff, "DBEdit2", "赵六");
+    for (QWidget* w : {static_cast<QWidget*>(&units), static_cast<QWidget*>(&staff)}) {
+        w->showMinimized();
+        w->showNormal();
+    }
+    units.Button3Click();
+    staff.Button2Click();
+    QCOMPARE(shop.count("DW_TAB", "MC = '箱'"), 1);
+    QCOMPARE(shop.count("STAFF_TAB", "GH = '07' AND XM = '赵六'"), 1);
 }
 }
 ;

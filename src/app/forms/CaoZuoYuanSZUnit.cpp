@@ -19,6 +19,7 @@
 #include <QIdentityProxyModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QShowEvent>
 
 using namespace FormHelpers;
 
@@ -116,7 +117,9 @@ TOPForm* TCaoZuoYuanSZForm::editor()
 void TCaoZuoYuanSZForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring a minimized window is no new showing: what was typed stays.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TCaoZuoYuanSZForm::FormShow()

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <QShowEvent>
 
 namespace {
 
@@ -224,7 +225,9 @@ void TXiTongSZForm::buildUi()
 void TXiTongSZForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    // Restoring a minimized window is no new showing: what was typed stays.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TXiTongSZForm::FormShow()

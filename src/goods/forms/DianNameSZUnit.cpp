@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QShowEvent>
 
 TDianNameSZForm::TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_list(new QListWidget(this))
@@ -45,7 +46,9 @@ TDianNameSZForm::TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent)
 void TDianNameSZForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    // Restoring a minimized window is no new showing: what was typed stays.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 void TDianNameSZForm::FormShow()

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QShowEvent>
 
 TSPDWSZForm::TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_title(new QLabel(this)), m_grid(new QTableView(this)),
@@ -107,7 +108,9 @@ void TSPDWSZForm::addPanelWidget(QWidget* field, const QString& caption)
 void TSPDWSZForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    // Restoring a minimized window is no new showing: what was typed stays.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 int TSPDWSZForm::currentRow() const

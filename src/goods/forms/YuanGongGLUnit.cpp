@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QShowEvent>
 
 TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_table(dm->TB_STAFF()), m_proxy(new ColumnProxy(this)), m_list(new QTableView(this)),
@@ -112,7 +113,9 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
 void TYuanGongGLForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    // Restoring a minimized window is no new showing: what was typed stays.
+    if (!event->spontaneous())
+        FormShow();
 }
 
 int TYuanGongGLForm::currentRow() const
