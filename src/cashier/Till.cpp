@@ -148,6 +148,13 @@ QString Till::recoverableReceipt() const
     return receipt;
 }
 
+bool Till::receiptInUse(const QString& receiptNo) const
+{
+    const QSqlDatabase db = database();
+    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM SYJL_TAB WHERE DJH = ? LIMIT 1"), {receiptNo}).isNull() ||
+           !Sql::scalar(db, QStringLiteral("SELECT 1 FROM SYSPMX_TAB WHERE DJH = ? LIMIT 1"), {receiptNo}).isNull();
+}
+
 BasketLine Till::readLine(const QSqlQuery& q) const
 {
     BasketLine line;
@@ -185,10 +192,15 @@ void Till::openTransaction()
 {
     const QString recovered = recoverableReceipt();
     QString receipt = recovered;
-    if (receipt.isEmpty()) {
+    // The daily counter starts again at 1 whenever the date changes, also when the clock is
+    // put back to a day that already has receipts; a number already on a receipt or a basket
+    // would join two sales, so such numbers are passed over.
+    while (receipt.isEmpty()) {
         receipt = text(Sequences::takeDaily(Sequences::Receipts, QStringLiteral("S"), database()));
         if (receipt.isEmpty())
             throw DbError(-1, QStringLiteral("收银单号无法生成：OBJ_ID 中缺少单据号的记录"));
+        if (receiptInUse(receipt))
+            receipt.clear();
     }
 
     m_model->beginReset();

@@ -151,6 +151,7 @@ private:
     void ensureEditable() const;
     void loadLines(const QString& receiptNo);
     QString recoverableReceipt() const;
+    bool receiptInUse(const QString& receiptNo) const;
 
     QString m_connection;
     std::unique_ptr<StatementCache> m_sql;

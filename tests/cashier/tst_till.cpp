@@ -491,6 +491,28 @@ private Q_SLOTS:
         QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-3"));
     }
 
+    void aReceiptNumberIsNeverGivenTwice()
+    {
+        // The date went forward and was put back: the daily counter starts again at 1, but
+        // the numbers of that day already on a receipt must not be given to a new basket.
+        add("1001");
+        m_till->settleSingle(100);
+        m_till->openTransaction();
+        add("1002");
+        m_till->settleSingle(50);
+        QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-2"));
+
+        Clock::set(QDateTime(QDate(2009, 7, 16), QTime(9, 0)));
+        reopenTill();
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(11, 0)));
+        reopenTill();
+        QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-3"));
+        QVERIFY(m_till->lines().isEmpty());
+        add("1001");
+        m_till->settleSingle(100);
+        QCOMPARE(value("SELECT COUNT(*) FROM SYSPMX_TAB WHERE DJH = 'S2009-7-15-1'").toInt(), 1);
+    }
+
     void checkpointsAreTakenOffTheSalePath()
     {
         WalCheckpointer checkpointer;
