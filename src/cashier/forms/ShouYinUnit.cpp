@@ -135,8 +135,11 @@ bool TShouYinForm::eventFilter(QObject* watched, QEvent* event)
                 Edit1KeyPress();
             else if (watched == m_edit2)
                 Edit2KeyPress();
-            else if (watched == m_assistant)
-                m_edit4->setFocus(); // ComboBox1KeyPress
+            else if (watched == m_assistant) {
+                // ComboBox1KeyPress; the amount typed next replaces the "0.00" standing there.
+                m_edit4->setFocus();
+                m_edit4->selectAll();
+            }
             else if (watched == m_edit4)
                 Edit4KeyPress();
             else
