@@ -154,7 +154,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         auto* edit4 = child<QLineEdit>(&form, "Edit4");
         QCOMPARE(QApplication::focusWidget(), edit4);
-        type("300"); // replaces the "0.00"
+        type("300");                   // replaces the "0.00"
         MessageBox::queueAnswer(true); // 打印收银票据吗
         whenModal([](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QString("TJYSaveForm"));

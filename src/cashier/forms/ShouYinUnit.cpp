@@ -139,8 +139,7 @@ bool TShouYinForm::eventFilter(QObject* watched, QEvent* event)
                 // ComboBox1KeyPress; the amount typed next replaces the "0.00" standing there.
                 m_edit4->setFocus();
                 m_edit4->selectAll();
-            }
-            else if (watched == m_edit4)
+            } else if (watched == m_edit4)
                 Edit4KeyPress();
             else
                 return QWidget::eventFilter(watched, event);
