@@ -4,9 +4,17 @@
 
 // Opens the shop database of a shop folder as the connection "myodbc", creating it (and
 // with demo content, when asked) the first time. Throws DbError with a message for the user.
+#include <QLockFile>
+#include <memory>
+
 namespace ShopSetup {
 
 enum class Outcome { Opened, Created };
+
+// One program at a time works on a shop folder: two would hand out the same receipt numbers
+// and pick up each other's open baskets. Returns the held lock, or nullptr (with a message
+// for the user in *error) when another program holds it.
+std::unique_ptr<QLockFile> lockShop(const QString& home, QString* error);
 
 Outcome openShop(const QString& home, bool withDemo);
 

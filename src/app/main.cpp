@@ -74,6 +74,13 @@ int main(int argc, char** argv)
     if (options.home.isEmpty())
         options.home = ShopHome::defaultHome(QCoreApplication::applicationDirPath());
 
+    QString lockError;
+    const std::unique_ptr<QLockFile> lock = ShopSetup::lockShop(options.home, &lockError);
+    if (!lock) {
+        if (!options.init)
+            MessageBox::error(nullptr, lockError);
+        return fail(lockError);
+    }
     try {
         ShopSetup::openShop(options.home, options.demo);
     } catch (const DbError& error) {

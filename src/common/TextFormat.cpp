@@ -1,5 +1,6 @@
 #include "common/TextFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace TextFormat {
@@ -61,13 +62,15 @@ QString amountText(double value)
         return full;
     // Binary noise from subtracting amounts (300 - 295.2 = 4.800000000000011) must not reach
     // a receipt or the change display: take the fewest digits that give back the value to
-    // within a millionth of a millionth of it, in plain notation unless 15 digits need an exponent.
+    // within a millionth of a millionth of it (and never more than 1e-9 off, so large amounts
+    // keep every real digit), in plain notation unless 15 digits need an exponent.
     const bool exponent = full.contains(QLatin1Char('e'));
+    const double tolerance = std::min(1e-9, std::abs(value) * 1e-12);
     for (int digits = 1; digits < 15; ++digits) {
         const QString text = QString::number(value, 'g', digits);
         if (!exponent && text.contains(QLatin1Char('e')))
             continue;
-        if (std::abs(text.toDouble() - value) <= std::abs(value) * 1e-12)
+        if (std::abs(text.toDouble() - value) <= tolerance)
             return text;
     }
     return full;

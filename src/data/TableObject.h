@@ -12,7 +12,7 @@
 // A table object (TB_*): the rows of one shop table that match a filter, editable in
 // memory and written back row by row. It carries the numbering and defaults of a new row,
 // the change mark written with every post, and the tombstone written with every delete,
-// as its TableSpec says. Rows are addressed by SQLite's rowid, so tables without a unique
+// as its TableSpec sets out. Rows are addressed by SQLite's rowid, so tables without a unique
 // key (receipt lines) are edited safely too.
 //
 // Nothing is read until select(): the goods table is far too large to load at start-up,

@@ -26,7 +26,7 @@ struct TableSpec
 namespace TableSpecs {
 
 const QList<TableSpec>& all();
-// The spec of a table object by its name; throws std::invalid_argument for an unknown name.
+// A table object's TableSpec by its name; throws std::invalid_argument for an unknown name.
 const TableSpec& find(const QString& objectName);
 
 } // namespace TableSpecs

@@ -6,7 +6,7 @@
 #include <QString>
 
 // Goods entered in bulk from a nine-column sheet: category name, goods number, name,
-// barcode, specification, unit name, quantity, retail price, purchase price. A row whose
+// barcode, size (规格), unit name, quantity, retail price, purchase price. A row whose
 // category or unit is not in the dictionaries is skipped; the first row the database
 // refuses stops the import, and the rows before it stay.
 struct ImportResult

@@ -32,7 +32,7 @@ void GoodsListModel::load(const QString& where, const QVariant& bind)
         r.category = q.value(2).toString();
         r.name = q.value(3).toString();
         r.retail = q.value(4).toDouble();
-        r.specification = q.value(5).toString();
+        r.size = q.value(5).toString();
         r.stock = q.value(6).toDouble();
         r.sold = q.value(7).toDouble();
         r.unit = q.value(8).toString();
@@ -106,8 +106,8 @@ QVariant GoodsListModel::value(int row, int column) const
         return r.name;
     case RetailPrice:
         return r.retail;
-    case Specification:
-        return r.specification;
+    case Size:
+        return r.size;
     case Stock:
         return r.stock;
     case Sold:

@@ -19,7 +19,7 @@ public:
         CategoryName,   // 类别 LBMC
         Name,           // 商品名称 MC
         RetailPrice,    // 零售价 LSJ
-        Specification,  // 商品规格 GG
+        Size,           // 商品规格 GG
         Stock,          // 库存 KC
         Sold,           // 已售出 YSC
         StockValue,     // 合计金额 = KC × LSJ
@@ -54,7 +54,7 @@ public:
 private:
     struct Row
     {
-        QString number, barcode, category, name, specification, unit;
+        QString number, barcode, category, name, size, unit;
         double retail = 0, stock = 0, sold = 0, purchase = 0, memberDiscount = 100, promotionDiscount = 100;
     };
     void load(const QString& where, const QVariant& bind);

@@ -23,6 +23,9 @@ private Q_SLOTS:
         QTest::newRow("fifteen digits") << 123456789012.345 << "123456789012.345";
         QTest::newRow("large whole") << 1234567.0 << "1234567";
         QTest::newRow("small") << 0.05 << "0.05";
+        QTest::newRow("noise on a small result") << 1000.1 - 1000 << "0.1";
+        QTest::newRow("tiny real value") << 1.5e-10 << "1.5e-10";
+        QTest::newRow("four decimals") << 19.99 * 95 / 100 << "18.9905";
     }
 
     void amountText()

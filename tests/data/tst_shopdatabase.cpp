@@ -7,6 +7,7 @@
 #include "support/TestShop.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -151,6 +152,23 @@ private Q_SLOTS:
                                                              ShopDatabase::OpenMode::CreateIfMissing));
     }
 
+    void oneProgramAtATimePerShopFolder()
+    {
+        QTemporaryDir dir;
+        QString error;
+        auto first = ShopSetup::lockShop(dir.path(), &error);
+        QVERIFY(first);
+        // A second program on the same folder (another process in real life) is refused.
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(), {"--try-lock", dir.path()});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 3);
+        first.reset();
+        other.start(QCoreApplication::applicationFilePath(), {"--try-lock", dir.path()});
+        QVERIFY(other.waitForFinished(10000));
+        QCOMPARE(other.exitCode(), 0);
+    }
+
     void ourDatabaseIsRecognised()
     {
         TestShop shop;
@@ -188,5 +206,15 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShopDatabase)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Child mode: try to lock a shop folder as a second program would.
+    if (argc == 3 && QByteArray(argv[1]) == "--try-lock") {
+        QString error;
+        return ShopSetup::lockShop(QString::fromLocal8Bit(argv[2]), &error) ? 0 : 3;
+    }
+    TestShopDatabase test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_shopdatabase.moc"
