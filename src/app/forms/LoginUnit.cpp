@@ -2,6 +2,7 @@
 
 #include "app/OperatorService.h"
 #include "app/forms/FormHelpers.h"
+#include "common/forms/EnterKey.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 
@@ -29,7 +30,7 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     m_ComboBox1 = named(new QComboBox, "ComboBox1");
     m_ComboBox1->setEditable(false);
     m_Edit1 = passwordEdit("Edit1");
-    m_Edit1->installEventFilter(this);
+    EnterKey::onEnter(m_Edit1, [this] { Button1Click(); });
     m_Button1 = button("Button1", "确定");
     m_Button2 = button("Button2", "取消");
 
@@ -75,18 +76,6 @@ void TLoginForm::FormShow()
     }
     m_Edit1->clear();
     m_Edit1->setFocus();
-}
-
-bool TLoginForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_Edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button1Click();
-            return true; // the key itself is swallowed
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TLoginForm::Button1Click()

@@ -38,8 +38,7 @@ namespace {
 using Factory = QObject* (*)(const StartupContext&);
 
 // The sale screen creates its own dialogs; their places in the start-up list hold those.
-template <class Dialog>
-QObject* tillDialog(const StartupContext& c, Dialog* (TShouYinForm::*accessor)() const)
+template <class Dialog> QObject* tillDialog(const StartupContext& c, Dialog* (TShouYinForm::*accessor)() const)
 {
     auto* till = c.registry.get<TShouYinForm>(QStringLiteral("TShouYinForm"));
     return till ? (till->*accessor)() : nullptr;
@@ -54,8 +53,12 @@ struct Entry
 // The start-up list. Plugging a window in is one line: its factory in its place.
 const Entry startupList[] = {
     {"THuiYuanForm", nullptr},
-    {"TShouYinForm", [](const StartupContext& c) -> QObject* { return new TShouYinForm(c.mainWindow, c.modules.ShangPinCXDM()); }},
-    {"TShangPinForm", [](const StartupContext& c) -> QObject* { return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TShouYinForm",
+     [](const StartupContext& c) -> QObject* { return new TShouYinForm(c.mainWindow, c.modules.ShangPinCXDM()); }},
+    {"TShangPinForm",
+     [](const StartupContext& c) -> QObject* {
+         return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow);
+     }},
     {"TXiaoFeiForm", nullptr},
     {"TShouKaForm", nullptr},
     {"TXiuGaiKaForm", nullptr},
@@ -70,7 +73,8 @@ const Entry startupList[] = {
     {"TJinTuiHuoRLForm", nullptr},
     {"TFuKuanFSForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::FuKuanFSForm); }},
     {"TShuaKaForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::ShuaKaForm); }},
-    {"TShangPinCXForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::ShangPinCXForm); }},
+    {"TShangPinCXForm",
+     [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::ShangPinCXForm); }},
     {"TXuanXHForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::XuanXHForm); }},
     {"TGengGaiDJForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::GengGaiDJForm); }},
     {"TJiaoBanForm", [](const StartupContext& c) -> QObject* { return new TJiaoBanForm(c.mainWindow); }},
@@ -81,10 +85,14 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* { return new TXiTongSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TShuJuBFForm", nullptr},
     {"THuoDanCXForm", nullptr},
-    {"TSPDWSZForm", [](const StartupContext& c) -> QObject* { return new TSPDWSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TSeBiaoSZForm", [](const StartupContext& c) -> QObject* { return new TSeBiaoSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TSPXHSZForm", [](const StartupContext& c) -> QObject* { return new TSPXHSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TGYSSZForm", [](const StartupContext& c) -> QObject* { return new TGYSSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSPDWSZForm",
+     [](const StartupContext& c) -> QObject* { return new TSPDWSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSeBiaoSZForm",
+     [](const StartupContext& c) -> QObject* { return new TSeBiaoSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSPXHSZForm",
+     [](const StartupContext& c) -> QObject* { return new TSPXHSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TGYSSZForm",
+     [](const StartupContext& c) -> QObject* { return new TGYSSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TKuCunPDForm", nullptr},
     {"TPDDCXForm", nullptr},
     {"TSYDJCXForm", nullptr},
@@ -96,11 +104,15 @@ const Entry startupList[] = {
     {"TShuJuHFForm", nullptr},
     {"TShuJuQLForm", nullptr},
     {"TXTCSHForm", nullptr},
-    {"TYuanGongGLForm", [](const StartupContext& c) -> QObject* { return new TYuanGongGLForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TXFSMSZForm", [](const StartupContext& c) -> QObject* { return new TXFSMSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TSPDWSZForm1", [](const StartupContext& c) -> QObject* { return new TSPDWSZForm1(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TYuanGongGLForm",
+     [](const StartupContext& c) -> QObject* { return new TYuanGongGLForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TXFSMSZForm",
+     [](const StartupContext& c) -> QObject* { return new TXFSMSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSPDWSZForm1",
+     [](const StartupContext& c) -> QObject* { return new TSPDWSZForm1(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TKFKTCSZForm", nullptr},
-    {"TSJKSZForm", [](const StartupContext& c) -> QObject* { return new TSJKSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TSJKSZForm",
+     [](const StartupContext& c) -> QObject* { return new TSJKSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TModifyPWForm", [](const StartupContext& c) -> QObject* { return new TModifyPWForm(c.mainWindow); }},
     {"TModifyHYPWForm", nullptr},
     {"TShouKaForm1", nullptr},
@@ -119,9 +131,12 @@ const Entry startupList[] = {
     {"TSYZFForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::SYZFForm); }},
     {"TJYSaveForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::JYSaveForm); }},
     {"TOPForm", [](const StartupContext& c) -> QObject* { return new TOPForm(c.mainWindow); }},
-    {"TFenDianForm", [](const StartupContext& c) -> QObject* { return new TFenDianForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TDianNameSZForm", [](const StartupContext& c) -> QObject* { return new TDianNameSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TServerSetForm", [](const StartupContext& c) -> QObject* { return new TServerSetForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TFenDianForm",
+     [](const StartupContext& c) -> QObject* { return new TFenDianForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TDianNameSZForm",
+     [](const StartupContext& c) -> QObject* { return new TDianNameSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"TServerSetForm",
+     [](const StartupContext& c) -> QObject* { return new TServerSetForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TNetModelForm", nullptr},
     {"TTimeUpdateForm", nullptr},
     {"TTimeUpdateDM", nullptr},
@@ -129,7 +144,8 @@ const Entry startupList[] = {
     {"TGoodsDHDM", nullptr},
     {"TDHSumForm", nullptr},
     {"TRegSerForm", nullptr},
-    {"TImportSPForm", [](const StartupContext& c) -> QObject* { return new TImportSPForm(c.modules.ShangPinGLDM(), c.mainWindow); }},
+    {"TImportSPForm",
+     [](const StartupContext& c) -> QObject* { return new TImportSPForm(c.modules.ShangPinGLDM(), c.mainWindow); }},
     {"TConnRemoteDM", nullptr},
     {"TAboutForm", [](const StartupContext& c) -> QObject* { return new TAboutForm(c.mainWindow); }},
     {"TSelReportForm", [](const StartupContext& c) -> QObject* { return new TSelReportForm(c.mainWindow); }},

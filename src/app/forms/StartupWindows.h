@@ -8,8 +8,8 @@ class WindowRegistry;
 struct StartupContext
 {
     DataModules& modules;
-    QWidget* mainWindow;              // the parent of every window
-    const WindowRegistry& registry;   // the windows created before, in start-up order
+    QWidget* mainWindow;            // the parent of every window
+    const WindowRegistry& registry; // the windows created before, in start-up order
 };
 
 // Creates every window of the start-up list, hidden and in its order, into the registry

@@ -1,6 +1,7 @@
 #include "cashier/forms/GengGaiDJUnit.h"
 
 #include "cashier/TillInput.h"
+#include "common/forms/EnterKey.h"
 #include "common/forms/MessageBox.h"
 
 #include <QHBoxLayout>
@@ -19,7 +20,7 @@ TGengGaiDJForm::TGengGaiDJForm(QWidget* parent) : QDialog(parent)
     label->setObjectName(QStringLiteral("Label1"));
     m_edit1 = new QLineEdit(this);
     m_edit1->setObjectName(QStringLiteral("Edit1"));
-    m_edit1->installEventFilter(this);
+    EnterKey::onEnter(m_edit1, [this] { Button1Click(); });
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
@@ -50,18 +51,6 @@ void TGengGaiDJForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_edit1->setFocus();
     m_edit1->selectAll();
-}
-
-bool TGengGaiDJForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_edit1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TGengGaiDJForm::Button1Click()

@@ -1,6 +1,7 @@
 #include "cashier/forms/SYZFUnit.h"
 
 #include "cashier/TillInput.h"
+#include "common/forms/EnterKey.h"
 #include "common/forms/MessageBox.h"
 
 #include <QFrame>
@@ -31,7 +32,7 @@ TSYZFForm::TSYZFForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     m_method->setObjectName(QStringLiteral("Label3"));
     m_input = new QLineEdit(panel);
     m_input->setObjectName(QStringLiteral("Edit3"));
-    m_input->installEventFilter(this);
+    EnterKey::onEnter(m_input, [this] { Button1Click(); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("应付金额："), panel), 0, 0);
@@ -76,18 +77,6 @@ void TSYZFForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     m_input->setFocus();
     m_input->selectAll();
-}
-
-bool TSYZFForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_input && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Button1Click();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TSYZFForm::Button1Click()

@@ -25,7 +25,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Button1Click();

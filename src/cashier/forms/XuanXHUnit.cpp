@@ -1,6 +1,7 @@
 #include "cashier/forms/XuanXHUnit.h"
 
 #include "common/TextFormat.h"
+#include "common/forms/EnterKey.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,7 +38,7 @@ TXuanXHForm::TXuanXHForm(QWidget* parent) : QDialog(parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->installEventFilter(this);
+    EnterKey::onEnter(m_grid, [this] { accept(); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TXuanXHForm::DataSource1DataChange);
 
     auto* ok = new QPushButton(QStringLiteral("确定"), this);
@@ -93,18 +94,6 @@ void TXuanXHForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     m_grid->setFocus();
-}
-
-bool TXuanXHForm::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TXuanXHForm::DataSource1DataChange()

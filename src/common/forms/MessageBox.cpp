@@ -8,7 +8,10 @@ bool g_scripted = false;
 QList<bool> g_answers;
 QList<MessageBox::Shown> g_shown;
 
-QString infoCaption() { return QStringLiteral("提示"); }
+QString infoCaption()
+{
+    return QStringLiteral("提示");
+}
 } // namespace
 
 // Qt's own button texts are English unless a translation is installed; the program's
