@@ -4,6 +4,7 @@
 #include "cashier/StatementCache.h"
 #include "cashier/TillInput.h"
 #include "common/Clock.h"
+#include "common/LocalSettings.h"
 #include "common/Session.h"
 #include "common/TextFormat.h"
 #include "data/DbError.h"
@@ -220,9 +221,41 @@ void Till::openTransaction()
     m_percent = 100;
     m_tendered = 0;
     m_assistant.clear();
+    if (m_recovered)
+        restoreCard();
+    else
+        rememberCard();
     recompute();
     m_model->endReset();
     Q_EMIT changed();
+}
+
+// The card of the open basket is kept beside it on this till, so that a basket brought back
+// after a restart or a crash is settled as the member's sale it was, not as a walk-in's sale
+// at the member's prices.
+void Till::rememberCard() const
+{
+    LocalSettings::setValue(QStringLiteral("openBasket/receipt"), m_receiptNo);
+    LocalSettings::setValue(QStringLiteral("openBasket/card"), cardNo());
+}
+
+void Till::restoreCard()
+{
+    if (LocalSettings::value(QStringLiteral("openBasket/receipt")).toString() != m_receiptNo)
+        return;
+    const QString card = LocalSettings::value(QStringLiteral("openBasket/card")).toString();
+    if (card.isEmpty())
+        return;
+    const std::optional<MemberInfo> member = readMember(card);
+    if (!member)
+        return; // the card is gone: the basket comes back without it
+    try {
+        // The lines keep the prices they were rung up at; only the card and its discount return.
+        m_percent = memberPercent(*member, 100);
+        m_member = member;
+    } catch (const TillError&) {
+        // Its discount is no longer usable: the basket comes back without the card.
+    }
 }
 
 // --- ringing up -------------------------------------------------------------------------
@@ -481,14 +514,13 @@ bool Till::cardExists(const QString& cardNo, const QSqlDatabase& db)
     return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM HY_INFO WHERE KH = ?"), {cardNo}).isNull();
 }
 
-void Till::attachCard(const QString& cardNo)
+std::optional<MemberInfo> Till::readMember(const QString& cardNo) const
 {
-    ensureEditable();
     QSqlQuery q =
         Sql::exec(database(),
                   QStringLiteral("SELECT KH, CKR, GKLX, YHFS, KNJE, ZK, LJXF, JF FROM HY_INFO WHERE KH = ?"), {cardNo});
     if (!q.next())
-        throw TillError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在，请重新输入"));
+        return std::nullopt;
     MemberInfo m;
     m.cardNo = text(q.value(0));
     m.holder = text(q.value(1));
@@ -498,18 +530,30 @@ void Till::attachCard(const QString& cardNo)
     m.percent = q.value(5);
     m.spent = q.value(6).toDouble();
     m.points = q.value(7).toDouble();
-    q.finish();
+    return m;
+}
 
-    int percent = m_percent;
-    if (m.mode == MemberInfo::memberDiscountMode()) {
-        const double z = m.percent.toDouble();
-        if (m.percent.isNull() || z != std::floor(z) || std::abs(z) > 1e6)
-            throw TillError(QStringLiteral("会员卡的折扣“%1”不是有效的整数，此卡不能使用").arg(text(m.percent)));
-        percent = int(z);
-    }
+int Till::memberPercent(const MemberInfo& m, int current)
+{
+    if (m.mode != MemberInfo::memberDiscountMode())
+        return current;
+    const double z = m.percent.toDouble();
+    if (m.percent.isNull() || z != std::floor(z) || std::abs(z) > 1e6)
+        throw TillError(QStringLiteral("会员卡的折扣“%1”不是有效的整数，此卡不能使用").arg(text(m.percent)));
+    return int(z);
+}
+
+void Till::attachCard(const QString& cardNo)
+{
+    ensureEditable();
+    const std::optional<MemberInfo> m = readMember(cardNo);
+    if (!m)
+        throw TillError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在，请重新输入"));
+    const int percent = memberPercent(*m, m_percent);
     RepriceAllLines(percent);
     m_member = m;
     m_percent = percent;
+    rememberCard();
     recompute();
     Q_EMIT changed();
 }
@@ -520,6 +564,7 @@ void Till::detachCard()
     RepriceAllLines(100);
     m_member.reset();
     m_percent = 100;
+    rememberCard();
     recompute();
     Q_EMIT changed();
 }

@@ -151,6 +151,12 @@ private:
     void ensureEditable() const;
     void loadLines(const QString& receiptNo);
     QString recoverableReceipt() const;
+    std::optional<MemberInfo> readMember(const QString& cardNo) const;
+    // The transaction discount a card brings: its own for "会员折扣", otherwise current.
+    // Throws TillError when that discount is not a whole number.
+    static int memberPercent(const MemberInfo& member, int current);
+    void rememberCard() const;
+    void restoreCard();
     bool receiptInUse(const QString& receiptNo) const;
 
     QString m_connection;

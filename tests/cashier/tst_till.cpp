@@ -4,11 +4,13 @@
 #include "cashier/TillInput.h"
 #include "cashier/WalCheckpointer.h"
 #include "common/Clock.h"
+#include "common/LocalSettings.h"
 #include "common/Session.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
 #include "support/TestShop.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -489,6 +491,34 @@ private Q_SLOTS:
         reopenTill();
         QVERIFY(m_till->receiptNo() != empty);
         QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-3"));
+    }
+
+    void aRecoveredBasketKeepsItsCard()
+    {
+        QTemporaryDir dir;
+        LocalSettings::setFile(dir.filePath("retail-pos.ini"));
+        card("909", "会员折扣", 90, 500, 50);
+        add("1001");
+        m_till->attachCard("909");
+        add("1002");
+        const double total = m_till->saleTotal();
+
+        reopenTill(); // the program ended mid-sale
+        QVERIFY(m_till->wasRecovered());
+        QCOMPARE(m_till->cardNo(), QString("909"));
+        QCOMPARE(m_till->discountPercent(), 90);
+        QCOMPARE(m_till->saleTotal(), total); // the lines keep their prices
+        m_till->settleSingle(total);
+        QCOMPARE(value("SELECT HYKH FROM SYJL_TAB").toString(), QString("909"));
+
+        // The next basket starts without a card, also after a restart.
+        reopenTill();
+        QVERIFY(m_till->cardNo().isEmpty());
+        add("1001");
+        reopenTill();
+        QVERIFY(m_till->wasRecovered());
+        QVERIFY(m_till->cardNo().isEmpty());
+        LocalSettings::setFile(QString());
     }
 
     void aReceiptNumberIsNeverGivenTwice()
