@@ -310,6 +310,29 @@ private Q_SLOTS:
         QCOMPARE(goods.TB_XHKCMX()->rowCount(), 2);
     }
 
+    // Showing the window again empties the goods panel, and its model rows with it, so
+    // "删除" cannot remove a model of a goods that is no longer on show.
+    void reshowingClearsTheModelRowsWithThePanel()
+    {
+        TestShop shop;
+        smallShop();
+        Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, KC, YMC, QYBH) VALUES ('A1', 1, 'S', 2, 0, 0)");
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        auto* grid = field<QTableView>(&form, "DBGridEh1");
+        QCOMPARE(grid->model()->rowCount(), 1);
+        form.hide();
+        form.show();
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString());
+        QCOMPARE(grid->model()->rowCount(), 0);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        form.Button13Click();
+        QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A1'"), 1);
+    }
+
     void pendingNewGoodsIsOfferedForCancelling()
     {
         TestShop shop;

@@ -402,10 +402,15 @@ void TShangPinForm::FormShow()
     m_categoryFields.load(nullptr, -1);
     m_categoryNumber->clear();
     m_goodsList->clear();
-    if (m_catalogue->pendingNewGoods() < 0) {
+    // A goods with unsaved model rows keeps the panel, so "保存数据(&F)" can still save them.
+    if (m_catalogue->pendingNewGoods() < 0 && !m_catalogue->models()->hasPendingChanges()) {
         m_goodsRow = -1;
         m_goodsFields.load(nullptr, -1);
         setGoodsPanelMode(false, false);
+        // The model rows go with the goods: left on show, "删除" would remove rows of a
+        // goods the panel no longer shows.
+        m_catalogue->models()->clear();
+        setModelColumnsEditable(false);
     }
     FormSupport::guard(this, [this] {
         const CategoryNode root = m_catalogue->tree();
