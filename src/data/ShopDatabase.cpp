@@ -100,7 +100,9 @@ void open(const QString& path, OpenMode mode, const QString& connection)
     QSqlDatabase db = QSqlDatabase::database(connection, false);
     try {
         FileState state = readState(db);
-        const bool fresh = state.tableCount == 0 && state.userVersion == 0;
+        // Empty and unmarked (or marked ours by a creation that did not finish): ours to fill.
+        const bool fresh = state.tableCount == 0 && state.userVersion == 0 &&
+                           (state.applicationId == 0 || state.applicationId == ApplicationId);
         if (!fresh && state.applicationId != ApplicationId)
             throw userError(QStringLiteral("文件不是本系统的数据库：%1").arg(path));
         if (state.userVersion > Migrations::latest())

@@ -88,6 +88,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("kind");
         QTest::newRow("text file") << QByteArray("text");
         QTest::newRow("other program's SQLite file") << QByteArray("foreign");
+        QTest::newRow("other program's empty SQLite file") << QByteArray("foreign empty");
         QTest::newRow("newer version of ours") << QByteArray("newer");
     }
 
@@ -109,6 +110,8 @@ private Q_SLOTS:
                 QSqlQuery q(db);
                 if (kind == "foreign") {
                     QVERIFY(q.exec("CREATE TABLE notes(x TEXT)"));
+                } else if (kind == "foreign empty") {
+                    QVERIFY(q.exec("PRAGMA application_id = 1234"));
                 } else {
                     QVERIFY(q.exec(QString("PRAGMA application_id = %1").arg(ShopDatabase::ApplicationId)));
                     QVERIFY(q.exec("CREATE TABLE OBJ_ID(CLASS_ID INTEGER)"));
