@@ -309,11 +309,11 @@ QVector<QVariant> TableObject::readRow(qint64 rowid) const
         database(), QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + m_def->name +
                         QStringLiteral(" WHERE rowid = ?"),
         {rowid});
+    if (!query.next())
+        throw DbError(-1, QStringLiteral("该记录已被删除，修改未能保存"));
     QVector<QVariant> values(m_def->columns.size());
-    if (query.next()) {
-        for (int c = 0; c < values.size(); ++c)
-            values[c] = query.value(c);
-    }
+    for (int c = 0; c < values.size(); ++c)
+        values[c] = query.value(c);
     return values;
 }
 
@@ -360,10 +360,13 @@ void TableObject::post(int rowIndex)
         for (const QString& c : columns)
             sets << c + QStringLiteral(" = ?");
         binds << row.rowid;
-        Sql::exec(database(),
-                  QStringLiteral("UPDATE ") + m_def->name + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
-                      QStringLiteral(" WHERE rowid = ?"),
-                  binds);
+        const QSqlQuery update = Sql::exec(database(),
+                                           QStringLiteral("UPDATE ") + m_def->name + QStringLiteral(" SET ") +
+                                               sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?"),
+                                           binds);
+        // Deleted meanwhile by another statement: saving nothing must not look like a save.
+        if (update.numRowsAffected() != 1)
+            throw DbError(-1, QStringLiteral("该记录已被删除，修改未能保存"));
     }
     const QVector<QVariant> stored = readRow(rowid);
     tx.commit();

@@ -144,6 +144,20 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT MC || UP_STATE FROM DW_TAB WHERE BH = 5").toString(), QString("条待更新"));
     }
 
+    void savingARowDeletedMeanwhileFailsAndKeepsTheEdits()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (5, '件')");
+        TBaseInfoDM base;
+        base.TB_DW()->select();
+        Sql::exec("DELETE FROM DW_TAB"); // another statement removes it behind the table object
+        QVERIFY(base.TB_DW()->setValue(0, "MC", "条"));
+        QVERIFY_THROWS_EXCEPTION(DbError, base.TB_DW()->post(0));
+        QVERIFY(base.TB_DW()->isModified(0));
+        QCOMPARE(base.TB_DW()->value(0, "MC").toString(), QString("条"));
+        QCOMPARE(shop.count("DW_TAB"), 0);
+    }
+
     void deletingWritesTheRowsOwnKeysIntoItsTombstone()
     {
         TestShop shop;
