@@ -4,14 +4,23 @@
 #include "data/Sql.h"
 
 #include <QHash>
+#include <QVector>
 #include <QSqlError>
 
 namespace {
-// Open nesting depth per connection; the program works on one thread.
-QHash<QString, int>& depths()
+// The transactions open on each connection, outermost first; the program works on one
+// thread. Each has its own id, so one that an outer transaction already ended is told
+// apart from a newer one at the same depth.
+QHash<QString, QVector<quint64>>& openStacks()
 {
-    static QHash<QString, int> map;
+    static QHash<QString, QVector<quint64>> map;
     return map;
+}
+
+quint64 nextId()
+{
+    static quint64 id = 0;
+    return ++id;
 }
 
 QString savepointName(int level)
@@ -24,23 +33,30 @@ Transaction::Transaction() : Transaction(Sql::db()) {}
 
 Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
 {
-    int& depth = depths()[m_db.connectionName()];
-    if (depth == 0) {
+    QVector<quint64>& stack = openStacks()[m_db.connectionName()];
+    const int level = static_cast<int>(stack.size());
+    if (level == 0) {
         if (!m_db.transaction())
             throw DbError::fromSql(m_db.lastError());
     } else {
-        Sql::execRaw(m_db, QStringLiteral("SAVEPOINT ") + savepointName(depth));
+        Sql::execRaw(m_db, QStringLiteral("SAVEPOINT ") + savepointName(level));
     }
-    m_level = depth;
-    ++depth;
+    m_level = level;
+    m_id = nextId();
+    stack.append(m_id);
+}
+
+bool Transaction::isOpen() const
+{
+    const QVector<quint64>& stack = openStacks()[m_db.connectionName()];
+    return stack.size() > m_level && stack.at(m_level) == m_id;
 }
 
 Transaction::~Transaction()
 {
-    if (m_done)
-        return;
-    int& depth = depths()[m_db.connectionName()];
-    depth = m_level;
+    if (m_done || !isOpen())
+        return; // committed, or ended with an outer transaction that rolled back
+    openStacks()[m_db.connectionName()].resize(m_level);
     try {
         if (m_level == 0) {
             m_db.rollback();
@@ -57,6 +73,12 @@ void Transaction::commit()
 {
     if (m_done)
         return;
+    if (!isOpen())
+        throw DbError(-1, QStringLiteral("事务已随外层事务回滚，不能提交"));
+    // Committing now would also commit the unfinished work of a transaction opened inside
+    // this one, which must roll back unless it commits itself.
+    if (openStacks()[m_db.connectionName()].size() != m_level + 1)
+        throw DbError(-1, QStringLiteral("内层事务尚未结束，不能提交"));
     if (m_level == 0) {
         if (!m_db.commit()) {
             const QSqlError error = m_db.lastError();
@@ -66,6 +88,6 @@ void Transaction::commit()
     } else {
         Sql::execRaw(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));
     }
-    depths()[m_db.connectionName()] = m_level;
+    openStacks()[m_db.connectionName()].resize(m_level);
     m_done = true;
 }

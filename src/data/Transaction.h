@@ -18,7 +18,10 @@ public:
     void commit();
 
 private:
+    bool isOpen() const;
+
     QSqlDatabase m_db;
     int m_level = 0;
+    quint64 m_id = 0;
     bool m_done = false;
 };

@@ -5,11 +5,13 @@
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
+#include "data/Transaction.h"
 #include "data/XTGJDMUnit.h"
 #include "goods/ShangPinGLDMUnit.h"
 #include "support/TestShop.h"
 
 #include <QtTest>
+#include <memory>
 
 // Numbering, change marks and tombstones as every window gets them through the table objects.
 class TestTableObject : public QObject
@@ -310,6 +312,53 @@ private Q_SLOTS:
         sp->postAll();
         QCOMPARE(shop.count("SP_INFO"), 2);
         QVERIFY(!sp->hasPendingChanges());
+    }
+
+    void transactionsEndInsideOut()
+    {
+        TestShop shop;
+        auto insert = [](int bh) { Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (?, 'x')", {bh}); };
+
+        // An inner transaction still open when its outer one commits: its work is not
+        // committed along, and nothing of the outer one either.
+        auto outer = std::make_unique<Transaction>();
+        insert(1);
+        auto inner = std::make_unique<Transaction>();
+        insert(2);
+        QVERIFY_THROWS_EXCEPTION(DbError, outer->commit());
+        outer.reset();
+        // The inner one ended with the outer rollback: it cannot commit, nor roll back a
+        // newer transaction that took its place.
+        Transaction next;
+        insert(3);
+        {
+            Transaction nested;
+            insert(4);
+            QVERIFY_THROWS_EXCEPTION(DbError, inner->commit());
+            inner.reset();
+            nested.commit();
+        }
+        next.commit();
+        QCOMPARE(Sql::scalar("SELECT group_concat(BH) FROM DW_TAB").toString(), QString("3,4"));
+
+        // An inner transaction left uncommitted rolls back alone; the outer one commits.
+        {
+            Transaction tx;
+            insert(5);
+            {
+                Transaction abandoned;
+                insert(6);
+            }
+            tx.commit();
+        }
+        // An exception between begin and commit leaves nothing behind.
+        try {
+            Transaction tx;
+            insert(7);
+            Sql::exec("INSERT INTO NO_SUCH_TABLE VALUES (1)");
+        } catch (const DbError&) {
+        }
+        QCOMPARE(Sql::scalar("SELECT group_concat(BH) FROM DW_TAB").toString(), QString("3,4,5"));
     }
 
     void operatorsAreTombstonedWithTheirBranch()
