@@ -80,7 +80,7 @@ std::optional<double> parseNumber(const QString& text)
 {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(v)) // "nan" and "inf" are read by toDouble, but are no amount
         return std::nullopt;
     return v;
 }

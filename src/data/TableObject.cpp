@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cmath>
 #include <stdexcept>
 
 TableObject::TableObject(const QString& objectName, QObject* parent, const QString& connection)
@@ -127,6 +128,7 @@ QVariant TableObject::toStored(ColumnType type, const QVariant& value, bool* ok)
         if (isText && text.isEmpty())
             return QVariant();
         const double v = isText ? text.toDouble(ok) : value.toDouble(ok);
+        *ok = *ok && std::isfinite(v); // toDouble reads "nan" and "inf"
         return *ok ? QVariant(v) : QVariant();
     }
     case ColumnType::Boolean:

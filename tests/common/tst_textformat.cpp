@@ -42,8 +42,9 @@ private Q_SLOTS:
         QCOMPARE(TextFormat::dateTimeText(QDateTime(QDate(2010, 1, 1), QTime(23, 0, 0))), QString("2010-1-1 23:00:00"));
         QCOMPARE(TextFormat::isoDateTime(QDateTime(QDate(2009, 7, 5), QTime(9, 5, 7))), QString("2009-07-05 09:05:07"));
         QCOMPARE(TextFormat::fromIsoDateTime("2009-07-05"), QDateTime(QDate(2009, 7, 5), QTime(0, 0)));
-        QVERIFY(!TextFormat::parseNumber("12,5").has_value());
         QCOMPARE(*TextFormat::parseNumber(" 12.5 "), 12.5);
+        for (const char* bad : {"12,5", "nan", "NaN", "inf", "-inf", "1e400", ""})
+            QVERIFY2(!TextFormat::parseNumber(bad).has_value(), bad);
     }
 };
 

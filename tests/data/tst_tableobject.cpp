@@ -256,6 +256,8 @@ private Q_SLOTS:
         QTest::newRow("number text") << "LSJ" << QVariant("12.5") << true << QVariant(12.5);
         QTest::newRow("number with blanks") << "LSJ" << QVariant(" 3 ") << true << QVariant(3.0);
         QTest::newRow("not a number") << "LSJ" << QVariant("12,5元") << false << QVariant();
+        QTest::newRow("nan") << "LSJ" << QVariant("nan") << false << QVariant();
+        QTest::newRow("infinite") << "LSJ" << QVariant("-inf") << false << QVariant();
         QTest::newRow("empty number is null") << "KC" << QVariant("") << true << QVariant();
         QTest::newRow("integer") << "LBBH" << QVariant("7") << true << QVariant(qlonglong(7));
         QTest::newRow("fraction is no integer") << "LBBH" << QVariant("7.5") << false << QVariant();
