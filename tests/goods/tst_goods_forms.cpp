@@ -496,6 +496,27 @@ void staffWindowShowsBirthdayAndCommissions()
     QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
 }
 
+// "增加" hands the keyboard to the new row's name, so the name can be typed at once.
+void addingARowLetsTheNameBeTypedAtOnce()
+{
+    TestShop shop;
+    TBaseInfoDM base;
+    TSPDWSZForm1 units(&base);
+    units.show();
+    QApplication::setActiveWindow(&units);
+    QVERIFY(QTest::qWaitForWindowActive(&units));
+    auto* add = field<QPushButton>(&units, "Button1");
+    add->setFocus();
+    add->click();
+    auto* grid = field<QTableView>(&units, "DBGrid1");
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    units.Button3Click();
+    QCOMPARE(shop.count("DW_TAB", "MC = 'b' AND UP_STATE = '待更新'"), 1);
+}
+
 // Restoring a minimized window is not a new showing: rows typed and not yet saved stay.
 void restoringFromMinimizedKeepsWhatWasTyped()
 {

@@ -188,6 +188,8 @@ void TSPDWSZForm::Button1Click()
                     break;
                 }
             }
+            // Typing goes into the new row, not to the button just clicked.
+            m_grid->setFocus();
         }
     });
 }
