@@ -20,6 +20,23 @@ void put(QByteArray& line, int fromByte, const QByteArray& field)
     }
 }
 
+// The name as far as it fits before the price, cut between characters: a lone first byte
+// of a Chinese character, or bytes of the name left behind a short price, would print as
+// garbage beside the price (and may swallow its first digit).
+QByteArray nameField(const QString& name)
+{
+    const QByteArray bytes = Gbk::encode(name);
+    constexpr int room = 16 - 6;
+    int end = 0;
+    while (end < bytes.size()) {
+        const int width = static_cast<unsigned char>(bytes.at(end)) >= 0x81 ? 2 : 1;
+        if (end + width > room)
+            break;
+        end += width;
+    }
+    return bytes.left(end);
+}
+
 QString fixed2(double value)
 {
     return QString::number(value == 0 ? 0.0 : value, 'f', 2);
@@ -47,7 +64,7 @@ QByteArray goodsLine(int number, const Line& line)
 {
     QByteArray out(LineWidth, ' ');
     put(out, 1, QByteArray::number(number));
-    put(out, 6, Gbk::encode(line.name));
+    put(out, 6, nameField(line.name));
     put(out, 16, Gbk::encode(TextFormat::amountText(line.price)));
     put(out, 24, Gbk::encode(TextFormat::amountText(line.quantity)));
     put(out, 30, Gbk::encode(TextFormat::amountText(line.amount)));

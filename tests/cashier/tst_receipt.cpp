@@ -89,6 +89,17 @@ private Q_SLOTS:
         QCOMPARE(l.mid(29), QByteArray("1234"));
     }
 
+    // A long name is cut between characters before the price: no lone half of a Chinese
+    // character beside the price, and nothing of the name left behind a short price.
+    void longNamesAreCutBetweenCharacters()
+    {
+        const QByteArray half = ReceiptText::goodsLine(1, line("A羊绒大衣外套", 19.9, 3, 53.73));
+        QCOMPARE(half.mid(5, 9), QByteArray("A") + "\xd1\xf2\xc8\xde\xb4\xf3\xd2\xc2"); // A羊绒大衣
+        QCOMPARE(half.mid(14, 6), QByteArray(" 19.9 "));
+        const QByteArray shortPrice = ReceiptText::goodsLine(1, line("纯棉圆领T恤衫长款", 5, 1, 5));
+        QCOMPARE(shortPrice.mid(14, 9), QByteArray(" 5       "));
+    }
+
     void printerKinds()
     {
         TestShop shop;
