@@ -310,6 +310,27 @@ private Q_SLOTS:
         QCOMPARE(goods.TB_XHKCMX()->rowCount(), 2);
     }
 
+    // Leaving the window with "退出(&X)" keeps what was typed for the goods and the category.
+    void closingSavesWhatWasTyped()
+    {
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        form.tree()->setCurrentItem(find(form.tree(), "上衣"));
+        type(&form, "DBEdit2", "上装");
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        type(&form, "DBEdit10", "99");
+        form.tree()->setCurrentItem(find(form.tree(), "衬衫"));
+        type(&form, "DBEdit2", "衬衣");
+        form.Button11Click();
+        QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 99 AND UP_STATE = '待更新'"), 1);
+        QCOMPARE(shop.count("SPFL_TAB", "BH = 1 AND LM = '上装'"), 1);
+        QCOMPARE(shop.count("SPFL_TAB", "BH = 2 AND LM = '衬衣' AND UP_STATE = '待更新'"), 1);
+    }
+
     // Showing the window again empties the goods panel, and its model rows with it, so
     // "删除" cannot remove a model of a goods that is no longer on show.
     void reshowingClearsTheModelRowsWithThePanel()

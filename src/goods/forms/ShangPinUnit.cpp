@@ -14,6 +14,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -390,6 +391,15 @@ void TShangPinForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+// Closing keeps what was typed for a category or a goods, as moving to another node does;
+// the next showing empties the panels.
+void TShangPinForm::closeEvent(QCloseEvent* event)
+{
+    commitCategory();
+    commitGoods();
+    QWidget::closeEvent(event);
 }
 
 void TShangPinForm::FormShow()
