@@ -331,6 +331,29 @@ private Q_SLOTS:
         QCOMPARE(shop.count("SPFL_TAB", "BH = 2 AND LM = '衬衣' AND UP_STATE = '待更新'"), 1);
     }
 
+    // Model rows typed for a goods are kept when another goods takes the panel or the
+    // window is closed, as the goods' own fields are.
+    void typedModelRowsAreKeptWhenMovingOn()
+    {
+        TestShop shop;
+        smallShop();
+        Sql::exec("INSERT INTO XH_TAB (BH, MC) VALUES (5, '修身'), (6, '宽松')");
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        auto* grid = field<QTableView>(&form, "DBGridEh1");
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        form.Button12Click();
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "修身"));
+        form.tree()->setCurrentItem(find(form.tree(), "背心"));
+        QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A1' AND XHBH = 5 AND UP_STATE = '待更新'"), 1);
+        form.Button12Click();
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "宽松"));
+        form.Button11Click();
+        QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A2' AND XHBH = 6 AND UP_STATE = '待更新'"), 1);
+    }
+
     // Showing the window again empties the goods panel, and its model rows with it, so
     // "删除" cannot remove a model of a goods that is no longer on show.
     void reshowingClearsTheModelRowsWithThePanel()

@@ -393,12 +393,13 @@ void TShangPinForm::showEvent(QShowEvent* event)
         FormShow();
 }
 
-// Closing keeps what was typed for a category or a goods, as moving to another node does;
+// Closing keeps what was typed for a category, a goods or its models, as moving on does;
 // the next showing empties the panels.
 void TShangPinForm::closeEvent(QCloseEvent* event)
 {
     commitCategory();
     commitGoods();
+    commitModels();
     QWidget::closeEvent(event);
 }
 
@@ -490,6 +491,7 @@ void TShangPinForm::showCategory(QTreeWidgetItem* node)
 void TShangPinForm::showGoods(QTreeWidgetItem* node)
 {
     commitGoods();
+    commitModels();
     TableObject* goods = m_catalogue->goods();
     const int pending = m_catalogue->pendingNewGoods();
     if (pending >= 0) {
@@ -551,6 +553,18 @@ bool TShangPinForm::commitGoods()
         if (nodeKind(*it) == GoodsNode && (*it)->data(0, NumberRole).toString() == number)
             (*it)->setText(0, name);
     }
+    return true;
+}
+
+bool TShangPinForm::commitModels()
+{
+    TableObject* models = m_catalogue->models();
+    commitGridEditor(m_modelGrid);
+    if (!models->hasPendingChanges())
+        return true;
+    if (!FormSupport::guard(this, [&] { models->postAll(); }))
+        return false;
+    setModelColumnsEditable(false);
     return true;
 }
 
@@ -675,6 +689,7 @@ void TShangPinForm::Button3Click()
     }
     if (!commitGoods())
         return;
+    commitModels();
     QTreeWidgetItem* category = nodeKind(selected) == GoodsNode ? selected->parent() : selected;
     const int number = categoryNumber(category);
     const QString name = nodeKind(category) == CategoryNodeKind ? category->text(0) : QString();

@@ -85,6 +85,8 @@ private:
     // Posts the edits typed into the goods panel for the goods shown there, before another
     // goods takes the panel; false (with the message shown) when they could not be saved.
     bool commitGoods();
+    // Posts the model rows typed and not yet saved; false when the database refused them.
+    bool commitModels();
     void setGoodsPanelMode(bool editable, bool adding);
     void setModelColumnsEditable(bool editable);
     void commitGridEditor(QTableView* grid);
