@@ -354,8 +354,8 @@ private Q_SLOTS:
         QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A2' AND XHBH = 6 AND UP_STATE = '待更新'"), 1);
     }
 
-    // Showing the window again empties the goods panel, and its model rows with it, so
-    // "删除" cannot remove a model of a goods that is no longer on show.
+    // Showing the window again empties the goods panel, its price displays and its model
+    // rows, so "删除" cannot remove a model of a goods that is no longer on show.
     void reshowingClearsTheModelRowsWithThePanel()
     {
         TestShop shop;
@@ -368,10 +368,13 @@ private Q_SLOTS:
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
         auto* grid = field<QTableView>(&form, "DBGridEh1");
         QCOMPARE(grid->model()->rowCount(), 1);
+        QCOMPARE(field<QLabel>(&form, "PromotionPrice")->text(), QString("10"));
         form.hide();
         form.show();
         QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString());
         QCOMPARE(grid->model()->rowCount(), 0);
+        QCOMPARE(field<QLabel>(&form, "PromotionPrice")->text(), QString("0"));
+        QCOMPARE(field<QLabel>(&form, "MemberPrice")->text(), QString("0"));
         grid->setCurrentIndex(grid->model()->index(0, 0));
         form.Button13Click();
         QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A1'"), 1);

@@ -417,6 +417,7 @@ void TShangPinForm::FormShow()
     if (m_catalogue->pendingNewGoods() < 0 && !m_catalogue->models()->hasPendingChanges()) {
         m_goodsRow = -1;
         m_goodsFields.load(nullptr, -1);
+        resetPriceDisplays();
         setGoodsPanelMode(false, false);
         // The model rows go with the goods: left on show, "删除" would remove rows of a
         // goods the panel no longer shows.
@@ -591,6 +592,13 @@ void TShangPinForm::commitGridEditor(QTableView* grid)
         Q_EMIT grid->itemDelegateForIndex(editing)->commitData(editor);
 }
 
+// An empty panel shows no prices of the goods it showed before.
+void TShangPinForm::resetPriceDisplays()
+{
+    m_promotionPrice->setText(QStringLiteral("0"));
+    m_memberPrice->setText(QStringLiteral("0"));
+}
+
 void TShangPinForm::updatePromotionPrice()
 {
     if (const auto price = PriceDisplay::compute(m_promotionDiscount->text(), m_retailPrice->text()))
@@ -715,6 +723,7 @@ void TShangPinForm::Button4Click()
         m_goodsRow = -1;
         m_newGoodsParent = nullptr;
         m_goodsFields.load(nullptr, -1);
+        resetPriceDisplays();
         setGoodsPanelMode(false, false);
         return;
     }
@@ -724,6 +733,7 @@ void TShangPinForm::Button4Click()
         return;
     m_goodsRow = -1;
     m_goodsFields.load(nullptr, -1);
+    resetPriceDisplays();
     setGoodsPanelMode(false, false);
     m_goodsList->clear();
     m_catalogue->models()->clear();

@@ -91,6 +91,7 @@ private:
     void setModelColumnsEditable(bool editable);
     void commitGridEditor(QTableView* grid);
     static int categoryNumber(const QTreeWidgetItem* node); // -1 for the root
+    void resetPriceDisplays();
     void updatePromotionPrice();
     void updateMemberPrice();
 
