@@ -543,7 +543,7 @@ void staffWindowShowsBirthdayAndCommissions()
     QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
 }
 
-// "增加" hands the keyboard to the new row's name, so the name can be typed at once.
+// "增加" hands the keyboard to the new row, so its name can be typed at once.
 void addingARowLetsTheNameBeTypedAtOnce()
 {
     TestShop shop;
@@ -562,6 +562,20 @@ void addingARowLetsTheNameBeTypedAtOnce()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     units.Button3Click();
     QCOMPARE(shop.count("DW_TAB", "MC = 'b' AND UP_STATE = '待更新'"), 1);
+
+    // Windows with an edit panel: its first field the user types in (the number is given).
+    TFenDianForm branches(&base);
+    branches.show();
+    QApplication::setActiveWindow(&branches);
+    QVERIFY(QTest::qWaitForWindowActive(&branches));
+    field<QPushButton>(&branches, "Button1")->click();
+    QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&branches, "DBEdit2"));
+    TYuanGongGLForm staff(&base);
+    staff.show();
+    QApplication::setActiveWindow(&staff);
+    QVERIFY(QTest::qWaitForWindowActive(&staff));
+    staff.Button1Click();
+    QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&staff, "DBEdit1"));
 }
 
 // Restoring a minimized window is not a new showing: rows typed and not yet saved stay.

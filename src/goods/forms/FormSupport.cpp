@@ -81,6 +81,20 @@ void setEditable(QWidget* field, bool editable, bool teal)
     field->setStyleSheet(teal ? QStringLiteral("background-color: #80c0c0;") : QString());
 }
 
+void focusFirstEditable(const QList<QWidget*>& fields)
+{
+    for (QWidget* field : fields) {
+        if (!field->isEnabled() || field->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (const auto* edit = qobject_cast<QLineEdit*>(field); edit && edit->isReadOnly())
+            continue;
+        if (const auto* text = qobject_cast<QPlainTextEdit*>(field); text && text->isReadOnly())
+            continue;
+        field->setFocus();
+        return;
+    }
+}
+
 } // namespace FormSupport
 
 // ---- RecordPanel ---------------------------------------------------------------------

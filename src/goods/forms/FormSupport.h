@@ -22,6 +22,9 @@ void enterMovesFocus(QWidget* field);
 // A field shown teal and read-only, or white and editable.
 void setEditable(QWidget* field, bool editable, bool teal = false);
 
+// Gives the keyboard to the first of the fields the user can type in.
+void focusFirstEditable(const QList<QWidget*>& fields);
+
 } // namespace FormSupport
 
 // Edit fields bound to the columns of one row of a table object. Values reach the row

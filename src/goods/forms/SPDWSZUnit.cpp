@@ -190,6 +190,8 @@ void TSPDWSZForm::Button1Click()
             }
             // Typing goes into the new row, not to the button just clicked.
             m_grid->setFocus();
+        } else {
+            FormSupport::focusFirstEditable(m_fields.fields());
         }
     });
 }

@@ -188,6 +188,7 @@ void TYuanGongGLForm::Button1Click()
         m_table->setValue(row, QStringLiteral("QYBH"), Branch::current(m_table->database()));
         m_list->setCurrentIndex(m_proxy->mapFromSource(m_table->index(row, m_table->fieldIndex(QStringLiteral("GH")))));
         DataSource1DataChange();
+        FormSupport::focusFirstEditable(m_fields.fields()); // the staff number is typed first
     });
 }
 
