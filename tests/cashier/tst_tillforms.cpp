@@ -3,6 +3,7 @@
 #include "cashier/Till.h"
 #include "cashier/forms/GengGaiDJUnit.h"
 #include "cashier/forms/ReceiptDesigner.h"
+#include "cashier/forms/ReportReceipt.h"
 #include "cashier/forms/SelReportUnit.h"
 #include "cashier/forms/ShangPinCXUnit.h"
 #include "cashier/forms/ShouYinUnit.h"
@@ -18,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
@@ -383,6 +386,17 @@ private Q_SLOTS:
         QVERIFY(shownHtml.contains("积分:" + TextFormat::amountText(100 + 124.2 / 100 * 10)));
         QVERIFY(shownHtml.contains("张三"));
         QCOMPARE(QFileInfo(m_device).size(), 0); // nothing on the receipt printer
+
+        // A short receipt fills one sheet of its paper, with no page numbers added.
+        QTemporaryDir dir;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(dir.filePath("receipt.pdf"));
+        ReportReceipt::setPage(pdf, ReceiptTemplate::page(ReceiptTemplate::defaultTemplate()));
+        ReportReceipt::print(shownHtml, &pdf);
+        QFile file(dir.filePath("receipt.pdf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll().count("/Type /Page\n"), 1);
     }
 };
 

@@ -4,18 +4,26 @@
 #include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
 
 namespace ReportReceipt {
 
-namespace {
 void setPage(QPrinter& printer, const ReceiptTemplate::Page& page)
 {
     printer.setPageLayout(QPageLayout(
         QPageSize(page.sizeMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
         QMarginsF(page.marginMm, page.marginMm, page.marginMm, page.marginMm), QPageLayout::Millimeter));
 }
-} // namespace
+
+void print(const QString& html, QPrinter* printer)
+{
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(printer);
+    doc.setHtml(html);
+    doc.setPageSize(printer->pageRect(QPrinter::DevicePixel).size());
+    doc.print(printer);
+}
 
 void preview(const QString& html, const ReceiptTemplate::Page& page, QWidget* parent)
 {
@@ -23,11 +31,8 @@ void preview(const QString& html, const ReceiptTemplate::Page& page, QWidget* pa
     setPage(printer, page);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("收银票据"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&html](QPrinter* target) {
-        QTextDocument doc;
-        doc.setHtml(html);
-        doc.print(target);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&html](QPrinter* target) { print(html, target); });
     dialog.exec();
 }
 
