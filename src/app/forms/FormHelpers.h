@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/OperatorService.h"
+#include "common/forms/MessageBox.h"
+#include "data/DbError.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,22 @@ inline void fillOperatorList(QComboBox* box, const QStringList& names)
     box->addItems(names);
     if (!names.isEmpty())
         box->setCurrentIndex(0);
+}
+
+// Checks the typed password of the chosen operator; a wrong one shows refusal, a database
+// failure its own text. True when the operator may go on.
+inline bool passwordAccepted(QWidget* parent, const QString& name, const QString& typed, const QString& refusal)
+{
+    bool accepted = false;
+    try {
+        accepted = OperatorService::checkPassword(name, typed);
+    } catch (const DbError& e) {
+        MessageBox::error(parent, e.text());
+        return false;
+    }
+    if (!accepted)
+        MessageBox::info(parent, refusal);
+    return accepted;
 }
 
 } // namespace FormHelpers

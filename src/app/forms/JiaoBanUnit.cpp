@@ -67,17 +67,8 @@ void TJiaoBanForm::FormShow()
 void TJiaoBanForm::Button2Click()
 {
     const QString name = m_ComboBox1->currentText();
-    bool accepted = false;
-    try {
-        accepted = OperatorService::checkPassword(name, m_Edit1->text());
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("操作员与密码错误，请检查")))
         return;
-    }
-    if (!accepted) {
-        MessageBox::info(this, QStringLiteral("操作员与密码错误，请检查"));
-        return;
-    }
     m_Edit1->clear();
     Q_EMIT takenOver(name);
     close();

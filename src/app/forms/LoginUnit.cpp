@@ -81,17 +81,8 @@ void TLoginForm::FormShow()
 void TLoginForm::Button1Click()
 {
     const QString name = m_ComboBox1->currentText();
-    bool accepted = false;
-    try {
-        accepted = OperatorService::checkPassword(name, m_Edit1->text());
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("密码错误，请重新输入")))
         return;
-    }
-    if (!accepted) {
-        MessageBox::info(this, QStringLiteral("密码错误，请重新输入"));
-        return;
-    }
     m_operator = name;
     accept();
 }

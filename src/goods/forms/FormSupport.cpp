@@ -340,3 +340,17 @@ void PickListDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
 {
     model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
 }
+
+bool RecordPanel::save(QWidget* parent, TableObject* table, int row) const
+{
+    if (!table || row < 0 || row >= table->rowCount())
+        return true;
+    const QString problem = apply(table, row);
+    if (!problem.isEmpty()) {
+        MessageBox::info(parent, problem);
+        return false;
+    }
+    if (!table->isNew(row) && !table->isModified(row))
+        return true;
+    return FormSupport::guard(parent, [&] { table->post(row); });
+}

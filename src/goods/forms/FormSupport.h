@@ -40,6 +40,9 @@ public:
     bool isDirty(const TableObject* table, int row) const;
     // Empty on success; otherwise the message to show (nothing was written).
     QString apply(TableObject* table, int row) const;
+    // Applies the fields and posts the row when it is new or changed; a bad entry or a
+    // failed post is shown and gives false.
+    bool save(QWidget* parent, TableObject* table, int row) const;
     void setEditable(bool editable);
 
 private:

@@ -11,9 +11,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QShowEvent>
 
 TSPDWSZForm::TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_title(new QLabel(this)), m_grid(new QTableView(this)),
@@ -144,16 +144,7 @@ void TSPDWSZForm::loadPanel()
 
 bool TSPDWSZForm::saveRow(int row)
 {
-    if (!m_table || row < 0 || row >= m_table->rowCount())
-        return true;
-    const QString problem = m_fields.apply(m_table, row);
-    if (!problem.isEmpty()) {
-        MessageBox::info(this, problem);
-        return false;
-    }
-    if (!m_table->isNew(row) && !m_table->isModified(row))
-        return true;
-    return FormSupport::guard(this, [&] { m_table->post(row); });
+    return m_fields.save(this, m_table, row);
 }
 
 void TSPDWSZForm::currentRowChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -19,9 +19,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QShowEvent>
 
 TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_table(dm->TB_STAFF()), m_proxy(new ColumnProxy(this)), m_list(new QTableView(this)),
@@ -157,16 +157,7 @@ void TYuanGongGLForm::DataSource1DataChange()
 
 bool TYuanGongGLForm::saveRow(int row)
 {
-    if (row < 0 || row >= m_table->rowCount())
-        return true;
-    const QString problem = m_fields.apply(m_table, row);
-    if (!problem.isEmpty()) {
-        MessageBox::info(this, problem);
-        return false;
-    }
-    if (!m_table->isNew(row) && !m_table->isModified(row))
-        return true;
-    return FormSupport::guard(this, [&] { m_table->post(row); });
+    return m_fields.save(this, m_table, row);
 }
 
 void TYuanGongGLForm::currentRowChanged(const QModelIndex& current, const QModelIndex& previous)
