@@ -1,6 +1,7 @@
 #include "cashier/forms/GengGaiDJUnit.h"
 
 #include "cashier/TillInput.h"
+#include "common/forms/DialogButtons.h"
 #include "common/forms/EnterKey.h"
 #include "common/forms/MessageBox.h"
 
@@ -21,23 +22,14 @@ TGengGaiDJForm::TGengGaiDJForm(QWidget* parent) : QDialog(parent)
     m_edit1 = new QLineEdit(this);
     m_edit1->setObjectName(QStringLiteral("Edit1"));
     EnterKey::onEnter(m_edit1, [this] { Button1Click(); });
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TGengGaiDJForm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &TGengGaiDJForm::Button1Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_edit1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 bool TGengGaiDJForm::askPrice(const QString& currentPrice)

@@ -1,6 +1,7 @@
 #include "cashier/forms/SYZFUnit.h"
 
 #include "cashier/TillInput.h"
+#include "common/forms/DialogButtons.h"
 #include "common/forms/EnterKey.h"
 #include "common/forms/MessageBox.h"
 
@@ -42,22 +43,13 @@ TSYZFForm::TSYZFForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     grid->addWidget(m_method, 2, 0);
     grid->addWidget(m_input, 2, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), panel);
-    ok->setObjectName(QStringLiteral("Button1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), panel);
-    cancel->setObjectName(QStringLiteral("Button2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TSYZFForm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons buttons(panel);
+    connect(buttons.ok, &QPushButton::clicked, this, &TSYZFForm::Button1Click);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* inner = new QVBoxLayout(panel);
     inner->addLayout(grid);
-    inner->addLayout(buttons);
+    inner->addLayout(buttons.row);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);

@@ -2,6 +2,7 @@
 
 #include "cashier/ReceiptTemplate.h"
 #include "cashier/forms/ReceiptDesigner.h"
+#include "common/forms/DialogButtons.h"
 #include "data/Sql.h"
 
 #include <QComboBox>
@@ -20,20 +21,16 @@ TSelReportForm::TSelReportForm(QWidget* parent) : QDialog(parent)
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("ComboBox1"));
     m_list->addItem(receiptReport());
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const DialogButtons buttons(this);
+    // Enter in the list confirms the choice.
+    buttons.ok->setAutoDefault(true);
+    buttons.cancel->setAutoDefault(true);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_list);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
 }
 
 QString TSelReportForm::selectedReport() const

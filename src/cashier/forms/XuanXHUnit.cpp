@@ -1,6 +1,7 @@
 #include "cashier/forms/XuanXHUnit.h"
 
 #include "common/TextFormat.h"
+#include "common/forms/DialogButtons.h"
 #include "common/forms/EnterKey.h"
 
 #include <QHBoxLayout>
@@ -41,24 +42,15 @@ TXuanXHForm::TXuanXHForm(QWidget* parent) : QDialog(parent)
     EnterKey::onEnter(m_grid, [this] { accept(); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TXuanXHForm::DataSource1DataChange);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("Button1"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Button2"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    const DialogButtons buttons(this);
+    connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label1);
     layout->addWidget(hint);
     layout->addWidget(m_grid);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row);
     resize(420, 300);
 }
 
