@@ -5,10 +5,13 @@
 #include "data/DbError.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <initializer_list>
+#include <utility>
 
 // Small builders for the shell's windows: controls get their names as objectName.
 namespace FormHelpers {
@@ -38,6 +41,19 @@ inline QLineEdit* passwordEdit(const char* name)
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35;"));
     return edit;
+}
+
+// Captions in the left column, their fields in the right one, a row each.
+inline QGridLayout* labelledGrid(std::initializer_list<std::pair<const char*, QWidget*>> rows)
+{
+    auto* grid = new QGridLayout;
+    int r = 0;
+    for (const auto& [caption, field] : rows) {
+        grid->addWidget(label(caption), r, 0);
+        grid->addWidget(field, r, 1);
+        ++r;
+    }
+    return grid;
 }
 
 // FillOperatorList: the names in the order given, the first one selected.

@@ -2,6 +2,7 @@
 
 #include "app/OperatorService.h"
 #include "app/forms/FormHelpers.h"
+#include "common/forms/DialogButtons.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 
@@ -19,25 +20,14 @@ TModifyPWForm::TModifyPWForm(QWidget* parent) : QDialog(parent)
     m_Edit1 = passwordEdit("Edit1");
     m_Edit2 = passwordEdit("Edit2");
     m_Edit3 = passwordEdit("Edit3");
-    m_Button1 = button("Button1", "确定");
-    m_Button2 = button("Button2", "取消");
+    const DialogButtons buttons(this);
+    m_Button1 = buttons.ok;
+    m_Button2 = buttons.cancel;
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(label("操作员："), 0, 0);
-    grid->addWidget(m_ComboBox1, 0, 1);
-    grid->addWidget(label("旧密码："), 1, 0);
-    grid->addWidget(m_Edit1, 1, 1);
-    grid->addWidget(label("新密码："), 2, 0);
-    grid->addWidget(m_Edit2, 2, 1);
-    grid->addWidget(label("确认密码："), 3, 0);
-    grid->addWidget(m_Edit3, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_Button1);
-    buttons->addWidget(m_Button2);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(labelledGrid(
+        {{"操作员：", m_ComboBox1}, {"旧密码：", m_Edit1}, {"新密码：", m_Edit2}, {"确认密码：", m_Edit3}}));
+    layout->addLayout(buttons.row);
 
     connect(m_Button1, &QPushButton::clicked, this, &TModifyPWForm::Button1Click);
     connect(m_Button2, &QPushButton::clicked, this, &TModifyPWForm::reject);

@@ -1,6 +1,7 @@
 #include "app/forms/OPUnit.h"
 
 #include "app/forms/FormHelpers.h"
+#include "common/forms/DialogButtons.h"
 #include "common/forms/MessageBox.h"
 
 #include <QGridLayout>
@@ -17,25 +18,14 @@ TOPForm::TOPForm(QWidget* parent) : QDialog(parent)
     m_Edit2 = named(new QLineEdit, "Edit2");
     m_Edit3 = passwordEdit("Edit3");
     m_Edit4 = passwordEdit("Edit4");
-    m_Button1 = button("Button1", "确定");
-    m_Button2 = button("Button2", "取消");
+    const DialogButtons buttons(this);
+    m_Button1 = buttons.ok;
+    m_Button2 = buttons.cancel;
 
-    auto* grid = new QGridLayout;
-    grid->addWidget(label("姓名："), 0, 0);
-    grid->addWidget(m_Edit1, 0, 1);
-    grid->addWidget(label("备注："), 1, 0);
-    grid->addWidget(m_Edit2, 1, 1);
-    grid->addWidget(label("密码："), 2, 0);
-    grid->addWidget(m_Edit3, 2, 1);
-    grid->addWidget(label("核对密码："), 3, 0);
-    grid->addWidget(m_Edit4, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_Button1);
-    buttons->addWidget(m_Button2);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    layout->addLayout(
+        labelledGrid({{"姓名：", m_Edit1}, {"备注：", m_Edit2}, {"密码：", m_Edit3}, {"核对密码：", m_Edit4}}));
+    layout->addLayout(buttons.row);
 
     connect(m_Button1, &QPushButton::clicked, this, &TOPForm::Button1Click);
     connect(m_Button2, &QPushButton::clicked, this, &TOPForm::reject);
