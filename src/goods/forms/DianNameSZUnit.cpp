@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 TDianNameSZForm::TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_list(new QListWidget(this))
@@ -23,16 +23,8 @@ TDianNameSZForm::TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent)
     m_list->setObjectName(QStringLiteral("ListBox1"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const QList<QPair<const char*, const char*>> captions = {
-        {"Button1", "确定"}, {"Button2", "取消"}, {"Button3", "应用"}};
-    QList<QPushButton*> made;
-    for (const auto& c : captions) {
-        auto* b = new QPushButton(QString::fromUtf8(c.second), this);
-        b->setObjectName(QString::fromLatin1(c.first));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        made << b;
-    }
+    const QList<QPushButton*> made =
+        FormSupport::addButtons(this, buttons, {{"Button1", "确定"}, {"Button2", "取消"}, {"Button3", "应用"}});
     connect(made.at(0), &QPushButton::clicked, this, &TDianNameSZForm::Button1Click);
     connect(made.at(1), &QPushButton::clicked, this, &TDianNameSZForm::Button2Click);
     connect(made.at(2), &QPushButton::clicked, this, &TDianNameSZForm::Button3Click);

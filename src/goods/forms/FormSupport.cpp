@@ -9,9 +9,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 namespace FormSupport {
 
@@ -79,6 +81,19 @@ void setEditable(QWidget* field, bool editable, bool teal)
     else
         field->setEnabled(editable);
     field->setStyleSheet(teal ? QStringLiteral("background-color: #80c0c0;") : QString());
+}
+
+QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row, const QList<QPair<const char*, const char*>>& buttons)
+{
+    QList<QPushButton*> made;
+    for (const auto& b : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(b.second), parent);
+        button->setObjectName(QString::fromLatin1(b.first));
+        button->setAutoDefault(false);
+        row->addWidget(button);
+        made << button;
+    }
+    return made;
 }
 
 void focusFirstEditable(const QList<QWidget*>& fields)

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QSortFilterProxyModel>
 #include <QString>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 class TableObject;
 
@@ -24,6 +27,10 @@ void setEditable(QWidget* field, bool editable, bool teal = false);
 
 // Gives the keyboard to the first of the fields the user can type in.
 void focusFirstEditable(const QList<QWidget*>& fields);
+
+// Buttons (objectName, caption) appended to row in order; none takes Enter.
+QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row,
+                               const QList<QPair<const char*, const char*>>& buttons);
 
 } // namespace FormSupport
 

@@ -82,16 +82,9 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    const QList<QPair<const char*, const char*>> captions = {
-        {"Button1", "新增"}, {"Button2", "保存"}, {"Button3", "删除"}, {"Button4", "打印"}, {"Button5", "退出"}};
-    QList<QPushButton*> made;
-    for (const auto& c : captions) {
-        auto* b = new QPushButton(QString::fromUtf8(c.second), this);
-        b->setObjectName(QString::fromLatin1(c.first));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        made << b;
-    }
+    const QList<QPushButton*> made = FormSupport::addButtons(
+        this, buttons,
+        {{"Button1", "新增"}, {"Button2", "保存"}, {"Button3", "删除"}, {"Button4", "打印"}, {"Button5", "退出"}});
     connect(made.at(0), &QPushButton::clicked, this, &TYuanGongGLForm::Button1Click);
     connect(made.at(1), &QPushButton::clicked, this, &TYuanGongGLForm::Button2Click);
     connect(made.at(2), &QPushButton::clicked, this, &TYuanGongGLForm::Button3Click);
