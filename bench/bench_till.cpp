@@ -196,9 +196,5 @@ BENCHMARK(BM_SaveTransaction_vs_raw)->Iterations(500)->Unit(benchmark::kMicrosec
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks<QCoreApplication>(argc, argv);
 }

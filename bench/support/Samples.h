@@ -44,3 +44,15 @@ void timed(Samples& samples, F&& operation)
     operation();
     samples.add(Samples::Clock::now() - start);
 }
+
+// Runs the registered benchmarks inside a Qt application of type App (the database and
+// the windows need one).
+template <typename App>
+int runBenchmarks(int argc, char** argv)
+{
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
