@@ -65,6 +65,18 @@ inline void fillOperatorList(QComboBox* box, const QStringList& names)
         box->setCurrentIndex(0);
 }
 
+// Shows the operator prompt afresh: the list filled again, the password empty and focused.
+inline void resetOperatorPrompt(QWidget* parent, QComboBox* names, QLineEdit* password)
+{
+    try {
+        fillOperatorList(names, OperatorService::operatorNames());
+    } catch (const DbError& e) {
+        MessageBox::error(parent, e.text());
+    }
+    password->clear();
+    password->setFocus();
+}
+
 // Checks the typed password of the chosen operator; a wrong one shows refusal, a database
 // failure its own text. True when the operator may go on.
 inline bool passwordAccepted(QWidget* parent, const QString& name, const QString& typed, const QString& refusal)

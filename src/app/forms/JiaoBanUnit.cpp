@@ -55,13 +55,7 @@ void TJiaoBanForm::showEvent(QShowEvent* event)
 
 void TJiaoBanForm::FormShow()
 {
-    try {
-        fillOperatorList(m_ComboBox1, OperatorService::operatorNames());
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
-    }
-    m_Edit1->clear();
-    m_Edit1->setFocus();
+    resetOperatorPrompt(this, m_ComboBox1, m_Edit1);
 }
 
 void TJiaoBanForm::Button2Click()

@@ -69,13 +69,7 @@ void TLoginForm::showEvent(QShowEvent* event)
 void TLoginForm::FormShow()
 {
     m_operator.clear();
-    try {
-        fillOperatorList(m_ComboBox1, OperatorService::operatorNames());
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
-    }
-    m_Edit1->clear();
-    m_Edit1->setFocus();
+    resetOperatorPrompt(this, m_ComboBox1, m_Edit1);
 }
 
 void TLoginForm::Button1Click()
