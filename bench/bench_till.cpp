@@ -5,7 +5,7 @@
 #include "support/Samples.h"
 
 #include "cashier/Till.h"
-#include "cashier/WalCheckpointer.h"
+#include "data/WalCheckpointer.h"
 #include "common/Session.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"

@@ -1,5 +1,7 @@
 #include "app/OperatorService.h"
 
+#include "data/ChangeMarks.h"
+
 #include "common/Session.h"
 #include "data/DbError.h"
 #include "data/PasswordHash.h"
@@ -57,22 +59,12 @@ QList<int> rightsOf(const QString& name)
 void saveRights(const QString& name, int branch, const QList<int>& rights)
 {
     Transaction tx;
-    QSqlQuery held = Sql::exec(QStringLiteral("SELECT OPXM, R_ID FROM RIGHT_TAB WHERE OPXM = ?"), {name});
-    while (held.next()) {
-        try {
-            Sql::exec(QStringLiteral("INSERT INTO RIGHT_TAB_DEL(QYBH, OPXM, R_ID) VALUES(?, ?, ?)"),
-                      {branch, held.value(0), held.value(1)});
-        } catch (const DbError& e) {
-            if (!e.isKeyViolation())
-                throw;
-            // The tombstone is already there from an earlier save.
-        }
-    }
-    Sql::exec(QStringLiteral("DELETE FROM RIGHT_TAB WHERE OPXM = ?"), {name});
-    for (int right : rights) {
-        Sql::exec(QStringLiteral("INSERT INTO RIGHT_TAB(UP_STATE, QYBH, OPXM, R_ID, SM) VALUES(?, ?, ?, ?, ?)"),
-                  {UpState::pending(), branch, name, right, Rights::caption(right)});
-    }
+    const QSqlDatabase db = Sql::db();
+    ChangeMarks::remove(db, QStringLiteral("RIGHT_TAB"), QStringLiteral("OPXM = ?"), {name});
+    const QStringList columns = {QStringLiteral("QYBH"), QStringLiteral("OPXM"), QStringLiteral("R_ID"),
+                                 QStringLiteral("SM")};
+    for (int right : rights)
+        ChangeMarks::insert(db, QStringLiteral("RIGHT_TAB"), columns, {branch, name, right, Rights::caption(right)});
     tx.commit();
 }
 

@@ -1,18 +1,21 @@
 #include "cashier/Till.h"
 
 #include "cashier/BasketModel.h"
-#include "cashier/StatementCache.h"
 #include "cashier/TillInput.h"
 #include "common/Clock.h"
 #include "common/LocalSettings.h"
 #include "common/Session.h"
 #include "common/TextFormat.h"
+#include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/Parameters.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
+#include "data/StatementCache.h"
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
+#include "goods/StockLedger.h"
+#include "members/CardLedger.h"
 
 #include <cmath>
 
@@ -47,17 +50,6 @@ QDate paramDate(const QVariant& v)
     return date;
 }
 
-// Points for an amount under parameter 13 (VALUE2 yuan earn VALUE3 points). An amount step
-// of 0, empty or not a number earns nothing rather than failing the sale.
-double pointsFor(double amount, const QVariant& step, const QVariant& points)
-{
-    const std::optional<double> perStep = TillInput::number(text(step));
-    const std::optional<double> earned = TillInput::number(text(points));
-    if (!perStep || *perStep == 0 || !earned)
-        return 0;
-    return (amount / *perStep) * *earned;
-}
-
 // Basket lines are committed without waiting for the disk flush; everything else keeps the
 // shop's full durability.
 class LineWriteDurability
@@ -67,12 +59,21 @@ public:
     {
         m_sql.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
     }
+    // Full durability back for everything after the line; a failure here is reported, since
+    // a sale settled without it could be lost to a power cut.
+    void restore()
+    {
+        m_sql.exec(QStringLiteral("PRAGMA synchronous = FULL"));
+        m_restored = true;
+    }
     ~LineWriteDurability()
     {
+        if (m_restored)
+            return;
         try {
             m_sql.exec(QStringLiteral("PRAGMA synchronous = FULL"));
         } catch (const DbError&) {
-            // Nothing to do here; the connection keeps NORMAL until the next line restores it.
+            // Already failing with the line's own error; the next line tries again.
         }
     }
     LineWriteDurability(const LineWriteDurability&) = delete;
@@ -80,12 +81,13 @@ public:
 
 private:
     StatementCache& m_sql;
+    bool m_restored = false;
 };
 
 } // namespace
 
 Till::Till(QObject* parent, const QString& connection)
-    : QObject(parent), m_connection(connection), m_sql(std::make_unique<StatementCache>(connection))
+    : QObject(parent), m_connection(connection), m_sql(&StatementCache::of(connection))
 {
     m_model = new BasketModel(&m_lines, this);
 }
@@ -99,7 +101,7 @@ QSqlDatabase Till::database() const
 
 int Till::currentBranch() const
 {
-    return m_sql->scalar(QStringLiteral("SELECT QYBH FROM DNSZ_TAB")).toInt();
+    return ChangeMarks::ownBranch(database());
 }
 
 QString Till::modeText(SaleMode mode)
@@ -328,15 +330,17 @@ int Till::linePercent(const GoodsRow& goods) const
 
 void Till::insertLine(BasketLine& line, int branch)
 {
-    QSqlQuery& q = m_sql->exec(
-        QStringLiteral("INSERT INTO SYSPMX_TAB (DJH, BH, TXM, MC, XHBH, XHMC, SBBH, SBMC, SL, DJ, ZK, JE, DWBH, DWMC, "
-                       "RQ, QYBH, UP_STATE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    static const QStringList columns = {
+        QStringLiteral("DJH"),  QStringLiteral("BH"),   QStringLiteral("TXM"),  QStringLiteral("MC"),
+        QStringLiteral("XHBH"), QStringLiteral("XHMC"), QStringLiteral("SBBH"), QStringLiteral("SBMC"),
+        QStringLiteral("SL"),   QStringLiteral("DJ"),   QStringLiteral("ZK"),   QStringLiteral("JE"),
+        QStringLiteral("DWBH"), QStringLiteral("DWMC"), QStringLiteral("RQ"),   QStringLiteral("QYBH")};
+    line.rowid = ChangeMarks::insert(
+        database(), QStringLiteral("SYSPMX_TAB"), columns,
         {m_receiptNo, line.goodsNo, line.barcode, line.name, nullIfEmpty(line.modelNo),
          line.modelNo.isNull() ? QVariant() : QVariant(line.modelName), nullIfEmpty(line.colourNo),
          line.modelNo.isNull() ? QVariant() : QVariant(line.colourName), line.quantity, line.price, line.percent,
-         line.amount, nullIfEmpty(line.unitNo), line.unitName, TextFormat::isoDateTime(line.rungUp), branch,
-         UpState::pending()});
-    line.rowid = q.lastInsertId().toLongLong();
+         line.amount, nullIfEmpty(line.unitNo), line.unitName, TextFormat::isoDateTime(line.rungUp), branch});
 }
 
 int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock)
@@ -391,6 +395,7 @@ int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& ch
         // lines, never a settled sale.
         LineWriteDurability relaxed(*m_sql);
         insertLine(line, branch);
+        relaxed.restore();
     }
     m_model->beginAppend();
     m_lines.append(line);
@@ -413,8 +418,8 @@ void Till::RepriceAllLines(int percent)
         for (BasketLine& line : lines) {
             line.percent = percent;
             line.amount = ((double(line.quantity) * line.price) * double(percent)) / 100.0;
-            Sql::exec(database(), QStringLiteral("UPDATE SYSPMX_TAB SET ZK = ?, JE = ?, UP_STATE = ? WHERE rowid = ?"),
-                      {line.percent, line.amount, UpState::pending(), line.rowid});
+            ChangeMarks::update(database(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("ZK = ?, JE = ?"),
+                                QStringLiteral("rowid = ?"), {line.percent, line.amount, line.rowid});
         }
         tx.commit();
     }
@@ -463,8 +468,8 @@ bool Till::changePrice(int row, double price)
     BasketLine line = m_lines.at(row);
     line.price = price;
     line.amount = ((double(line.quantity) * price) * double(line.percent)) / 100.0;
-    Sql::exec(database(), QStringLiteral("UPDATE SYSPMX_TAB SET DJ = ?, JE = ?, UP_STATE = ? WHERE rowid = ?"),
-              {line.price, line.amount, UpState::pending(), line.rowid});
+    ChangeMarks::update(database(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("DJ = ?, JE = ?"),
+                        QStringLiteral("rowid = ?"), {line.price, line.amount, line.rowid});
     m_lines[row] = line;
     m_model->rowChanged(row);
     recompute();
@@ -495,11 +500,10 @@ bool Till::changeModel(int row, const ModelRow& model)
     line.modelName = model.modelName;
     line.colourNo = model.colourNo;
     line.colourName = model.colourName;
-    Sql::exec(
-        database(),
-        QStringLiteral("UPDATE SYSPMX_TAB SET XHBH = ?, XHMC = ?, SBBH = ?, SBMC = ?, UP_STATE = ? WHERE rowid = ?"),
-        {nullIfEmpty(line.modelNo), line.modelName, nullIfEmpty(line.colourNo), line.colourName, UpState::pending(),
-         line.rowid});
+    ChangeMarks::update(
+        database(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("XHBH = ?, XHMC = ?, SBBH = ?, SBMC = ?"),
+        QStringLiteral("rowid = ?"),
+        {nullIfEmpty(line.modelNo), line.modelName, nullIfEmpty(line.colourNo), line.colourName, line.rowid});
     m_lines[row] = line;
     m_model->rowChanged(row);
     Q_EMIT activity();
@@ -511,26 +515,12 @@ bool Till::changeModel(int row, const ModelRow& model)
 
 bool Till::cardExists(const QString& cardNo, const QSqlDatabase& db)
 {
-    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM HY_INFO WHERE KH = ?"), {cardNo}).isNull();
+    return CardLedger(db).exists(cardNo);
 }
 
 std::optional<MemberInfo> Till::readMember(const QString& cardNo) const
 {
-    QSqlQuery q =
-        Sql::exec(database(),
-                  QStringLiteral("SELECT KH, CKR, GKLX, YHFS, KNJE, ZK, LJXF, JF FROM HY_INFO WHERE KH = ?"), {cardNo});
-    if (!q.next())
-        return std::nullopt;
-    MemberInfo m;
-    m.cardNo = text(q.value(0));
-    m.holder = text(q.value(1));
-    m.cardType = text(q.value(2));
-    m.mode = text(q.value(3));
-    m.balance = q.value(4).toDouble();
-    m.percent = q.value(5);
-    m.spent = q.value(6).toDouble();
-    m.points = q.value(7).toDouble();
-    return m;
+    return CardLedger(database()).read(cardNo);
 }
 
 int Till::memberPercent(const MemberInfo& m, int current)
@@ -616,49 +606,42 @@ SavedSale Till::SaveTransaction(const Payment& payment)
     sale.payment = payment;
 
     const QString when = TextFormat::isoDateTime(sale.savedAt);
-    const QString pending = UpState::pending();
     // A return puts back what a sale takes: stock rises, sold counts and the member's
     // spending and points fall by what the sale would have added.
     const double sign = m_mode == SaleMode::Return ? -1.0 : 1.0;
 
     Transaction tx(db);
     sale.branch = currentBranch();
-    m_sql->exec(
-        QStringLiteral("INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, XJ, HYK, "
-                       "XFQ, MD, YHK, HYKXJ, QYBH, UP_STATE) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {sale.receiptNo, modeText(sale.mode), when, sale.total, sale.percent, sale.tendered, sale.change,
-         sale.rounding ? 1 : 0, sale.cardNo, sale.cashier, sale.assistant, payment.cash, payment.cardPay,
-         payment.voucher, payment.free, payment.bankCard, payment.memberCash, sale.branch, pending});
+    ChangeMarks::insert(db, QStringLiteral("SYJL_TAB"),
+                        {QStringLiteral("DJH"), QStringLiteral("LB"), QStringLiteral("SYSJ"), QStringLiteral("JYJE"),
+                         QStringLiteral("ZK"), QStringLiteral("SKJE"), QStringLiteral("ZLJE"), QStringLiteral("SSWR"),
+                         QStringLiteral("HYKH"), QStringLiteral("SYY"), QStringLiteral("DGY"), QStringLiteral("XJ"),
+                         QStringLiteral("HYK"), QStringLiteral("XFQ"), QStringLiteral("MD"), QStringLiteral("YHK"),
+                         QStringLiteral("HYKXJ"), QStringLiteral("QYBH")},
+                        {sale.receiptNo, modeText(sale.mode), when, sale.total, sale.percent, sale.tendered,
+                         sale.change, sale.rounding ? 1 : 0, sale.cardNo, sale.cashier, sale.assistant, payment.cash,
+                         payment.cardPay, payment.voucher, payment.free, payment.bankCard, payment.memberCash,
+                         sale.branch});
 
+    const CardLedger cards(db);
     if (!sale.cardNo.isEmpty()) {
-        QSqlQuery& rule = m_sql->exec(QStringLiteral("SELECT VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
-                                      {int(Parameters::Points)});
-        if (rule.next())
-            sale.pointsAdded = pointsFor(sale.total, rule.value(0), rule.value(1));
-        rule.finish();
-        m_sql->exec(QStringLiteral("UPDATE HY_INFO SET LJXF = COALESCE(LJXF, 0) + ?, JF = COALESCE(JF, 0) + ?, "
-                                   "ZJXFRQ = ?, UP_STATE = ? WHERE KH = ?"),
-                    {sign * sale.total, sign * sale.pointsAdded, when, pending, sale.cardNo});
+        sale.pointsAdded = pointsForAmount(sale.total, db);
+        cards.creditSpending(sale.cardNo, sign * sale.total, sign * sale.pointsAdded, sale.savedAt);
     }
 
-    for (const BasketLine& line : sale.lines) {
-        const double taken = sign * double(line.quantity);
-        m_sql->exec(QStringLiteral("UPDATE SP_INFO SET KC = COALESCE(KC, 0) - ?, YSC = COALESCE(YSC, 0) + ?, "
-                                   "UP_STATE = ? WHERE BH = ?"),
-                    {taken, taken, pending, line.goodsNo});
-        if (!line.modelNo.isNull())
-            m_sql->exec(QStringLiteral("UPDATE XHKCMX_TAB SET KC = COALESCE(KC, 0) - ?, YMC = COALESCE(YMC, 0) + ?, "
-                                       "UP_STATE = ? WHERE SPBH = ? AND XHBH = ?"),
-                        {taken, taken, pending, line.goodsNo, line.modelNo});
-    }
+    const StockLedger stock(db);
+    for (const BasketLine& line : sale.lines)
+        stock.sell(line.goodsNo, line.modelNo, sign * double(line.quantity));
 
-    m_sql->exec(
-        QStringLiteral("INSERT INTO HYXFJL_TAB (UP_STATE, QYBH, XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, KH) "
-                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?)"),
-        {pending, sale.branch, when, sale.receiptNo,
-         m_mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费"), sign * sale.total, sale.cashier,
-         QStringLiteral("消费记录"), sale.cardNo});
+    CardHistoryRow history;
+    history.cardNo = sale.cardNo;
+    history.kind = CardHistoryKind::spending();
+    history.receiptNo = sale.receiptNo;
+    history.note = m_mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费");
+    history.amount = sign * sale.total;
+    history.operatorName = sale.cashier;
+    history.when = sale.savedAt;
+    cards.writeHistory(history);
     tx.commit();
 
     m_settled = true;

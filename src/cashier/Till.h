@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cashier/TillTypes.h"
+#include "common/UserError.h"
 
 #include <QObject>
 #include <QSqlDatabase>
@@ -15,14 +16,10 @@ class BasketModel;
 class StatementCache;
 
 // A refusal meant for the cashier (a card whose discount is not a whole number, ...).
-class TillError : public std::runtime_error
+class TillError : public UserError
 {
 public:
-    explicit TillError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    using UserError::UserError;
 };
 
 // The open transaction of the till: its receipt number, its basket, its member card and its
@@ -160,7 +157,7 @@ private:
     bool receiptInUse(const QString& receiptNo) const;
 
     QString m_connection;
-    std::unique_ptr<StatementCache> m_sql;
+    StatementCache* m_sql; // the connection's own
     BasketModel* m_model = nullptr;
     QString m_receiptNo;
     bool m_recovered = false;

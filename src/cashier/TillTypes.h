@@ -1,5 +1,7 @@
 #pragma once
 
+#include "members/MemberCard.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
@@ -58,20 +60,7 @@ struct BasketLine
 };
 
 // The member card attached to the open transaction.
-struct MemberInfo
-{
-    QString cardNo;     // KH
-    QString holder;     // CKR
-    QString cardType;   // GKLX
-    QString mode;       // YHFS
-    double balance = 0; // KNJE
-    QVariant percent;   // ZK as stored
-    double spent = 0;   // LJXF
-    double points = 0;  // JF
-
-    static QString memberPriceMode() { return QStringLiteral("使用会员价"); }
-    static QString memberDiscountMode() { return QStringLiteral("会员折扣"); }
-};
+using MemberInfo = MemberCard;
 
 enum class SaleMode { Sale, Return };
 

@@ -5,27 +5,28 @@
 #include "data/Sql.h"
 #include "data/Transaction.h"
 
-#include <functional>
-#include <vector>
-
 namespace {
 
-void createSchema(const QSqlDatabase& db)
+void createFirstVersion(const QSqlDatabase& db, const SqlDialect& dialect)
 {
-    const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
-    for (const TableDef& table : Schema::shopTables()) {
+    for (const TableDef& table : Schema::firstVersionTables()) {
         for (const QString& statement : dialect.createTable(table))
             Sql::execRaw(db, statement);
     }
     InitialContent::write(db);
 }
 
-const std::vector<std::function<void(const QSqlDatabase&)>>& steps()
+void runStep(const QSqlDatabase& db, const SqlDialect& dialect, const MigrationStep& step, QList<TableDef>& tables)
 {
-    static const std::vector<std::function<void(const QSqlDatabase&)>> list = {
-        createSchema, // 1
-    };
-    return list;
+    if (step.before)
+        step.before(db);
+    for (const SchemaChange& change : step.changes) {
+        for (const QString& statement : dialect.apply(change, tables))
+            Sql::execRaw(db, statement);
+        change.applyTo(tables);
+    }
+    if (step.after)
+        step.after(db);
 }
 
 } // namespace
@@ -34,15 +35,30 @@ namespace Migrations {
 
 int latest()
 {
-    return static_cast<int>(steps().size());
+    return 1 + static_cast<int>(laterSteps().size());
+}
+
+int versionOf(const QSqlDatabase& db)
+{
+    return SqlDialect::forDriver(db.driverName()).readVersion(db);
 }
 
 void run(const QSqlDatabase& db, int fromVersion)
 {
+    const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
+    // The tables as they stand at fromVersion.
+    QList<TableDef> tables = Schema::firstVersionTables();
+    for (int version = 2; version <= fromVersion && version <= latest(); ++version) {
+        for (const SchemaChange& change : laterSteps().at(version - 2).changes)
+            change.applyTo(tables);
+    }
     for (int version = fromVersion + 1; version <= latest(); ++version) {
         Transaction tx(db);
-        steps()[static_cast<size_t>(version - 1)](db);
-        Sql::execRaw(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+        if (version == 1)
+            createFirstVersion(db, dialect);
+        else
+            runStep(db, dialect, laterSteps().at(version - 2), tables);
+        dialect.writeVersion(db, version);
         tx.commit();
     }
 }

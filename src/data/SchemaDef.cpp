@@ -1,5 +1,8 @@
 #include "data/SchemaDef.h"
 
+#include "data/Migrations.h"
+#include "data/SchemaChange.h"
+
 int TableDef::columnIndex(const QString& column) const
 {
     for (int i = 0; i < columns.size(); ++i) {
@@ -51,14 +54,38 @@ ColumnDef c(const char* name, ColumnType type, const char* defaultSql = nullptr)
     return def;
 }
 
-ColumnDef t(const char* name) { return c(name, ColumnType::Text); }
-ColumnDef i(const char* name) { return c(name, ColumnType::Integer); }
-ColumnDef n(const char* name) { return c(name, ColumnType::Number); }
-ColumnDef b(const char* name) { return c(name, ColumnType::Boolean); }
-ColumnDef d(const char* name) { return c(name, ColumnType::Date); }
-ColumnDef dt(const char* name) { return c(name, ColumnType::DateTime); }
-ColumnDef upState() { return c("UP_STATE", ColumnType::Text, ""); }
-ColumnDef percent(const char* name) { return c(name, ColumnType::Number, "100"); }
+ColumnDef t(const char* name)
+{
+    return c(name, ColumnType::Text);
+}
+ColumnDef i(const char* name)
+{
+    return c(name, ColumnType::Integer);
+}
+ColumnDef n(const char* name)
+{
+    return c(name, ColumnType::Number);
+}
+ColumnDef b(const char* name)
+{
+    return c(name, ColumnType::Boolean);
+}
+ColumnDef d(const char* name)
+{
+    return c(name, ColumnType::Date);
+}
+ColumnDef dt(const char* name)
+{
+    return c(name, ColumnType::DateTime);
+}
+ColumnDef upState()
+{
+    return c("UP_STATE", ColumnType::Text, "");
+}
+ColumnDef percent(const char* name)
+{
+    return c(name, ColumnType::Number, "100");
+}
 ColumnDef nullable(ColumnDef def)
 {
     def.defaultSql.clear();
@@ -72,8 +99,14 @@ ColumnDef keyCol(ColumnDef def)
     return def;
 }
 
-IndexDef idx(QStringList columns) { return IndexDef{std::move(columns), false}; }
-IndexDef uniq(QStringList columns) { return IndexDef{std::move(columns), true}; }
+IndexDef idx(QStringList columns)
+{
+    return IndexDef{std::move(columns), false};
+}
+IndexDef uniq(QStringList columns)
+{
+    return IndexDef{std::move(columns), true};
+}
 
 QStringList L(std::initializer_list<const char*> names)
 {
@@ -88,25 +121,30 @@ TableDef table(const char* name, QList<ColumnDef> columns, QList<IndexDef> index
     return TableDef{QString::fromLatin1(name), std::move(columns), std::move(indexes)};
 }
 
-QList<TableDef> makeTables()
+} // namespace
+
+namespace Schema {
+
+// The schema of the first version, frozen: later changes are migration steps.
+QList<TableDef> firstVersionTables()
 {
     QList<TableDef> tables;
 
     // System tables.
     tables << table("OBJ_ID", {keyCol(i("CLASS_ID")), i("NEXT_OBJ_ID"), nullable(t("ID_CHANGE_FLAG"))},
                     {uniq(L({"CLASS_ID"}))});
-    tables << table("PARAMS_TAB",
-                    {keyCol(i("P_ID")), nullable(t("VALUE1")), nullable(t("VALUE2")), nullable(t("VALUE3")),
-                     i("QYBH"), upState()},
-                    {uniq(L({"P_ID"}))});
+    tables << table(
+        "PARAMS_TAB",
+        {keyCol(i("P_ID")), nullable(t("VALUE1")), nullable(t("VALUE2")), nullable(t("VALUE3")), i("QYBH"), upState()},
+        {uniq(L({"P_ID"}))});
     tables << table("DNSZ_TAB", {i("QYBH"), t("MC")});
     tables << table("OP_TAB", {t("XM"), nullable(t("PW")), t("BZ"), i("QYBH"), upState()}, {idx(L({"XM"}))});
     tables << table("RIGHT_TAB", {t("OPXM"), i("R_ID"), t("SM"), i("QYBH"), upState()}, {idx(L({"OPXM"}))});
 
     // Reference dictionaries.
     tables << table("GYS_TAB",
-                    {i("BH"), t("MC"), t("LXR"), n("LXDH"), n("SJ"), n("CZ"), t("E_MAIL"), t("WZ"), t("YB"),
-                     t("DZ"), t("SM"), upState()},
+                    {i("BH"), t("MC"), t("LXR"), n("LXDH"), n("SJ"), n("CZ"), t("E_MAIL"), t("WZ"), t("YB"), t("DZ"),
+                     t("SM"), upState()},
                     {idx(L({"BH"}))});
     for (const char* dict : {"DW_TAB", "SB_TAB", "XH_TAB"})
         tables << table(dict, {i("BH"), t("MC"), upState()}, {idx(L({"BH"}))});
@@ -118,41 +156,36 @@ QList<TableDef> makeTables()
                     {idx(L({"KLX"}))});
     tables << table("QY_TAB", {i("BH"), t("MC"), t("ADDR"), t("TEL"), t("BZ"), upState()}, {idx(L({"BH"}))});
     tables << table("SERVER_INFO", {i("BH"), t("HOST"), t("IP"), upState()}, {idx(L({"BH"}))});
-    tables << table("STAFF_TAB",
-                    {t("GH"), t("XM"), t("XB"), d("SR"), t("ZJH"), t("DH"), t("DZ"), i("QYBH"), upState()},
+    tables << table("STAFF_TAB", {t("GH"), t("XM"), t("XB"), d("SR"), t("ZJH"), t("DH"), t("DZ"), i("QYBH"), upState()},
                     {idx(L({"GH", "QYBH"}))});
 
     // Goods and stock.
     tables << table("SPFL_TAB", {i("BH"), t("LM"), t("SM"), c("P_BH", ColumnType::Integer, "-1"), i("QYBH"), upState()},
                     {idx(L({"BH", "QYBH"})), idx(L({"P_BH"}))});
-    const QList<ColumnDef> goodsColumns = {
-        keyCol(t("BH")), t("TXM"),      t("MC"),       t("GG"),       i("LBBH"),     t("LBMC"),
-        i("DWBH"),       t("DWMC"),     n("KC"),       n("YSC"),      n("LSJ"),      n("JHJ"),
-        percent("CXZK"), percent("HYZK"), n("BJSL"),   n("BZQ"),      t("SPCD"),     t("JJ"),
-        b("SFCX"),       b("SFDZ"),     b("SFJF"),     b("SFPD"),     n("PDSL"),     i("QYBH"),
-        upState()};
-    tables << table("SP_INFO", goodsColumns,
-                    {uniq(L({"BH", "QYBH"})), idx(L({"TXM"})), idx(L({"LBBH"}))});
+    const QList<ColumnDef> goodsColumns = {keyCol(t("BH")), t("TXM"),  t("MC"),         t("GG"),         i("LBBH"),
+                                           t("LBMC"),       i("DWBH"), t("DWMC"),       n("KC"),         n("YSC"),
+                                           n("LSJ"),        n("JHJ"),  percent("CXZK"), percent("HYZK"), n("BJSL"),
+                                           n("BZQ"),        t("SPCD"), t("JJ"),         b("SFCX"),       b("SFDZ"),
+                                           b("SFJF"),       b("SFPD"), n("PDSL"),       i("QYBH"),       upState()};
+    tables << table("SP_INFO", goodsColumns, {uniq(L({"BH", "QYBH"})), idx(L({"TXM"})), idx(L({"LBBH"}))});
     tables << table("XHKCMX_TAB",
                     {t("SPBH"), i("XHBH"), t("XHMC"), i("SBBH"), t("SBMC"), n("KC"), n("YMC"), i("QYBH"), upState()},
                     {idx(L({"SPBH", "XHBH", "QYBH"}))});
     tables << table("JTH_TAB",
                     {t("DJH"), t("DJLB"), t("GYS"), d("JHRQ"), t("RLR"), d("RLSJ"), n("JE"), i("QYBH"), upState()},
                     {idx(L({"DJH"})), idx(L({"JHRQ"}))});
-    tables << table("JTHMX_TAB",
-                    {t("DJH"), t("SPBH"), t("SPMC"), n("SL"), n("JHJ"), n("JE"), i("QYBH"), upState()},
+    tables << table("JTHMX_TAB", {t("DJH"), t("SPBH"), t("SPMC"), n("SL"), n("JHJ"), n("JE"), i("QYBH"), upState()},
                     {idx(L({"DJH", "SPBH"})), idx(L({"SPBH"}))});
     tables << table("JTHXHMX_TAB",
                     {t("DJH"), t("SPBH"), i("XHBH"), t("XHMC"), i("SBBH"), t("SBMC"), n("SL"), i("QYBH"), upState()},
                     {idx(L({"DJH", "SPBH", "XHBH"}))});
     tables << table("PDJL_TAB",
-                    {i("PC"), t("SPBH"), t("SPMC"), n("PDQSL"), n("PDSL"), b("PDBS"), dt("PDSJ"), i("QYBH"),
-                     upState()},
+                    {i("PC"), t("SPBH"), t("SPMC"), n("PDQSL"), n("PDSL"), b("PDBS"), dt("PDSJ"), i("QYBH"), upState()},
                     {idx(L({"PC", "SPBH"}))});
-    tables << table("PDMX_TAB",
-                    {i("PC"), t("SPBH"), i("XHBH"), t("XHMC"), i("SBBH"), t("SBMC"), n("PDQSL"), n("PDSL"),
-                     i("QYBH"), upState()},
-                    {idx(L({"PC", "SPBH", "XHBH"}))});
+    tables << table(
+        "PDMX_TAB",
+        {i("PC"), t("SPBH"), i("XHBH"), t("XHMC"), i("SBBH"), t("SBMC"), n("PDQSL"), n("PDSL"), i("QYBH"), upState()},
+        {idx(L({"PC", "SPBH", "XHBH"}))});
     QList<ColumnDef> stagingColumns = goodsColumns;
     stagingColumns.first() = t("BH");
     tables << table("SP_INFO_LS", stagingColumns);
@@ -169,20 +202,27 @@ QList<TableDef> makeTables()
                     {idx(L({"DJH"})), idx(L({"RQ"})), idx(L({"BH"}))});
 
     // Members.
-    tables << table("HY_INFO",
-                    {keyCol(t("KH")), c("ZT", ColumnType::Text, "'正常'"), d("SCRQ"), t("CKR"), n("KNJE"), n("LJXF"),
-                     n("JF"), t("GKLX"), t("JB"), n("KF"), percent("ZK"), c("YHFS", ColumnType::Text, "'不优惠'"),
-                     b("QXXF"), d("DQRQ"), i("XFCS"), nullable(t("PW")), d("GKSR"), t("SJ"), t("GKDH"), t("ZJH"),
-                     t("BZ"), dt("ZJXFRQ"), dt("JFJSSJ"), upState()},
+    tables << table("HY_INFO", {keyCol(t("KH")), c("ZT", ColumnType::Text, "'正常'"),
+                                d("SCRQ"),       t("CKR"),
+                                n("KNJE"),       n("LJXF"),
+                                n("JF"),         t("GKLX"),
+                                t("JB"),         n("KF"),
+                                percent("ZK"),   c("YHFS", ColumnType::Text, "'不优惠'"),
+                                b("QXXF"),       d("DQRQ"),
+                                i("XFCS"),       nullable(t("PW")),
+                                d("GKSR"),       t("SJ"),
+                                t("GKDH"),       t("ZJH"),
+                                t("BZ"),         dt("ZJXFRQ"),
+                                dt("JFJSSJ"),    upState()},
                     {uniq(L({"KH"}))});
     tables << table("HYXFJL_TAB",
                     {t("KH"), dt("XFRQ"), t("DJH"), t("XFSM"), n("XFJE"), n("CKJE"), n("JCJE"), t("CZY"), t("XFLX"),
                      i("QYBH"), upState()},
                     {idx(L({"KH", "XFRQ"})), idx(L({"XFRQ"})), idx(L({"DJH"}))});
-    tables << table("SKTC_TAB",
-                    {t("GH"), t("KH"), t("LX"), t("TIFS"), n("TC"), n("CKJE"), dt("TISJ"), t("SYY"), i("QYBH"),
-                     upState()},
-                    {idx(L({"GH", "TISJ"})), idx(L({"TISJ"}))});
+    tables << table(
+        "SKTC_TAB",
+        {t("GH"), t("KH"), t("LX"), t("TIFS"), n("TC"), n("CKJE"), dt("TISJ"), t("SYY"), i("QYBH"), upState()},
+        {idx(L({"GH", "TISJ"})), idx(L({"TISJ"}))});
 
     // Tombstones: keys of rows deleted here, for replication.
     for (const char* name : {"GYS_TAB_DEL", "DW_TAB_DEL", "SB_TAB_DEL", "XH_TAB_DEL", "XFSM_TAB_DEL", "QY_TAB_DEL"})
@@ -200,18 +240,16 @@ QList<TableDef> makeTables()
     return tables;
 }
 
-} // namespace
-
-namespace Schema {
-
-int currentVersion()
-{
-    return 1;
-}
-
 const QList<TableDef>& shopTables()
 {
-    static const QList<TableDef> tables = makeTables();
+    static const QList<TableDef> tables = [] {
+        QList<TableDef> all = firstVersionTables();
+        for (const MigrationStep& step : Migrations::laterSteps()) {
+            for (const SchemaChange& change : step.changes)
+                change.applyTo(all);
+        }
+        return all;
+    }();
     return tables;
 }
 

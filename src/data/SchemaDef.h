@@ -36,11 +36,12 @@ struct TableDef
 
 namespace Schema {
 
-// Version of the shop schema that this build writes; PRAGMA user_version holds it.
-int currentVersion();
-
-// Every table of the shop database, tombstone tables and the staging list included.
+// Every table of the shop database as this build writes it (the first version with every
+// migration step applied), tombstone tables and the staging list included.
 const QList<TableDef>& shopTables();
+
+// The tables of the first version, as migration step 1 creates them.
+QList<TableDef> firstVersionTables();
 const TableDef* findTable(const QString& name);
 
 // Tables that carry a change mark (UP_STATE).

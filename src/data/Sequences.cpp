@@ -57,17 +57,3 @@ QVariant takeDaily(int classId, const QString& prefix)
 }
 
 } // namespace Sequences
-
-namespace Branch {
-
-int current(const QSqlDatabase& db)
-{
-    return Sql::scalar(db, QStringLiteral("SELECT QYBH FROM DNSZ_TAB")).toInt();
-}
-
-int current()
-{
-    return current(Sql::db());
-}
-
-} // namespace Branch

@@ -34,9 +34,3 @@ QVariant takeDaily(int classId, const QString& prefix, const QSqlDatabase& db);
 QVariant takeDaily(int classId, const QString& prefix);
 
 } // namespace Sequences
-
-// This shop's own branch number, the single row of DNSZ_TAB (0 when it is missing).
-namespace Branch {
-int current(const QSqlDatabase& db);
-int current();
-} // namespace Branch

@@ -44,7 +44,7 @@ FileState readState(const QSqlDatabase& db)
 {
     FileState state;
     state.applicationId = Sql::scalar(db, QStringLiteral("PRAGMA application_id")).toInt();
-    state.userVersion = Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
+    state.userVersion = Migrations::versionOf(db);
     state.tableCount = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toInt();
     return state;
 }

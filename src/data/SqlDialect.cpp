@@ -1,5 +1,7 @@
 #include "data/SqlDialect.h"
 
+#include "data/Sql.h"
+
 SqlDialect SqlDialect::forDriver(const QString& driverName)
 {
     return SqlDialect(driverName == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite);
@@ -23,32 +25,118 @@ QString SqlDialect::columnType(ColumnType type) const
     return QStringLiteral("TEXT");
 }
 
+QString SqlDialect::columnSql(const ColumnDef& column) const
+{
+    QString sql = column.name + QLatin1Char(' ') + columnType(column.type);
+    if (column.required) {
+        sql += QStringLiteral(" NOT NULL");
+        if (column.type == ColumnType::Text)
+            sql += QStringLiteral(" CHECK (") + column.name + QStringLiteral(" <> '')");
+    }
+    if (!column.defaultSql.isEmpty())
+        sql += QStringLiteral(" DEFAULT ") + column.defaultSql;
+    return sql;
+}
+
+QString SqlDialect::createIndex(const QString& table, const IndexDef& index) const
+{
+    const QString name = (index.unique ? QStringLiteral("UX_") : QStringLiteral("IX_")) + table + QLatin1Char('_') +
+                         index.columns.join(QLatin1Char('_'));
+    return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString()) +
+           QStringLiteral("INDEX ") + name + QStringLiteral(" ON ") + table + QStringLiteral(" (") +
+           index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
 QStringList SqlDialect::createTable(const TableDef& table, const QStringList& extraColumns) const
 {
-    QStringList columnSql;
-    for (const ColumnDef& column : table.columns) {
-        QString sql = column.name + QLatin1Char(' ') + columnType(column.type);
-        if (column.required) {
-            sql += QStringLiteral(" NOT NULL");
-            if (column.type == ColumnType::Text)
-                sql += QStringLiteral(" CHECK (") + column.name + QStringLiteral(" <> '')");
-        }
-        if (!column.defaultSql.isEmpty())
-            sql += QStringLiteral(" DEFAULT ") + column.defaultSql;
-        columnSql << sql;
-    }
+    QStringList columns;
+    for (const ColumnDef& column : table.columns)
+        columns << columnSql(column);
     for (const QString& extra : extraColumns)
-        columnSql << extra + QStringLiteral(" TEXT");
+        columns << extra + QStringLiteral(" TEXT");
 
     QStringList statements;
     statements << QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (") +
-                      columnSql.join(QStringLiteral(", ")) + QLatin1Char(')');
-    for (const IndexDef& index : table.indexes) {
-        const QString name = (index.unique ? QStringLiteral("UX_") : QStringLiteral("IX_")) + table.name +
-                             QLatin1Char('_') + index.columns.join(QLatin1Char('_'));
-        statements << QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString()) +
-                          QStringLiteral("INDEX ") + name + QStringLiteral(" ON ") + table.name + QStringLiteral(" (") +
-                          index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
-    }
+                      columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+    for (const IndexDef& index : table.indexes)
+        statements << createIndex(table.name, index);
     return statements;
+}
+
+QStringList SqlDialect::apply(const SchemaChange& change, const QList<TableDef>& before) const
+{
+    switch (change.kind) {
+    case SchemaChange::Kind::AddTable:
+        return createTable(change.newTable);
+    case SchemaChange::Kind::AddColumn:
+        return {QStringLiteral("ALTER TABLE ") + change.table + QStringLiteral(" ADD COLUMN ") +
+                columnSql(change.column)};
+    case SchemaChange::Kind::AddIndex:
+        return {createIndex(change.table, change.index)};
+    case SchemaChange::Kind::RetypeColumn:
+        break;
+    }
+    const QString& column = change.column.name;
+    if (m_engine == Engine::PostgreSQL) {
+        return {QStringLiteral("ALTER TABLE ") + change.table + QStringLiteral(" ALTER COLUMN ") + column +
+                QStringLiteral(" TYPE ") + columnType(change.column.type) + QStringLiteral(" USING ") + column +
+                QStringLiteral("::") + columnType(change.column.type)};
+    }
+    // SQLite cannot change a column's type: the table is copied into one of the new shape,
+    // keeping every rowid. A whole number stored as REAL becomes text without ".0".
+    const TableDef* current = nullptr;
+    for (const TableDef& def : before) {
+        if (def.name == change.table)
+            current = &def;
+    }
+    if (!current)
+        return {};
+    QStringList names;
+    QStringList selected;
+    for (const ColumnDef& c : current->columns) {
+        names << c.name;
+        if (c.name == column && change.column.type == ColumnType::Text)
+            selected << QStringLiteral("CASE WHEN typeof(%1) = 'real' AND %1 = CAST(%1 AS INTEGER) "
+                                       "THEN CAST(CAST(%1 AS INTEGER) AS TEXT) ELSE %1 END")
+                            .arg(c.name);
+        else
+            selected << c.name;
+    }
+    TableDef copy = *current;
+    copy.name = change.table + QStringLiteral("__new");
+    copy.indexes.clear();
+    for (ColumnDef& c : copy.columns) {
+        if (c.name == column)
+            c = change.column;
+    }
+    QStringList statements = createTable(copy);
+    statements << QStringLiteral("INSERT INTO ") + copy.name + QStringLiteral(" (rowid, ") +
+                      names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT rowid, ") +
+                      selected.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + change.table;
+    statements << QStringLiteral("DROP TABLE ") + change.table;
+    statements << QStringLiteral("ALTER TABLE ") + copy.name + QStringLiteral(" RENAME TO ") + change.table;
+    // The old table's indexes went with it; they are made again.
+    for (const IndexDef& index : current->indexes)
+        statements << createIndex(change.table, index);
+    return statements;
+}
+
+int SqlDialect::readVersion(const QSqlDatabase& db) const
+{
+    if (m_engine == Engine::SQLite)
+        return Sql::scalar(db, QStringLiteral("PRAGMA user_version")).toInt();
+    if (!db.tables().contains(QStringLiteral("schema_version"), Qt::CaseInsensitive))
+        return 0;
+    return Sql::scalar(db, QStringLiteral("SELECT VERSION FROM SCHEMA_VERSION")).toInt();
+}
+
+void SqlDialect::writeVersion(const QSqlDatabase& db, int version) const
+{
+    if (m_engine == Engine::SQLite) {
+        Sql::execRaw(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
+        return;
+    }
+    Sql::execRaw(db, QStringLiteral("CREATE TABLE IF NOT EXISTS SCHEMA_VERSION (VERSION INTEGER NOT NULL)"));
+    Sql::exec(db, QStringLiteral("DELETE FROM SCHEMA_VERSION"));
+    Sql::exec(db, QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), {version});
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/SchemaChange.h"
 #include "data/SchemaDef.h"
+
+#include <QSqlDatabase>
 
 #include <QStringList>
 
@@ -15,10 +18,21 @@ public:
 
     Engine engine() const { return m_engine; }
     QString columnType(ColumnType type) const;
+    QString columnSql(const ColumnDef& column) const;
 
     // CREATE TABLE and CREATE INDEX statements for one table; extraColumns are appended
     // as text columns (the server's per-branch change marks).
     QStringList createTable(const TableDef& table, const QStringList& extraColumns = {}) const;
+    QString createIndex(const QString& table, const IndexDef& index) const;
+
+    // The statements that make one schema change on an existing database whose tables are
+    // described by before (SQLite rebuilds a table to change a column's type).
+    QStringList apply(const SchemaChange& change, const QList<TableDef>& before) const;
+
+    // Where a database keeps its schema version: PRAGMA user_version in SQLite, a table of
+    // its own in PostgreSQL. 0 when none was written yet. Throw DbError.
+    int readVersion(const QSqlDatabase& db) const;
+    void writeVersion(const QSqlDatabase& db, int version) const;
 
 private:
     Engine m_engine;

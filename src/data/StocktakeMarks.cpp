@@ -1,5 +1,6 @@
 #include "data/StocktakeMarks.h"
 
+#include "data/ChangeMarks.h"
 #include "data/Sql.h"
 #include "data/TableSpecs.h"
 
@@ -9,8 +10,8 @@ namespace StocktakeMarks {
 
 int clearAll()
 {
-    QSqlQuery query = Sql::exec(QStringLiteral("UPDATE SP_INFO SET SFPD = 0, UP_STATE = ?"), {UpState::pending()});
-    return query.numRowsAffected();
+    return ChangeMarks::update(Sql::db(), QStringLiteral("SP_INFO"), QStringLiteral("SFPD = 0"),
+                               QStringLiteral("1 = 1"), {});
 }
 
 } // namespace StocktakeMarks

@@ -1,6 +1,7 @@
 #include "data/TableObject.h"
 
 #include "common/TextFormat.h"
+#include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
@@ -8,6 +9,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPointer>
 #include <cmath>
 #include <stdexcept>
 
@@ -266,7 +268,7 @@ void TableObject::applyInsertDefaults(Row& row)
     for (const auto& d : m_spec.defaults)
         set(d.first, d.second);
     if (m_spec.branchDefault)
-        set(QStringLiteral("QYBH"), Branch::current(database()));
+        set(QStringLiteral("QYBH"), ChangeMarks::ownBranch(database()));
 }
 
 int TableObject::append()
@@ -307,10 +309,10 @@ bool TableObject::hasPendingChanges() const
 
 QVector<QVariant> TableObject::readRow(qint64 rowid) const
 {
-    QSqlQuery query = Sql::exec(
-        database(), QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + m_def->name +
-                        QStringLiteral(" WHERE rowid = ?"),
-        {rowid});
+    QSqlQuery query = Sql::exec(database(),
+                                QStringLiteral("SELECT ") + columnList() + QStringLiteral(" FROM ") + m_def->name +
+                                    QStringLiteral(" WHERE rowid = ?"),
+                                {rowid});
     if (!query.next())
         throw DbError(-1, QStringLiteral("该记录已被删除，修改未能保存"));
     QVector<QVariant> values(m_def->columns.size());
@@ -373,6 +375,22 @@ void TableObject::post(int rowIndex)
     const QVector<QVariant> stored = readRow(rowid);
     tx.commit();
 
+    // Inside a caller's transaction the save lasts only if that one commits: on its rollback
+    // the row is pending again, with the edits it had.
+    const Row before = row;
+    QPointer<TableObject> self(this);
+    Transaction::onRollback(database(), [self, before, rowid] {
+        if (!self)
+            return;
+        for (int r = 0; r < self->m_rows.size(); ++r) {
+            if (self->m_rows.at(r).rowid != rowid)
+                continue;
+            self->m_rows[r] = before;
+            Q_EMIT self->dataChanged(self->index(r, 0), self->index(r, self->columnCount() - 1));
+            return;
+        }
+    });
+
     row.rowid = rowid;
     row.values = stored;
     row.stored = stored;
@@ -428,24 +446,8 @@ void TableObject::remove(int rowIndex)
     checkRow(rowIndex);
     const Row& row = m_rows.at(rowIndex);
     if (row.state != State::New) {
-        Transaction tx(database());
-        if (!m_spec.tombstone.isEmpty()) {
-            // The keys as stored, the row's own branch included, not this shop's.
-            QVariantList binds;
-            QStringList marks;
-            for (const QString& key : m_spec.tombstoneKeys) {
-                binds << row.stored.at(fieldIndex(key));
-                marks << QStringLiteral("?");
-            }
-            Sql::exec(database(),
-                      QStringLiteral("INSERT INTO ") + m_spec.tombstone + QStringLiteral(" (") +
-                          m_spec.tombstoneKeys.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                          marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                      binds);
-        }
-        Sql::exec(database(), QStringLiteral("DELETE FROM ") + m_def->name + QStringLiteral(" WHERE rowid = ?"),
-                  {row.rowid});
-        tx.commit();
+        // The tombstone carries the keys as stored, even when they were typed over.
+        ChangeMarks::remove(database(), m_def->name, QStringLiteral("rowid = ?"), {row.rowid});
     }
     beginRemoveRows(QModelIndex(), rowIndex, rowIndex);
     m_rows.removeAt(rowIndex);

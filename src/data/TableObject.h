@@ -60,7 +60,7 @@ public:
 
     // Writes the row (new or not, changed or not), marked "待更新". On failure the row
     // keeps its edits and DbError is thrown. Inside a caller's Transaction that later rolls
-    // back, the caller selects again: the row already counts as written here.
+    // back, the row is pending again with its edits.
     void post(int row);
     // Writes every pending row in one transaction: all of them or, on failure, none, and
     // then every row keeps its edits.

@@ -4,8 +4,10 @@
 #include "data/Sql.h"
 
 #include <QHash>
-#include <QVector>
 #include <QSqlError>
+#include <QVector>
+
+#include <vector>
 
 namespace {
 // The transactions open on each connection, outermost first; the program works on one
@@ -15,6 +17,35 @@ QHash<QString, QVector<quint64>>& openStacks()
 {
     static QHash<QString, QVector<quint64>> map;
     return map;
+}
+
+// Undo actions per connection and depth: those of a level run when it rolls back, and
+// move to the level outside when it commits.
+using UndoList = std::vector<std::function<void()>>;
+QHash<QString, QVector<UndoList>>& undoStacks()
+{
+    static QHash<QString, QVector<UndoList>> map;
+    return map;
+}
+
+UndoList takeUndo(const QString& connection, int fromLevel)
+{
+    QVector<UndoList>& levels = undoStacks()[connection];
+    UndoList taken;
+    for (int l = static_cast<int>(levels.size()) - 1; l >= fromLevel; --l) {
+        // Later work is undone first.
+        for (auto it = levels[l].rbegin(); it != levels[l].rend(); ++it)
+            taken.push_back(*it);
+    }
+    if (levels.size() > fromLevel)
+        levels.resize(fromLevel);
+    return taken;
+}
+
+void runUndo(const UndoList& undo)
+{
+    for (const auto& action : undo)
+        action();
 }
 
 quint64 nextId()
@@ -57,6 +88,7 @@ Transaction::~Transaction()
     if (m_done || !isOpen())
         return; // committed, or ended with an outer transaction that rolled back
     openStacks()[m_db.connectionName()].resize(m_level);
+    const UndoList undo = takeUndo(m_db.connectionName(), m_level);
     try {
         if (m_level == 0) {
             m_db.rollback();
@@ -67,6 +99,7 @@ Transaction::~Transaction()
     } catch (const DbError&) {
         // A destructor must not throw; the outer transaction still rolls back.
     }
+    runUndo(undo);
 }
 
 void Transaction::commit()
@@ -89,5 +122,26 @@ void Transaction::commit()
         Sql::execRaw(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));
     }
     openStacks()[m_db.connectionName()].resize(m_level);
+    // What this level did now stands or falls with the level outside it.
+    UndoList undo = takeUndo(m_db.connectionName(), m_level);
+    if (m_level > 0) {
+        QVector<UndoList>& levels = undoStacks()[m_db.connectionName()];
+        if (levels.size() < m_level)
+            levels.resize(m_level);
+        // takeUndo reversed the order; keep it as written so the next take reverses once.
+        for (auto it = undo.rbegin(); it != undo.rend(); ++it)
+            levels[m_level - 1].push_back(*it);
+    }
     m_done = true;
+}
+
+void Transaction::onRollback(const QSqlDatabase& db, std::function<void()> undo)
+{
+    const int depth = static_cast<int>(openStacks()[db.connectionName()].size());
+    if (depth == 0)
+        return;
+    QVector<UndoList>& levels = undoStacks()[db.connectionName()];
+    if (levels.size() < depth)
+        levels.resize(depth);
+    levels[depth - 1].push_back(std::move(undo));
 }

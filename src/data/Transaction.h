@@ -2,6 +2,8 @@
 
 #include <QSqlDatabase>
 
+#include <functional>
+
 // One operation, one transaction: begins on construction and rolls back unless commit()
 // was called. Nested transactions on the same connection become savepoints, so an
 // operation can be composed of smaller ones and still happen whole or not at all.
@@ -16,6 +18,12 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+
+    // Runs undo if the work done so far on this connection is rolled back: by the innermost
+    // open transaction, or by an outer one after the inner committed. Nothing runs when the
+    // outermost transaction commits, or when no transaction is open. Lets what mirrors the
+    // database in memory (a table object's saved rows) forget a save that did not last.
+    static void onRollback(const QSqlDatabase& db, std::function<void()> undo);
 
 private:
     bool isOpen() const;

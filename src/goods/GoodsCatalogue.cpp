@@ -1,6 +1,7 @@
 #include "goods/GoodsCatalogue.h"
 
 #include "common/TextFormat.h"
+#include "data/ChangeMarks.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
@@ -93,7 +94,7 @@ int GoodsCatalogue::addGoods(int categoryNumber, const QString& categoryName)
 
 int GoodsCatalogue::addModelRow(const QString& goodsNumber)
 {
-    const int branch = Branch::current(models()->database());
+    const int branch = ChangeMarks::ownBranch(models()->database());
     const int row = models()->append();
     models()->setValue(row, QStringLiteral("SPBH"), goodsNumber);
     models()->setValue(row, QStringLiteral("QYBH"), branch);

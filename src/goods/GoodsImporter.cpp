@@ -1,6 +1,7 @@
 #include "goods/GoodsImporter.h"
 
 #include "common/TextFormat.h"
+#include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
@@ -83,13 +84,16 @@ ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db)
         return result;
     }
 
-    const int branch = Branch::current(db);
+    const int branch = ChangeMarks::ownBranch(db);
     Lookup categories(db, QStringLiteral("SELECT BH FROM SPFL_TAB WHERE LM = ? ORDER BY rowid LIMIT 1"));
     Lookup units(db, QStringLiteral("SELECT BH FROM DW_TAB WHERE MC = ? ORDER BY rowid LIMIT 1"));
-    const QString insert = QStringLiteral(
-        "INSERT INTO SP_INFO (UP_STATE, QYBH, YSC, SFCX, SFDZ, SFJF, BJSL, BZQ, JJ, CXZK, HYZK, SPCD, PDSL, SFPD, "
-        "LBBH, LBMC, BH, MC, TXM, GG, DWBH, DWMC, KC, LSJ, JHJ) "
-        "VALUES (?, ?, 0, 1, 1, 1, 1, 0, '', 100, 100, '', 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const QStringList columns = {
+        QStringLiteral("QYBH"), QStringLiteral("YSC"),  QStringLiteral("SFCX"), QStringLiteral("SFDZ"),
+        QStringLiteral("SFJF"), QStringLiteral("BJSL"), QStringLiteral("BZQ"),  QStringLiteral("JJ"),
+        QStringLiteral("CXZK"), QStringLiteral("HYZK"), QStringLiteral("SPCD"), QStringLiteral("PDSL"),
+        QStringLiteral("SFPD"), QStringLiteral("LBBH"), QStringLiteral("LBMC"), QStringLiteral("BH"),
+        QStringLiteral("MC"),   QStringLiteral("TXM"),  QStringLiteral("GG"),   QStringLiteral("DWBH"),
+        QStringLiteral("DWMC"), QStringLiteral("KC"),   QStringLiteral("LSJ"),  QStringLiteral("JHJ")};
     const QStringList numberCaptions = {QStringLiteral("数量"), QStringLiteral("零售价"), QStringLiteral("进货价")};
 
     // One transaction for speed; a refused row fails alone (SQLite undoes just that
@@ -110,8 +114,27 @@ ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db)
             continue;
         }
 
-        QVariantList binds = {UpState::pending(), branch,      *category,   categoryName, cells.at(1),
-                              cells.at(2),        cells.at(3), cells.at(4), *unit,        cells.at(5)};
+        QVariantList binds = {branch,
+                              0,
+                              1,
+                              1,
+                              1,
+                              1,
+                              0,
+                              QStringLiteral(""),
+                              100,
+                              100,
+                              QStringLiteral(""),
+                              0,
+                              0,
+                              *category,
+                              categoryName,
+                              cells.at(1),
+                              cells.at(2),
+                              cells.at(3),
+                              cells.at(4),
+                              *unit,
+                              cells.at(5)};
         QString refusal;
         for (int c = 6; c < 9 && refusal.isEmpty(); ++c) {
             const std::optional<double> number = TextFormat::parseNumber(cells.at(c));
@@ -126,7 +149,7 @@ ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db)
             refusal = QStringLiteral("商品编号为空");
         if (refusal.isEmpty()) {
             try {
-                Sql::exec(db, insert, binds);
+                ChangeMarks::insert(db, QStringLiteral("SP_INFO"), columns, binds);
                 ++result.imported;
                 continue;
             } catch (const DbError& e) {

@@ -2,7 +2,7 @@
 #include "cashier/BasketModel.h"
 #include "cashier/Till.h"
 #include "cashier/TillInput.h"
-#include "cashier/WalCheckpointer.h"
+#include "data/WalCheckpointer.h"
 #include "common/Clock.h"
 #include "common/LocalSettings.h"
 #include "common/Session.h"

@@ -6,6 +6,7 @@
 #include "app/forms/RightsTags.h"
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
+#include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/Rights.h"
 #include "data/Sequences.h"
@@ -190,7 +191,7 @@ void TCaoZuoYuanSZForm::Button1Click()
     int row = -1;
     try {
         row = ops->append();
-        ops->setValue(row, QStringLiteral("QYBH"), Branch::current(ops->database()));
+        ops->setValue(row, QStringLiteral("QYBH"), ChangeMarks::ownBranch(ops->database()));
     } catch (const DbError& e) {
         MessageBox::error(this, e.text());
         return;

@@ -4,7 +4,7 @@
 #include "cashier/ReceiptPrinter.h"
 #include "cashier/Till.h"
 #include "cashier/TillInput.h"
-#include "cashier/WalCheckpointer.h"
+#include "data/WalCheckpointer.h"
 #include "cashier/forms/FuKuanFSUnit.h"
 #include "cashier/forms/GengGaiDJUnit.h"
 #include "cashier/forms/JYSaveUnit.h"
@@ -16,6 +16,7 @@
 #include "cashier/forms/XuanXHUnit.h"
 #include "common/Clock.h"
 #include "common/TextFormat.h"
+#include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 
@@ -78,12 +79,7 @@ void TShouYinForm::FormCreate()
 
 void TShouYinForm::fail(const std::exception& error)
 {
-    if (const auto* till = dynamic_cast<const TillError*>(&error))
-        MessageBox::info(this, till->text());
-    else if (const auto* db = dynamic_cast<const DbError*>(&error))
-        MessageBox::error(this, db->text());
-    else
-        MessageBox::error(this, QString::fromUtf8(error.what()));
+    ErrorDisplay::show(this, error);
 }
 
 void TShouYinForm::showEvent(QShowEvent* event)

@@ -1,5 +1,6 @@
 #include "goods/forms/FormSupport.h"
 
+#include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 #include "data/TableObject.h"
@@ -19,15 +20,7 @@ namespace FormSupport {
 
 bool guard(QWidget* parent, const std::function<void()>& action)
 {
-    try {
-        action();
-        return true;
-    } catch (const DbError& e) {
-        MessageBox::error(parent, e.text());
-    } catch (const std::exception& e) {
-        MessageBox::error(parent, QString::fromStdString(e.what()));
-    }
-    return false;
+    return ErrorDisplay::run(parent, action);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
+#include "data/ChangeMarks.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/Sequences.h"
 #include "data/TableObject.h"
@@ -169,7 +170,7 @@ void TYuanGongGLForm::Button1Click()
         return;
     FormSupport::guard(this, [this] {
         const int row = m_table->append();
-        m_table->setValue(row, QStringLiteral("QYBH"), Branch::current(m_table->database()));
+        m_table->setValue(row, QStringLiteral("QYBH"), ChangeMarks::ownBranch(m_table->database()));
         m_list->setCurrentIndex(m_proxy->mapFromSource(m_table->index(row, m_table->fieldIndex(QStringLiteral("GH")))));
         DataSource1DataChange();
         FormSupport::focusFirstEditable(m_fields.fields()); // the staff number is typed first

@@ -1,4 +1,4 @@
-#include "cashier/WalCheckpointer.h"
+#include "data/WalCheckpointer.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

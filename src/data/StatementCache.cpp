@@ -1,9 +1,27 @@
-#include "cashier/StatementCache.h"
+#include "data/StatementCache.h"
 
 #include "data/DbError.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
+
+#include <string>
+#include <unordered_map>
+
+StatementCache& StatementCache::of(const QString& connection)
+{
+    // One thread per connection: the user-interface thread, or a worker with its own.
+    static thread_local std::unordered_map<std::string, std::unique_ptr<StatementCache>> caches;
+    std::unique_ptr<StatementCache>& cache = caches[connection.toStdString()];
+    if (!cache)
+        cache = std::make_unique<StatementCache>(connection);
+    return *cache;
+}
+
+StatementCache& StatementCache::of(const QSqlDatabase& db)
+{
+    return of(db.connectionName());
+}
 
 StatementCache::~StatementCache()
 {

@@ -7,15 +7,19 @@
 #include <memory>
 
 class QSqlDriver;
+class QSqlDatabase;
 
-// The till's statements, each prepared once per connection and run again with new values:
-// preparing costs as much as a lookup among 100,000 goods, and a scan or a sale runs the
-// same handful of statements all day. A reopened connection (a restore) is noticed and
-// everything is prepared again.
+// Statements prepared once per connection and run again with new values: preparing costs
+// as much as a lookup among 100,000 goods, and a scan or a sale runs the same handful of
+// statements all day. A reopened connection (a restore) is noticed and everything is
+// prepared again. Each connection has one cache, shared by everything that writes on it.
 class StatementCache
 {
 public:
     explicit StatementCache(const QString& connection) : m_connection(connection) {}
+    // The cache of a named connection, made on first use and kept for the run.
+    static StatementCache& of(const QString& connection);
+    static StatementCache& of(const QSqlDatabase& db);
     ~StatementCache();
 
     // Binds and runs; throws DbError. A SELECT's rows are read from the returned query,

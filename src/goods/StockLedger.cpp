@@ -1,0 +1,48 @@
+#include "goods/StockLedger.h"
+
+#include "data/ChangeMarks.h"
+
+namespace {
+
+const QString Goods = QStringLiteral("SP_INFO");
+const QString Models = QStringLiteral("XHKCMX_TAB");
+
+} // namespace
+
+void StockLedger::move(const QString& goodsNo, const QVariant& modelNo, double stockDelta, double soldDelta) const
+{
+    ChangeMarks::update(m_db, Goods, QStringLiteral("KC = COALESCE(KC, 0) + ?, YSC = COALESCE(YSC, 0) + ?"),
+                        QStringLiteral("BH = ?"), {stockDelta, soldDelta, goodsNo});
+    if (!modelNo.isNull())
+        ChangeMarks::update(m_db, Models, QStringLiteral("KC = COALESCE(KC, 0) + ?, YMC = COALESCE(YMC, 0) + ?"),
+                            QStringLiteral("SPBH = ? AND XHBH = ?"), {stockDelta, soldDelta, goodsNo, modelNo});
+}
+
+void StockLedger::setCounted(const QString& goodsNo, const QVariant& modelNo, double counted) const
+{
+    if (modelNo.isNull())
+        ChangeMarks::update(m_db, Goods, QStringLiteral("KC = ?"), QStringLiteral("BH = ?"), {counted, goodsNo});
+    else
+        ChangeMarks::update(m_db, Models, QStringLiteral("KC = ?"), QStringLiteral("SPBH = ? AND XHBH = ?"),
+                            {counted, goodsNo, modelNo});
+}
+
+int StockLedger::zeroAll() const
+{
+    const int branch = ChangeMarks::ownBranch(m_db);
+    ChangeMarks::update(m_db, Models, QStringLiteral("KC = 0"), QStringLiteral("QYBH = ? AND COALESCE(KC, 0) <> 0"),
+                        {branch});
+    return ChangeMarks::update(m_db, Goods, QStringLiteral("KC = 0"),
+                               QStringLiteral("QYBH = ? AND COALESCE(KC, 0) <> 0"), {branch});
+}
+
+int StockLedger::settleToModels() const
+{
+    const QString modelSum =
+        QStringLiteral("(SELECT SUM(COALESCE(M.KC, 0)) FROM XHKCMX_TAB M WHERE M.SPBH = SP_INFO.BH)");
+    return ChangeMarks::update(m_db, Goods, QStringLiteral("KC = ") + modelSum,
+                               QStringLiteral("EXISTS (SELECT 1 FROM XHKCMX_TAB M WHERE M.SPBH = SP_INFO.BH) AND "
+                                              "COALESCE(KC, 0) <> ") +
+                                   modelSum,
+                               {});
+}
