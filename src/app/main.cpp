@@ -1,3 +1,4 @@
+#include "app/IntegrityWatch.h"
 #include "app/ShopHome.h"
 #include "app/ShopSetup.h"
 #include "app/forms/AppShell.h"
@@ -5,6 +6,7 @@
 #include "common/LocalSettings.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
+#include "data/ShopDatabase.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,6 +15,11 @@
 #include <memory>
 
 namespace {
+
+QString startRefusedText(const QString& reason)
+{
+    return QStringLiteral("无法打开本店数据库，程序不能启动。\n%1").arg(reason);
+}
 
 int fail(const QString& text)
 {
@@ -84,7 +91,11 @@ int main(int argc, char** argv)
     try {
         ShopSetup::openShop(options.home, options.demo);
     } catch (const DbError& error) {
-        return fail(error.text());
+        // A cashier starts the program from an icon: the reason must be on screen too.
+        const int status = fail(error.text());
+        if (!options.init)
+            MessageBox::error(nullptr, startRefusedText(error.text()));
+        return status;
     }
     if (options.init)
         return 0;
@@ -97,10 +108,22 @@ int main(int argc, char** argv)
         AppShell shell(options.home);
         QObject::connect(shell.mainWindow(), &TMainForm::closed, app.get(), &QCoreApplication::quit,
                          Qt::QueuedConnection);
+        // After the first login the database is checked in the background; the till is
+        // usable meanwhile, and damage is reported as soon as it is found.
+        IntegrityWatch integrity;
+        const QString databasePath = ShopDatabase::databasePath(options.home);
+        QObject::connect(
+            shell.mainWindow(), &TMainForm::rightsApplied, &integrity,
+            [&integrity, databasePath](const AccessRights&) { integrity.start(databasePath); },
+            Qt::SingleShotConnection);
+        QObject::connect(&integrity, &IntegrityWatch::damaged, shell.mainWindow(),
+                         [&shell](const QString& text) { MessageBox::error(shell.mainWindow(), text); });
         shell.mainWindow()->show();
         result = app->exec();
     } catch (const DbError& error) {
-        return fail(error.text());
+        const int status = fail(error.text());
+        MessageBox::error(nullptr, startRefusedText(error.text()));
+        return status;
     }
     return result;
 }
