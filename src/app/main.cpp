@@ -4,6 +4,7 @@
 #include "app/forms/AppShell.h"
 #include "app/forms/MainUnit.h"
 #include "common/LocalSettings.h"
+#include "common/forms/ChineseUi.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 #include "data/ShopDatabase.h"
@@ -27,12 +28,12 @@ int fail(const QString& text)
     return 1;
 }
 
-// --init and --help need no display, so they run before any window system is touched.
+// --init, --help and --version need no display, so they run before any window system is touched.
 bool isHeadless(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--init" || arg == "--help" || arg == "-h")
+        if (arg == "--init" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
             return true;
     }
     return false;
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<ShopApplication>(argc, argv);
+    if (qobject_cast<QApplication*>(app.get()))
+        ChineseUi::install(app.get());
     QCoreApplication::setApplicationName(QStringLiteral("retail-pos"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RETAIL_VERSION));
 
@@ -76,6 +79,10 @@ int main(int argc, char** argv)
         return fail(options.error + QLatin1Char('\n') + ShopHome::usage());
     if (options.help) {
         QTextStream(stdout) << ShopHome::usage();
+        return 0;
+    }
+    if (options.version) {
+        QTextStream(stdout) << QStringLiteral("retail-pos %1\n").arg(QCoreApplication::applicationVersion());
         return 0;
     }
     if (options.home.isEmpty())
