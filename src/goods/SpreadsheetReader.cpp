@@ -61,7 +61,8 @@ class CellSource
 {
 public:
     virtual ~CellSource() = default;
-    virtual bool open(Failure* failure) = 0;
+    // False with failure->kind None when progress asked to stop.
+    virtual bool open(Failure* failure, const Progress& progress) = 0;
     virtual Outcome scan(const CellVisitor& visit, Failure* failure) = 0;
 };
 
@@ -217,7 +218,7 @@ class XlsxSource : public CellSource
 public:
     explicit XlsxSource(const QString& path) : m_zip(path) {}
 
-    bool open(Failure* failure) override
+    bool open(Failure* failure, const Progress& progress) override
     {
         if (!m_zip.open(QuaZip::mdUnzip)) {
             fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是有效的Excel工作簿"));
@@ -227,7 +228,7 @@ public:
         if (failure && failure->kind != Failure::Kind::None)
             return false;
         if (m_zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"), QuaZip::csInsensitive)) {
-            if (!readSharedStrings(failure))
+            if (!readSharedStrings(failure, progress))
                 return false;
         }
         if (!m_zip.setCurrentFile(m_sheetPath, QuaZip::csInsensitive)) {
@@ -287,7 +288,7 @@ private:
         return true;
     }
 
-    bool readSharedStrings(Failure* failure)
+    bool readSharedStrings(Failure* failure, const Progress& progress)
     {
         m_shared.clear();
         return readEntry(
@@ -302,6 +303,9 @@ private:
                             return false;
                         }
                         m_shared.append(readStringItem(xml));
+                        // A large part takes a while: the caller's window keeps painting.
+                        if (progress && m_shared.size() % 20000 == 0 && !progress(0))
+                            return false;
                     }
                 }
                 return true;
@@ -461,7 +465,7 @@ public:
             freexl_close(m_handle);
     }
 
-    bool open(Failure* failure) override
+    bool open(Failure* failure, const Progress&) override
     {
         if (QFile(QFile::decodeName(m_path)).size() > Limits::MaxPartBytes) {
             fail(failure, Failure::Kind::OverLimit, overSizeText());
@@ -565,7 +569,7 @@ class CsvSource : public CellSource
 public:
     explicit CsvSource(const QString& path) : m_file(path) {}
 
-    bool open(Failure* failure) override
+    bool open(Failure* failure, const Progress&) override
     {
         if (!m_file.open(QIODevice::ReadOnly)) {
             fail(failure, Failure::Kind::CannotOpen, m_file.errorString());
@@ -699,9 +703,11 @@ Outcome stream(const QString& path, const ShapeHandler& onShape, const RowHandle
     Failure* f = failure ? failure : &local;
     *f = Failure();
     std::unique_ptr<CellSource> source = sourceFor(path, f);
-    if (!source || !source->open(f)) {
+    if (!source)
+        return Outcome::Failed;
+    if (!source->open(f, measuring)) {
         if (f->kind == Failure::Kind::None)
-            fail(f, Failure::Kind::CannotOpen, cannotOpenText());
+            return Outcome::Stopped;
         return Outcome::Failed;
     }
 
