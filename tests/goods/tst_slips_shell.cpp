@@ -1,0 +1,71 @@
+#include "app/OperatorService.h"
+#include "app/forms/AppShell.h"
+#include "app/forms/MainUnit.h"
+#include "app/forms/WindowRegistry.h"
+#include "common/Session.h"
+#include "common/forms/MessageBox.h"
+#include "data/Sql.h"
+#include "support/TestShop.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QtTest>
+
+// Slips, stocktaking and maintenance inside the program: the entries, buttons and rights
+// that open them.
+class TestSlipsShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QPushButton* button(QWidget* w, const char* name)
+    {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b)
+            qFatal("no button %s", name);
+        return b;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { MessageBox::setScripted(true); }
+
+    void rightsReachTheWindowsButtons_data()
+    {
+        QTest::addColumn<QList<int>>("rights");
+        QTest::newRow("catalogue only") << QList<int>{30};
+        QTest::newRow("slips, queries and counting") << QList<int>{30, 31, 32, 36, 37, 38};
+    }
+    void rightsReachTheWindowsButtons()
+    {
+        QFETCH(QList<int>, rights);
+        TestShop shop;
+        Sql::exec("INSERT INTO OP_TAB (XM, QYBH) VALUES ('店员', 0)");
+        OperatorService::saveRights("店员", 0, rights);
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("店员");
+        WindowRegistry& windows = shell.registry();
+
+        QWidget* catalogue = windows.window("TShangPinForm");
+        QCOMPARE(button(catalogue, "Button6")->isEnabled(), rights.contains(31)); // 进退货管理
+        QCOMPARE(button(catalogue, "Button8")->isEnabled(), rights.contains(38)); // 商品进退货查询
+        QCOMPARE(button(windows.window("TJinTuiHuoRLForm"), "Button3")->isEnabled(), rights.contains(37)); // 货单
+        QCOMPARE(button(windows.window("TKuCunPDForm"), "Button4")->isEnabled(), rights.contains(36)); // 盘点记录
+        QCOMPARE(shell.mainWindow()->findChild<QAction*>("N27")->isVisible(), rights.contains(31));
+        if (!rights.contains(31))
+            return;
+
+        // The windows open each other.
+        button(catalogue, "Button8")->click();
+        QVERIFY(windows.window("TJinTuiHuoCXForm")->isVisible());
+        shell.mainWindow()->findChild<QAction*>("N27")->trigger();
+        QVERIFY(windows.window("TJinTuiHuoRLForm")->isVisible());
+        button(windows.window("TJinTuiHuoRLForm"), "Button3")->click();
+        QVERIFY(windows.window("THuoDanCXForm")->isVisible());
+        shell.mainWindow()->findChild<QAction*>("N28")->trigger();
+        button(windows.window("TKuCunPDForm"), "Button4")->click();
+        QVERIFY(windows.window("TPDDCXForm")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSlipsShell)
+#include "tst_slips_shell.moc"
