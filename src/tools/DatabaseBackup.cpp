@@ -119,6 +119,11 @@ QString make(const QSqlDatabase& db, const QString& folder, const QDate& date)
     if (samePath(target, db.databaseName()))
         throw UserError(QStringLiteral("数据库文件备份失败：备份文件不能是正在使用的数据库\n%1").arg(target));
 
+    // A damaged database would be copied damaged: say so instead of making a useless backup.
+    QString damage;
+    if (!ShopDatabase::checkIntegrity(db, &damage))
+        throw UserError(QStringLiteral("数据库文件备份失败：") + ShopDatabase::damagedText(db.databaseName(), damage));
+
     const QString temporary = target + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
     removeWithSidecars(temporary); // VACUUM INTO refuses an existing file
     try {
