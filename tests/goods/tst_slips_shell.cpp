@@ -6,6 +6,10 @@
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "support/TestShop.h"
+#include "tools/DatabaseBackup.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
 
 #include <QAction>
 #include <QPushButton>
@@ -64,6 +68,31 @@ private Q_SLOTS:
         shell.mainWindow()->findChild<QAction*>("N28")->trigger();
         button(windows.window("TKuCunPDForm"), "Button4")->click();
         QVERIFY(windows.window("TPDDCXForm")->isVisible());
+    }
+
+    void restoreClosesTheWindowsAndReopens()
+    {
+        TestShop shop;
+        QTemporaryDir folder;
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (99, 'backed up')");
+        const QString file = DatabaseBackup::make(Sql::db(), folder.path(), QDate(2009, 7, 15));
+        Sql::exec("DELETE FROM GYS_TAB WHERE BH = 99");
+        windows.show("TKuCunPDForm");
+        windows.show("TShuJuHFForm");
+        QWidget* restore = windows.window("TShuJuHFForm");
+        restore->findChild<QLineEdit*>("Edit1")->setText(file);
+        MessageBox::takeShown();
+        button(restore, "Button2")->click();
+        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+        QVERIFY(!windows.window("TKuCunPDForm")->isVisible());
+        QVERIFY(!windows.window("TShouYinForm")->isVisible());
+        QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("backed up"));
+        // The windows work on the restored database.
+        windows.show("TKuCunPDForm");
+        QVERIFY(windows.window("TKuCunPDForm")->isVisible());
     }
 };
 
