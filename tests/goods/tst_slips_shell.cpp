@@ -5,11 +5,13 @@
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
+#include "goods/forms/ShangPinUnit.h"
 #include "support/TestShop.h"
 #include "tools/DatabaseBackup.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <QAction>
 #include <QPushButton>
@@ -68,6 +70,36 @@ private Q_SLOTS:
         shell.mainWindow()->findChild<QAction*>("N28")->trigger();
         button(windows.window("TKuCunPDForm"), "Button4")->click();
         QVERIFY(windows.window("TPDDCXForm")->isVisible());
+    }
+
+    void aConfirmedSlipShowsInTheOpenCatalogue()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO SPFL_TAB (BH, LM, P_BH, QYBH) VALUES (1, '上衣', -1, 0)");
+        Sql::exec("INSERT INTO SP_INFO (BH, MC, LBBH, LBMC, KC, QYBH) VALUES ('1001', '衬衫', 1, '上衣', 12, 0)");
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        windows.show("TShangPinForm");
+        auto* catalogue = windows.get<TShangPinForm>("TShangPinForm");
+        QTreeWidgetItem* goods = catalogue->tree()->topLevelItem(0)->child(0)->child(0);
+        QVERIFY(goods);
+        catalogue->tree()->setCurrentItem(goods);
+        auto* stock = catalogue->findChild<QLineEdit*>("DBEdit8");
+        QCOMPARE(stock->text(), QString("12"));
+
+        windows.show("TJinTuiHuoRLForm");
+        QWidget* entry = windows.window("TJinTuiHuoRLForm");
+        for (const auto& [field, text] : {std::pair{"Edit2", "1001"}, {"Edit3", "3"}, {"Edit4", "20"}}) {
+            auto* edit = entry->findChild<QLineEdit*>(field);
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        MessageBox::queueAnswer(true);
+        button(entry, "Button1")->click();
+        QVERIFY(!entry->isVisible());
+        QCOMPARE(stock->text(), QString("15"));
     }
 
     void restoreClosesTheWindowsAndReopens()

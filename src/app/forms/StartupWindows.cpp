@@ -42,6 +42,7 @@
 #include "tools/forms/ShuJuQLUnit.h"
 #include "tools/forms/XTCSHUnit.h"
 
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -203,6 +204,16 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
         });
         QObject::connect(catalogue, &TShangPinForm::purchaseQueryRequested, catalogue,
                          [windows] { windows->show(QStringLiteral("TJinTuiHuoCXForm")); });
+        // A confirmed slip or an ended count shows in the open catalogue at once: its node is
+        // shown again, as moving back to it would (typed edits are saved first).
+        const auto refresh = [catalogue] {
+            if (catalogue->isVisible() && catalogue->tree()->currentItem())
+                catalogue->TreeView1Change(catalogue->tree()->currentItem());
+        };
+        if (entry)
+            QObject::connect(entry, &TJinTuiHuoRLForm::slipConfirmed, catalogue, refresh);
+        if (count)
+            QObject::connect(count, &TKuCunPDForm::countEnded, catalogue, refresh);
     }
     if (auto* restore = registry.get<TShuJuHFForm>(QStringLiteral("TShuJuHFForm"))) {
         // Every other window closes first; one that keeps itself open stops the restore.
