@@ -112,6 +112,9 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (99, 'backed up')");
         const QString file = DatabaseBackup::make(Sql::db(), folder.path(), QDate(2009, 7, 15));
         Sql::exec("DELETE FROM GYS_TAB WHERE BH = 99");
+        Sql::exec("DELETE FROM RIGHT_TAB WHERE OPXM = '系统管理员'");
+        shell.mainWindow()->ApplyRights("系统管理员");
+        QVERIFY(!shell.mainWindow()->findChild<QAction*>("N27")->isVisible());
         windows.show("TKuCunPDForm");
         windows.show("TShuJuHFForm");
         QWidget* restore = windows.window("TShuJuHFForm");
@@ -122,6 +125,7 @@ private Q_SLOTS:
         QVERIFY(!windows.window("TKuCunPDForm")->isVisible());
         QVERIFY(!windows.window("TShouYinForm")->isVisible());
         QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("backed up"));
+        QVERIFY(shell.mainWindow()->findChild<QAction*>("N27")->isVisible()); // the restored rights
         // The windows work on the restored database.
         windows.show("TKuCunPDForm");
         QVERIFY(windows.window("TKuCunPDForm")->isVisible());

@@ -18,6 +18,7 @@
 #include "cashier/forms/ShouYinUnit.h"
 #include "cashier/forms/ShuaKaUnit.h"
 #include "cashier/forms/XuanXHUnit.h"
+#include "common/Session.h"
 #include "data/forms/XiTongSZUnit.h"
 #include "goods/forms/DianNameSZUnit.h"
 #include "goods/forms/FenDianSZUnit.h"
@@ -228,6 +229,10 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
     }
     // The rights of the main window also hold for the buttons of these windows.
     if (auto* main = qobject_cast<TMainForm*>(mainWindow)) {
+        // A restored database brings its own operators' rights.
+        if (auto* restore = registry.get<TShuJuHFForm>(QStringLiteral("TShuJuHFForm")))
+            QObject::connect(restore, &TShuJuHFForm::restored, main,
+                             [main] { main->ApplyRights(Session::instance().operatorName()); });
         QList<QWidget*> tagged{catalogue, entry, count};
         QObject::connect(main, &TMainForm::rightsApplied, main, [tagged](const AccessRights& rights) {
             for (QWidget* w : tagged) {
