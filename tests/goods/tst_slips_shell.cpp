@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <QAction>
@@ -70,6 +71,32 @@ private Q_SLOTS:
         shell.mainWindow()->findChild<QAction*>("N28")->trigger();
         button(windows.window("TKuCunPDForm"), "Button4")->click();
         QVERIFY(windows.window("TPDDCXForm")->isVisible());
+    }
+
+    void fromTheCatalogueTheSlipQueryStaysUsable()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        windows.show("TShangPinForm");
+        QWidget* entry = windows.window("TJinTuiHuoRLForm");
+        QWidget* query = windows.window("THuoDanCXForm");
+        bool checked = false;
+        QTimer::singleShot(0, entry, [&] {
+            // Inside the modal run of the entry window.
+            button(entry, "Button3")->click();
+            checked = query->isVisible() && query->windowModality() == Qt::ApplicationModal;
+            query->close();
+            entry->close();
+        });
+        button(windows.window("TShangPinForm"), "Button6")->click();
+        QVERIFY(checked);
+        QVERIFY(!entry->isVisible());
+        // From the menu both are plain windows again.
+        shell.mainWindow()->findChild<QAction*>("N27")->trigger();
+        button(entry, "Button3")->click();
+        QCOMPARE(query->windowModality(), Qt::NonModal);
     }
 
     void aConfirmedSlipShowsInTheOpenCatalogue()

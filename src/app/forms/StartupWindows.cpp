@@ -180,8 +180,19 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
     auto* entry = registry.get<TJinTuiHuoRLForm>(QStringLiteral("TJinTuiHuoRLForm"));
     if (entry) {
         entry->setGoodsLookup(lookup);
-        QObject::connect(entry, &TJinTuiHuoRLForm::slipQueryRequested, entry,
-                         [windows] { windows->show(QStringLiteral("THuoDanCXForm")); });
+        QObject::connect(entry, &TJinTuiHuoRLForm::slipQueryRequested, entry, [windows, entry] {
+            // Opened from the catalogue the entry window is modal; the slip query then has to
+            // be modal above it, or it could not be used until the entry window closes.
+            QWidget* query = windows->window(QStringLiteral("THuoDanCXForm"));
+            if (!query)
+                return;
+            const Qt::WindowModality wanted = entry->isModal() ? Qt::ApplicationModal : Qt::NonModal;
+            if (query->windowModality() != wanted) {
+                query->hide();
+                query->setWindowModality(wanted);
+            }
+            windows->show(QStringLiteral("THuoDanCXForm"));
+        });
     }
     if (auto* lineQuery = registry.get<TJinTuiHuoCXForm>(QStringLiteral("TJinTuiHuoCXForm")))
         lineQuery->setGoodsLookup(lookup);
