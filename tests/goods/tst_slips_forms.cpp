@@ -147,6 +147,10 @@ private Q_SLOTS:
         MessageBox::queueAnswer(false);
         child<QPushButton>(&form, "Button5")->click();
         QVERIFY(form.isVisible());
+        MessageBox::queueAnswer(false);
+        QTest::keyClick(child<QLineEdit>(&form, "Edit2"), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.lines().size(), 1);
         MessageBox::queueAnswer(true);
         child<QPushButton>(&form, "Button4")->click();
         QVERIFY(!form.isVisible());

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -443,4 +444,14 @@ void TJinTuiHuoRLForm::Button7Click()
         m_goodsCode = code.trimmed();
         m_quantity->setFocus();
     }
+}
+
+void TJinTuiHuoRLForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the way "关闭" does, not by the dialog's plain reject.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -350,4 +351,14 @@ void TKuCunPDForm::Button7Click()
     if (!code.isEmpty())
         m_code->setText(code);
     m_code->setFocus();
+}
+
+void TKuCunPDForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the way "关闭" does, not by the dialog's plain reject.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
