@@ -209,9 +209,17 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(form.batch(), batch + 1);
         QCOMPARE(form.countRows()->rowCount(), 0);
+        // Counted before: the row shows on red, the other one plainly.
+        typeEnter(&form, "Edit1", "1001");
+        typeEnter(&form, "Edit1", "2001");
+        QVERIFY(form.countRows()->data(form.countRows()->index(0, 0), Qt::BackgroundRole).isValid());
+        QVERIFY(!form.countRows()->data(form.countRows()->index(1, 0), Qt::BackgroundRole).isValid());
 
         TPDDCXForm query;
         query.show();
+        QCOMPARE(query.countRows()->rowCount(), 4); // both batches
+        query.findChild<QLineEdit*>("Edit1")->setText(QString::number(batch));
+        query.findChild<QPushButton*>("Button1")->click();
         QCOMPARE(query.countRows()->rowCount(), 2);
         QCOMPARE(query.modelRows()->rowCount(), 2);
     }

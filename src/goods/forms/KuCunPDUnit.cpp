@@ -11,6 +11,7 @@
 #include "goods/forms/QueryFormParts.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -99,14 +100,33 @@ bool CountModelGrid::setData(const QModelIndex& index, const QVariant& value, in
 
 // ---- TKuCunPDForm ----------------------------------------------------------------------
 
+namespace {
+
+// The count list: goods already counted since the marks were last cleared show on red.
+class CountListModel : public RowsModel
+{
+public:
+    using RowsModel::RowsModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::BackgroundRole && index.isValid() && index.row() < rows().size() &&
+            rows().at(index.row()).value(4).toString() == QStringLiteral("是"))
+            return QColor(0xff, 0xc8, 0xc8);
+        return RowsModel::data(index, role);
+    }
+};
+
+} // namespace
+
 using namespace QueryFormParts;
 
 TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     : QDialog(parent), m_batchLabel(new QLabel(this)), m_code(new QLineEdit(this)), m_count(new QLineEdit(this)),
       m_book(new QLineEdit(this)),
-      m_countRows(new RowsModel({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("盘点数"),
-                                 QStringLiteral("库存"), QStringLiteral("是否盘点"), QStringLiteral("盘点时间")},
-                                this)),
+      m_countRows(new CountListModel({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("盘点数"),
+                                      QStringLiteral("库存"), QStringLiteral("是否盘点"), QStringLiteral("盘点时间")},
+                                     this)),
       m_goodsRows(new RowsModel(
           {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库存"), QStringLiteral("零售价")},
           this)),
@@ -137,8 +157,8 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     m_countView->setModel(m_countRows);
     readOnlyRows(m_countView);
     auto* note = new QLabel(QStringLiteral("红色背景为已经盘点过商品"), this);
+    note->setObjectName(QStringLiteral("Label3"));
     note->setStyleSheet(QStringLiteral("color: red;"));
-    note->hide();
 
     auto* goodsBox = new QGroupBox(QStringLiteral("辅助查询表"), this);
     auto* goodsLayout = new QVBoxLayout(goodsBox);
