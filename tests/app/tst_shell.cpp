@@ -128,7 +128,7 @@ private Q_SLOTS:
         // An entry not built yet does nothing.
         QVERIFY(shell.registry().contains("THuiYuanForm"));
         QVERIFY(!shell.registry().show("THuiYuanForm"));
-        QCOMPARE(shell.registry().exec("TShuJuQLForm"), 0);
+        QCOMPARE(shell.registry().exec("TOPLogCXForm"), 0);
         QCOMPARE(shell.mainWindow()->windowTitle(), QStringLiteral("零售管理系统(前台)"));
     }
 
