@@ -371,17 +371,3 @@ void CardDesk::refund(const QString& cardNo) const
     if (ChangeMarks::remove(m_db, Cards, QStringLiteral("KH = ?"), {cardNo}) == 0)
         throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在"));
 }
-
-void CardDesk::changePassword(const QString& cardNo, const QString& oldPassword, const QString& newPassword) const
-{
-    Transaction tx(m_db);
-    const QVariant stored =
-        StatementCache::of(m_db).scalar(QStringLiteral("SELECT COALESCE(PW, '') FROM HY_INFO WHERE KH = ?"), {cardNo});
-    if (stored.isNull())
-        throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在"));
-    if (!PasswordHash::verify(oldPassword, stored))
-        throw CardError(QStringLiteral("旧密码不正确"));
-    ChangeMarks::update(m_db, Cards, QStringLiteral("PW = ?"), QStringLiteral("KH = ?"),
-                        {PasswordHash::make(newPassword), cardNo});
-    tx.commit();
-}

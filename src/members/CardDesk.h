@@ -113,8 +113,6 @@ public:
     double changePoints(const QString& cardNo, double delta, const QString& reason, const QString& operatorName) const;
     // Deletes the card and leaves its tombstone; its history and commissions stay.
     void refund(const QString& cardNo) const;
-    // Changes a card's password after checking the old one.
-    void changePassword(const QString& cardNo, const QString& oldPassword, const QString& newPassword) const;
 
 private:
     void writeCommission(const QString& cardNo, const QString& kind, const Commission& commission, double amount,

@@ -6,7 +6,13 @@
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "members/ResultModel.h"
+#include "data/BaseInfoDMUnit.h"
+#include "data/TableObject.h"
+#include "members/forms/HYXFSDPMUnit.h"
 #include "members/forms/HuiYuanUnit.h"
+#include "members/forms/KFKTCSZUnit.h"
+#include "members/forms/ShuaKaZETJUnit.h"
+#include "members/forms/TiChengTJUnit.h"
 #include "members/forms/MemberWindows.h"
 #include "members/forms/XiaoFeiLSUnit.h"
 #include "support/TestShop.h"
@@ -35,7 +41,8 @@ private:
         {
             for (const char* name : {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm",
                                      "TGuoHuForm", "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm",
-                                     "TXiaoFeiLSForm", "TCiKaCXForm", "TShengRiTXForm"})
+                                     "TXiaoFeiLSForm", "TCiKaCXForm", "TShengRiTXForm", "TShuaKaZETJForm",
+                                     "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
                 windows.insert(QString::fromLatin1(name),
                                MemberWindows::create(QString::fromLatin1(name), &parent, nullptr));
             MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](const QString&) {});
@@ -280,6 +287,76 @@ private Q_SLOTS:
         field<QComboBox>(batch, "ComboBox1")->setCurrentText(QStringLiteral("累积卡"));
         QCOMPARE(field<QLineEdit>(batch, "Edit5")->text(), QStringLiteral("0"));
         QVERIFY(field<QLineEdit>(batch, "Edit5")->isReadOnly());
+    }
+
+    void cardFeeWindowSavesMarked()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        TKFKTCSZForm fees(&base);
+        fees.show();
+        QAbstractItemModel* model = fees.grid()->model();
+        QCOMPARE(model->rowCount(), 6);
+        QCOMPARE(model->columnCount(), 6);
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QStringLiteral("售卡提成方式"));
+        QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsEditable));
+        int row = -1;
+        for (int r = 0; r < 6; ++r) {
+            if (model->index(r, 0).data().toString() == QStringLiteral("储值卡"))
+                row = r;
+        }
+        QVERIFY(model->setData(model->index(row, 1), 15));
+        QVERIFY(model->setData(model->index(row, 4), QStringLiteral("固定提成")));
+        QVERIFY(model->setData(model->index(row, 5), 20));
+        click(&fees, "Button1");
+        QCOMPARE(Sql::scalar("SELECT KF FROM KFKTC_TAB WHERE KLX = '储值卡'").toDouble(), 15.0);
+        QCOMPARE(Sql::scalar("SELECT CZTCFS FROM KFKTC_TAB WHERE KLX = '储值卡'").toString(),
+                 QStringLiteral("固定提成"));
+        QCOMPARE(Sql::scalar("SELECT UP_STATE FROM KFKTC_TAB WHERE KLX = '储值卡'").toString(),
+                 QStringLiteral("待更新"));
+    }
+
+    void statisticsWindows()
+    {
+        TestShop shop;
+        addCard("S1", QStringLiteral("储值卡"), 70);
+        Sql::exec("INSERT INTO HYXFJL_TAB (KH, XFLX, XFRQ, XFJE, CKJE, JCJE) VALUES ('S1', '消费记录', "
+                  "'2024-03-15 09:00:00', 30, 0, 70)");
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('007', '王五', 0), ('008', '钱七', 0)");
+        Sql::exec("INSERT INTO SKTC_TAB (GH, KH, LX, TC, TISJ, SYY) VALUES ('007', 'S1', '售卡', 5, "
+                  "'2024-03-15 09:00:00', '系统管理员'), ('008', 'S1', '充值', 2, '2024-03-15 09:30:00', "
+                  "'系统管理员')");
+        Sql::exec("INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, HYKH, QYBH) VALUES ('S2024-3-15-1', '销售', "
+                  "'2024-03-15 09:00:00', 30, 'S1', 0)");
+        Desk desk;
+        auto* totals = qobject_cast<TShuaKaZETJForm*>(desk.window("TShuaKaZETJForm"));
+        totals->show();
+        QCOMPARE(totals->model()->rowCount(), 1);
+        click(totals, "Button3");
+        QWidget* history = desk.window("TXiaoFeiLSForm");
+        QVERIFY(history->isVisible());
+        QCOMPARE(field<QLabel>(history, "Label2")->text(), QStringLiteral("持卡人:张三"));
+        QCOMPARE(field<QLabel>(history, "Label5")->text(), QStringLiteral("消费次数:1"));
+
+        auto* ranking = qobject_cast<THYXFSDPMForm*>(desk.window("THYXFSDPMForm"));
+        ranking->show();
+        QCOMPARE(ranking->ranking()->rowCount(), 1);
+        QCOMPARE(ranking->lines()->rowCount(), 0);
+        type(ranking, "Edit1", "0");
+        click(ranking, "Button1");
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("“前几名”必须大于0"));
+
+        auto* commissions = qobject_cast<TTiChengTJForm*>(desk.window("TTiChengTJForm"));
+        commissions->show();
+        QCOMPARE(commissions->model()->rowCount(), 2);
+        field<QCheckBox>(commissions, "CheckBox2")->setChecked(true);
+        field<QComboBox>(commissions, "ComboBox2")->setCurrentText(QStringLiteral("钱七"));
+        click(commissions, "Button1");
+        QCOMPARE(commissions->model()->rowCount(), 1);
+        QCOMPARE(commissions->model()->value(0, 0).toString(), QStringLiteral("008"));
+        field<QComboBox>(commissions, "ComboBox2")->setCurrentText(QStringLiteral("所有员工"));
+        click(commissions, "Button1");
+        QCOMPARE(commissions->model()->rowCount(), 2);
     }
 
     void birthdayWindowAfterLogin_data()

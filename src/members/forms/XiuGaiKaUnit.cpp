@@ -62,6 +62,17 @@ void TXiuGaiKaForm::FormCreate()
     m_Edit12->setText(TextFormat::dateTimeText(Clock::now()));
 }
 
+void TXiuGaiKaForm::FormShow()
+{
+    // Staff taken on since start-up are offered too; the entries typed last time stay.
+    guard(this, [this] {
+        const QString chosen = m_ComboBox3->currentText();
+        m_ComboBox3->clear();
+        m_ComboBox3->addItems(CardDesk(db()).staffNames());
+        m_ComboBox3->setCurrentIndex(m_ComboBox3->findText(chosen));
+    });
+}
+
 void TXiuGaiKaForm::recomputeCommission()
 {
     if (m_Edit15->text() != CardVocabulary::proportionalCommission())

@@ -12,6 +12,7 @@ public:
     explicit TXiuGaiKaForm(QWidget* parent = nullptr);
 
     void FormCreate();
+    void FormShow() override;
     void ComboBox2Change();
     void ComboBox4Change();
     void Button1Click();
