@@ -4,6 +4,7 @@
 #include "app/forms/LoginUnit.h"
 #include "app/forms/MainUnit.h"
 #include "app/forms/StartupWindows.h"
+#include "members/forms/MemberWindows.h"
 
 AppShell::AppShell(const QString& home)
 {
@@ -13,6 +14,9 @@ AppShell::AppShell(const QString& home)
     m_main->setLoginForm(m_login);
     createStartupWindows(m_registry, StartupContext{*m_modules, m_main.get(), m_registry});
     m_main->setRegistry(&m_registry);
+    // After login: the birthday reminder (the low-stock query is not built yet).
+    m_main->setLoginChecks(
+        MemberWindows::birthdayCheck([this](const QString& name) { return m_registry.object(name); }), {});
 }
 
 AppShell::~AppShell()

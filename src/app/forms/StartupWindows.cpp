@@ -42,6 +42,7 @@
 #include "tools/forms/ShuJuHFUnit.h"
 #include "tools/forms/ShuJuQLUnit.h"
 #include "tools/forms/XTCSHUnit.h"
+#include "members/forms/MemberWindows.h"
 
 #include <QTreeWidget>
 #include <QWidget>
@@ -57,6 +58,11 @@ template <class Dialog> QObject* tillDialog(const StartupContext& c, Dialog* (TS
     return till ? (till->*accessor)() : nullptr;
 }
 
+QObject* memberWindow(const StartupContext& c, const char* className)
+{
+    return MemberWindows::create(QString::fromLatin1(className), c.mainWindow, c.modules.BaseInfoDM());
+}
+
 struct Entry
 {
     const char* className;
@@ -65,7 +71,7 @@ struct Entry
 
 // The start-up list. Plugging a window in is one line: its factory in its place.
 const Entry startupList[] = {
-    {"THuiYuanForm", nullptr},
+    {"THuiYuanForm", [](const StartupContext& c) { return memberWindow(c, "THuiYuanForm"); }},
     {"TShouYinForm",
      [](const StartupContext& c) -> QObject* { return new TShouYinForm(c.mainWindow, c.modules.ShangPinCXDM()); }},
     {"TShangPinForm",
@@ -73,16 +79,16 @@ const Entry startupList[] = {
          return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow);
      }},
     {"TXiaoFeiForm", nullptr},
-    {"TShouKaForm", nullptr},
-    {"TXiuGaiKaForm", nullptr},
-    {"TCunKuanForm", nullptr},
-    {"TJinYongForm", nullptr},
-    {"TGuoHuForm", nullptr},
-    {"TXianJinJLForm", nullptr},
-    {"TPLShouKaForm", nullptr},
-    {"TJLJiFenForm", nullptr},
-    {"TKJJiFenForm", nullptr},
-    {"TXiaoFeiLSForm", nullptr},
+    {"TShouKaForm", [](const StartupContext& c) { return memberWindow(c, "TShouKaForm"); }},
+    {"TXiuGaiKaForm", [](const StartupContext& c) { return memberWindow(c, "TXiuGaiKaForm"); }},
+    {"TCunKuanForm", [](const StartupContext& c) { return memberWindow(c, "TCunKuanForm"); }},
+    {"TJinYongForm", [](const StartupContext& c) { return memberWindow(c, "TJinYongForm"); }},
+    {"TGuoHuForm", [](const StartupContext& c) { return memberWindow(c, "TGuoHuForm"); }},
+    {"TXianJinJLForm", [](const StartupContext& c) { return memberWindow(c, "TXianJinJLForm"); }},
+    {"TPLShouKaForm", [](const StartupContext& c) { return memberWindow(c, "TPLShouKaForm"); }},
+    {"TJLJiFenForm", [](const StartupContext& c) { return memberWindow(c, "TJLJiFenForm"); }},
+    {"TKJJiFenForm", [](const StartupContext& c) { return memberWindow(c, "TKJJiFenForm"); }},
+    {"TXiaoFeiLSForm", [](const StartupContext& c) { return memberWindow(c, "TXiaoFeiLSForm"); }},
     {"TJinTuiHuoRLForm", [](const StartupContext& c) -> QObject* { return new TJinTuiHuoRLForm(c.mainWindow); }},
     {"TFuKuanFSForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::FuKuanFSForm); }},
     {"TShuaKaForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::ShuaKaForm); }},
@@ -110,7 +116,7 @@ const Entry startupList[] = {
     {"TPDDCXForm", [](const StartupContext& c) -> QObject* { return new TPDDCXForm(c.mainWindow); }},
     {"TSYDJCXForm", nullptr},
     {"TKuCunCXForm", nullptr},
-    {"THYXFSDPMForm", nullptr},
+    {"THYXFSDPMForm", [](const StartupContext& c) { return memberWindow(c, "THYXFSDPMForm"); }},
     {"TSPSDPMForm", nullptr},
     {"TDGXSCXForm", nullptr},
     {"TSPXSJYFXForm", nullptr},
@@ -123,24 +129,24 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* { return new TXFSMSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TSPDWSZForm1",
      [](const StartupContext& c) -> QObject* { return new TSPDWSZForm1(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TKFKTCSZForm", nullptr},
+    {"TKFKTCSZForm", [](const StartupContext& c) { return memberWindow(c, "TKFKTCSZForm"); }},
     {"TSJKSZForm",
      [](const StartupContext& c) -> QObject* { return new TSJKSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TModifyPWForm", [](const StartupContext& c) -> QObject* { return new TModifyPWForm(c.mainWindow); }},
     {"TModifyHYPWForm", nullptr},
-    {"TShouKaForm1", nullptr},
+    {"TShouKaForm1", [](const StartupContext& c) { return memberWindow(c, "TShouKaForm1"); }},
     {"TCaoZuoYuanSZForm",
      [](const StartupContext& c) -> QObject* { return new TCaoZuoYuanSZForm(c.modules.XTGJDM(), c.mainWindow); }},
-    {"TCiKaCXForm", nullptr},
-    {"TShuaKaZETJForm", nullptr},
-    {"TXiaoFeiFQTJForm", nullptr},
+    {"TCiKaCXForm", [](const StartupContext& c) { return memberWindow(c, "TCiKaCXForm"); }},
+    {"TShuaKaZETJForm", [](const StartupContext& c) { return memberWindow(c, "TShuaKaZETJForm"); }},
+    {"TXiaoFeiFQTJForm", [](const StartupContext& c) { return memberWindow(c, "TXiaoFeiFQTJForm"); }},
     {"TShouYinTJForm", nullptr},
-    {"TTiChengTJForm", nullptr},
+    {"TTiChengTJForm", [](const StartupContext& c) { return memberWindow(c, "TTiChengTJForm"); }},
     {"TJiaoBanJLCXForm", nullptr},
     {"TOPLogCXForm", nullptr},
     {"TDQBCQKForm", nullptr},
-    {"TShengRiTXForm", nullptr},
-    {"TJLJiFenForm1", nullptr},
+    {"TShengRiTXForm", [](const StartupContext& c) { return memberWindow(c, "TShengRiTXForm"); }},
+    {"TJLJiFenForm1", [](const StartupContext& c) { return memberWindow(c, "TJLJiFenForm1"); }},
     {"TSYZFForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::SYZFForm); }},
     {"TJYSaveForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::JYSaveForm); }},
     {"TOPForm", [](const StartupContext& c) -> QObject* { return new TOPForm(c.mainWindow); }},
@@ -273,6 +279,8 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
     if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
         catalogue->setImportWindow(registry.get<TImportSPForm>(QStringLiteral("TImportSPForm")));
     connectStockWindows(registry, mainWindow);
+    MemberWindows::link([&registry](const QString& name) { return registry.object(name); },
+                        [windows = &registry](const QString& name) { windows->show(name); });
 }
 
 } // namespace
