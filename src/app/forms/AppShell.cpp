@@ -4,6 +4,7 @@
 #include "app/forms/LoginUnit.h"
 #include "app/forms/MainUnit.h"
 #include "app/forms/StartupWindows.h"
+#include "queries/forms/KuCunCXUnit.h"
 
 AppShell::AppShell(const QString& home)
 {
@@ -13,6 +14,8 @@ AppShell::AppShell(const QString& home)
     m_main->setLoginForm(m_login);
     createStartupWindows(m_registry, StartupContext{*m_modules, m_main.get(), m_registry});
     m_main->setRegistry(&m_registry);
+    if (auto* stock = m_registry.get<TKuCunCXForm>(QStringLiteral("TKuCunCXForm")))
+        m_main->setLowStockCheck([stock] { return stock->checkAtLogin(); });
 }
 
 AppShell::~AppShell()

@@ -30,7 +30,16 @@
 #include "goods/forms/ShangPinUnit.h"
 #include "goods/forms/XFSMSZUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
+#include "queries/forms/DGXSCXUnit.h"
+#include "queries/forms/KuCunCXUnit.h"
+#include "queries/forms/SPSDPMUnit.h"
+#include "queries/forms/SPXSJYFXUnit.h"
+#include "queries/forms/SYDJCXUnit.h"
+#include "queries/forms/ShouYinTJUnit.h"
+#include "queries/forms/XiaoFeiCXUnit.h"
+#include "queries/forms/XiaoFeiUnit.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -59,7 +68,7 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* {
          return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow);
      }},
-    {"TXiaoFeiForm", nullptr},
+    {"TXiaoFeiForm", [](const StartupContext& c) -> QObject* { return new TXiaoFeiForm(c.mainWindow); }},
     {"TShouKaForm", nullptr},
     {"TXiuGaiKaForm", nullptr},
     {"TCunKuanForm", nullptr},
@@ -78,7 +87,7 @@ const Entry startupList[] = {
     {"TXuanXHForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::XuanXHForm); }},
     {"TGengGaiDJForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::GengGaiDJForm); }},
     {"TJiaoBanForm", [](const StartupContext& c) -> QObject* { return new TJiaoBanForm(c.mainWindow); }},
-    {"TXiaoFeiCXForm", nullptr},
+    {"TXiaoFeiCXForm", [](const StartupContext& c) -> QObject* { return new TXiaoFeiCXForm(c.mainWindow); }},
     {"TJinTuiHuoCXForm", nullptr},
     {"TChaXunTJForm", nullptr},
     {"TXiTongSZForm",
@@ -95,12 +104,12 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* { return new TGYSSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TKuCunPDForm", nullptr},
     {"TPDDCXForm", nullptr},
-    {"TSYDJCXForm", nullptr},
-    {"TKuCunCXForm", nullptr},
+    {"TSYDJCXForm", [](const StartupContext& c) -> QObject* { return new TSYDJCXForm(c.mainWindow); }},
+    {"TKuCunCXForm", [](const StartupContext& c) -> QObject* { return new TKuCunCXForm(c.mainWindow); }},
     {"THYXFSDPMForm", nullptr},
-    {"TSPSDPMForm", nullptr},
-    {"TDGXSCXForm", nullptr},
-    {"TSPXSJYFXForm", nullptr},
+    {"TSPSDPMForm", [](const StartupContext& c) -> QObject* { return new TSPSDPMForm(c.mainWindow); }},
+    {"TDGXSCXForm", [](const StartupContext& c) -> QObject* { return new TDGXSCXForm(c.mainWindow); }},
+    {"TSPXSJYFXForm", [](const StartupContext& c) -> QObject* { return new TSPXSJYFXForm(c.mainWindow); }},
     {"TShuJuHFForm", nullptr},
     {"TShuJuQLForm", nullptr},
     {"TXTCSHForm", nullptr},
@@ -121,7 +130,7 @@ const Entry startupList[] = {
     {"TCiKaCXForm", nullptr},
     {"TShuaKaZETJForm", nullptr},
     {"TXiaoFeiFQTJForm", nullptr},
-    {"TShouYinTJForm", nullptr},
+    {"TShouYinTJForm", [](const StartupContext& c) -> QObject* { return new TShouYinTJForm(c.mainWindow); }},
     {"TTiChengTJForm", nullptr},
     {"TJiaoBanJLCXForm", nullptr},
     {"TOPLogCXForm", nullptr},
@@ -151,6 +160,32 @@ const Entry startupList[] = {
     {"TSelReportForm", [](const StartupContext& c) -> QObject* { return new TSelReportForm(c.mainWindow); }},
 };
 
+// The query windows' goods lookup ("F") and the catalogue's "商品销售查询".
+void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
+{
+    QPointer<TShangPinCXForm> lookup = registry.get<TShangPinCXForm>(QStringLiteral("TShangPinCXForm"));
+    auto pick = [lookup]() -> QString {
+        if (!lookup)
+            return {};
+        lookup->SelectedGoodsCode.clear();
+        lookup->exec();
+        return lookup->SelectedGoodsCode;
+    };
+    for (const char* name : {"TXiaoFeiCXForm", "TDGXSCXForm", "TSPXSJYFXForm"}) {
+        if (auto* window = registry.get<QueryWindow>(QString::fromLatin1(name)))
+            window->setGoodsLookup(pick);
+    }
+    auto* details = registry.get<TXiaoFeiCXForm>(QStringLiteral("TXiaoFeiCXForm"));
+    auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm"));
+    if (details && catalogue) {
+        QObject::connect(catalogue, &TShangPinForm::salesQueryRequested, mainWindow, [details] {
+            details->show();
+            details->raise();
+            details->activateWindow();
+        });
+    }
+}
+
 // Windows that use each other, once all exist.
 void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 {
@@ -169,6 +204,7 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
         operators->setEditor(registry.get<TOPForm>(QStringLiteral("TOPForm")));
     if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
         catalogue->setImportWindow(registry.get<TImportSPForm>(QStringLiteral("TImportSPForm")));
+    connectQueryWindows(registry, mainWindow);
 }
 
 } // namespace
