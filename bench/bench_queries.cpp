@@ -1,6 +1,7 @@
 // Figures of the statistics on the full data set (1,000,000 sale lines over two years,
 // 100,000 goods): a month's sales totals, a day's sales lines, a month's ranking and the
-// low-stock query, each beside the same statement run bare through QtSql (the floor).
+// low-stock query, each beside a like statement run bare through QtSql on the same indexes
+// (the floor), its rows read but not kept.
 #include "support/BenchData.h"
 #include "support/Samples.h"
 
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -38,11 +40,17 @@ OpenShop& shop()
 const DateRange month = DateRange::wholeDays(QDate(2026, 10, 1), QDate(2026, 10, 31));
 const DateRange day = DateRange::wholeDays(QDate(2026, 10, 15), QDate(2026, 10, 15));
 
+// Reads every value of every row, as any user of the rows must.
 int drain(QSqlQuery& q)
 {
     int rows = 0;
-    while (q.next())
+    const int columns = q.record().count();
+    QVariant last;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            last = q.value(i);
         ++rows;
+    }
     return rows;
 }
 
@@ -74,7 +82,8 @@ void BM_MonthTotalsFloor(benchmark::State& state)
         q.prepare(
             QStringLiteral("SELECT C.LBMC, B.MC, B.TXM, SUM(B.SL), SUM(B.JE) / SUM(B.SL), SUM(B.JE) "
                            "FROM SYJL_TAB A JOIN SYSPMX_TAB B ON A.DJH = B.DJH LEFT JOIN SP_INFO C ON B.BH = C.BH "
-                           "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ? GROUP BY C.LBMC, B.MC, B.TXM"));
+                           "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ? GROUP BY C.LBMC, B.MC, B.TXM "
+                           "ORDER BY C.LBMC, B.MC, B.TXM"));
         q.addBindValue(month.fromText());
         q.addBindValue(month.toText());
         q.addBindValue(QStringLiteral("销售"));
@@ -97,9 +106,10 @@ void BM_DayLinesFloor(benchmark::State& state)
     measure(state, [] {
         QSqlQuery q(Sql::db());
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT B.RQ, B.TXM, B.MC, B.SL, B.DJ, B.ZK, B.JE, A.HYKH, A.SYY FROM SYJL_TAB A "
-                                 "JOIN SYSPMX_TAB B ON A.DJH = B.DJH JOIN SP_INFO C ON B.BH = C.BH "
-                                 "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ?"));
+        q.prepare(
+            QStringLiteral("SELECT B.RQ, B.TXM, B.MC, B.SL, B.DJ, B.ZK, B.JE, A.HYKH, A.SYY, A.QYBH "
+                           "FROM SYJL_TAB A JOIN SYSPMX_TAB B ON A.DJH = B.DJH LEFT JOIN SP_INFO C ON B.BH = C.BH "
+                           "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ? ORDER BY B.RQ, A.DJH"));
         q.addBindValue(day.fromText());
         q.addBindValue(day.toText());
         q.addBindValue(QStringLiteral("销售"));

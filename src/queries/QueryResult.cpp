@@ -6,12 +6,16 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+QVariant QueryResult::at(int row, int column) const
+{
+    if (row < 0 || row >= size() || column < 0 || column >= columns.size())
+        return {};
+    return cells.at(row * columns.size() + column);
+}
+
 QVariant QueryResult::value(int row, const QString& column) const
 {
-    const int c = columnIndex(column);
-    if (row < 0 || row >= rows.size() || c < 0)
-        return {};
-    return rows.at(row).value(c);
+    return at(row, columnIndex(column));
 }
 
 double QueryResult::number(int row, const QString& column) const
@@ -22,7 +26,7 @@ double QueryResult::number(int row, const QString& column) const
 double QueryResult::sum(const QString& column) const
 {
     double total = 0;
-    for (int r = 0; r < rows.size(); ++r)
+    for (int r = 0; r < size(); ++r)
         total += number(r, column);
     return total;
 }
@@ -35,10 +39,8 @@ QueryResult QueryResult::read(QSqlQuery& query)
     for (int i = 0; i < n; ++i)
         result.columns << record.fieldName(i).toUpper();
     while (query.next()) {
-        QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
-            row[i] = query.value(i);
-        result.rows.append(std::move(row));
+            result.cells.append(query.value(i));
     }
     return result;
 }
@@ -46,11 +48,11 @@ QueryResult QueryResult::read(QSqlQuery& query)
 QJsonObject QueryResult::toJson() const
 {
     QJsonArray rowArray;
-    for (const auto& row : rows) {
-        QJsonArray cells;
-        for (const QVariant& v : row)
-            cells.append(QJsonValue::fromVariant(v));
-        rowArray.append(cells);
+    for (int r = 0; r < size(); ++r) {
+        QJsonArray row;
+        for (int c = 0; c < columns.size(); ++c)
+            row.append(QJsonValue::fromVariant(at(r, c)));
+        rowArray.append(row);
     }
     return QJsonObject{{QStringLiteral("columns"), QJsonArray::fromStringList(columns)},
                        {QStringLiteral("rows"), rowArray}};
@@ -61,12 +63,11 @@ QueryResult QueryResult::fromJson(const QJsonObject& json)
     QueryResult result;
     for (const QJsonValue& c : json.value(QStringLiteral("columns")).toArray())
         result.columns << c.toString();
+    const int n = result.columns.size();
     for (const QJsonValue& r : json.value(QStringLiteral("rows")).toArray()) {
-        QVector<QVariant> row;
-        for (const QJsonValue& cell : r.toArray())
-            row.append(cell.toVariant());
-        row.resize(result.columns.size());
-        result.rows.append(std::move(row));
+        const QJsonArray row = r.toArray();
+        for (int c = 0; c < n; ++c)
+            result.cells.append(c < row.size() ? row.at(c).toVariant() : QVariant());
     }
     return result;
 }

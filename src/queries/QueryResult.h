@@ -12,11 +12,12 @@ class QSqlQuery;
 struct QueryResult
 {
     QStringList columns;
-    QVector<QVector<QVariant>> rows;
+    QVector<QVariant> cells; // row after row, columns.size() values each
 
-    int size() const { return rows.size(); }
-    bool isEmpty() const { return rows.isEmpty(); }
+    int size() const { return columns.isEmpty() ? 0 : static_cast<int>(cells.size() / columns.size()); }
+    bool isEmpty() const { return cells.isEmpty(); }
     int columnIndex(const QString& column) const { return columns.indexOf(column); }
+    QVariant at(int row, int column) const;
     QVariant value(int row, const QString& column) const;
     double number(int row, const QString& column) const; // null or unreadable: 0
     double sum(const QString& column) const;

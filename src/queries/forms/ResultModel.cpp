@@ -52,7 +52,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_result.size() || index.column() >= m_columns.size())
         return {};
     const int source = m_sourceColumns.at(index.column());
-    const QVariant value = source >= 0 ? m_result.rows.at(index.row()).value(source) : QVariant();
+    const QVariant value = source >= 0 ? m_result.at(index.row(), source) : QVariant();
     const Kind kind = m_columns.at(index.column()).kind;
     switch (role) {
     case Qt::DisplayRole: {
