@@ -8,6 +8,7 @@
 #include "common/forms/MessageBox.h"
 #include "common/forms/ReportPrinter.h"
 #include "goods/SpreadsheetReader.h"
+#include "queries/forms/DGXSCXUnit.h"
 #include "queries/forms/KuCunCXUnit.h"
 #include "queries/forms/ResultModel.h"
 #include "queries/forms/SPSDPMUnit.h"
@@ -208,6 +209,29 @@ private Q_SLOTS:
         QCOMPARE(form.model()->rowCount(), 1);
         QCOMPARE(form.figure(QStringLiteral("散客现金消费：")), QStringLiteral("530"));
         QCOMPARE(form.figure(QStringLiteral("存款：")), QStringLiteral("500"));
+    }
+
+    // "汇总" lists the lines of the assistant under the cursor, "明细" every assistant's.
+    void assistantSummaryAndDetails()
+    {
+        TestShop shop;
+        addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), 10, 2);
+        Sql::exec(QStringLiteral("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('001', '小红', 0), ('002', '小明', 0)"));
+        addReceipt(QStringLiteral("S1"), sale, QStringLiteral("2009-06-12 10:00:00"), {{"A1", 1, 100}, {"A1", 1, 90}},
+                   QStringLiteral("张三"), QStringLiteral("小红"));
+        addReceipt(QStringLiteral("S2"), sale, QStringLiteral("2009-06-12 11:00:00"), {{"A1", 2, 180}},
+                   QStringLiteral("张三"), QStringLiteral("小明"));
+        TDGXSCXForm form;
+        form.show();
+        QCOMPARE(form.model()->rowCount(), 0); // showing runs no query
+        QTest::mouseClick(child<QPushButton>(&form, "Button2"), Qt::LeftButton);
+        QCOMPARE(form.model()->rowCount(), 2);
+        QCOMPARE(form.model()->result().value(0, "DGY").toString(), QStringLiteral("小红"));
+        QCOMPARE(form.lines()->rowCount(), 2);
+        form.reportGrid()->view()->selectRow(1);
+        QCOMPARE(form.lines()->rowCount(), 1);
+        child<QRadioButton>(&form, "RadioButton2")->setChecked(true);
+        QCOMPARE(form.lines()->rowCount(), 3);
     }
 
     // A known result printed to PDF and exported as .csv and .xlsx, read back.

@@ -2,7 +2,6 @@
 
 #include "common/Clock.h"
 #include "common/TextFormat.h"
-#include "common/forms/ErrorDisplay.h"
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
@@ -17,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -75,10 +75,21 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     connect(reportGrid()->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TDGXSCXForm::DataSource1DataChange);
     connect(m_details, &QRadioButton::toggled, this, &TDGXSCXForm::DataSource1DataChange);
+}
 
-    // The category list is filled once; an empty first entry means every category.
-    m_category->addItem(QString());
-    ErrorDisplay::run(this, [this] { m_category->addItems(SalesQueries(Sql::db()).categoryNames()); });
+void TDGXSCXForm::showEvent(QShowEvent* event)
+{
+    QueryWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Showing runs no query; it refreshes the categories, an empty first entry for all.
+    runGuarded([this] {
+        const QString chosen = m_category->currentText();
+        m_category->clear();
+        m_category->addItem(QString());
+        m_category->addItems(SalesQueries(Sql::db()).categoryNames());
+        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
+    });
 }
 
 void TDGXSCXForm::Button1Click()

@@ -26,6 +26,9 @@ public:
     ResultModel* model() const { return m_model; }
     ResultModel* lines() const { return m_lines; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     AssistantCriteria criteria() const;
 
