@@ -1,4 +1,5 @@
 #include "data/Migrations.h"
+#include "data/Sql.h"
 
 // The schema changes after the first version, oldest first. Append new steps at the end;
 // never edit a step that has shipped.
@@ -20,6 +21,33 @@ const QList<MigrationStep>& laterSteps()
                                      ColumnDef{QStringLiteral("HH"), ColumnType::Integer, QStringLiteral("0")})},
             {},
             {}},
+        // Statistics: a range of receipts, their lines and the goods they sold, each read
+        // from an index alone (kind, numbers, amounts, category, prices, stock); goods by
+        // stock figure; and the goods below their alarm quantity (the check after every
+        // login) kept in an index of their own.
+        MigrationStep{
+            {SchemaChange::addIndex(QStringLiteral("SYJL_TAB"),
+                                    IndexDef{QStringList{QStringLiteral("SYSJ"), QStringLiteral("LB"),
+                                                         QStringLiteral("DJH"), QStringLiteral("QYBH")},
+                                             false}),
+             SchemaChange::addIndex(
+                 QStringLiteral("SYSPMX_TAB"),
+                 IndexDef{QStringList{QStringLiteral("DJH"), QStringLiteral("QYBH"), QStringLiteral("BH"),
+                                      QStringLiteral("SL"), QStringLiteral("JE"), QStringLiteral("MC"),
+                                      QStringLiteral("TXM")},
+                          false}),
+             SchemaChange::addIndex(
+                 QStringLiteral("SP_INFO"),
+                 IndexDef{QStringList{QStringLiteral("BH"), QStringLiteral("QYBH"), QStringLiteral("LBMC"),
+                                      QStringLiteral("LSJ"), QStringLiteral("JHJ"), QStringLiteral("KC"),
+                                      QStringLiteral("YSC")},
+                          false}),
+             SchemaChange::addIndex(QStringLiteral("SP_INFO"), IndexDef{QStringList{QStringLiteral("KC")}, false})},
+            {},
+            [](const QSqlDatabase& db) {
+                Sql::execRaw(db, QStringLiteral("CREATE INDEX IF NOT EXISTS IX_SP_INFO_ALARM ON SP_INFO (BH, QYBH) "
+                                                "WHERE KC < BJSL"));
+            }},
     };
     return steps;
 }

@@ -38,12 +38,21 @@
 #include "goods/forms/ShangPinUnit.h"
 #include "goods/forms/XFSMSZUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
+#include "members/forms/MemberWindows.h"
+#include "queries/forms/DGXSCXUnit.h"
+#include "queries/forms/KuCunCXUnit.h"
+#include "queries/forms/SPSDPMUnit.h"
+#include "queries/forms/SPXSJYFXUnit.h"
+#include "queries/forms/SYDJCXUnit.h"
+#include "queries/forms/ShouYinTJUnit.h"
+#include "queries/forms/XiaoFeiCXUnit.h"
+#include "queries/forms/XiaoFeiUnit.h"
 #include "tools/forms/ShuJuBFUnit.h"
 #include "tools/forms/ShuJuHFUnit.h"
 #include "tools/forms/ShuJuQLUnit.h"
 #include "tools/forms/XTCSHUnit.h"
-#include "members/forms/MemberWindows.h"
 
+#include <QPointer>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -78,7 +87,7 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* {
          return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow);
      }},
-    {"TXiaoFeiForm", nullptr},
+    {"TXiaoFeiForm", [](const StartupContext& c) -> QObject* { return new TXiaoFeiForm(c.mainWindow); }},
     {"TShouKaForm", [](const StartupContext& c) { return memberWindow(c, "TShouKaForm"); }},
     {"TXiuGaiKaForm", [](const StartupContext& c) { return memberWindow(c, "TXiuGaiKaForm"); }},
     {"TCunKuanForm", [](const StartupContext& c) { return memberWindow(c, "TCunKuanForm"); }},
@@ -97,7 +106,7 @@ const Entry startupList[] = {
     {"TXuanXHForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::XuanXHForm); }},
     {"TGengGaiDJForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::GengGaiDJForm); }},
     {"TJiaoBanForm", [](const StartupContext& c) -> QObject* { return new TJiaoBanForm(c.mainWindow); }},
-    {"TXiaoFeiCXForm", nullptr},
+    {"TXiaoFeiCXForm", [](const StartupContext& c) -> QObject* { return new TXiaoFeiCXForm(c.mainWindow); }},
     {"TJinTuiHuoCXForm", [](const StartupContext& c) -> QObject* { return new TJinTuiHuoCXForm(c.mainWindow); }},
     {"TChaXunTJForm", nullptr},
     {"TXiTongSZForm",
@@ -114,12 +123,12 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* { return new TGYSSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TKuCunPDForm", [](const StartupContext& c) -> QObject* { return new TKuCunPDForm(c.mainWindow); }},
     {"TPDDCXForm", [](const StartupContext& c) -> QObject* { return new TPDDCXForm(c.mainWindow); }},
-    {"TSYDJCXForm", nullptr},
-    {"TKuCunCXForm", nullptr},
+    {"TSYDJCXForm", [](const StartupContext& c) -> QObject* { return new TSYDJCXForm(c.mainWindow); }},
+    {"TKuCunCXForm", [](const StartupContext& c) -> QObject* { return new TKuCunCXForm(c.mainWindow); }},
     {"THYXFSDPMForm", [](const StartupContext& c) { return memberWindow(c, "THYXFSDPMForm"); }},
-    {"TSPSDPMForm", nullptr},
-    {"TDGXSCXForm", nullptr},
-    {"TSPXSJYFXForm", nullptr},
+    {"TSPSDPMForm", [](const StartupContext& c) -> QObject* { return new TSPSDPMForm(c.mainWindow); }},
+    {"TDGXSCXForm", [](const StartupContext& c) -> QObject* { return new TDGXSCXForm(c.mainWindow); }},
+    {"TSPXSJYFXForm", [](const StartupContext& c) -> QObject* { return new TSPXSJYFXForm(c.mainWindow); }},
     {"TShuJuHFForm", [](const StartupContext& c) -> QObject* { return new TShuJuHFForm(c.mainWindow); }},
     {"TShuJuQLForm", [](const StartupContext& c) -> QObject* { return new TShuJuQLForm(c.mainWindow); }},
     {"TXTCSHForm", [](const StartupContext& c) -> QObject* { return new TXTCSHForm(c.mainWindow); }},
@@ -140,7 +149,7 @@ const Entry startupList[] = {
     {"TCiKaCXForm", [](const StartupContext& c) { return memberWindow(c, "TCiKaCXForm"); }},
     {"TShuaKaZETJForm", [](const StartupContext& c) { return memberWindow(c, "TShuaKaZETJForm"); }},
     {"TXiaoFeiFQTJForm", [](const StartupContext& c) { return memberWindow(c, "TXiaoFeiFQTJForm"); }},
-    {"TShouYinTJForm", nullptr},
+    {"TShouYinTJForm", [](const StartupContext& c) -> QObject* { return new TShouYinTJForm(c.mainWindow); }},
     {"TTiChengTJForm", [](const StartupContext& c) { return memberWindow(c, "TTiChengTJForm"); }},
     {"TJiaoBanJLCXForm", nullptr},
     {"TOPLogCXForm", nullptr},
@@ -260,6 +269,32 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
     }
 }
 
+// The query windows' goods lookup ("F") and the catalogue's "商品销售查询".
+void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
+{
+    QPointer<TShangPinCXForm> lookup = registry.get<TShangPinCXForm>(QStringLiteral("TShangPinCXForm"));
+    auto pick = [lookup]() -> QString {
+        if (!lookup)
+            return {};
+        lookup->SelectedGoodsCode.clear();
+        lookup->exec();
+        return lookup->SelectedGoodsCode;
+    };
+    for (const char* name : {"TXiaoFeiCXForm", "TDGXSCXForm", "TSPXSJYFXForm"}) {
+        if (auto* window = registry.get<QueryWindow>(QString::fromLatin1(name)))
+            window->setGoodsLookup(pick);
+    }
+    auto* details = registry.get<TXiaoFeiCXForm>(QStringLiteral("TXiaoFeiCXForm"));
+    auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm"));
+    if (details && catalogue) {
+        QObject::connect(catalogue, &TShangPinForm::salesQueryRequested, mainWindow, [details] {
+            details->show();
+            details->raise();
+            details->activateWindow();
+        });
+    }
+}
+
 // Windows that use each other, once all exist.
 void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 {
@@ -281,6 +316,7 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
     connectStockWindows(registry, mainWindow);
     MemberWindows::link([&registry](const QString& name) { return registry.object(name); },
                         [windows = &registry](const QString& name) { windows->show(name); });
+    connectQueryWindows(registry, mainWindow);
 }
 
 } // namespace
