@@ -33,8 +33,9 @@ private Q_SLOTS:
         QCOMPARE(shop.count("OBJ_ID", "NEXT_OBJ_ID = 1 AND ID_CHANGE_FLAG IS NULL"), 12);
         QCOMPARE(Sql::scalar("SELECT group_concat(P_ID) FROM (SELECT P_ID FROM PARAMS_TAB ORDER BY P_ID)").toString(),
                  QString("1,2,3,4,5,6,7,8,10,11,12,13,14,15,16,17,18,19"));
-        QCOMPARE(Sql::scalar("SELECT VALUE1 || '/' || VALUE2 || '/' || VALUE3 FROM PARAMS_TAB WHERE P_ID = 13").toString(),
-                 QString("是/100/10"));
+        QCOMPARE(
+            Sql::scalar("SELECT VALUE1 || '/' || VALUE2 || '/' || VALUE3 FROM PARAMS_TAB WHERE P_ID = 13").toString(),
+            QString("是/100/10"));
         QCOMPARE(Sql::scalar("SELECT VALUE1 || '/' || VALUE2 FROM PARAMS_TAB WHERE P_ID = 2").toString(),
                  QString("是/F5"));
         QCOMPARE(Sql::scalar("SELECT VALUE1 FROM PARAMS_TAB WHERE P_ID = 5").toString(), QString("pos58"));
@@ -42,8 +43,8 @@ private Q_SLOTS:
         QCOMPARE(shop.count("QY_TAB"), 1);
         QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 0 AND MC = ?", {QString("总店")}), 1);
         QCOMPARE(shop.count("DNSZ_TAB"), 1);
-        QCOMPARE(shop.count("KFKTC_TAB", "KF = 0 AND SKTCFS = ? AND CZTCFS = ?", {QString("不提成"), QString("不提成")}),
-                 6);
+        QCOMPARE(
+            shop.count("KFKTC_TAB", "KF = 0 AND SKTCFS = ? AND CZTCFS = ?", {QString("不提成"), QString("不提成")}), 6);
         QCOMPARE(Sql::scalar("SELECT group_concat(XM) FROM (SELECT XM FROM OP_TAB ORDER BY XM)").toString(),
                  QString("总店-系统管理员,系统管理员"));
         QCOMPARE(shop.count("OP_TAB", "PW IS NULL"), 2);
@@ -64,7 +65,7 @@ private Q_SLOTS:
             if (!filled.contains(name))
                 QVERIFY2(shop.count(name) == 0, qPrintable(name));
         }
-        QCOMPARE(tableCount, 44);
+        QCOMPARE(tableCount, 45);
         QCOMPARE(Sql::scalar("PRAGMA journal_mode").toString(), QString("wal"));
         QCOMPARE(Sql::scalar("PRAGMA synchronous").toInt(), 2); // FULL
     }
@@ -187,10 +188,11 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO WHERE TXM = ''").toInt(), 0);
         QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT TXM) FROM SP_INFO").toInt(), goods);
         // Goods kept per model hold the sum of their model rows as stock.
-        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO s WHERE EXISTS (SELECT 1 FROM XHKCMX_TAB m WHERE m.SPBH = s.BH) "
-                             "AND s.KC <> (SELECT SUM(KC) FROM XHKCMX_TAB m WHERE m.SPBH = s.BH)")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            Sql::scalar("SELECT COUNT(*) FROM SP_INFO s WHERE EXISTS (SELECT 1 FROM XHKCMX_TAB m WHERE m.SPBH = s.BH) "
+                        "AND s.KC <> (SELECT SUM(KC) FROM XHKCMX_TAB m WHERE m.SPBH = s.BH)")
+                .toInt(),
+            0);
         QVERIFY(Sql::scalar("SELECT COUNT(DISTINCT SPBH) FROM XHKCMX_TAB").toInt() >= 10);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SPFL_TAB WHERE P_BH = -1").toInt(), 3);
         QVERIFY(Sql::scalar("SELECT COUNT(DISTINCT GKLX) FROM HY_INFO").toInt() >= 3);
