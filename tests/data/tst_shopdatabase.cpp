@@ -1,3 +1,5 @@
+#include "app/ExitCopy.h"
+#include "app/IntegrityWatch.h"
 #include "app/ShopSetup.h"
 #include "common/Clock.h"
 #include "data/DbError.h"
@@ -6,8 +8,10 @@
 #include "data/Sql.h"
 #include "support/TestShop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -91,6 +95,9 @@ private Q_SLOTS:
         QTest::newRow("other program's SQLite file") << QByteArray("foreign");
         QTest::newRow("other program's empty SQLite file") << QByteArray("foreign empty");
         QTest::newRow("newer version of ours") << QByteArray("newer");
+        // Only a missing file makes a new shop: an empty one is what is left of a shop.
+        QTest::newRow("empty file") << QByteArray("empty");
+        QTest::newRow("SQLite file with no tables and no mark") << QByteArray("unmarked");
     }
 
     void refusesWhatIsNotOurDatabase()
@@ -99,10 +106,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = ShopDatabase::databasePath(dir.path());
         QDir().mkpath(ShopDatabase::databaseFolder(dir.path()));
-        if (kind == "text") {
+        if (kind == "text" || kind == "empty") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not a database at all\n");
+            if (kind == "text")
+                f.write("not a database at all\n");
         } else {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
@@ -113,6 +121,9 @@ private Q_SLOTS:
                     QVERIFY(q.exec("CREATE TABLE notes(x TEXT)"));
                 } else if (kind == "foreign empty") {
                     QVERIFY(q.exec("PRAGMA application_id = 1234"));
+                } else if (kind == "unmarked") {
+                    QVERIFY(q.exec("CREATE TABLE t(x)"));
+                    QVERIFY(q.exec("DROP TABLE t"));
                 } else {
                     QVERIFY(q.exec(QString("PRAGMA application_id = %1").arg(ShopDatabase::ApplicationId)));
                     QVERIFY(q.exec("CREATE TABLE OBJ_ID(CLASS_ID INTEGER)"));
@@ -128,9 +139,10 @@ private Q_SLOTS:
             ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
             QFAIL("opened a file that is not ours");
         } catch (const DbError& e) {
-            QVERIFY(!e.text().isEmpty());
+            QVERIFY2(e.text().contains(path), qPrintable(e.text())); // the path, and why, in Chinese
         }
         QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFile::exists(path + "-wal"));
         QVERIFY(!QSqlDatabase::contains(Sql::connectionName()));
         QVERIFY(!ShopDatabase::isShopDatabase(path));
     }
@@ -171,6 +183,101 @@ private Q_SLOTS:
         other.start(QCoreApplication::applicationFilePath(), {"--try-lock", dir.path()});
         QVERIFY(other.waitForFinished(10000));
         QCOMPARE(other.exitCode(), 0);
+    }
+
+    // A database the program may not write is refused at start, not at the first scan.
+    void readOnlyDatabaseIsRefusedAtStart()
+    {
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+        ShopDatabase::close();
+        const QByteArray before = fileBytes(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        try {
+            ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+            QFAIL("opened a read-only database");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains("只读") && e.text().contains(path), qPrintable(e.text()));
+        }
+        QVERIFY(!QSqlDatabase::contains(Sql::connectionName()));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // A new shop appears whole or not at all: a creation that fails leaves no file that the
+    // next start would refuse as empty or take for a shop.
+    void failedCreationLeavesNoDatabase()
+    {
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        QVERIFY_THROWS_EXCEPTION(DbError, ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing,
+                                                             Sql::connectionName(), [](const QSqlDatabase& db) {
+                                                                 Sql::exec(db,
+                                                                           "INSERT INTO SP_INFO (BH) VALUES ('半')");
+                                                                 throw DbError(-1, "中途失败");
+                                                             }));
+        QCOMPARE(QDir(ShopDatabase::databaseFolder(dir.path())).entryList(QDir::Files), QStringList());
+        QCOMPARE(ShopSetup::openShop(dir.path(), false), ShopSetup::Outcome::Created);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO").toInt(), 0);
+        ShopDatabase::close();
+    }
+
+    // Garbage in the middle of the file: the open still works, the check finds it, the owner
+    // is told to restore, and the exit copy keeps the day's good copy.
+    void damagedDatabaseIsReportedAndNeverCopiedOverAGoodCopy()
+    {
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+        Sql::db().transaction();
+        for (int i = 0; i < 4000; ++i)
+            Sql::exec("INSERT INTO SP_INFO (BH, MC, TXM) VALUES (?, ?, ?)",
+                      {QString("G%1").arg(i), QString("商品名称%1").arg(i).repeated(4), QString::number(6900000 + i)});
+        Sql::db().commit();
+        const QDate day(2026, 12, 13);
+        QVERIFY(ExitCopy::make(Sql::db(), dir.path(), day));
+        const QString goodCopy = ExitCopy::targetPath(dir.path(), day);
+        const QByteArray goodBytes = fileBytes(goodCopy);
+        QVERIFY(ShopDatabase::checkIntegrity(path));
+        IntegrityWatch watch;
+        QSignalSpy finished(&watch, &IntegrityWatch::finished);
+        QSignalSpy damaged(&watch, &IntegrityWatch::damaged);
+        watch.start(path);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(damaged.count(), 0);
+        ShopDatabase::close();
+
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            QVERIFY(size > 100 * 4096);
+            for (qint64 at = size / 3; at < size * 2 / 3; at += 4 * 4096) {
+                file.seek(at);
+                file.write(QByteArray(4096, '\xA5'));
+            }
+        }
+        QString problem;
+        QVERIFY(!ShopDatabase::checkIntegrity(path, &problem));
+        QVERIFY(!problem.isEmpty());
+
+        ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly);
+        QString error;
+        bool wasDamaged = false;
+        QVERIFY(!ExitCopy::make(Sql::db(), dir.path(), day, &error, &wasDamaged));
+        QVERIFY(wasDamaged);
+        QVERIFY2(error.contains(path) && error.contains("从备份恢复"), qPrintable(error));
+        QCOMPARE(fileBytes(goodCopy), goodBytes);
+
+        // After login the background check finds it too.
+        watch.start(path);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(1).at(0).toBool(), false);
+        QCOMPARE(damaged.count(), 1);
+        QVERIFY(damaged.at(0).at(0).toString().contains("从备份恢复"));
+        ShopDatabase::close();
     }
 
     void ourDatabaseIsRecognised()
