@@ -1,5 +1,6 @@
 #include "data/Migrations.h"
 #include "data/Sql.h"
+#include "data/SchemaChange.h"
 
 // The schema changes after the first version, oldest first. Append new steps at the end;
 // never edit a step that has shipped.
@@ -8,6 +9,7 @@ namespace Migrations {
 const QList<MigrationStep>& laterSteps()
 {
     static const QList<MigrationStep> steps = {
+<<<<<<< HEAD
         // Slip lines and count rows get a line number (HH) shared with their model rows, so
         // the same goods twice on one slip or in one count batch keeps two separate sets.
         MigrationStep{
@@ -48,6 +50,19 @@ const QList<MigrationStep>& laterSteps()
                 Sql::execRaw(db, QStringLiteral("CREATE INDEX IF NOT EXISTS IX_SP_INFO_ALARM ON SP_INFO (BH, QYBH) "
                                                 "WHERE KC < BJSL"));
             }},
+=======
+        // The till's open basket: its card, sale or return mode and transaction discount,
+        // kept beside its lines so that a restart brings them back together. Local only.
+        {{SchemaChange::addTable(
+             TableDef{QStringLiteral("SYZT_TAB"),
+                      {ColumnDef{QStringLiteral("DJH"), ColumnType::Text, QString(), true},
+                       ColumnDef{QStringLiteral("HYKH"), ColumnType::Text, QStringLiteral("''"), false},
+                       ColumnDef{QStringLiteral("LB"), ColumnType::Text, QStringLiteral("'销售'"), false},
+                       ColumnDef{QStringLiteral("ZK"), ColumnType::Integer, QStringLiteral("100"), false}},
+                      {IndexDef{{QStringLiteral("DJH")}, true}}})},
+         {},
+         {}},
+>>>>>>> wt/till
     };
     return steps;
 }

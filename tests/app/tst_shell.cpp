@@ -231,6 +231,15 @@ private Q_SLOTS:
         // Shown again: the list is refilled and the password cleared.
         login.show();
         QCOMPARE(password->text(), QString());
+
+        // An operator removed meanwhile (by another till or the branch network) is no
+        // operator any more: refused, whatever the password.
+        names->setCurrentText(QStringLiteral("收银员"));
+        Sql::exec("DELETE FROM OP_TAB WHERE XM = ?", {QStringLiteral("收银员")});
+        QTest::keyClicks(password, QStringLiteral("123"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
+        QVERIFY(login.isVisible());
     }
 
     void cancelledLoginClosesAndLeavesTheCopy()
@@ -320,12 +329,16 @@ private Q_SLOTS:
         QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
         checkRights(main, {22});
 
-        // A typed name that matches no operator, with an empty password: accepted, no rights.
+        // A typed name that matches no operator is refused, even with an empty password.
         form->show();
         names->setEditText(QStringLiteral("路人"));
+        password->clear();
         form->Button2Click();
-        QCOMPARE(label6->text(), QStringLiteral("路人"));
-        checkRights(main, {});
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(label6->text(), QStringLiteral("晚班"));
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
+        form->hide();
 
         // 下班 closes the main window.
         QSignalSpy closed(main, &TMainForm::closed);

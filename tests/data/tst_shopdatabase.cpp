@@ -69,7 +69,7 @@ private Q_SLOTS:
             if (!filled.contains(name))
                 QVERIFY2(shop.count(name) == 0, qPrintable(name));
         }
-        QCOMPARE(tableCount, 44);
+        QCOMPARE(tableCount, 45);
         QCOMPARE(Sql::scalar("PRAGMA journal_mode").toString(), QString("wal"));
         QCOMPARE(Sql::scalar("PRAGMA synchronous").toInt(), 2); // FULL
     }
