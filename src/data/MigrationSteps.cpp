@@ -9,7 +9,6 @@ namespace Migrations {
 const QList<MigrationStep>& laterSteps()
 {
     static const QList<MigrationStep> steps = {
-<<<<<<< HEAD
         // Slip lines and count rows get a line number (HH) shared with their model rows, so
         // the same goods twice on one slip or in one count batch keeps two separate sets.
         MigrationStep{
@@ -50,7 +49,6 @@ const QList<MigrationStep>& laterSteps()
                 Sql::execRaw(db, QStringLiteral("CREATE INDEX IF NOT EXISTS IX_SP_INFO_ALARM ON SP_INFO (BH, QYBH) "
                                                 "WHERE KC < BJSL"));
             }},
-=======
         // The till's open basket: its card, sale or return mode and transaction discount,
         // kept beside its lines so that a restart brings them back together. Local only.
         {{SchemaChange::addTable(
@@ -62,7 +60,6 @@ const QList<MigrationStep>& laterSteps()
                       {IndexDef{{QStringLiteral("DJH")}, true}}})},
          {},
          {}},
->>>>>>> wt/till
     };
     return steps;
 }
