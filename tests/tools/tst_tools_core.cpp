@@ -103,10 +103,6 @@ private Q_SLOTS:
         QTemporaryDir folder;
         addMarker("backed up");
         const QString backup = DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
-        // An older version of the schema comes back up to date.
-        alter(backup, {"ALTER TABLE JTHMX_TAB DROP COLUMN HH", "ALTER TABLE JTHXHMX_TAB DROP COLUMN HH",
-                       "ALTER TABLE PDJL_TAB DROP COLUMN HH", "ALTER TABLE PDMX_TAB DROP COLUMN HH",
-                       "PRAGMA user_version = 1"});
         Sql::exec("UPDATE GYS_TAB SET MC = 'changed since' WHERE BH = 99");
 
         int closings = 0;
@@ -120,6 +116,22 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO PDJL_TAB (PC, HH) VALUES (1, 1)"); // the shop works on it
         QCOMPARE(QFileInfo(kept).fileName(), QString("sydb-20090716-090000.db"));
         QCOMPARE(countIn(kept, "SELECT COUNT(*) FROM GYS_TAB WHERE MC = 'changed since'"), 1);
+    }
+
+    void restoreThatCannotOpenPutsTheLiveDatabaseBack()
+    {
+        TestShop shop;
+        QTemporaryDir folder;
+        addMarker("live");
+        const QString backup = DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
+        // Passes every check, but its upgrade fails: its version claims columns it already has.
+        alter(backup, {"PRAGMA user_version = 1"});
+        Sql::exec("UPDATE GYS_TAB SET MC = 'live, later' WHERE BH = 99");
+        const QStringList before = filesIn(ShopDatabase::databaseFolder(shop.home()));
+        QVERIFY_THROWS_EXCEPTION(UserError,
+                                 DatabaseBackup::restore(backup, QDateTime::currentDateTime(), [] { return true; }));
+        QCOMPARE(marker(), QString("live, later"));
+        QCOMPARE(filesIn(ShopDatabase::databaseFolder(shop.home())), before);
     }
 
     void refusedRestoreChangesNothing_data()
