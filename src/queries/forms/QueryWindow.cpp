@@ -133,6 +133,8 @@ void QueryWindow::addReportArea(ResultModel* model, const QStringList& sumKeys, 
         splitter->addWidget(beside);
         splitter->setStretchFactor(0, 3);
         splitter->setStretchFactor(1, 2);
+        beside->setMinimumWidth(360);
+        splitter->setSizes({600, 400});
         m_body->addWidget(splitter, 1);
     } else {
         m_body->addWidget(m_grid, 1);

@@ -151,6 +151,7 @@ void TXiaoFeiForm::drawCharts(const QueryResult& totals, const QueryResult& dail
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     dayChart->addAxis(axisY, Qt::AlignLeft);
     bars->attachAxis(axisY);
+    axisY->applyNiceNumbers();
     QChart* old = m_daily->chart();
     m_daily->setChart(dayChart);
     delete old;
@@ -170,7 +171,7 @@ void TXiaoFeiForm::drawCharts(const QueryResult& totals, const QueryResult& dail
         if (it.value() > 0)
             pie->append(it.key(), it.value());
     }
-    pie->setLabelsVisible(pie->count() <= 12);
+    pie->setLabelsVisible(pie->count() <= 6);
     shareChart->addSeries(pie);
     shareChart->legend()->setAlignment(Qt::AlignRight);
     old = m_share->chart();
