@@ -80,10 +80,11 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
 
     addReportArea(m_receipts, {QStringLiteral("JYJE"), QStringLiteral("SKJE"), QStringLiteral("ZLJE")});
     m_paymentView = readOnlyView(this, "DBGrid2", m_payments);
-    m_paymentView->setMaximumHeight(160);
+    m_paymentView->setMaximumHeight(140);
     body()->addWidget(m_paymentView);
     m_linesView = readOnlyView(this, "DBGrid3", m_lines);
-    body()->addWidget(m_linesView, 1);
+    m_linesView->setMaximumHeight(200);
+    body()->addWidget(m_linesView);
 
     // The two upper grids show the same rows: moving in one moves the other.
     QTableView* receiptView = reportGrid()->view();
