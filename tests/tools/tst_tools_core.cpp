@@ -106,7 +106,9 @@ private Q_SLOTS:
         // An older version of the schema comes back up to date.
         alter(backup, {"ALTER TABLE JTHMX_TAB DROP COLUMN HH", "ALTER TABLE JTHXHMX_TAB DROP COLUMN HH",
                        "ALTER TABLE PDJL_TAB DROP COLUMN HH", "ALTER TABLE PDMX_TAB DROP COLUMN HH",
-                       "PRAGMA user_version = 1"});
+                       "DROP INDEX IX_SYJL_TAB_SYSJ_LB_DJH_QYBH", "DROP INDEX IX_SYSPMX_TAB_DJH_QYBH_BH_SL_JE_MC_TXM",
+                       "DROP INDEX IX_SP_INFO_BH_QYBH_LBMC_LSJ_JHJ_KC_YSC", "DROP INDEX IX_SP_INFO_KC",
+                       "DROP INDEX IX_SP_INFO_ALARM", "DROP TABLE SYZT_TAB", "PRAGMA user_version = 1"});
         Sql::exec("UPDATE GYS_TAB SET MC = 'changed since' WHERE BH = 99");
 
         int closings = 0;

@@ -4,7 +4,7 @@
 #include "common/TextFormat.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -24,10 +24,10 @@
 
 TXiaoFeiForm::TXiaoFeiForm(QWidget* parent)
     : QueryWindow(QStringLiteral("消费统计"), QStringLiteral("商品销售统计"), parent),
-      m_model(
-          new ResultModel({textColumn("LBMC", "类别"), textColumn("MC", "商品名称"), textColumn("TXM", "条形码"),
-                           numberColumn("SL", "数量"), numberColumn("PJJG", "平均价格"), numberColumn("JYJE", "金额")},
-                          this))
+      m_model(new QueryResultModel({textColumn("LBMC", "类别"), textColumn("MC", "商品名称"),
+                                    textColumn("TXM", "条形码"), numberColumn("SL", "数量"),
+                                    numberColumn("PJJG", "平均价格"), numberColumn("JYJE", "金额")},
+                                   this))
 {
     setObjectName(QStringLiteral("TXiaoFeiForm"));
     QHBoxLayout* row = addBarRow();
