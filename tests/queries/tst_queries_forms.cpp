@@ -10,7 +10,7 @@
 #include "goods/SpreadsheetReader.h"
 #include "queries/forms/DGXSCXUnit.h"
 #include "queries/forms/KuCunCXUnit.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 #include "queries/forms/SPSDPMUnit.h"
 #include "queries/forms/ShouYinTJUnit.h"
 #include "queries/forms/XiaoFeiCXUnit.h"

@@ -8,7 +8,7 @@
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "goods/forms/ShangPinUnit.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 #include "queries/forms/XiaoFeiUnit.h"
 
 #include <QAction>

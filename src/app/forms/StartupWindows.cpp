@@ -293,6 +293,19 @@ void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
             details->activateWindow();
         });
     }
+    // "高级": the members' advanced query, once that window exists.
+    if (QPointer<QWidget> advanced = registry.window(QStringLiteral("TChaXunTJForm"))) {
+        auto open = [advanced] {
+            if (advanced) {
+                advanced->show();
+                advanced->raise();
+            }
+        };
+        if (auto* statistics = registry.get<TXiaoFeiForm>(QStringLiteral("TXiaoFeiForm")))
+            statistics->setAdvancedQuery(open);
+        if (auto* receipts = registry.get<TSYDJCXForm>(QStringLiteral("TSYDJCXForm")))
+            receipts->setAdvancedQuery(open);
+    }
 }
 
 // Windows that use each other, once all exist.

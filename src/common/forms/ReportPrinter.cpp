@@ -84,10 +84,9 @@ std::unique_ptr<QTextDocument> document(const ReportPage& page)
 
 void print(QPrinter* printer, const ReportPage& page)
 {
-    auto doc = document(page);
-    // Laid out on the printer's own page, so the table fills the width between its margins.
-    doc->setPageSize(printer->pageLayout().paintRectPixels(printer->resolution()).size());
-    doc->print(printer);
+    // Without a page size of its own the document is laid out on the printer's page (its
+    // fonts measured there), the table across the width, numbered when it runs on.
+    document(page)->print(printer);
 }
 
 bool writePdf(const ReportPage& page, const QString& path)

@@ -6,7 +6,7 @@
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
 #include "queries/TillQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,13 +23,14 @@
 
 TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     : QueryWindow(QStringLiteral("导购销售查询"), QStringLiteral("导购销售查询"), parent),
-      m_model(new ResultModel({textColumn("GH", "员工编号"), textColumn("DGY", "姓名"),
-                               numberColumn("XSSL", "销售数量"), numberColumn("XSJE", "销售金额")},
-                              this)),
-      m_lines(new ResultModel({textColumn("DGY", "导购员"), textColumn("MC", "商品名称"), numberColumn("DJ", "单价"),
-                               numberColumn("ZK", "折扣"), numberColumn("SL", "数量"), numberColumn("JE", "金额"),
-                               timeColumn("RQ", "日期"), textColumn("DJH", "单据号"), textColumn("LB", "类别")},
-                              this))
+      m_model(new QueryResultModel({textColumn("GH", "员工编号"), textColumn("DGY", "姓名"),
+                                    numberColumn("XSSL", "销售数量"), numberColumn("XSJE", "销售金额")},
+                                   this)),
+      m_lines(
+          new QueryResultModel({textColumn("DGY", "导购员"), textColumn("MC", "商品名称"), numberColumn("DJ", "单价"),
+                                numberColumn("ZK", "折扣"), numberColumn("SL", "数量"), numberColumn("JE", "金额"),
+                                timeColumn("RQ", "日期"), textColumn("DJH", "单据号"), textColumn("LB", "类别")},
+                               this))
 {
     setObjectName(QStringLiteral("TDGXSCXForm"));
     QHBoxLayout* row = addBarRow();

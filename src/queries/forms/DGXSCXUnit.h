@@ -23,8 +23,8 @@ public:
     void QueryAssistantSales();
     void DataSource1DataChange();
 
-    ResultModel* model() const { return m_model; }
-    ResultModel* lines() const { return m_lines; }
+    QueryResultModel* model() const { return m_model; }
+    QueryResultModel* lines() const { return m_lines; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,8 +40,8 @@ private:
     QRadioButton* m_details;
     QComboBox* m_category;
     QLineEdit* m_goods;
-    ResultModel* m_model;
-    ResultModel* m_lines;
+    QueryResultModel* m_model;
+    QueryResultModel* m_lines;
     QTableView* m_linesView;
     AssistantCriteria m_last; // the criteria of the figures shown
 };

@@ -5,7 +5,7 @@
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,13 +21,14 @@
 
 TKuCunCXForm::TKuCunCXForm(QWidget* parent)
     : QueryWindow(QStringLiteral("库存情况查询"), QStringLiteral("库存情况查询"), parent),
-      m_model(new ResultModel({textColumn("BH", "商品编号"), textColumn("TXM", "条形码"), textColumn("MC", "商品名称"),
-                               textColumn("GG", "商品规格"), numberColumn("KC", "库存"), numberColumn("YSC", "已销售"),
-                               textColumn("LBMC", "类别"), textColumn("DWMC", "单位"), numberColumn("LSJ", "零售价"),
-                               numberColumn("BJSL", "报警数量"), numberColumn("BZQ", "保质期")},
-                              this)),
-      m_models(new ResultModel({textColumn("XHMC", "商品型号"), textColumn("SBMC", "色标"), numberColumn("KC", "数量")},
-                               this))
+      m_model(
+          new QueryResultModel({textColumn("BH", "商品编号"), textColumn("TXM", "条形码"), textColumn("MC", "商品名称"),
+                                textColumn("GG", "商品规格"), numberColumn("KC", "库存"), numberColumn("YSC", "已销售"),
+                                textColumn("LBMC", "类别"), textColumn("DWMC", "单位"), numberColumn("LSJ", "零售价"),
+                                numberColumn("BJSL", "报警数量"), numberColumn("BZQ", "保质期")},
+                               this)),
+      m_models(new QueryResultModel(
+          {textColumn("XHMC", "商品型号"), textColumn("SBMC", "色标"), numberColumn("KC", "数量")}, this))
 {
     setObjectName(QStringLiteral("TKuCunCXForm"));
     QHBoxLayout* row = addBarRow();

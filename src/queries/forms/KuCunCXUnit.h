@@ -26,8 +26,8 @@ public:
     // goods is below the condition. Opening it right after does not query again.
     bool checkAtLogin();
 
-    ResultModel* model() const { return m_model; }
-    ResultModel* models() const { return m_models; }
+    QueryResultModel* model() const { return m_model; }
+    QueryResultModel* models() const { return m_models; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,8 +38,8 @@ private:
     QComboBox* m_comparison;
     QLineEdit* m_quantity;
     QComboBox* m_branches;
-    ResultModel* m_model;
-    ResultModel* m_models;
+    QueryResultModel* m_model;
+    QueryResultModel* m_models;
     QTableView* m_modelsView;
     bool m_fresh = false; // the login check's result is still on screen
 };

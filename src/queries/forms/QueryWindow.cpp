@@ -8,7 +8,7 @@
 #include "common/forms/GridExporter.h"
 #include "common/forms/MessageBox.h"
 #include "queries/SalesQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -98,7 +98,8 @@ void QueryWindow::addPrintAndExport(QHBoxLayout* row, const char* printName)
     connect(barButton(row, "导出", "ButtonExport"), &QPushButton::clicked, this, &QueryWindow::exportGrid);
 }
 
-void QueryWindow::addReportArea(ResultModel* model, const QStringList& sumKeys, const char* gridName, QWidget* beside)
+void QueryWindow::addReportArea(QueryResultModel* model, const QStringList& sumKeys, const char* gridName,
+                                QWidget* beside)
 {
     m_model = model;
     m_heading = new QLabel(m_reportHeading, this);
@@ -133,6 +134,8 @@ void QueryWindow::addReportArea(ResultModel* model, const QStringList& sumKeys, 
         splitter->addWidget(beside);
         splitter->setStretchFactor(0, 3);
         splitter->setStretchFactor(1, 2);
+        beside->setMinimumWidth(360);
+        splitter->setSizes({600, 400});
         m_body->addWidget(splitter, 1);
     } else {
         m_body->addWidget(m_grid, 1);

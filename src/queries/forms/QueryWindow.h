@@ -17,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QTimeEdit;
 class QVBoxLayout;
-class ResultModel;
+class QueryResultModel;
 class SalesQueries;
 
 // What every query window shares: the teal criteria bar, the report area (heading, period,
@@ -59,7 +59,7 @@ protected:
     void addPrintAndExport(QHBoxLayout* row, const char* printName = "ButtonPrint");
 
     // The report area under the bar; the grid shows the model, with sums in sumKeys.
-    void addReportArea(ResultModel* model, const QStringList& sumKeys, const char* gridName = "DBGrid1",
+    void addReportArea(QueryResultModel* model, const QStringList& sumKeys, const char* gridName = "DBGrid1",
                        QWidget* beside = nullptr);
     QVBoxLayout* body() const { return m_body; }
     // The footer: "合计：" under the first column, sums under the columns of sumKeys.
@@ -85,7 +85,7 @@ private:
     QLabel* m_period = nullptr;
     QLabel* m_printTime = nullptr;
     FooterGrid* m_grid = nullptr;
-    ResultModel* m_model = nullptr;
+    QueryResultModel* m_model = nullptr;
     QString m_reportHeading;
     RemoteQuery m_remote;
     std::function<QString()> m_lookup;

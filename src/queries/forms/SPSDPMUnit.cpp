@@ -5,7 +5,7 @@
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,10 +18,11 @@
 
 TSPSDPMForm::TSPSDPMForm(QWidget* parent)
     : QueryWindow(QStringLiteral("商品销售时段排名"), QStringLiteral("商品销售数量前10名"), parent),
-      m_model(new ResultModel({textColumn("BH", "商品编号"), textColumn("MC", "商品名称"),
-                               numberColumn("LSJ", "零售价"), textColumn("LB", "类别"), numberColumn("SL", "数量"),
-                               numberColumn("JE", "金额"), numberColumn("KC", "库存"), numberColumn("YSC", "已销售")},
-                              this))
+      m_model(
+          new QueryResultModel({textColumn("BH", "商品编号"), textColumn("MC", "商品名称"),
+                                numberColumn("LSJ", "零售价"), textColumn("LB", "类别"), numberColumn("SL", "数量"),
+                                numberColumn("JE", "金额"), numberColumn("KC", "库存"), numberColumn("YSC", "已销售")},
+                               this))
 {
     setObjectName(QStringLiteral("TSPSDPMForm"));
     QHBoxLayout* row = addBarRow();

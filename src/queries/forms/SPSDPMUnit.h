@@ -20,7 +20,7 @@ public:
     // False (with a message) when the criteria cannot be read.
     bool QuerySalesRanking();
 
-    ResultModel* model() const { return m_model; }
+    QueryResultModel* model() const { return m_model; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -31,5 +31,5 @@ private:
     QComboBox* m_order;
     QLineEdit* m_top;
     QComboBox* m_branches;
-    ResultModel* m_model;
+    QueryResultModel* m_model;
 };

@@ -4,7 +4,7 @@
 #include "common/TextFormat.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,22 +16,22 @@
 
 namespace {
 
-QList<ResultModel::Column> figures()
+QList<QueryResultModel::Column> figures()
 {
     return {numberColumn("SL", "数量"), numberColumn("JE", "销售金额"), numberColumn("CB", "成本"),
             numberColumn("ML", "毛利"), numberColumn("MLL", "毛利率(%)")};
 }
 
-QList<ResultModel::Column> perGoodsColumns()
+QList<QueryResultModel::Column> perGoodsColumns()
 {
-    return QList<ResultModel::Column>{textColumn("BH", "商品编号"), textColumn("MC", "商品名称"),
-                                      textColumn("LBMC", "类别")} +
+    return QList<QueryResultModel::Column>{textColumn("BH", "商品编号"), textColumn("MC", "商品名称"),
+                                           textColumn("LBMC", "类别")} +
            figures();
 }
 
-QList<ResultModel::Column> perCategoryColumns()
+QList<QueryResultModel::Column> perCategoryColumns()
 {
-    return QList<ResultModel::Column>{textColumn("LBMC", "类别")} + figures();
+    return QList<QueryResultModel::Column>{textColumn("LBMC", "类别")} + figures();
 }
 
 const QStringList sums = {QStringLiteral("SL"), QStringLiteral("JE"), QStringLiteral("CB"), QStringLiteral("ML")};
@@ -40,7 +40,7 @@ const QStringList sums = {QStringLiteral("SL"), QStringLiteral("JE"), QStringLit
 
 TSPXSJYFXForm::TSPXSJYFXForm(QWidget* parent)
     : QueryWindow(QStringLiteral("商品销售经营分析"), QStringLiteral("商品销售成本利润分析"), parent),
-      m_model(new ResultModel(perGoodsColumns(), this))
+      m_model(new QueryResultModel(perGoodsColumns(), this))
 {
     setObjectName(QStringLiteral("TSPXSJYFXForm"));
     QHBoxLayout* row = addBarRow();

@@ -21,7 +21,7 @@ public:
     void Button2Click(); // 查询
     void QueryProfit();
 
-    ResultModel* model() const { return m_model; }
+    QueryResultModel* model() const { return m_model; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -33,5 +33,5 @@ private:
     QLineEdit* m_goods;
     QRadioButton* m_details;
     QRadioButton* m_summary;
-    ResultModel* m_model;
+    QueryResultModel* m_model;
 };

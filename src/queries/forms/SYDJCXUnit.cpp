@@ -5,7 +5,7 @@
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
 #include "queries/TillQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -37,19 +37,20 @@ QTableView* readOnlyView(QWidget* parent, const char* name, QAbstractItemModel* 
 
 TSYDJCXForm::TSYDJCXForm(QWidget* parent)
     : QueryWindow(QStringLiteral("收银单据查询"), QStringLiteral("收银单据查询"), parent),
-      m_receipts(new ResultModel({textColumn("LB", "类别"), textColumn("DJH", "单据号"), timeColumn("SYSJ", "收银时间"),
-                                  numberColumn("JYJE", "交易金额"), numberColumn("ZK", "折扣"),
-                                  numberColumn("SKJE", "收款金额"), numberColumn("ZLJE", "找零金额"),
-                                  textColumn("HYKH", "会员卡号")},
-                                 this)),
-      m_payments(new ResultModel({numberColumn("XJ", "现金"), numberColumn("HYK", "会员卡"),
-                                  numberColumn("XFQ", "消费券"), numberColumn("MD", "免单"),
-                                  numberColumn("YHK", "银行卡"), numberColumn("HYKXJ", "会员卡现金")},
-                                 this)),
-      m_lines(new ResultModel({textColumn("TXM", "条形码"), textColumn("MC", "商品名称"), textColumn("SBMC", "色标"),
-                               textColumn("XHMC", "商品型号"), numberColumn("DJ", "单价"), numberColumn("ZK", "折扣"),
-                               numberColumn("SL", "数量"), numberColumn("JE", "金额")},
-                              this))
+      m_receipts(new QueryResultModel({textColumn("LB", "类别"), textColumn("DJH", "单据号"),
+                                       timeColumn("SYSJ", "收银时间"), numberColumn("JYJE", "交易金额"),
+                                       numberColumn("ZK", "折扣"), numberColumn("SKJE", "收款金额"),
+                                       numberColumn("ZLJE", "找零金额"), textColumn("HYKH", "会员卡号")},
+                                      this)),
+      m_payments(new QueryResultModel({numberColumn("XJ", "现金"), numberColumn("HYK", "会员卡"),
+                                       numberColumn("XFQ", "消费券"), numberColumn("MD", "免单"),
+                                       numberColumn("YHK", "银行卡"), numberColumn("HYKXJ", "会员卡现金")},
+                                      this)),
+      m_lines(
+          new QueryResultModel({textColumn("TXM", "条形码"), textColumn("MC", "商品名称"), textColumn("SBMC", "色标"),
+                                textColumn("XHMC", "商品型号"), numberColumn("DJ", "单价"), numberColumn("ZK", "折扣"),
+                                numberColumn("SL", "数量"), numberColumn("JE", "金额")},
+                               this))
 {
     setObjectName(QStringLiteral("TSYDJCXForm"));
     QHBoxLayout* row = addBarRow();
@@ -80,10 +81,11 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
 
     addReportArea(m_receipts, {QStringLiteral("JYJE"), QStringLiteral("SKJE"), QStringLiteral("ZLJE")});
     m_paymentView = readOnlyView(this, "DBGrid2", m_payments);
-    m_paymentView->setMaximumHeight(160);
+    m_paymentView->setMaximumHeight(140);
     body()->addWidget(m_paymentView);
     m_linesView = readOnlyView(this, "DBGrid3", m_lines);
-    body()->addWidget(m_linesView, 1);
+    m_linesView->setMaximumHeight(200);
+    body()->addWidget(m_linesView);
 
     // The two upper grids show the same rows: moving in one moves the other.
     QTableView* receiptView = reportGrid()->view();

@@ -23,9 +23,9 @@ public:
     void QueryReceipts();
     void DataSource1DataChange(); // the lines of the current receipt
 
-    ResultModel* receipts() const { return m_receipts; }
-    ResultModel* payments() const { return m_payments; }
-    ResultModel* lines() const { return m_lines; }
+    QueryResultModel* receipts() const { return m_receipts; }
+    QueryResultModel* payments() const { return m_payments; }
+    QueryResultModel* lines() const { return m_lines; }
     QTableView* paymentGrid() const { return m_paymentView; }
     void selectReceipt(int row);
 
@@ -40,9 +40,9 @@ private:
     QComboBox* m_kind;
     QPushButton* m_advanced;
     std::function<void()> m_openAdvanced;
-    ResultModel* m_receipts;
-    ResultModel* m_payments;
-    ResultModel* m_lines;
+    QueryResultModel* m_receipts;
+    QueryResultModel* m_payments;
+    QueryResultModel* m_lines;
     QTableView* m_paymentView;
     QTableView* m_linesView;
     bool m_syncing = false;

@@ -5,7 +5,7 @@
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
 #include "queries/TillQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -20,11 +20,11 @@
 
 TShouYinTJForm::TShouYinTJForm(QWidget* parent)
     : QueryWindow(QStringLiteral("收银统计"), QStringLiteral("收银统计"), parent),
-      m_model(new ResultModel({textColumn("SYY", "收银员"), numberColumn("XJ", "散客现金消费"),
-                               numberColumn("HYK", "会员刷卡消费"), numberColumn("HYKXJ", "会员现金消费"),
-                               numberColumn("CKJE", "存款"), numberColumn("XFQ", "消费券"), numberColumn("MD", "免单"),
-                               numberColumn("YHK", "银行卡")},
-                              this))
+      m_model(new QueryResultModel({textColumn("SYY", "收银员"), numberColumn("XJ", "散客现金消费"),
+                                    numberColumn("HYK", "会员刷卡消费"), numberColumn("HYKXJ", "会员现金消费"),
+                                    numberColumn("CKJE", "存款"), numberColumn("XFQ", "消费券"),
+                                    numberColumn("MD", "免单"), numberColumn("YHK", "银行卡")},
+                                   this))
 {
     setObjectName(QStringLiteral("TShouYinTJForm"));
     QHBoxLayout* row = addBarRow();

@@ -20,7 +20,7 @@ public:
     void Button1Click(); // 查找
     void QueryCashierTotals();
 
-    ResultModel* model() const { return m_model; }
+    QueryResultModel* model() const { return m_model; }
     // The figure beside a caption of the report area ("散客现金消费：" ...), for the cashier
     // under the cursor.
     QString figure(const QString& caption) const;
@@ -35,7 +35,7 @@ private:
     QTimeEdit* m_fromTime;
     QDateEdit* m_to;
     QTimeEdit* m_toTime;
-    ResultModel* m_model;
+    QueryResultModel* m_model;
     struct Figure
     {
         QString caption;

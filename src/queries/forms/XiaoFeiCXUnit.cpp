@@ -4,7 +4,7 @@
 #include "common/TextFormat.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,10 +16,11 @@
 
 TXiaoFeiCXForm::TXiaoFeiCXForm(QWidget* parent)
     : QueryWindow(QStringLiteral("消费记录查询"), QStringLiteral("商品销售明细"), parent),
-      m_model(new ResultModel({timeColumn("RQ", "时间"), textColumn("TXM", "条形码"), textColumn("MC", "商品名称"),
-                               numberColumn("SL", "数量"), numberColumn("DJ", "单价"), numberColumn("ZK", "折扣"),
-                               numberColumn("JE", "金额"), textColumn("HYKH", "会员卡号"), textColumn("SYY", "收银员")},
-                              this))
+      m_model(new QueryResultModel({timeColumn("RQ", "时间"), textColumn("TXM", "条形码"), textColumn("MC", "商品名称"),
+                                    numberColumn("SL", "数量"), numberColumn("DJ", "单价"), numberColumn("ZK", "折扣"),
+                                    numberColumn("JE", "金额"), textColumn("HYKH", "会员卡号"),
+                                    textColumn("SYY", "收银员")},
+                                   this))
 {
     setObjectName(QStringLiteral("TXiaoFeiCXForm"));
     QHBoxLayout* row = addBarRow();

@@ -22,7 +22,7 @@ public:
     // Opened for one goods (the catalogue's "商品销售查询").
     void showGoods(const QString& goodsNumber);
 
-    ResultModel* model() const { return m_model; }
+    QueryResultModel* model() const { return m_model; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,5 +38,5 @@ private:
     QComboBox* m_category;
     QLineEdit* m_goods;
     QComboBox* m_branches;
-    ResultModel* m_model;
+    QueryResultModel* m_model;
 };

@@ -4,7 +4,7 @@
 #include "common/TextFormat.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -24,10 +24,10 @@
 
 TXiaoFeiForm::TXiaoFeiForm(QWidget* parent)
     : QueryWindow(QStringLiteral("消费统计"), QStringLiteral("商品销售统计"), parent),
-      m_model(
-          new ResultModel({textColumn("LBMC", "类别"), textColumn("MC", "商品名称"), textColumn("TXM", "条形码"),
-                           numberColumn("SL", "数量"), numberColumn("PJJG", "平均价格"), numberColumn("JYJE", "金额")},
-                          this))
+      m_model(new QueryResultModel({textColumn("LBMC", "类别"), textColumn("MC", "商品名称"),
+                                    textColumn("TXM", "条形码"), numberColumn("SL", "数量"),
+                                    numberColumn("PJJG", "平均价格"), numberColumn("JYJE", "金额")},
+                                   this))
 {
     setObjectName(QStringLiteral("TXiaoFeiForm"));
     QHBoxLayout* row = addBarRow();
@@ -151,6 +151,7 @@ void TXiaoFeiForm::drawCharts(const QueryResult& totals, const QueryResult& dail
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     dayChart->addAxis(axisY, Qt::AlignLeft);
     bars->attachAxis(axisY);
+    axisY->applyNiceNumbers();
     QChart* old = m_daily->chart();
     m_daily->setChart(dayChart);
     delete old;
@@ -170,7 +171,7 @@ void TXiaoFeiForm::drawCharts(const QueryResult& totals, const QueryResult& dail
         if (it.value() > 0)
             pie->append(it.key(), it.value());
     }
-    pie->setLabelsVisible(pie->count() <= 12);
+    pie->setLabelsVisible(pie->count() <= 6);
     shareChart->addSeries(pie);
     shareChart->legend()->setAlignment(Qt::AlignRight);
     old = m_share->chart();

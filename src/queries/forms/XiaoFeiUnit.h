@@ -24,7 +24,7 @@ public:
     void Button1Click(); // 查找(&F)
     void QuerySalesTotals();
 
-    ResultModel* model() const { return m_model; }
+    QueryResultModel* model() const { return m_model; }
     QChartView* dailyChart() const { return m_daily; }
     QChartView* shareChart() const { return m_share; }
 
@@ -43,7 +43,7 @@ private:
     QComboBox* m_branches;
     QPushButton* m_advanced;
     std::function<void()> m_openAdvanced;
-    ResultModel* m_model;
+    QueryResultModel* m_model;
     QChartView* m_daily;
     QChartView* m_share;
 };

@@ -8,7 +8,7 @@
 // A read-only grid over a query's rows: the columns to show, by key and caption. Numbers
 // show as amount text (their edit role keeps the number, for footer sums and export),
 // stored date-times as the shop's date text.
-class ResultModel : public QAbstractTableModel
+class QueryResultModel : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -21,7 +21,7 @@ public:
         Kind kind = Kind::Text;
     };
 
-    explicit ResultModel(QList<Column> columns, QObject* parent = nullptr);
+    explicit QueryResultModel(QList<Column> columns, QObject* parent = nullptr);
 
     void setResult(QueryResult result);
     void setColumns(QList<Column> columns); // keeps the rows
@@ -41,15 +41,15 @@ private:
 };
 
 // Shorthands for the column lists of the windows.
-inline ResultModel::Column textColumn(const char* key, const char* caption)
+inline QueryResultModel::Column textColumn(const char* key, const char* caption)
 {
-    return {QString::fromLatin1(key), QString::fromUtf8(caption), ResultModel::Kind::Text};
+    return {QString::fromLatin1(key), QString::fromUtf8(caption), QueryResultModel::Kind::Text};
 }
-inline ResultModel::Column numberColumn(const char* key, const char* caption)
+inline QueryResultModel::Column numberColumn(const char* key, const char* caption)
 {
-    return {QString::fromLatin1(key), QString::fromUtf8(caption), ResultModel::Kind::Number};
+    return {QString::fromLatin1(key), QString::fromUtf8(caption), QueryResultModel::Kind::Number};
 }
-inline ResultModel::Column timeColumn(const char* key, const char* caption)
+inline QueryResultModel::Column timeColumn(const char* key, const char* caption)
 {
-    return {QString::fromLatin1(key), QString::fromUtf8(caption), ResultModel::Kind::DateTime};
+    return {QString::fromLatin1(key), QString::fromUtf8(caption), QueryResultModel::Kind::DateTime};
 }

@@ -1,15 +1,15 @@
-#include "queries/forms/ResultModel.h"
+#include "queries/forms/QueryResultModel.h"
 
 #include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 
-ResultModel::ResultModel(QList<Column> columns, QObject* parent)
+QueryResultModel::QueryResultModel(QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
     m_sourceColumns.fill(-1, m_columns.size());
 }
 
-void ResultModel::setResult(QueryResult result)
+void QueryResultModel::setResult(QueryResult result)
 {
     beginResetModel();
     m_result = std::move(result);
@@ -18,7 +18,7 @@ void ResultModel::setResult(QueryResult result)
     endResetModel();
 }
 
-void ResultModel::setColumns(QList<Column> columns)
+void QueryResultModel::setColumns(QList<Column> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
@@ -28,7 +28,7 @@ void ResultModel::setColumns(QList<Column> columns)
     endResetModel();
 }
 
-int ResultModel::columnOf(const QString& key) const
+int QueryResultModel::columnOf(const QString& key) const
 {
     for (int c = 0; c < m_columns.size(); ++c) {
         if (m_columns.at(c).key == key)
@@ -37,17 +37,17 @@ int ResultModel::columnOf(const QString& key) const
     return -1;
 }
 
-int ResultModel::rowCount(const QModelIndex& parent) const
+int QueryResultModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_result.size();
 }
 
-int ResultModel::columnCount(const QModelIndex& parent) const
+int QueryResultModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_columns.size();
 }
 
-QVariant ResultModel::data(const QModelIndex& index, int role) const
+QVariant QueryResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_result.size() || index.column() >= m_columns.size())
         return {};
@@ -83,7 +83,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant QueryResultModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
