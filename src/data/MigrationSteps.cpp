@@ -1,3 +1,4 @@
+#include "data/DictionaryKeysStep.h"
 #include "data/Migrations.h"
 
 // The schema changes after the first version, oldest first. Append new steps at the end;
@@ -7,6 +8,7 @@ namespace Migrations {
 const QList<MigrationStep>& laterSteps()
 {
     static const QList<MigrationStep> steps = {
+        DictionaryKeysStep::make(),
     };
     return steps;
 }
