@@ -10,6 +10,7 @@ struct StartOptions
     bool init = false; // --init: create or migrate the database, then exit
     bool demo = false; // --demo: a new database gets the demo shop
     bool help = false;
+    bool version = false; // --version
     QString error; // a message for stderr when the command line is wrong
 };
 

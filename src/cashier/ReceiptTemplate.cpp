@@ -1,9 +1,9 @@
 #include "cashier/ReceiptTemplate.h"
 
-#include "data/Sql.h"
-
+#include "cashier/ReceiptText.h"
 #include "cashier/Till.h"
 #include "common/TextFormat.h"
+#include "data/Sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ QString valueText(const QVariant& v)
     case QMetaType::Float:
         return TextFormat::amountText(v.toDouble());
     default:
-        return v.toString();
+        return ReceiptText::printable(v.toString()); // no control bytes reach the printer
     }
 }
 

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "members/CardLedger.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <optional>
+
+// The fee and commission settings of one card type (KFKTC_TAB).
+struct CardFee
+{
+    double fee = 0;         // KF
+    QString issueMode;      // SKTCFS
+    double issueRate = 0;   // SKTC
+    QString depositMode;    // CZTCFS
+    double depositRate = 0; // CZTC
+};
+
+// The staff commission typed at an issue or a deposit: written when the staff member is
+// found by name, else nothing is written.
+struct Commission
+{
+    QString staffName;
+    QString mode;
+    double amount = 0;
+};
+
+// A card as the issue and edit windows show it.
+struct CardRecord
+{
+    QString cardNo;        // KH
+    double balance = 0;    // KNJE
+    double fee = 0;        // KF
+    QString holder;        // CKR
+    QString idNumber;      // ZJH
+    QDate birthday;        // GKSR
+    bool limited = false;  // QXXF
+    QDate periodEnd;       // DQRQ
+    QDateTime settlement;  // JFJSSJ
+    QString level;         // JB
+    QString remark;        // BZ
+    QString mode;          // YHFS
+    double discount = 100; // ZK
+    QString type;          // GKLX
+    QString password;      // typed (never read back from storage)
+    QString mobile;        // SJ
+    QString phone;         // GKDH
+    double points = 0;     // JF
+    QString state;         // ZT
+};
+
+// A range of cards issued at once.
+struct CardBatch
+{
+    QString prefix;
+    qint64 from = 0;
+    qint64 to = 0;
+    double amount = 0;
+    double discount = 100;
+    QString type;
+    QString password;
+    QString company; // CKR
+    bool limited = false;
+    QDate periodEnd;
+    int uses = 0; // XFCS
+    QString level;
+    QString remark;
+};
+
+// The operations of the membership desk on one card or one batch. Each is one transaction:
+// it happens whole or not at all. Balance and points change relative to the stored values
+// through the card ledger, and every row written is marked for upload. Refusals are
+// CardError with the text to show; database failures are DbError.
+class CardDesk
+{
+public:
+    explicit CardDesk(const QSqlDatabase& db);
+
+    // Reference lists of the windows.
+    std::optional<CardFee> fee(const QString& type) const;
+    QStringList staffNames() const;
+    QStringList levelNames() const;
+    std::optional<double> levelDiscount(const QString& level) const;
+
+    // "按比例提成" at issue: rate percent of the amount, decimals kept.
+    static double issueCommission(double rate, double amount) { return rate * amount / 100; }
+    // At a deposit the commission is a whole number; an exact half goes to the even one.
+    static double depositCommission(double rate, double amount);
+
+    // Issues one card with its "购卡存款" history row and, when the staff member is found,
+    // its commission row.
+    void issue(const CardRecord& card, const Commission& commission, const QString& operatorName) const;
+
+    static qint64 batchSize(qint64 from, qint64 to) { return to < from ? 0 : to - from + 1; }
+    static QStringList batchNumbers(const QString& prefix, qint64 from, qint64 to);
+    // Issues every card of the range or, when one number is taken, none. Returns the count.
+    int issueBatch(const CardBatch& batch) const;
+
+    std::optional<CardRecord> load(const QString& cardNo) const;
+    // Saves what the edit window changes; an empty password keeps the stored one.
+    void edit(const CardRecord& card) const;
+
+    // Returns the new balance. Writes a "存款记录" row and the commission row.
+    double deposit(const QString& cardNo, double amount, const Commission& commission,
+                   const QString& operatorName) const;
+    void disable(const QString& cardNo, const QString& reason) const;
+    // Moves all money and points stored on the card to another existing card.
+    void transfer(const QString& cardNo, const QString& toCardNo) const;
+    double cashReward(const QString& cardNo, double amount, const QString& operatorName) const;
+    // delta > 0 awards, < 0 deducts; the result may be negative. Returns the new points.
+    double changePoints(const QString& cardNo, double delta, const QString& reason, const QString& operatorName) const;
+    // Deletes the card and leaves its tombstone; its history and commissions stay.
+    void refund(const QString& cardNo) const;
+
+private:
+    void writeCommission(const QString& cardNo, const QString& kind, const Commission& commission, double amount,
+                         const QString& operatorName) const;
+    MemberCard existing(const QString& cardNo) const;
+
+    QSqlDatabase m_db;
+    CardLedger m_ledger;
+};
+
+// Reads a whole number a person typed into a field named caption; refuses anything else.
+double wholeAmount(const QString& text, const QString& caption);
+// Reads any number a person typed; refuses anything else.
+double typedNumber(const QString& text, const QString& caption);

@@ -1,0 +1,84 @@
+#include "members/ResultModel.h"
+
+#include "common/StoredNumber.h"
+#include "common/TextFormat.h"
+
+ResultModel::ResultModel(QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+}
+
+void ResultModel::setRows(QVector<QVariantList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+QVariant ResultModel::value(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+int ResultModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int ResultModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QString ResultModel::display(const QVariant& value, Kind kind)
+{
+    if (value.isNull())
+        return {};
+    switch (kind) {
+    case Kind::Text:
+        return value.toString();
+    case Kind::Number: {
+        const std::optional<double> n = StoredNumber::read(value);
+        return n ? TextFormat::amountText(*n) : value.toString();
+    }
+    case Kind::Date: {
+        const QDate d = TextFormat::fromIsoDate(value.toString());
+        return d.isValid() ? TextFormat::dateText(d) : value.toString();
+    }
+    case Kind::DateTime: {
+        const QDateTime t = TextFormat::fromIsoDateTime(value.toString());
+        return t.isValid() ? TextFormat::dateTimeText(t) : value.toString();
+    }
+    case Kind::YesNo:
+        return value.toInt() != 0 ? QStringLiteral("√") : QString();
+    }
+    return value.toString();
+}
+
+QVariant ResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const QVariant& v = m_rows.at(index.row()).value(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return display(v, m_columns.at(index.column()).kind);
+    case Qt::EditRole:
+        return v;
+    case Qt::TextAlignmentRole:
+        if (m_columns.at(index.column()).kind == Kind::Number)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns.at(section).caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,51 @@
+#include "members/forms/CardOperationForm.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace MemberFormKit;
+
+CardOperationForm::CardOperationForm(QWidget* parent, const char* objectName, const QString& caption)
+    : Window(parent, objectName, caption), m_form(new QFormLayout)
+{
+    m_Button1 = button(this, "Button1", "确定");
+    m_Button2 = button(this, "Button2", "取消");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_Button1);
+    buttons->addWidget(m_Button2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_form);
+    layout->addLayout(buttons);
+    connect(m_Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(m_Button2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QLineEdit* CardOperationForm::addShown(const char* name, const char* caption)
+{
+    QLineEdit* e = edit(this, name, QString(), true);
+    m_form->addRow(QString::fromUtf8(caption), e);
+    return e;
+}
+
+QLineEdit* CardOperationForm::addTyped(const char* name, const char* caption, const QString& text)
+{
+    QLineEdit* e = edit(this, name, text);
+    m_form->addRow(QString::fromUtf8(caption), e);
+    return e;
+}
+
+void CardOperationForm::addRow(const char* caption, QWidget* field)
+{
+    m_form->addRow(QString::fromUtf8(caption), field);
+}
+
+void CardOperationForm::done(const QString& cardNo)
+{
+    close();
+    Q_EMIT cardChanged(cardNo);
+}

@@ -1,0 +1,84 @@
+#include "members/forms/CiKaCXUnit.h"
+
+#include "common/forms/MessageBox.h"
+#include "members/CardVocabulary.h"
+#include "members/MemberQueries.h"
+#include "members/forms/MemberSearchBar.h"
+#include "members/forms/XiaoFeiLSUnit.h"
+
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace MemberFormKit;
+
+TCiKaCXForm::TCiKaCXForm(QWidget* parent)
+    : Window(parent, "CiKaCXForm", QStringLiteral("磁卡查询")),
+      m_bar(new MemberSearchBar(this, QStringLiteral("磁卡查询"), CardVocabulary::querySearchStates(), false)),
+      m_model(new ResultModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this))
+{
+    m_grid = MemberFormKit::grid(this, "DBGridEh1", m_model);
+    auto* history = button(this, "Button1", "消费历史");
+    auto* print = button(this, "Button2", "打印");
+    print->hide();
+    auto* close = button(this, "Button3", "关闭");
+    auto* side = new QVBoxLayout;
+    side->addWidget(history);
+    side->addWidget(print);
+    side->addStretch(1);
+    side->addWidget(close);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_grid, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_bar);
+    layout->addLayout(body, 1);
+    resize(1000, 560);
+    connect(m_bar->findButton(), &QPushButton::clicked, this, &TCiKaCXForm::search);
+    connect(m_bar->advancedButton(), &QPushButton::clicked, this, [this] {
+        if (m_advanced)
+            m_advanced();
+    });
+    connect(history, &QPushButton::clicked, this, &TCiKaCXForm::historyClick);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto track = [this] {
+        const int row = m_grid->currentIndex().row();
+        const QVariant cardNo = m_model->value(row, MemberQueries::CardNo);
+        if (row < 0 || cardNo.isNull())
+            return;
+        m_cardNo = cardNo.toString();
+        m_holder = m_model->value(row, MemberQueries::Holder).toString();
+        m_balance = ResultModel::display(m_model->value(row, MemberQueries::Balance), ResultModel::Kind::Number);
+    };
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, track);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, track] {
+        if (m_model->rowCount() > 0)
+            m_grid->setCurrentIndex(m_model->index(0, 0));
+        track();
+    });
+}
+
+void TCiKaCXForm::FormShow()
+{
+    search();
+}
+
+void TCiKaCXForm::search()
+{
+    m_model->clear();
+    guard(this, [this] { m_model->setRows(MemberQueries(db()).members(m_bar->search())); });
+}
+
+void TCiKaCXForm::historyClick()
+{
+    if (!m_history)
+        return;
+    m_history->setCard(m_cardNo, m_holder, m_balance);
+    m_history->hide();
+    m_history->show();
+    m_history->raise();
+}

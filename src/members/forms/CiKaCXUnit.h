@@ -1,0 +1,38 @@
+#pragma once
+
+#include "members/forms/MemberFormKit.h"
+
+#include <QPointer>
+#include <functional>
+
+class MemberSearchBar;
+class QTableView;
+class ResultModel;
+class TXiaoFeiLSForm;
+
+// "磁卡查询": the member list, read-only, searched on every showing.
+class TCiKaCXForm : public MemberFormKit::Window
+{
+    Q_OBJECT
+
+public:
+    explicit TCiKaCXForm(QWidget* parent = nullptr);
+
+    void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
+    void setAdvanced(std::function<void()> advanced) { m_advanced = std::move(advanced); }
+    ResultModel* model() const { return m_model; }
+
+    void FormShow() override;
+    void search();
+    void historyClick();
+
+private:
+    MemberSearchBar* m_bar;
+    ResultModel* m_model;
+    QTableView* m_grid;
+    QPointer<TXiaoFeiLSForm> m_history;
+    std::function<void()> m_advanced;
+    QString m_cardNo;
+    QString m_balance;
+    QString m_holder;
+};

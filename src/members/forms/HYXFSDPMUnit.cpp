@@ -1,0 +1,132 @@
+#include "members/forms/HYXFSDPMUnit.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "members/CardDesk.h"
+#include "members/MemberQueries.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace MemberFormKit;
+
+THYXFSDPMForm::THYXFSDPMForm(QWidget* parent)
+    : Window(parent, "HYXFSDPMForm", QStringLiteral("会员消费时段消费排名")),
+      m_ranking(new ResultModel(MemberQueries::rankingColumns(), this)),
+      m_lines(new ResultModel(MemberQueries::rankingLineColumns(), this))
+{
+    m_DateTimePicker1 = datePicker(this, "DateTimePicker1", Clock::today().addDays(1 - Clock::today().day()));
+    m_DateTimePicker2 = datePicker(this, "DateTimePicker2", Clock::today());
+    m_RadioButton1 = new QRadioButton(this);
+    m_RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    m_RadioButton1->setChecked(true);
+    m_ComboBox1 = list(this, "ComboBox1", {QStringLiteral("消费"), QStringLiteral("积分"), QStringLiteral("退货")});
+    m_Edit1 = edit(this, "Edit1", QStringLiteral("10"));
+    m_Edit1->setMaximumWidth(60);
+    m_RadioButton2 = new QRadioButton(this);
+    m_RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    m_ComboBox2 =
+        list(this, "ComboBox2", {QStringLiteral("消费金额"), QStringLiteral("时段积分"), QStringLiteral("退货金额")});
+    m_Edit2 = edit(this, "Edit2", QStringLiteral("0"));
+    m_Edit2->setMaximumWidth(80);
+    auto* query = button(this, "Button1", "查询");
+    auto* printList = button(this, "Button2", "打印列表");
+    auto* printLines = button(this, "Button3", "打印会员消费记录");
+    printList->hide();
+    printLines->hide();
+    auto* exit = button(this, "Button4", "退出");
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(QStringLiteral("日期："), this));
+    bar->addWidget(m_DateTimePicker1);
+    bar->addWidget(new QLabel(QStringLiteral("----"), this));
+    bar->addWidget(m_DateTimePicker2);
+    bar->addSpacing(12);
+    bar->addWidget(m_RadioButton1);
+    bar->addWidget(m_ComboBox1);
+    bar->addWidget(new QLabel(QStringLiteral("前"), this));
+    bar->addWidget(m_Edit1);
+    bar->addWidget(new QLabel(QStringLiteral("名"), this));
+    bar->addSpacing(12);
+    bar->addWidget(m_RadioButton2);
+    bar->addWidget(m_ComboBox2);
+    bar->addWidget(new QLabel(QStringLiteral(">="), this));
+    bar->addWidget(m_Edit2);
+    bar->addWidget(query);
+    bar->addWidget(printList);
+    bar->addWidget(printLines);
+    bar->addWidget(exit);
+    bar->addStretch(1);
+
+    m_fromLabel = label(this, "QRLabel2", QStringLiteral("从日期"));
+    m_toLabel = label(this, "QRLabel3", QStringLiteral("到日期"));
+    m_printedLabel = label(this, "QRLabel4", QStringLiteral("打印时间："));
+    auto* report = new QHBoxLayout;
+    report->addWidget(m_fromLabel);
+    report->addWidget(new QLabel(QStringLiteral("----"), this));
+    report->addWidget(m_toLabel);
+    report->addStretch(1);
+    report->addWidget(m_printedLabel);
+
+    m_grid1 = MemberFormKit::grid(this, "DBGridEh1", m_ranking);
+    m_grid2 = MemberFormKit::grid(this, "DBGridEh2", m_lines);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addLayout(report);
+    layout->addWidget(m_grid1, 3);
+    layout->addWidget(m_grid2, 2);
+    resize(1000, 600);
+
+    connect(query, &QPushButton::clicked, this, &THYXFSDPMForm::Button1Click);
+    connect(exit, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_grid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &THYXFSDPMForm::currentRowChanged);
+}
+
+void THYXFSDPMForm::FormShow()
+{
+    Button1Click();
+}
+
+void THYXFSDPMForm::Button1Click()
+{
+    RankingQuery q;
+    q.days = {m_DateTimePicker1->date(), m_DateTimePicker2->date()};
+    m_fromLabel->setText(TextFormat::dateText(q.days.first));
+    m_toLabel->setText(TextFormat::dateText(q.days.last));
+    m_printedLabel->setText(QStringLiteral("打印时间：") + TextFormat::dateText(Clock::today()));
+    q.top = m_RadioButton1->isChecked();
+    q.measure = static_cast<RankingQuery::Measure>(m_ComboBox1->currentIndex());
+    q.threshold = static_cast<RankingQuery::Threshold>(m_ComboBox2->currentIndex());
+    m_ranking->clear();
+    m_lines->clear();
+    guard(this, [&] {
+        if (q.top) {
+            const double n = wholeAmount(m_Edit1->text(), QStringLiteral("前几名"));
+            if (n < 1)
+                throw CardError(QStringLiteral("“前几名”必须大于0"));
+            q.count = static_cast<int>(std::min(n, 1e9));
+        } else {
+            q.minimum = typedNumber(m_Edit2->text(), QStringLiteral(">="));
+        }
+        m_ranking->setRows(MemberQueries(db()).ranking(q));
+    });
+    if (m_ranking->rowCount() > 0)
+        m_grid1->setCurrentIndex(m_ranking->index(0, 0));
+}
+
+void THYXFSDPMForm::currentRowChanged()
+{
+    const QVariant cardNo = m_ranking->value(m_grid1->currentIndex().row(), 0);
+    if (cardNo.isNull())
+        return;
+    guard(this, [&] { m_lines->setRows(MemberQueries(db()).rankingLines(cardNo.toString())); });
+}

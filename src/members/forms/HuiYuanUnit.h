@@ -1,0 +1,75 @@
+#pragma once
+
+#include "members/MemberQueries.h"
+#include "members/forms/MemberFormKit.h"
+
+#include <QPointer>
+#include <functional>
+
+class CardOperationForm;
+class FooterGrid;
+class MemberSearchBar;
+class QPushButton;
+class ResultModel;
+class TPLShouKaForm;
+class TShouKaForm1;
+class TXiaoFeiLSForm;
+class TXiuGaiKaForm;
+
+// "会员管理": the list of cards with its totals and every card operation. Buttons carry
+// the right they need as their Tag; the main window enables them at login.
+class THuiYuanForm : public MemberFormKit::Window
+{
+    Q_OBJECT
+
+public:
+    explicit THuiYuanForm(QWidget* parent = nullptr);
+
+    struct Windows
+    {
+        QPointer<TXiuGaiKaForm> issue;
+        QPointer<TShouKaForm1> edit;
+        QPointer<CardOperationForm> deposit;
+        QPointer<CardOperationForm> disable;
+        QPointer<CardOperationForm> transfer;
+        QPointer<CardOperationForm> reward;
+        QPointer<TPLShouKaForm> batch;
+        QPointer<CardOperationForm> award;
+        QPointer<CardOperationForm> deduct;
+        QPointer<TXiaoFeiLSForm> history;
+        std::function<void()> advanced;
+    };
+    void setWindows(const Windows& windows);
+
+    const CurrentCard& currentCard() const { return m_card; }
+    ResultModel* model() const { return m_model; }
+    FooterGrid* grid() const { return m_grid; }
+
+    void FormShow() override;
+    void search();        // 查找(&F)
+    void Button1Click();  // 售卡
+    void Button2Click();  // 修改
+    void Button3Click();  // 存款
+    void Button4Click();  // 退卡
+    void Button5Click();  // 禁用
+    void Button6Click();  // 过户
+    void Button7Click();  // 现金奖励
+    void Button8Click();  // 批量售卡
+    void Button9Click();  // 奖励积分
+    void Button15Click(); // 扣减积分
+    void Button10Click(); // 消费历史
+
+private:
+    void list(const MemberSearch& search);
+    void currentRowChanged();
+    bool haveCard();
+    void open(CardOperationForm* window);
+    void refresh();
+
+    MemberSearchBar* m_bar;
+    ResultModel* m_model;
+    FooterGrid* m_grid;
+    MemberSearch m_lastSearch;
+    CurrentCard m_card;
+    Windows m_windows;
+};

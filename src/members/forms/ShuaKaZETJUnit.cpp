@@ -1,0 +1,89 @@
+#include "members/forms/ShuaKaZETJUnit.h"
+
+#include "members/MemberQueries.h"
+#include "members/forms/XiaoFeiLSUnit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace MemberFormKit;
+
+TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
+    : Window(parent, "ShuaKaZETJForm", QStringLiteral("刷卡消费总额统计")),
+      m_model(new ResultModel(MemberQueries::cardTotalColumns(), this))
+{
+    auto* band = titleBand(this, QStringLiteral("刷卡消费统计"));
+    auto* bar = static_cast<QHBoxLayout*>(band->layout());
+    m_CheckBox1 = check(band, "CheckBox1", "卡号");
+    m_Edit1 = edit(band, "Edit1");
+    m_CheckBox2 = check(band, "CheckBox2", "持卡人");
+    m_Edit2 = edit(band, "Edit2");
+    showWhileTicked(m_CheckBox1, m_Edit1);
+    showWhileTicked(m_CheckBox2, m_Edit2);
+    auto* find = button(band, "Button1", "查找");
+    auto* advanced = button(band, "Button2", "高级");
+    for (QWidget* w : std::initializer_list<QWidget*>{m_CheckBox1, m_Edit1, m_CheckBox2, m_Edit2, find, advanced})
+        bar->addWidget(w);
+    bar->addStretch(1);
+    band->setStyleSheet(band->styleSheet() + QStringLiteral(" #Panel1 QCheckBox { color: white; }"));
+    m_grid = MemberFormKit::grid(this, "DBGridEh1", m_model);
+    auto* history = button(this, "Button3", "消费历史");
+    auto* print = button(this, "Button4", "打印");
+    print->hide();
+    auto* close = button(this, "Button5", "关闭");
+    auto* side = new QVBoxLayout;
+    side->addWidget(history);
+    side->addWidget(print);
+    side->addStretch(1);
+    side->addWidget(close);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_grid, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(band);
+    layout->addLayout(body, 1);
+    resize(960, 520);
+    connect(find, &QPushButton::clicked, this, &TShuaKaZETJForm::Button1Click);
+    connect(advanced, &QPushButton::clicked, this, [this] {
+        if (m_advanced)
+            m_advanced();
+    });
+    connect(history, &QPushButton::clicked, this, &TShuaKaZETJForm::Button3Click);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void TShuaKaZETJForm::FormShow()
+{
+    Button1Click();
+}
+
+void TShuaKaZETJForm::Button1Click()
+{
+    std::optional<QString> cardNo;
+    std::optional<QString> holder;
+    if (m_CheckBox1->isChecked())
+        cardNo = m_Edit1->text();
+    if (m_CheckBox2->isChecked())
+        holder = m_Edit2->text();
+    m_model->clear();
+    guard(this, [&] { m_model->setRows(MemberQueries(db()).cardTotals(cardNo, holder)); });
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+}
+
+void TShuaKaZETJForm::Button3Click()
+{
+    const int row = m_grid->currentIndex().row();
+    if (!m_history || row < 0)
+        return;
+    m_history->setCard(m_model->value(row, 0).toString(), m_model->value(row, 1).toString(),
+                       ResultModel::display(m_model->value(row, 3), ResultModel::Kind::Number));
+    m_history->hide();
+    m_history->show();
+    m_history->raise();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "members/forms/MemberFormKit.h"
+
+#include <QPointer>
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QTableView;
+class ResultModel;
+class TXiaoFeiLSForm;
+
+// "刷卡消费总额统计": deposits and spending per card from the card history.
+class TShuaKaZETJForm : public MemberFormKit::Window
+{
+    Q_OBJECT
+
+public:
+    explicit TShuaKaZETJForm(QWidget* parent = nullptr);
+
+    void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
+    void setAdvanced(std::function<void()> advanced) { m_advanced = std::move(advanced); }
+    ResultModel* model() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+
+    void FormShow() override;
+    void Button1Click(); // 查找
+    void Button3Click(); // 消费历史
+
+private:
+    QCheckBox* m_CheckBox1;
+    QCheckBox* m_CheckBox2;
+    QLineEdit* m_Edit1;
+    QLineEdit* m_Edit2;
+    ResultModel* m_model;
+    QTableView* m_grid;
+    QPointer<TXiaoFeiLSForm> m_history;
+    std::function<void()> m_advanced;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "members/forms/MemberFormKit.h"
+
+#include <QPointer>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTableView;
+class ResultModel;
+class TXiaoFeiLSForm;
+
+// "消费分期统计": deposits and spending per card over a range of whole days.
+class TXiaoFeiFQTJForm : public MemberFormKit::Window
+{
+    Q_OBJECT
+
+public:
+    explicit TXiaoFeiFQTJForm(QWidget* parent = nullptr);
+
+    void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
+    ResultModel* model() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+
+    void FormShow() override;
+    void Button1Click(); // 查找
+    void Button2Click(); // 消费历史
+
+private:
+    void currentRowChanged();
+
+    QCheckBox* m_CheckBox1;
+    QLineEdit* m_Edit1;
+    QCheckBox* m_CheckBox2;
+    QDateEdit* m_DateTimePicker1;
+    QDateEdit* m_DateTimePicker2;
+    QLabel* m_fromLabel;
+    QLabel* m_toLabel;
+    ResultModel* m_model;
+    QTableView* m_grid;
+    QPointer<TXiaoFeiLSForm> m_history;
+    QString m_cardNo;
+    QString m_holder;
+    QString m_balance;
+};

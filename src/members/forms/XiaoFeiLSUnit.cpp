@@ -1,0 +1,140 @@
+#include "members/forms/XiaoFeiLSUnit.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "members/MemberCard.h"
+#include "members/MemberQueries.h"
+
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace MemberFormKit;
+
+namespace {
+const char* const kindCaptions[] = {"全部记录", "消费记录", "存款记录", "有关积分", "现金奖励", "其他条件"};
+}
+
+TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
+    : Window(parent, "XiaoFeiLSForm", QStringLiteral("消费记录查询")),
+      m_model(new ResultModel(MemberQueries::historyColumns(), this))
+{
+    auto* band = titleBand(this, QStringLiteral("消费记录"));
+    auto* bandLayout = static_cast<QHBoxLayout*>(band->layout());
+    m_Edit1 = edit(band, "Edit1");
+    m_DateTimePicker1 = datePicker(band, "DateTimePicker1", Clock::today().addMonths(-1));
+    m_DateTimePicker2 = datePicker(band, "DateTimePicker2", Clock::today());
+    auto* find = button(band, "Button1", "查找");
+    bandLayout->addSpacing(20);
+    bandLayout->addWidget(new QLabel(QStringLiteral("卡号:"), band));
+    bandLayout->addWidget(m_Edit1);
+    bandLayout->addWidget(new QLabel(QStringLiteral("消费日期:"), band));
+    bandLayout->addWidget(m_DateTimePicker1);
+    bandLayout->addWidget(new QLabel(QStringLiteral("----"), band));
+    bandLayout->addWidget(m_DateTimePicker2);
+    bandLayout->addWidget(find);
+    bandLayout->addStretch(1);
+
+    auto* group = new QGroupBox(QStringLiteral("显示"), this);
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    auto* groupLayout = new QVBoxLayout(group);
+    m_kinds = new QButtonGroup(this);
+    int id = 0;
+    for (const char* caption : kindCaptions) {
+        auto* radio = new QRadioButton(QString::fromUtf8(caption), group);
+        radio->setObjectName(QStringLiteral("RadioButton%1").arg(id + 1));
+        m_kinds->addButton(radio, id++);
+        groupLayout->addWidget(radio);
+    }
+    m_kinds->button(0)->setChecked(true);
+    m_Label1 = label(this, "Label1", QStringLiteral("卡号:"));
+    m_Label2 = label(this, "Label2", QStringLiteral("持卡人:"));
+    m_Label3 = label(this, "Label3", QStringLiteral("余额:"));
+    m_Label4 = label(this, "Label4", QStringLiteral("存款次数:"));
+    m_Label5 = label(this, "Label5", QStringLiteral("消费次数:"));
+    auto* close = button(this, "Button4", "关闭");
+    auto* side = new QVBoxLayout;
+    side->addWidget(group);
+    for (QLabel* l : {m_Label1, m_Label2, m_Label3, m_Label4, m_Label5})
+        side->addWidget(l);
+    side->addStretch(1);
+    side->addWidget(close);
+
+    m_grid = MemberFormKit::grid(this, "DBGrid1", m_model);
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_grid, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(band);
+    layout->addLayout(body, 1);
+    resize(900, 480);
+
+    connect(find, &QPushButton::clicked, this, &TXiaoFeiLSForm::Button1Click);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_kinds, &QButtonGroup::idClicked, this, &TXiaoFeiLSForm::kindClicked);
+}
+
+void TXiaoFeiLSForm::setCard(const QString& cardNo, const QString& holder, const QString& balance)
+{
+    m_cardNo = cardNo;
+    m_holder = holder;
+    m_balance = balance;
+}
+
+void TXiaoFeiLSForm::FormShow()
+{
+    m_Edit1->setText(m_cardNo);
+    m_Label1->setText(QStringLiteral("卡号:") + m_cardNo);
+    m_Label2->setText(QStringLiteral("持卡人:") + m_holder);
+    m_Label3->setText(QStringLiteral("余额:") + m_balance);
+    list();
+}
+
+QString TXiaoFeiLSForm::selectedKind() const
+{
+    const int id = m_kinds->checkedId();
+    return id >= 1 && id <= 4 ? QString::fromUtf8(kindCaptions[id]) : QString();
+}
+
+void TXiaoFeiLSForm::list()
+{
+    const QString cardNo = m_Edit1->text().trimmed();
+    guard(this, [&] {
+        m_model->clear();
+        const MemberQueries queries(db());
+        if (cardNo != m_cardNo) {
+            // A card number typed here: the labels follow it.
+            const auto card = queries.holderAndBalance(cardNo);
+            m_cardNo = cardNo;
+            m_holder = card ? card->first : QString();
+            m_balance = card ? TextFormat::amountText(card->second) : QString();
+            m_Label1->setText(QStringLiteral("卡号:") + m_cardNo);
+            m_Label2->setText(QStringLiteral("持卡人:") + m_holder);
+            m_Label3->setText(QStringLiteral("余额:") + m_balance);
+        }
+        const HistoryCounts counts = queries.historyCounts(cardNo);
+        m_Label4->setText(QStringLiteral("存款次数:") + QString::number(counts.deposits));
+        m_Label5->setText(QStringLiteral("消费次数:") + QString::number(counts.spendings));
+        m_model->setRows(
+            queries.history(cardNo, {m_DateTimePicker1->date(), m_DateTimePicker2->date()}, selectedKind()));
+    });
+}
+
+void TXiaoFeiLSForm::Button1Click()
+{
+    list();
+}
+
+void TXiaoFeiLSForm::kindClicked(int kind)
+{
+    // "其他条件" lists nothing by itself; "查找" then lists every kind.
+    if (kind != 5)
+        list();
+}
