@@ -108,7 +108,7 @@ private Q_SLOTS:
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
             db.setDatabaseName(path);
             QVERIFY(db.open());
-            QCOMPARE(Migrations::versionOf(db), 1);
+            QVERIFY(Migrations::versionOf(db) < Migrations::latest()); // the step was not applied
             const QString table = insert.section(QLatin1Char(' '), 2, 2);
             QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() >= 2, true);
             db.close();

@@ -542,7 +542,7 @@ private Q_SLOTS:
     import.Button2Click();
     press.stop();
     QVERIFY(sawProgress);
-    QCOMPARE(MessageBox::lastText(), QString("导入已取消，本次导入的商品均未保存"));
+    expectLast("导入已取消，本次导入的商品均未保存");
     QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 0);
     QCOMPARE(imported, 0);
     QVERIFY(!import.isImporting());
@@ -550,6 +550,7 @@ private Q_SLOTS:
     // Left alone, the same file goes in whole.
     import.Button2Click();
     QVERIFY2(MessageBox::lastText().startsWith("导入完成!\n共导入4000个商品。"), qPrintable(MessageBox::lastText()));
+    s_expected << MessageBox::lastText();
     QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 4000);
     QCOMPARE(imported, 4000);
 }
