@@ -3,6 +3,7 @@
 #include "cashier/ReceiptText.h"
 #include "cashier/Till.h"
 #include "common/TextFormat.h"
+#include "data/Sql.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,7 @@ QString defaultTemplate()
     return QStringLiteral(R"(<!--page width=165 height=114 margin=5-->
 <html>
 <body style="font-size:10pt">
-<p>&nbsp;</p>
+<p align="center"><b>[本店信息.MC]</b></p>
 <p>日期:[Date] [Time]</p>
 <hr/>
 <table width="100%" cellspacing="0" cellpadding="1">
@@ -118,12 +119,59 @@ QString defaultTemplate()
 </table>
 <hr/>
 <p>合计:[SUM(商品记录.JE)]&nbsp;&nbsp;&nbsp;数量:[SUM(商品记录.SL)]&nbsp;&nbsp;&nbsp;积分:[会员记录.JF]</p>
-<p>电话：</p>
+<p>电话：[本店信息.TEL]</p>
 <p>&nbsp;</p>
 <p>[收银信息.SYY]</p>
 </body>
 </html>
 )");
+}
+
+QString simpleTemplate(const SimpleLayout& layout)
+{
+    // Typed texts are escaped; the placeholders in them still work, as [ and ] pass through.
+    const int width = qBound(40, layout.paperWidthMm, 300);
+    const int font = qBound(5, layout.fontSizePt, 30);
+    struct Column
+    {
+        bool shown;
+        const char* caption;
+        const char* field;
+        bool right;
+    };
+    const Column columns[] = {{layout.showName, "商品", "MC", false},
+                              {layout.showPrice, "单价", "DJ", true},
+                              {layout.showQuantity, "数量", "SL", true},
+                              {layout.showAmount, "金额", "JE", true}};
+    QString head;
+    QString band;
+    for (const Column& c : columns) {
+        if (!c.shown)
+            continue;
+        const QString align = c.right ? QStringLiteral(" align=\"right\"") : QStringLiteral(" align=\"left\"");
+        head += QStringLiteral("<th%1>%2</th>").arg(align, QString::fromUtf8(c.caption));
+        band += QStringLiteral("<td%1>[商品记录.%2]</td>")
+                    .arg(c.right ? QStringLiteral(" align=\"right\"") : QString(), QString::fromLatin1(c.field));
+    }
+    QString html = QStringLiteral("<!--page width=%1 height=114 margin=5-->\n<html>\n<body style=\"font-size:%2pt\">\n")
+                       .arg(width)
+                       .arg(font);
+    if (!layout.shopLine.trimmed().isEmpty())
+        html += QStringLiteral("<p align=\"center\"><b>%1</b></p>\n").arg(layout.shopLine.toHtmlEscaped());
+    html += QStringLiteral("<p>日期:[Date] [Time]</p>\n<hr/>\n");
+    if (!head.isEmpty()) {
+        html += QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"1\">\n<tr>") + head +
+                QStringLiteral("</tr>\n<!--band 商品记录-->\n<tr>") + band +
+                QStringLiteral("</tr>\n<!--/band-->\n</table>\n<hr/>\n");
+    }
+    html += QStringLiteral("<p>合计:[SUM(商品记录.JE)]&nbsp;&nbsp;&nbsp;数量:[SUM(商品记录.SL)]&nbsp;&nbsp;&nbsp;"
+                           "积分:[会员记录.JF]</p>\n");
+    if (!layout.telephone.trimmed().isEmpty())
+        html += QStringLiteral("<p>电话：%1</p>\n").arg(layout.telephone.toHtmlEscaped());
+    if (!layout.footer.trimmed().isEmpty())
+        html += QStringLiteral("<p>%1</p>\n").arg(layout.footer.toHtmlEscaped());
+    html += QStringLiteral("<p>[收银信息.SYY]</p>\n</body>\n</html>\n");
+    return html;
 }
 
 QString load(const QString& path)
@@ -237,6 +285,24 @@ DataSets dataSets(const SavedSale& sale, double points, bool hasCard)
     return sets;
 }
 
+DataSet shopDataSet(const QSqlDatabase& db)
+{
+    // The branch row carries the telephone; DNSZ_TAB's own name stands in when the branch
+    // list does not know this shop.
+    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT COALESCE(q.MC, d.MC), COALESCE(q.TEL, '') FROM DNSZ_TAB d "
+                                               "LEFT JOIN QY_TAB q ON q.BH = d.QYBH LIMIT 1"));
+    if (!q.next())
+        return {};
+    return {{{QStringLiteral("MC"), q.value(0).toString()}, {QStringLiteral("TEL"), q.value(1).toString()}}};
+}
+
+DataSets dataSets(const SavedSale& sale, double points, bool hasCard, const QSqlDatabase& db)
+{
+    DataSets sets = dataSets(sale, points, hasCard);
+    sets.insert(QStringLiteral("本店信息"), shopDataSet(db));
+    return sets;
+}
+
 DataSets sampleDataSets()
 {
     SavedSale sale;
@@ -261,7 +327,10 @@ DataSets sampleDataSets()
     sale.total = 317.1;
     sale.tendered = 320;
     sale.change = 2.9;
-    return dataSets(sale, 31.71, true);
+    DataSets sets = dataSets(sale, 31.71, true);
+    sets.insert(QStringLiteral("本店信息"), {{{QStringLiteral("MC"), QStringLiteral("示例服装店")},
+                                              {QStringLiteral("TEL"), QStringLiteral("0571-86001234")}}});
+    return sets;
 }
 
 } // namespace ReceiptTemplate

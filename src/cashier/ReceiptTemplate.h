@@ -20,7 +20,7 @@
 //   [SUM(商品记录.JE)]                           the sum of a field over a data set
 //
 // Data sets: "商品记录" (the basket lines), "收银信息" (the saved header), "会员记录" (JF of
-// the member card).
+// the member card), "本店信息" (MC and TEL of this shop's own branch row).
 namespace ReceiptTemplate {
 
 using DataSet = QList<QVariantMap>;
@@ -38,6 +38,18 @@ QString shopHome(const QSqlDatabase& db);
 QString path(const QSqlDatabase& db);
 
 QString defaultTemplate();
+
+// What a shop usually changes, made into a whole template by simpleTemplate.
+struct SimpleLayout
+{
+    QString shopLine = QStringLiteral("[本店信息.MC]");
+    QString telephone = QStringLiteral("[本店信息.TEL]");
+    QString footer;
+    int paperWidthMm = 165;
+    int fontSizePt = 10;
+    bool showName = true, showPrice = true, showQuantity = true, showAmount = true;
+};
+QString simpleTemplate(const SimpleLayout& layout);
 // The template text; a missing file is first written out with the default template.
 QString load(const QString& path);
 // Writes the template; false with an error text when the file cannot be written.
@@ -47,6 +59,9 @@ Page page(const QString& templateText);
 QString render(const QString& templateText, const DataSets& sets, const QDateTime& now);
 
 DataSets dataSets(const SavedSale& sale, double points, bool hasCard);
+// The same with this shop's name and telephone, from its own branch row. Throws DbError.
+DataSets dataSets(const SavedSale& sale, double points, bool hasCard, const QSqlDatabase& db);
+DataSet shopDataSet(const QSqlDatabase& db);
 // A small made-up sale for the designer's live preview.
 DataSets sampleDataSets();
 

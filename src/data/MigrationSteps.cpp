@@ -1,3 +1,4 @@
+#include "data/DictionaryKeysStep.h"
 #include "data/Migrations.h"
 #include "data/Sql.h"
 #include "data/SchemaChange.h"
@@ -60,6 +61,7 @@ const QList<MigrationStep>& laterSteps()
                       {IndexDef{{QStringLiteral("DJH")}, true}}})},
          {},
          {}},
+        DictionaryKeysStep::make(),
     };
     return steps;
 }

@@ -78,9 +78,15 @@ QStringList SqlDialect::apply(const SchemaChange& change, const QList<TableDef>&
     }
     const QString& column = change.column.name;
     if (m_engine == Engine::PostgreSQL) {
-        return {QStringLiteral("ALTER TABLE ") + change.table + QStringLiteral(" ALTER COLUMN ") + column +
-                QStringLiteral(" TYPE ") + columnType(change.column.type) + QStringLiteral(" USING ") + column +
-                QStringLiteral("::") + columnType(change.column.type)};
+        const QString alter = QStringLiteral("ALTER TABLE ") + change.table + QStringLiteral(" ALTER COLUMN ") + column;
+        QStringList statements = {alter + QStringLiteral(" TYPE ") + columnType(change.column.type) +
+                                  QStringLiteral(" USING ") + column + QStringLiteral("::") +
+                                  columnType(change.column.type)};
+        // The old default was converted with the column (0 becomes '0'); the new one holds.
+        statements << (change.column.defaultSql.isEmpty()
+                           ? alter + QStringLiteral(" DROP DEFAULT")
+                           : alter + QStringLiteral(" SET DEFAULT ") + change.column.defaultSql);
+        return statements;
     }
     // SQLite cannot change a column's type: the table is copied into one of the new shape,
     // keeping every rowid. A whole number stored as REAL becomes text without ".0".

@@ -2,6 +2,7 @@
 
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
+#include "data/DbError.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
@@ -55,6 +56,11 @@ QStringList GoodsCatalogue::unitNames() const
 QStringList GoodsCatalogue::modelNames() const
 {
     return column(categories()->database(), QStringLiteral("SELECT MC FROM XH_TAB ORDER BY rowid"));
+}
+
+QString GoodsCatalogue::shopName() const
+{
+    return Sql::scalar(categories()->database(), QStringLiteral("SELECT MC FROM DNSZ_TAB LIMIT 1")).toString();
 }
 
 int GoodsCatalogue::selectCategory(int number)
@@ -125,6 +131,66 @@ int GoodsCatalogue::pendingNewGoods() const
             return r;
     }
     return -1;
+}
+
+CatalogueSave GoodsCatalogue::saveCategory(int row, int parentNumber)
+{
+    TableObject* table = categories();
+    if (row < 0 || row >= table->rowCount())
+        return {};
+    if (table->value(row, QStringLiteral("P_BH")).toInt() != parentNumber)
+        table->setValue(row, QStringLiteral("P_BH"), parentNumber);
+    if (!table->isNew(row) && !table->isModified(row))
+        return {};
+    table->post(row);
+    return {CatalogueSave::Saved, QString()};
+}
+
+CatalogueSave GoodsCatalogue::saveNewGoods(int row, std::optional<int> categoryNumber, const QString& categoryName)
+{
+    TableObject* table = goods();
+    if (row < 0 || row >= table->rowCount() || !table->isNew(row))
+        return {};
+    if (!categoryNumber)
+        return CatalogueSave::refuse(QStringLiteral("不能在根部增加商品"));
+    const QString number = table->value(row, QStringLiteral("BH")).toString();
+    if (number.trimmed().isEmpty())
+        return CatalogueSave::refuse(QStringLiteral("商品编号不能为空"));
+    // The tree and the per-category list find goods through LBBH only.
+    if (table->value(row, QStringLiteral("LBBH")).toInt() != *categoryNumber)
+        table->setValue(row, QStringLiteral("LBBH"), *categoryNumber);
+    if (table->value(row, QStringLiteral("LBMC")).toString().isEmpty())
+        table->setValue(row, QStringLiteral("LBMC"), categoryName);
+    return postGoods(row);
+}
+
+CatalogueSave GoodsCatalogue::saveGoods(int row)
+{
+    TableObject* table = goods();
+    if (row < 0 || row >= table->rowCount() || table->isNew(row) || !table->isModified(row))
+        return {};
+    return postGoods(row);
+}
+
+CatalogueSave GoodsCatalogue::postGoods(int row)
+{
+    try {
+        goods()->post(row);
+    } catch (const DbError& e) {
+        if (!e.isKeyViolation())
+            throw;
+        return CatalogueSave::refuse(
+            QStringLiteral("商品编号“%1”已存在").arg(goods()->value(row, QStringLiteral("BH")).toString()));
+    }
+    return {CatalogueSave::Saved, QString()};
+}
+
+CatalogueSave GoodsCatalogue::saveModels()
+{
+    if (!models()->hasPendingChanges())
+        return {};
+    models()->postAll();
+    return {CatalogueSave::Saved, QString()};
 }
 
 namespace PriceDisplay {

@@ -9,6 +9,19 @@
 class TShangPinGLDM;
 class TableObject;
 
+// How a save of the catalogue went: written, nothing to write, or refused with the
+// message the window shows. Engine failures other than a duplicate number are thrown.
+struct CatalogueSave
+{
+    enum Status { Saved, Unchanged, Refused };
+    Status status = Unchanged;
+    QString message;
+
+    bool saved() const { return status == Saved; }
+    bool refused() const { return status == Refused; }
+    static CatalogueSave refuse(const QString& text) { return {Refused, text}; }
+};
+
 // What the goods catalogue window reads and writes, over the goods data module's table
 // objects (numbering, defaults, change marks and tombstones come from them). Every
 // look-up goes by key through a filtered select, never by walking a whole table.
@@ -26,6 +39,7 @@ public:
     QStringList categoryNames() const; // SPFL_TAB.LM, stored order
     QStringList unitNames() const;     // DW_TAB.MC
     QStringList modelNames() const;    // XH_TAB.MC
+    QString shopName() const;          // DNSZ_TAB.MC, for printed headings
 
     // Loads the one category / goods row; returns its row in the table object or -1.
     int selectCategory(int number);
@@ -47,7 +61,19 @@ public:
     // The row of the goods table that holds a new, unsaved goods, or -1.
     int pendingNewGoods() const;
 
+    // Save rules. A category is filed under parentNumber (-1: the root) as it is saved.
+    CatalogueSave saveCategory(int row, int parentNumber);
+    // A new goods is filed under its category: none (the root) refuses it, and so do an
+    // empty or an existing number. A goods begun elsewhere takes the category it is saved
+    // in; one begun in a category keeps the category it was begun in.
+    CatalogueSave saveNewGoods(int row, std::optional<int> categoryNumber, const QString& categoryName);
+    // An existing goods whose edits were applied to the row.
+    CatalogueSave saveGoods(int row);
+    // Every model stock row typed and not saved, all or none.
+    CatalogueSave saveModels();
+
 private:
+    CatalogueSave postGoods(int row);
     TShangPinGLDM* m_dm;
 };
 

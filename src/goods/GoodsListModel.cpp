@@ -158,16 +158,22 @@ double GoodsListModel::sum(int column) const
     return total;
 }
 
-QString GoodsListModel::toHtml(const QString& title) const
+QString GoodsListModel::toHtml(const QString& title, const QString& shop, const QDateTime& printedAt) const
 {
+    // No cell wraps: a barcode or a name stays on its line.
     auto cell = [](const QString& text, bool right) {
-        return QStringLiteral("<td%1>%2</td>")
+        return QStringLiteral("<td style=\"white-space: nowrap;\"%1>%2</td>")
             .arg(right ? QStringLiteral(" align=\"right\"") : QString(), text.toHtmlEscaped());
     };
-    QString html = QStringLiteral("<html><body><h3>") + title.toHtmlEscaped() +
-                   QStringLiteral("</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\"><tr>");
+    QString html = QStringLiteral("<html><body style=\"font-size: 8pt;\"><h3 align=\"center\">") +
+                   title.toHtmlEscaped() + QStringLiteral("</h3><p>") + shop.toHtmlEscaped() +
+                   QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;打印时间：") +
+                   TextFormat::dateText(printedAt.date()).toHtmlEscaped() + QLatin1Char(' ') +
+                   TextFormat::timeText(printedAt.time()).toHtmlEscaped() +
+                   QStringLiteral("</p><table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\"><tr>");
     for (const QString& caption : captions())
-        html += QStringLiteral("<th>") + caption.toHtmlEscaped() + QStringLiteral("</th>");
+        html +=
+            QStringLiteral("<th style=\"white-space: nowrap;\">") + caption.toHtmlEscaped() + QStringLiteral("</th>");
     html += QStringLiteral("</tr>");
     for (int r = 0; r < m_rows.size(); ++r) {
         html += QStringLiteral("<tr>");

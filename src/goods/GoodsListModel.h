@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVector>
@@ -48,8 +49,9 @@ public:
     QVariant value(int row, int column) const;
     double sum(int column) const;
 
-    // The listed goods as an HTML table, for printing.
-    QString toHtml(const QString& title) const;
+    // The listed goods for printing: a heading (title, then the shop and the print time),
+    // then a table over the full width of the page, one line per goods.
+    QString toHtml(const QString& title, const QString& shop, const QDateTime& printedAt) const;
 
 private:
     struct Row

@@ -9,6 +9,7 @@
 #include "app/forms/OPUnit.h"
 #include "app/forms/RightsTags.h"
 #include "app/forms/WindowRegistry.h"
+#include "cashier/forms/TillHotKeys.h"
 #include "common/Clock.h"
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -99,9 +101,25 @@ private:
                                                                   "当前班次情况", "会员密码修改"}));
     }
 
+    // The message just shown; every box a test does not name this way fails it.
+    static void expectLast(const QString& text)
+    {
+        QCOMPARE(MessageBox::lastText(), text);
+        s_expected << text;
+    }
+    static inline QStringList s_expected;
+
 private Q_SLOTS:
+    void cleanup()
+    {
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        for (const MessageBox::Shown& box : shown)
+            QVERIFY2(s_expected.contains(box.text), qPrintable(QStringLiteral("unexpected message: ") + box.text));
+    }
+
     void init()
     {
+        s_expected.clear();
         MessageBox::setScripted(true);
         Clock::reset();
         Session::instance().setOperatorName(QString());
@@ -217,7 +235,7 @@ private Q_SLOTS:
 
         QTest::keyClicks(password, QStringLiteral("124"));
         QTest::keyClick(password, Qt::Key_Return);
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("密码错误，请重新输入"));
+        expectLast(QStringLiteral("密码错误，请重新输入"));
         QVERIFY(login.isVisible());
         QCOMPARE(login.result(), int(QDialog::Rejected));
 
@@ -317,7 +335,7 @@ private Q_SLOTS:
         names->setCurrentText(QStringLiteral("晚班"));
         password->setText(QStringLiteral("wrong"));
         form->Button2Click();
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
+        expectLast(QStringLiteral("操作员与密码错误，请检查"));
         QCOMPARE(label6->text(), admin);
         QCOMPARE(Session::instance().operatorName(), admin);
         QVERIFY(child<QPushButton>(main, "Button1")->isEnabled());
@@ -383,7 +401,7 @@ private Q_SLOTS:
         }
         form->Button5Click(); // 全不选 reaches disabled boxes too
         form->Button6Click();
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("保存权限成功"));
+        expectLast(QStringLiteral("保存权限成功"));
         QVERIFY(OperatorService::rightsOf(admin).isEmpty());
         form->Button2Click(); // 删除 does nothing to a special operator
         QCOMPARE(shop.count("OP_TAB", "XM = ?", {admin}), 1);
@@ -424,6 +442,7 @@ private Q_SLOTS:
             child<QPushButton>(editor, "Button1")->click();
             stayedOpen =
                 editor->isVisible() && MessageBox::lastText() == QStringLiteral("密码与核对密码不一致，请检查");
+            s_expected << MessageBox::lastText();
             child<QLineEdit>(editor, "Edit4")->setText(QStringLiteral("a"));
             child<QPushButton>(editor, "Button1")->click();
         });
@@ -459,11 +478,11 @@ private Q_SLOTS:
         child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("新"));
         child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("旧"));
         form->Button1Click();
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("新密码与确认密码不一致，请检查"));
+        expectLast(QStringLiteral("新密码与确认密码不一致，请检查"));
         child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("新"));
         child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("x"));
         form->Button1Click();
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("旧密码输入错误，请检查"));
+        expectLast(QStringLiteral("旧密码输入错误，请检查"));
         child<QLineEdit>(form, "Edit1")->clear();
         form->Button1Click();
         QCOMPARE(form->result(), int(QDialog::Accepted));
@@ -491,6 +510,13 @@ private Q_SLOTS:
         child<QDateEdit>(form, "DateTimePicker1")->setDate(QDate(2009, 7, 1));
         child<QDateEdit>(form, "DateTimePicker2")->setDate(QDate(2009, 7, 31));
         child<QComboBox>(form, "ComboBox2")->setCurrentText(QStringLiteral("epson220(210)"));
+        // A number parameter refuses text: the dialog stays, nothing is written.
+        form->Button6Click();
+        expectLast(QStringLiteral("“每消费金额”必须是数字：50元"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(child<QLineEdit>(form, "Edit7")->selectedText(), QStringLiteral("50元"));
+        QCOMPARE(shop.count("PARAMS_TAB", "UP_STATE = '待更新'"), 0);
+        child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("50"));
         form->Button6Click();
         QVERIFY(!form->isVisible());
         auto row = [](int id) {
@@ -499,7 +525,7 @@ private Q_SLOTS:
                                {id})
                 .toString();
         };
-        QCOMPARE(row(13), QStringLiteral("否/50元/10"));
+        QCOMPARE(row(13), QStringLiteral("否/50/10"));
         QCOMPARE(row(16), QStringLiteral("是/2009-07-01/2009-07-31"));
         QCOMPARE(row(5), QStringLiteral("epson220(210)//"));
         QCOMPARE(row(6), QStringLiteral("小店'铺//"));
@@ -550,6 +576,228 @@ private Q_SLOTS:
         QCOMPARE(shown.at(0).text, QStringLiteral("确定清除所有商品的盘点标志"));
         QCOMPARE(shown.at(2).text, QStringLiteral("清除成功"));
         QCOMPARE(shop.count("SP_INFO", "SFPD = 0 AND UP_STATE = '待更新'"), 2);
+    }
+
+    void numberParametersRefuseText_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("days") << "Edit6"
+                              << "abc"
+                              << "“提醒天数”必须是整数：abc";
+        QTest::newRow("days fraction") << "Edit6"
+                                       << "2.5"
+                                       << "“提醒天数”必须是整数：2.5";
+        QTest::newRow("amount") << "Edit7"
+                                << "abc"
+                                << "“每消费金额”必须是数字：abc";
+        QTest::newRow("amount zero") << "Edit7"
+                                     << "0"
+                                     << "“每消费金额”必须大于0：0";
+        QTest::newRow("amount nan") << "Edit7"
+                                    << "nan"
+                                    << "“每消费金额”必须是数字：nan";
+        QTest::newRow("points empty") << "Edit8"
+                                      << ""
+                                      << "“奖积分”必须是数字：";
+        QTest::newRow("points negative") << "Edit8"
+                                         << "-1"
+                                         << "“奖积分”必须是数字：-1";
+    }
+
+    void numberParametersRefuseText()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TestShop shop;
+        AppShell shell(shop.home());
+        auto* form = shell.registry().get<TXiTongSZForm>(QStringLiteral("TXiTongSZForm"));
+        form->show();
+        auto* edit = child<QLineEdit>(form, field);
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        if (typed.isEmpty())
+            edit->clear();
+        QTest::mouseClick(child<QPushButton>(form, "Button6"), Qt::LeftButton);
+        expectLast(refusal);
+        QVERIFY(form->isVisible());
+        QCOMPARE(shop.count("PARAMS_TAB", "UP_STATE = '待更新'"), 0);
+    }
+
+    // Every window a button or an entry of the main window opens is in the start-up list.
+    void startUpListHoldsEveryWindowTheMainWindowOpens()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        // A showing of the main window asks for no login here.
+        shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(admin); });
+        TMainForm* main = shell.mainWindow();
+        main->setOpensWindows(false);
+        main->logIn(admin);
+        for (QPushButton* b : main->findChildren<QPushButton*>()) {
+            const QString name = b->objectName();
+            if (b->window() != main || name == "Button4" || name == "Button8" || name == "Button9")
+                continue; // the menu, the exit and the network
+            b->click();
+        }
+        QList<QAction*> entries;
+        for (QAction* entry : main->systemMenu()->actions()) {
+            if (QMenu* sub = entry->menu())
+                entries << sub->actions();
+            else
+                entries << entry;
+        }
+        for (QAction* entry : entries) {
+            const QString name = entry->objectName();
+            if (name == "N10" || name == "N44")
+                continue; // exit and the calculator
+            entry->trigger();
+        }
+        const QStringList requested = main->requestedWindows();
+        QVERIFY(requested.size() > 40);
+        const QStringList known = shell.registry().classNames();
+        for (const QString& window : requested)
+            QVERIFY2(known.contains(window), qPrintable(window));
+    }
+
+    // Enter walks the operator editor and confirms on the last field; typing starts in
+    // the first one.
+    void operatorEditorByKeyboard()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        // A showing of the main window asks for no login here.
+        shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(admin); });
+        Session::instance().setOperatorName(admin);
+        auto* form = shell.registry().get<TCaoZuoYuanSZForm>(QStringLiteral("TCaoZuoYuanSZForm"));
+        auto* editor = shell.registry().get<TOPForm>(QStringLiteral("TOPForm"));
+        form->FormShow();
+        QString firstFocus;
+        QTimer::singleShot(0, editor, [editor, &firstFocus] {
+            QApplication::setActiveWindow(editor);
+            firstFocus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            auto type = [](const QString& text) {
+                for (const QChar c : text) {
+                    if (c.unicode() < 128)
+                        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+                    else
+                        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c),
+                                            Qt::NoModifier);
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            };
+            type(QStringLiteral("夜班"));
+            type(QStringLiteral("周末"));
+            type(QStringLiteral("p1"));
+            type(QStringLiteral("p1"));
+            if (editor->isVisible())
+                child<QPushButton>(editor, "Button2")->click();
+        });
+        form->Button1Click();
+        QCOMPARE(firstFocus, QStringLiteral("Edit1"));
+        QCOMPARE(shop.count("OP_TAB", "XM = ? AND BZ = ?", {QStringLiteral("夜班"), QStringLiteral("周末")}), 1);
+        QVERIFY(OperatorService::checkPassword(QStringLiteral("夜班"), QStringLiteral("p1")));
+    }
+
+    // After a refused password the typed text is selected, so the next typing replaces it.
+    void refusedPasswordsAreSelected()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("晚班"), QStringLiteral("pw"), {});
+        AppShell shell(shop.home());
+        // A showing of the main window asks for no login here.
+        shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(admin); });
+        shell.mainWindow()->logIn(admin);
+
+        auto* change = shell.registry().get<TModifyPWForm>(QStringLiteral("TModifyPWForm"));
+        change->show();
+        QApplication::setActiveWindow(change);
+        QVERIFY(QTest::qWaitForWindowActive(change));
+        child<QComboBox>(change, "ComboBox1")->setCurrentText(QStringLiteral("晚班"));
+        auto* old = child<QLineEdit>(change, "Edit1");
+        old->setFocus();
+        for (const char* typed : {"xx", "n1", "n1"}) {
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        expectLast(QStringLiteral("旧密码输入错误，请检查"));
+        QVERIFY(old->hasFocus());
+        QCOMPARE(old->selectedText(), QStringLiteral("xx"));
+        QTest::keyClicks(old, QStringLiteral("pw"));
+        QCOMPARE(old->text(), QStringLiteral("pw"));
+        QTest::keyClick(old, Qt::Key_Return); // on to the new password, then the confirmation
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(change->result(), int(QDialog::Accepted));
+        QVERIFY(OperatorService::checkPassword(QStringLiteral("晚班"), QStringLiteral("n1")));
+
+        // The handover: Enter in the password takes over; a refusal selects what was typed.
+        auto* handover = shell.registry().get<TJiaoBanForm>(QStringLiteral("TJiaoBanForm"));
+        handover->show();
+        QApplication::setActiveWindow(handover);
+        QVERIFY(QTest::qWaitForWindowActive(handover));
+        child<QComboBox>(handover, "ComboBox1")->setCurrentText(QStringLiteral("晚班"));
+        auto* password = child<QLineEdit>(handover, "Edit1");
+        QTest::keyClicks(password, QStringLiteral("pw"));
+        QTest::keyClick(password, Qt::Key_Return);
+        expectLast(QStringLiteral("操作员与密码错误，请检查"));
+        QCOMPARE(password->selectedText(), QStringLiteral("pw"));
+        QTest::keyClicks(password, QStringLiteral("n1"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY(!handover->isVisible());
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
+    }
+
+    // The till's hot keys act only while the sale screen's window is the active one.
+    void hotKeysBelongToTheSaleScreen()
+    {
+        QWidget screen;
+        QWidget other;
+        QList<int> keys;
+        TillHotKeys hotKeys(&screen, [&keys](int key) { keys << key; });
+        screen.show();
+        QApplication::setActiveWindow(&screen);
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::keyClick(&screen, Qt::Key_F3);
+        QCOMPARE(keys, QList<int>{Qt::Key_F3});
+        // The sale screen stays on show behind another window (the catalogue, say).
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(screen.isVisible());
+        QTest::keyClick(&other, Qt::Key_F3);
+        QTest::keyClick(&other, Qt::Key_F6);
+        QCOMPARE(keys, QList<int>{Qt::Key_F3});
+    }
+
+    void smallWindowsFitAndEscapeCloses()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        // A showing of the main window asks for no login here.
+        shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(admin); });
+        for (const char* name :
+             {"TXiTongSZForm", "TAboutForm", "TModifyPWForm", "TJiaoBanForm", "TCaoZuoYuanSZForm", "TOPForm"}) {
+            QWidget* w = shell.registry().window(name);
+            QVERIFY2(w, name);
+            w->show();
+            QVERIFY2(w->frameGeometry().width() <= 1024 && w->frameGeometry().height() <= 740, name);
+            for (QPushButton* b : w->findChildren<QPushButton*>()) {
+                if (!b->isVisibleTo(w))
+                    continue;
+                const QPoint corner = b->mapTo(w, QPoint(b->width(), b->height()));
+                QVERIFY2(corner.x() <= w->width() && corner.y() <= w->height(), qPrintable(b->objectName()));
+            }
+            w->hide();
+        }
+        QWidget* about = shell.registry().window(QStringLiteral("TAboutForm"));
+        about->show();
+        QApplication::setActiveWindow(about);
+        QVERIFY(QTest::qWaitForWindowActive(about));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : about, Qt::Key_Escape);
+        QVERIFY(!about->isVisible());
     }
 };
 

@@ -10,10 +10,12 @@
 #include "goods/ShangPinGLDMUnit.h"
 #include "goods/forms/DianNameSZUnit.h"
 #include "goods/forms/FenDianSZUnit.h"
+#include "goods/forms/GYSSZUnit.h"
 #include "goods/forms/ImportSPUnit.h"
 #include "goods/forms/SJKSZUnit.h"
 #include "goods/forms/SPDWSZUnit1.h"
 #include "goods/forms/SPXHSZUnit.h"
+#include "goods/forms/ServerSetUnit.h"
 #include "goods/forms/ShangPinUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
 #include "support/TestShop.h"
@@ -21,9 +23,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
@@ -88,12 +92,68 @@ private:
         edit->setText(text);
     }
 
+    // The message just shown; every box a test does not name this way fails it.
+    static void expectLast(const QString& text)
+    {
+        QCOMPARE(MessageBox::lastText(), text);
+        s_expected << text;
+    }
+    static void click(QWidget* form, const char* name)
+    {
+        QTest::mouseClick(field<QPushButton>(form, name), Qt::LeftButton);
+    }
+    // Key events for every character, Chinese included (keyClicks knows ASCII only).
+    static void typeText(QWidget* target, const QString& text)
+    {
+        for (const QChar c : text) {
+            if (c.unicode() < 128)
+                QTest::keyClick(target, c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+    // Types as a person does: into the field, replacing what it shows.
+    static void keyIn(QWidget* form, const char* name, const QString& text)
+    {
+        auto* edit = field<QLineEdit>(form, name);
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            typeText(edit, text);
+    }
+    static void activate(QWidget* window)
+    {
+        window->show();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    // Types over a grid cell as a person does: F2, select what is there, type, Enter.
+    static void typeIntoCell(QTableView* grid, const QString& text)
+    {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeText(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // Enter commits the cell through a queued call
+    }
+    static inline QStringList s_expected;
+
 private Q_SLOTS:
-    void init() { MessageBox::setScripted(true); }
+    void init()
+    {
+        MessageBox::setScripted(true);
+        s_expected.clear();
+    }
     void cleanup()
     {
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         MessageBox::setScripted(false);
         Clock::reset();
+        for (const MessageBox::Shown& box : shown)
+            QVERIFY2(s_expected.contains(box.text), qPrintable(QStringLiteral("unexpected message: ") + box.text));
     }
 
     void treeShowsGoodsBeforeSubCategoriesAndHidesOrphans()
@@ -168,7 +228,7 @@ private Q_SLOTS:
         type(&form, "DBEdit11", "80");
         type(&form, "DBEdit10", "九十九");
         form.Button5Click();
-        QCOMPARE(MessageBox::lastText(), QString("“零售价”必须是数字：九十九"));
+        expectLast("“零售价”必须是数字：九十九");
         QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
         type(&form, "DBEdit10", "99");
         form.Button5Click();
@@ -188,7 +248,7 @@ private Q_SLOTS:
         form.Button3Click();
         type(&form, "DBEdit4", "R1");
         form.Button5Click();
-        QCOMPARE(MessageBox::lastText(), QString("不能在根部增加商品"));
+        expectLast("不能在根部增加商品");
         QCOMPARE(shop.count("SP_INFO"), 0);
         QCOMPARE(form.tree()->topLevelItem(0)->childCount(), 0);
     }
@@ -236,9 +296,10 @@ private Q_SLOTS:
         // A bad value is refused with a message and nothing is written.
         MessageBox::queueAnswer(true);
         form.tree()->setCurrentItem(find(form.tree(), "长袖"));
+        expectLast("商品编号不能为空,是否取消新增的商品?");
         type(&form, "DBEdit10", "九十九");
         form.tree()->setCurrentItem(find(form.tree(), "T恤衫"));
-        QCOMPARE(MessageBox::lastText(), QString("“零售价”必须是数字：九十九"));
+        expectLast("“零售价”必须是数字：九十九");
         QCOMPARE(shop.count("SP_INFO", "BH = 'B1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
     }
 
@@ -271,11 +332,11 @@ private Q_SLOTS:
             // A goods in the new category; an empty number is refused first.
             form.Button3Click();
             form.Button5Click();
-            QCOMPARE(MessageBox::lastText(), QString("商品编号不能为空"));
+            expectLast("商品编号不能为空");
             type(&form, "DBEdit4", "A1");
             type(&form, "DBEdit6", "风衣");
             form.Button5Click();
-            QCOMPARE(MessageBox::lastText(), QString("商品编号“A1”已存在"));
+            expectLast("商品编号“A1”已存在");
             type(&form, "DBEdit4", "W1");
             type(&form, "DBEdit10", "300");
             type(&form, "DBEdit8", "4");
@@ -394,7 +455,7 @@ private Q_SLOTS:
         form.Button3Click();
         MessageBox::queueAnswer(false);
         form.tree()->setCurrentItem(find(form.tree(), "背心"));
-        QCOMPARE(MessageBox::lastText(), QString("商品编号不能为空,是否取消新增的商品?"));
+        expectLast("商品编号不能为空,是否取消新增的商品?");
         QVERIFY(goods.TB_SP_INFO()->isNew(form.goodsRow()));
         MessageBox::queueAnswer(true);
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
@@ -428,12 +489,12 @@ private Q_SLOTS:
     import.Button1Click();
     QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
     import.Button2Click();
-    QCOMPARE(MessageBox::lastText(), QString("导入完成!\n共导入1个商品。"));
+    expectLast("导入完成!\n共导入1个商品。");
     QCOMPARE(import.importedCount(), 1);
 
     import.setFileName(dir.filePath("nothing.xls"));
     import.Button2Click();
-    QCOMPARE(MessageBox::lastText(), QString("请安装Excel软件,并确认文件正确"));
+    expectLast("请安装Excel软件,并确认文件正确");
 
     TShangPinForm form(&goods, &base);
     form.show();
@@ -481,7 +542,7 @@ private Q_SLOTS:
     import.Button2Click();
     press.stop();
     QVERIFY(sawProgress);
-    QCOMPARE(MessageBox::lastText(), QString("导入已取消，本次导入的商品均未保存"));
+    expectLast("导入已取消，本次导入的商品均未保存");
     QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 0);
     QCOMPARE(imported, 0);
     QVERIFY(!import.isImporting());
@@ -489,6 +550,7 @@ private Q_SLOTS:
     // Left alone, the same file goes in whole.
     import.Button2Click();
     QVERIFY2(MessageBox::lastText().startsWith("导入完成!\n共导入4000个商品。"), qPrintable(MessageBox::lastText()));
+    s_expected << MessageBox::lastText();
     QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 4000);
     QCOMPARE(imported, 4000);
 }
@@ -528,7 +590,7 @@ void modelNumbersMayBeTypedOver()
     QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "77"));
     QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "直筒"));
     QVERIFY(!grid->model()->setData(grid->model()->index(0, 0), "七七"));
-    QCOMPARE(MessageBox::lastText(), QString("“编号”必须是数字：七七"));
+    expectLast("“编号”必须是数字：七七");
     form.Button3Click();
     QCOMPARE(shop.count("XH_TAB", "BH = 77 AND MC = '直筒' AND UP_STATE = '待更新'"), 1);
 
@@ -651,6 +713,271 @@ void restoringFromMinimizedKeepsWhatWasTyped()
     staff.Button2Click();
     QCOMPARE(shop.count("DW_TAB", "MC = '箱'"), 1);
     QCOMPARE(shop.count("STAFF_TAB", "GH = '07' AND XM = '赵六'"), 1);
+}
+
+// A refused save keeps everything typed, and a number that is already taken is named.
+void refusedSaveKeepsWhatWasTyped()
+{
+    TestShop shop;
+    Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (999, '老供应商')");
+    TBaseInfoDM base;
+    TGYSSZForm suppliers(&base);
+    activate(&suppliers);
+    auto* grid = field<QTableView>(&suppliers, "DBGrid1");
+    click(&suppliers, "Button1");
+    const QString number = field<QLineEdit>(&suppliers, "DBEdit1")->text();
+    // A row received from another shop took the number meanwhile.
+    Sql::exec("UPDATE GYS_TAB SET BH = ? WHERE MC = '老供应商'", {number.toInt()});
+    keyIn(&suppliers, "DBEdit2", "布行");
+    keyIn(&suppliers, "DBEdit4", "0571-86001234");
+    click(&suppliers, "Button3");
+    expectLast(QString("编号“%1”已存在").arg(number));
+    QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit2")->text(), QString("布行"));
+    QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit4")->text(), QString("0571-86001234"));
+    // Moving to another row is refused the same way: the cursor stays on the typed row.
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit2")->text(), QString("布行"));
+    // Once the number is free the same typing is saved, telephone as written.
+    Sql::exec("UPDATE GYS_TAB SET BH = 999 WHERE MC = '老供应商'");
+    click(&suppliers, "Button3");
+    QCOMPARE(shop.count("GYS_TAB", "BH = ? AND MC = '布行' AND LXDH = '0571-86001234' AND UP_STATE = '待更新'",
+                        {number.toInt()}),
+             1);
+
+    // Staff: a duplicate staff number.
+    Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('01', '张三', 0)");
+    TYuanGongGLForm staff(&base);
+    activate(&staff);
+    click(&staff, "Button1");
+    keyIn(&staff, "DBEdit1", "01");
+    keyIn(&staff, "DBEdit2", "李四");
+    click(&staff, "Button2");
+    expectLast("工号“01”已存在");
+    QCOMPARE(field<QLineEdit>(&staff, "DBEdit2")->text(), QString("李四"));
+    keyIn(&staff, "DBEdit1", "02");
+    click(&staff, "Button2");
+    QCOMPARE(shop.count("STAFF_TAB", "GH = '02' AND XM = '李四' AND UP_STATE = '待更新'"), 1);
+}
+
+void serverAndBranchWindowsSaveTheirPanels()
+{
+    TestShop shop;
+    TBaseInfoDM base;
+    TServerSetForm servers(&base);
+    activate(&servers);
+    // No row yet: nothing can be typed and lost.
+    QVERIFY(field<QLineEdit>(&servers, "DBEdit1")->isReadOnly());
+    click(&servers, "Button1");
+    QVERIFY(!field<QLineEdit>(&servers, "DBEdit1")->isReadOnly());
+    keyIn(&servers, "DBEdit1", "hq");
+    keyIn(&servers, "DBEdit2", "10.0.0.1");
+    click(&servers, "Button3");
+    QCOMPARE(shop.count("SERVER_INFO", "HOST = 'hq' AND IP = '10.0.0.1' AND BH > 0 AND UP_STATE = '待更新'"), 1);
+    QCOMPARE(field<QLineEdit>(&servers, "DBEdit1")->text(), QString("hq"));
+
+    // The branch remark is the branch's own.
+    Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");
+    TFenDianForm branches(&base);
+    activate(&branches);
+    auto* grid = field<QTableView>(&branches, "DBGrid1");
+    auto* memo = field<QPlainTextEdit>(&branches, "Memo1");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    memo->setFocus();
+    QTest::keyClicks(memo, "head office");
+    click(&branches, "Button3");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    QCOMPARE(memo->toPlainText(), QString());
+    QCOMPARE(shop.count("QY_TAB", "BH = 0 AND BZ = 'head office' AND UP_STATE = '待更新'"), 1);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    QCOMPARE(memo->toPlainText(), QString("head office"));
+}
+
+void leavingWithTypedRowsAsks_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("saved") << true << 1;
+    QTest::newRow("dropped") << false << 0;
+}
+
+void leavingWithTypedRowsAsks()
+{
+    QFETCH(bool, save);
+    QFETCH(int, stored);
+    TestShop shop;
+    TBaseInfoDM base;
+    TSPDWSZForm1 units(&base);
+    activate(&units);
+    click(&units, "Button1");
+    typeIntoCell(field<QTableView>(&units, "DBGrid1"), "box");
+    MessageBox::queueAnswer(save);
+    click(&units, "Button4");
+    expectLast("有尚未保存的数据，是否保存？");
+    QVERIFY(!units.isVisible());
+    QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), stored);
+    // Nothing pending: no question, and Escape closes like "退出".
+    activate(&units);
+    QTest::keyClick(field<QTableView>(&units, "DBGrid1"), Qt::Key_Escape);
+    QVERIFY(!units.isVisible());
+    QCOMPARE(MessageBox::takeShown().size(), 1);
+}
+
+void escapeClosesTheSmallWindows()
+{
+    TestShop shop;
+    TBaseInfoDM base;
+    TDianNameSZForm shopName(&base);
+    TYuanGongGLForm staff(&base);
+    TSPXHSZForm models(&base);
+    for (QWidget* w :
+         {static_cast<QWidget*>(&shopName), static_cast<QWidget*>(&staff), static_cast<QWidget*>(&models)}) {
+        activate(w);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+        QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    }
+}
+
+// The model dictionary: "增加" puts the cursor in the name; a number typed over is
+// stored, a taken one is named, and a deleted row's tombstone carries the stored number.
+void modelDictionaryByKeyboard()
+{
+    TestShop shop;
+    Sql::exec("INSERT INTO XH_TAB (BH, MC) VALUES (5, 'S'), (6, 'M')");
+    TBaseInfoDM base;
+    TSPXHSZForm form(&base);
+    activate(&form);
+    auto* grid = field<QTableView>(&form, "DBGrid1");
+    click(&form, "Button1");
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QVERIFY(grid->hasFocus());
+    typeIntoCell(grid, "XXL");
+    click(&form, "Button3");
+    QCOMPARE(shop.count("XH_TAB", "MC = 'XXL' AND UP_STATE = '待更新'"), 1);
+
+    // Typing a taken number over the first row is refused by name, and nothing changes.
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    typeIntoCell(grid, "6");
+    click(&form, "Button3");
+    expectLast("编号“6”已存在");
+    QCOMPARE(shop.count("XH_TAB", "BH = 5 AND MC = 'S'"), 1);
+
+    // Typed over and then deleted: the tombstone names the row as it is stored.
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    typeIntoCell(grid, "77");
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("77"));
+    click(&form, "Button2");
+    QCOMPARE(shop.count("XH_TAB", "MC = 'S'"), 0);
+    QCOMPARE(shop.count("XH_TAB_DEL", "BH = 5"), 1);
+    QCOMPARE(shop.count("XH_TAB_DEL", "BH = 77"), 0);
+}
+
+// The catalogue through its buttons and the keyboard, as staff use it.
+void catalogueByButtonsAndKeys()
+{
+    TestShop shop;
+    smallShop();
+    Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, KC, YMC, QYBH) VALUES ('A1', 1, 'S', 2, 0, 0)");
+    TShangPinGLDM goods;
+    TBaseInfoDM base;
+    TShangPinForm form(&goods, &base);
+    activate(&form);
+    form.tree()->setCurrentItem(find(form.tree(), "上衣"));
+    click(&form, "Button3");
+    QVERIFY(field<QLineEdit>(&form, "DBEdit4")->hasFocus());
+    keyIn(&form, "DBEdit4", "N1");
+    keyIn(&form, "DBEdit6", "马甲");
+    keyIn(&form, "DBEdit10", "120");
+    keyIn(&form, "DBEdit11", "80");
+    QCOMPARE(field<QLabel>(&form, "PromotionPrice")->text(), QString("96"));
+    click(&form, "Button5");
+    QCOMPARE(shop.count("SP_INFO", "BH = 'N1' AND MC = '马甲' AND LSJ = 120 AND CXZK = 80 AND LBBH = 1 AND "
+                                   "UP_STATE = '待更新'"),
+             1);
+    QCOMPARE(form.tree()->currentItem()->text(0), QString("马甲"));
+
+    // Enter walks the panel and does not stop at a check box.
+    keyIn(&form, "DBEdit15", "3");
+    QTest::keyClick(field<QLineEdit>(&form, "DBEdit15"), Qt::Key_Return);
+    QVERIFY(field<QCheckBox>(&form, "DBCheckBox1")->hasFocus());
+    QTest::keyClick(field<QCheckBox>(&form, "DBCheckBox1"), Qt::Key_Return);
+    QVERIFY(field<QCheckBox>(&form, "DBCheckBox2")->hasFocus());
+
+    // Choosing a category saves the goods and empties the panel: nothing stays editable
+    // that the list does not show.
+    form.tree()->setCurrentItem(find(form.tree(), "上衣"));
+    QCOMPARE(shop.count("SP_INFO", "BH = 'N1' AND BJSL = 3"), 1);
+    QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString());
+    QVERIFY(field<QLineEdit>(&form, "DBEdit6")->isReadOnly());
+    QCOMPARE(field<QTableView>(&form, "DBGridEh1")->model()->rowCount(), 0);
+
+    // Model rows: teal is the stock, which is never typed; "卖出" is typed on a new row.
+    form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+    auto* models = field<QTableView>(&form, "DBGridEh1")->model();
+    QCOMPARE(models->headerData(1, Qt::Horizontal).toString(), QString("库存"));
+    QVERIFY(models->index(0, 1).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!models->index(0, 2).data(Qt::BackgroundRole).isValid());
+    click(&form, "Button12");
+    QVERIFY(!(models->flags(models->index(1, 1)) & Qt::ItemIsEditable));
+    QVERIFY(models->flags(models->index(1, 2)) & Qt::ItemIsEditable);
+    click(&form, "Button13");
+    QCOMPARE(models->rowCount(), 1);
+
+    // "删除商品(&D)" deletes the goods with its tombstone.
+    form.tree()->setCurrentItem(find(form.tree(), "马甲"));
+    click(&form, "Button4");
+    QCOMPARE(shop.count("SP_INFO", "BH = 'N1'"), 0);
+    QCOMPARE(shop.count("SP_INFO_DEL", "BH = 'N1'"), 1);
+    QVERIFY(!find(form.tree(), "马甲"));
+}
+
+// Every window fits a 1024 × 768 screen, and the goods list shows all its columns there.
+void windowsFitASmallScreen()
+{
+    TestShop shop;
+    smallShop();
+    TShangPinGLDM goods;
+    TBaseInfoDM base;
+    TShangPinForm catalogue(&goods, &base);
+    TGYSSZForm suppliers(&base);
+    TFenDianForm branches(&base);
+    TYuanGongGLForm staff(&base);
+    TDianNameSZForm shopName(&base);
+    TSPXHSZForm models(&base);
+    for (QWidget* w : QList<QWidget*>{&catalogue, &suppliers, &branches, &staff, &shopName, &models}) {
+        w->show();
+        QVERIFY2(w->width() <= 1024 && w->height() <= 740, qPrintable(w->objectName()));
+        QVERIFY2(w->minimumSizeHint().width() <= 1024 && w->minimumSizeHint().height() <= 740,
+                 qPrintable(w->objectName()));
+    }
+    catalogue.resize(1020, 730);
+    catalogue.tree()->setCurrentItem(find(catalogue.tree(), "上衣"));
+    QTest::qWait(50);
+    QTableView* list = catalogue.goodsGrid()->view();
+    int total = 0;
+    for (int c = 0; c < list->model()->columnCount(); ++c)
+        total += list->horizontalHeader()->sectionSize(c);
+    QVERIFY2(total <= list->viewport()->width(), qPrintable(QString::number(total)));
+    for (const char* button : {"Button1", "Button11", "Button12", "Button13"}) {
+        QWidget* b = field<QPushButton>(&catalogue, button);
+        const QPoint at = b->mapTo(&catalogue, QPoint(b->width(), b->height()));
+        QVERIFY2(at.x() <= catalogue.width() && at.y() <= catalogue.height(), button);
+    }
+}
+
+void goodsListPrintHasAHeading()
+{
+    TestShop shop;
+    smallShop();
+    GoodsListModel list;
+    list.showCategory(1);
+    const QString html = list.toHtml("商品列表", "总店", QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
+    QVERIFY(html.contains("商品列表"));
+    QVERIFY(html.contains("总店"));
+    QVERIFY(html.contains("打印时间：2009-7-15 9:05:07"));
+    QVERIFY(html.contains("width=\"100%\""));
+    QVERIFY(html.contains("white-space: nowrap"));
+    QVERIFY(html.contains("T恤"));
 }
 }
 ;

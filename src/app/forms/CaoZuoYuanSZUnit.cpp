@@ -5,6 +5,7 @@
 #include "app/forms/OPUnit.h"
 #include "app/forms/RightsTags.h"
 #include "common/Session.h"
+#include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
@@ -18,9 +19,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QShowEvent>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QShowEvent>
 
 using namespace FormHelpers;
 
@@ -125,13 +126,11 @@ void TCaoZuoYuanSZForm::showEvent(QShowEvent* event)
 
 void TCaoZuoYuanSZForm::FormShow()
 {
-    try {
-        operators()->setFilter(QString());
-        operators()->select();
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!ErrorDisplay::run(this, [this] {
+            operators()->setFilter(QString());
+            operators()->select();
+        }))
         return;
-    }
     selectRow(0);
 }
 
@@ -155,12 +154,8 @@ void TCaoZuoYuanSZForm::DataSource1DataChange()
     if (name.isNull())
         return;
     QList<int> rights;
-    try {
-        rights = OperatorService::rightsOf(name.toString());
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!ErrorDisplay::run(this, [&] { rights = OperatorService::rightsOf(name.toString()); }))
         return;
-    }
     const bool special = OperatorService::isSpecial(name.toString());
     for (QCheckBox* box : m_boxes) {
         box->setEnabled(!special);
@@ -189,13 +184,11 @@ void TCaoZuoYuanSZForm::Button1Click()
 {
     TableObject* ops = operators();
     int row = -1;
-    try {
-        row = ops->append();
-        ops->setValue(row, QStringLiteral("QYBH"), ChangeMarks::ownBranch(ops->database()));
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!ErrorDisplay::run(this, [&] {
+            row = ops->append();
+            ops->setValue(row, QStringLiteral("QYBH"), ChangeMarks::ownBranch(ops->database()));
+        }))
         return;
-    }
     selectRow(row);
     if (editRow(row))
         selectRow(row);
@@ -206,13 +199,9 @@ void TCaoZuoYuanSZForm::Button1Click()
 void TCaoZuoYuanSZForm::Button2Click()
 {
     const int row = currentRow();
-    try {
-        if (!OperatorService::removeOperator(operators(), row))
-            return;
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    bool removed = false;
+    if (!ErrorDisplay::run(this, [&] { removed = OperatorService::removeOperator(operators(), row); }) || !removed)
         return;
-    }
     selectRow(qMin(row, operators()->rowCount() - 1));
 }
 
@@ -251,11 +240,10 @@ void TCaoZuoYuanSZForm::Button6Click()
         if (box->isChecked())
             rights << RightsTags::tag(box);
     }
-    try {
-        OperatorService::saveRights(name.toString(), operators()->value(row, QStringLiteral("QYBH")).toInt(), rights);
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!ErrorDisplay::run(this, [&] {
+            OperatorService::saveRights(name.toString(), operators()->value(row, QStringLiteral("QYBH")).toInt(),
+                                        rights);
+        }))
         return;
-    }
     MessageBox::info(this, QStringLiteral("保存权限成功"));
 }

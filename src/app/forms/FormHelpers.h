@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/OperatorService.h"
+#include "common/forms/EnterKey.h"
+#include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -56,6 +59,43 @@ inline QGridLayout* labelledGrid(std::initializer_list<std::pair<const char*, QW
     return grid;
 }
 
+// Enter in each field moves to the next one that is enabled; in the last one it confirms.
+inline void enterChain(const QList<QWidget*>& fields, std::function<void()> confirm)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        QWidget* field = fields.at(i);
+        if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+            field = combo->lineEdit();
+        EnterKey::onEnter(field, [fields, i, confirm] {
+            for (int next = i + 1; next < fields.size(); ++next) {
+                if (fields.at(next)->isEnabled()) {
+                    fields.at(next)->setFocus(Qt::TabFocusReason);
+                    return;
+                }
+            }
+            confirm();
+        });
+    }
+}
+
+// The first enabled field takes the keyboard, so nothing typed is lost.
+inline void focusFirst(const QList<QWidget*>& fields)
+{
+    for (QWidget* field : fields) {
+        if (field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+// After a refusal the refused text is selected: the next typing or swipe replaces it.
+inline void selectRefused(QLineEdit* field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
 // FillOperatorList: the names in the order given, the first one selected.
 inline void fillOperatorList(QComboBox* box, const QStringList& names)
 {
@@ -68,11 +108,7 @@ inline void fillOperatorList(QComboBox* box, const QStringList& names)
 // Shows the operator prompt afresh: the list filled again, the password empty and focused.
 inline void resetOperatorPrompt(QWidget* parent, QComboBox* names, QLineEdit* password)
 {
-    try {
-        fillOperatorList(names, OperatorService::operatorNames());
-    } catch (const DbError& e) {
-        MessageBox::error(parent, e.text());
-    }
+    ErrorDisplay::run(parent, [names] { fillOperatorList(names, OperatorService::operatorNames()); });
     password->clear();
     password->setFocus();
 }
@@ -97,12 +133,8 @@ inline bool operatorKnown(QWidget* parent, const QString& name)
 inline bool passwordAccepted(QWidget* parent, const QString& name, const QString& typed, const QString& refusal)
 {
     bool accepted = false;
-    try {
-        accepted = OperatorService::checkPassword(name, typed);
-    } catch (const DbError& e) {
-        MessageBox::error(parent, e.text());
+    if (!ErrorDisplay::run(parent, [&] { accepted = OperatorService::checkPassword(name, typed); }))
         return false;
-    }
     if (!accepted)
         MessageBox::info(parent, refusal);
     return accepted;

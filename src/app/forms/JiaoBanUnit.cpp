@@ -45,6 +45,8 @@ TJiaoBanForm::TJiaoBanForm(QWidget* parent) : QDialog(parent)
     connect(m_Button2, &QPushButton::clicked, this, &TJiaoBanForm::Button2Click);
     connect(m_Button3, &QPushButton::clicked, this, &TJiaoBanForm::Button3Click);
     connect(m_Button4, &QPushButton::clicked, this, &TJiaoBanForm::Button4Click);
+    // Enter in the password takes over.
+    enterChain({m_ComboBox1, m_Edit1}, [this] { Button2Click(); });
 }
 
 void TJiaoBanForm::showEvent(QShowEvent* event)
@@ -61,8 +63,10 @@ void TJiaoBanForm::FormShow()
 void TJiaoBanForm::Button2Click()
 {
     const QString name = m_ComboBox1->currentText();
-    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("操作员与密码错误，请检查")))
+    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("操作员与密码错误，请检查"))) {
+        selectRefused(m_Edit1);
         return;
+    }
     m_Edit1->clear();
     Q_EMIT takenOver(name);
     close();

@@ -72,13 +72,22 @@ void TLoginForm::FormShow()
     resetOperatorPrompt(this, m_ComboBox1, m_Edit1);
 }
 
+std::optional<QString> TLoginForm::ask()
+{
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_operator;
+}
+
 void TLoginForm::Button1Click()
 {
     const QString name = m_ComboBox1->currentText();
     if (!operatorKnown(this, name))
         return;
-    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("密码错误，请重新输入")))
+    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("密码错误，请重新输入"))) {
+        selectRefused(m_Edit1);
         return;
+    }
     m_operator = name;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -14,6 +15,8 @@ class TLoginForm : public QDialog
 public:
     explicit TLoginForm(QWidget* parent = nullptr);
 
+    // Shows the dialog; the operator who logged in, nothing when it was cancelled.
+    std::optional<QString> ask();
     QString operatorName() const { return m_operator; }
 
     void FormShow(); // fills the operator list, clears the password

@@ -11,6 +11,7 @@
 #include "common/Clock.h"
 #include "common/Session.h"
 #include "common/TextFormat.h"
+#include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
@@ -156,13 +157,15 @@ void TMainForm::setLoginChecks(Check birthdays, Check lowStock)
 
 void TMainForm::showWindow(const QString& className)
 {
-    if (m_registry)
+    m_requestedWindows << className;
+    if (m_registry && m_opensWindows)
         m_registry->show(className);
 }
 
 void TMainForm::execWindow(const QString& className)
 {
-    if (m_registry)
+    m_requestedWindows << className;
+    if (m_registry && m_opensWindows)
         m_registry->exec(className);
 }
 
@@ -186,8 +189,8 @@ void TMainForm::FormShow()
     std::optional<QString> name;
     if (m_prompt) {
         name = m_prompt();
-    } else if (m_login && m_login->exec() == QDialog::Accepted) {
-        name = m_login->operatorName();
+    } else if (m_login) {
+        name = m_login->ask();
     }
     if (!name) {
         close();
@@ -257,12 +260,8 @@ QList<QPushButton*> TMainForm::taggedButtons() const
 void TMainForm::ApplyRights(const QString& name)
 {
     AccessRights rights;
-    try {
-        rights = AccessRights(OperatorService::rightsOf(name));
-    } catch (const DbError& e) {
-        // Unreadable rights unlock nothing.
-        MessageBox::error(this, e.text());
-    }
+    // Unreadable rights unlock nothing.
+    ErrorDisplay::run(this, [&] { rights = AccessRights(OperatorService::rightsOf(name)); });
     m_rights = rights;
     for (QAction* entry : taggedEntries())
         entry->setVisible(rights.holds(RightsTags::tag(entry)));

@@ -2,6 +2,7 @@
 
 #include "app/AccessRights.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -47,6 +48,11 @@ public:
     QMenu* systemMenu() const { return m_PopupMenu1; }
     static QString weekdayText(const QDate& date);
 
+    // Test seam: with opening off, a button or entry only names its window; every name
+    // asked for is kept, so a test can check each one is in the start-up list.
+    void setOpensWindows(bool open) { m_opensWindows = open; }
+    QStringList requestedWindows() const { return m_requestedWindows; }
+
 Q_SIGNALS:
     void rightsApplied(const AccessRights& rights);
     void closed(); // the program ends
@@ -78,6 +84,8 @@ private:
     AccessRights m_rights;
     bool m_started = false;
     bool m_closed = false;
+    bool m_opensWindows = true;
+    QStringList m_requestedWindows;
 
     QLabel* m_Label2;
     QLabel* m_Label3;

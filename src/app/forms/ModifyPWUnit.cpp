@@ -3,6 +3,7 @@
 #include "app/OperatorService.h"
 #include "app/forms/FormHelpers.h"
 #include "common/forms/DialogButtons.h"
+#include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 
@@ -31,6 +32,7 @@ TModifyPWForm::TModifyPWForm(QWidget* parent) : QDialog(parent)
 
     connect(m_Button1, &QPushButton::clicked, this, &TModifyPWForm::Button1Click);
     connect(m_Button2, &QPushButton::clicked, this, &TModifyPWForm::reject);
+    enterChain({m_ComboBox1, m_Edit1, m_Edit2, m_Edit3}, [this] { Button1Click(); });
 }
 
 void TModifyPWForm::showEvent(QShowEvent* event)
@@ -41,33 +43,30 @@ void TModifyPWForm::showEvent(QShowEvent* event)
 
 void TModifyPWForm::FormShow()
 {
-    try {
-        fillOperatorList(m_ComboBox1, OperatorService::operatorNames());
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
-    }
+    ErrorDisplay::run(this, [this] { fillOperatorList(m_ComboBox1, OperatorService::operatorNames()); });
     m_Edit1->clear();
     m_Edit2->clear();
     m_Edit3->clear();
+    m_Edit1->setFocus();
 }
 
 void TModifyPWForm::Button1Click()
 {
     using OperatorService::PasswordChange;
-    PasswordChange outcome;
-    try {
-        outcome = OperatorService::changePassword(m_ComboBox1->currentText(), m_Edit1->text(), m_Edit2->text(),
-                                                  m_Edit3->text());
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    PasswordChange outcome = PasswordChange::Changed;
+    if (!ErrorDisplay::run(this, [&] {
+            outcome = OperatorService::changePassword(m_ComboBox1->currentText(), m_Edit1->text(), m_Edit2->text(),
+                                                      m_Edit3->text());
+        }))
         return;
-    }
     switch (outcome) {
     case PasswordChange::ConfirmationDiffers:
         MessageBox::info(this, QStringLiteral("新密码与确认密码不一致，请检查"));
+        selectRefused(m_Edit3);
         return;
     case PasswordChange::WrongOldPassword:
         MessageBox::info(this, QStringLiteral("旧密码输入错误，请检查"));
+        selectRefused(m_Edit1);
         return;
     case PasswordChange::Changed:
         break;

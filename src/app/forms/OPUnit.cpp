@@ -29,6 +29,14 @@ TOPForm::TOPForm(QWidget* parent) : QDialog(parent)
 
     connect(m_Button1, &QPushButton::clicked, this, &TOPForm::Button1Click);
     connect(m_Button2, &QPushButton::clicked, this, &TOPForm::reject);
+    enterChain({m_Edit1, m_Edit2, m_Edit3, m_Edit4}, [this] { Button1Click(); });
+}
+
+void TOPForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The first characters typed go into the first field the operator may change.
+    focusFirst({m_Edit1, m_Edit2, m_Edit3, m_Edit4});
 }
 
 void TOPForm::setOperator(const QString& name, const QString& remark, bool nameLocked)
@@ -50,6 +58,7 @@ void TOPForm::Button1Click()
     const QString error = m_saver ? m_saver(values()) : QString();
     if (!error.isEmpty()) {
         MessageBox::info(this, error);
+        focusFirst({m_Edit1, m_Edit2, m_Edit3, m_Edit4});
         return;
     }
     m_Edit3->clear();

@@ -26,6 +26,9 @@ public:
 
     void Button1Click();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QLineEdit* m_Edit1; // 姓名
     QLineEdit* m_Edit2; // 备注

@@ -25,9 +25,13 @@ TJYSaveForm::TJYSaveForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     for (int i = 0; i < 3; ++i) {
         m_edits[i] = new QLineEdit(panel);
         m_edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        // Read-only yet plainly readable, large like the till's total; never focused, so
+        // Enter still comes to the window.
         m_edits[i]->setReadOnly(true);
-        m_edits[i]->setEnabled(false);
-        m_edits[i]->setFont(big);
+        m_edits[i]->setFocusPolicy(Qt::NoFocus);
+        m_edits[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_edits[i]->setStyleSheet(QStringLiteral(
+            "QLineEdit { color: white; background: black; font-size: 28px; font-weight: bold; padding: 2px 6px; }"));
         auto* caption = new QLabel(QString::fromUtf8(captions[i]), panel);
         caption->setFont(big);
         auto* unit = new QLabel(QStringLiteral("元"), panel);
@@ -42,7 +46,7 @@ TJYSaveForm::TJYSaveForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(panel);
-    setFocusPolicy(Qt::StrongFocus); // the fields are disabled: Enter comes to the window itself
+    setFocusPolicy(Qt::StrongFocus); // the fields take no focus: Enter comes to the window itself
 }
 
 void TJYSaveForm::showSaved(const QString& total, const QString& received, const QString& change)

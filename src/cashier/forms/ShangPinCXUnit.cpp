@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
+#include "goods/forms/CategoryTreeView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,9 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int KindRole = Qt::UserRole;
-constexpr int DataRole = Qt::UserRole + 1;
 
 // Chinese titles over the model rows' columns.
 class ModelTitles : public QIdentityProxyModel
@@ -42,21 +40,6 @@ public:
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 };
-
-void addLevel(QTreeWidgetItem* parent, const CategoryNode& node)
-{
-    for (const GoodsEntry& g : node.goods) {
-        auto* item = new QTreeWidgetItem(parent, {g.name});
-        item->setData(0, KindRole, 2);
-        item->setData(0, DataRole, g.number);
-    }
-    for (const CategoryNode& child : node.children) {
-        auto* item = new QTreeWidgetItem(parent, {child.record.name});
-        item->setData(0, KindRole, 1);
-        item->setData(0, DataRole, child.record.number);
-        addLevel(item, child);
-    }
-}
 
 } // namespace
 
@@ -93,9 +76,7 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     top->addWidget(ok);
     top->addWidget(quit);
 
-    m_tree = new QTreeWidget(this);
-    m_tree->setObjectName(QStringLiteral("TreeView1"));
-    m_tree->setHeaderHidden(true);
+    m_tree = new CategoryTreeView(this);
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { TreeView1Change(current); });
 
@@ -157,11 +138,7 @@ void TShangPinCXForm::FormCreate()
     try {
         const CategoryNode root = m_dm->loadTree();
         m_tree->setUpdatesEnabled(false);
-        auto* rootItem = new QTreeWidgetItem(m_tree, {root.record.name});
-        rootItem->setData(0, KindRole, 0);
-        rootItem->setData(0, DataRole, -1);
-        addLevel(rootItem, root);
-        rootItem->setExpanded(true);
+        m_tree->rebuild(root);
         m_tree->setUpdatesEnabled(true);
     } catch (const DbError& e) {
         MessageBox::error(this, e.text());
@@ -199,12 +176,12 @@ void TShangPinCXForm::TreeView1Change(QTreeWidgetItem* current)
     if (!current)
         return;
     try {
-        switch (current->data(0, KindRole).toInt()) {
+        switch (CategoryTreeView::nodeKind(current)) {
         case Category:
-            showGoods(m_dm->goodsOfCategory(current->data(0, DataRole).toInt()));
+            showGoods(m_dm->goodsOfCategory(CategoryTreeView::categoryNumber(current)));
             break;
         case Goods: {
-            const QString number = current->data(0, DataRole).toString();
+            const QString number = CategoryTreeView::goodsNumber(current);
             showGoods(m_dm->goodsByNumber(number));
             m_dm->showModelsOf(number);
             SelectedGoodsCode = number;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "goods/forms/CategoryTreeView.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -44,7 +46,7 @@ private:
     bool m_built = false;
     QComboBox* m_condition;
     QLineEdit* m_text;
-    QTreeWidget* m_tree;
+    CategoryTreeView* m_tree;
     QTableWidget* m_goods;
     QTableView* m_models;
 };

@@ -20,6 +20,7 @@
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
+#include "data/WalCheckpointer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -575,7 +576,8 @@ void TShouYinForm::PrintReportReceipt(const SavedSale& sale)
     const QString templ = ReceiptTemplate::load(ReceiptTemplate::path(m_till->database()));
     const bool hasCard = !sale.cardNo.isEmpty() && m_till->cardExists(sale.cardNo);
     const QString html = ReceiptTemplate::render(
-        templ, ReceiptTemplate::dataSets(sale, m_till->cardPoints(sale.cardNo), hasCard), Clock::now());
+        templ, ReceiptTemplate::dataSets(sale, m_till->cardPoints(sale.cardNo), hasCard, m_till->database()),
+        Clock::now());
     if (m_reportPreview)
         m_reportPreview(html, ReceiptTemplate::page(templ));
 }

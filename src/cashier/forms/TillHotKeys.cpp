@@ -29,7 +29,10 @@ bool TillHotKeys::eventFilter(QObject* watched, QEvent* event)
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (!isHotKey(key->key()) || mods != Qt::NoModifier || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
-    if (!m_screen || !m_screen->isVisible() || QApplication::activeModalWidget())
+    // Only keys typed into the sale screen's own window are its hot keys: in the catalogue
+    // F3 is a key like any other, and a dialog of the till gets the key itself.
+    if (!m_screen || !m_screen->isVisible() || QApplication::activeModalWidget() ||
+        static_cast<QWidget*>(watched)->window() != m_screen->window())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept(); // ours: no shortcut of another window takes it

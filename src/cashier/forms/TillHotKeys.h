@@ -6,9 +6,9 @@
 
 class QWidget;
 
-// The till's hot keys F1 to F9 and F12, for the whole program: they act wherever the focus
-// is while the sale screen is shown, and not at all while a modal dialog is open (the
-// dialog then gets the key as any other). F10 and F11 are not taken.
+// The till's hot keys F1 to F9 and F12: they act wherever the focus is inside the sale
+// screen's window, and not at all in another window or while a modal dialog is open (which
+// then gets the key as any other). F10 and F11 are not taken.
 class TillHotKeys : public QObject
 {
     Q_OBJECT

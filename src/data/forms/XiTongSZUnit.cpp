@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/PrinterPort.h"
 #include "common/TextFormat.h"
+#include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/DbError.h"
@@ -20,9 +21,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <QShowEvent>
+
+#include <cmath>
 
 namespace {
 
@@ -233,14 +236,12 @@ void TXiTongSZForm::showEvent(QShowEvent* event)
 void TXiTongSZForm::FormShow()
 {
     TableObject* params = m_dm->TB_PARAMS();
-    try {
-        params->setFilter(QString());
-        params->setOrderBy(QStringLiteral("P_ID"));
-        params->select();
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!ErrorDisplay::run(this, [params] {
+            params->setFilter(QString());
+            params->setOrderBy(QStringLiteral("P_ID"));
+            params->select();
+        }))
         return;
-    }
     for (int row = 0; row < params->rowCount(); ++row)
         loadRow(row);
 }
@@ -405,17 +406,52 @@ void TXiTongSZForm::saveRow(int row)
     params->post(row);
 }
 
+QString TXiTongSZForm::checkNumbers()
+{
+    struct Check
+    {
+        QLineEdit* field;
+        const char* caption;
+        bool whole;
+        bool positive; // the points step divides the amount
+    };
+    const Check checks[] = {
+        {m_Edit6, "提醒天数", true, false}, {m_Edit7, "每消费金额", false, true}, {m_Edit8, "奖积分", false, false}};
+    for (const Check& c : checks) {
+        const QString text = c.field->text().trimmed();
+        bool ok = false;
+        const double value = c.whole ? double(text.toInt(&ok)) : text.toDouble(&ok);
+        QString refusal;
+        if (!ok || !std::isfinite(value) || value < 0)
+            refusal = c.whole ? QStringLiteral("“%1”必须是整数：%2") : QStringLiteral("“%1”必须是数字：%2");
+        else if (c.positive && value <= 0)
+            refusal = QStringLiteral("“%1”必须大于0：%2");
+        if (!refusal.isEmpty()) {
+            c.field->setFocus();
+            c.field->selectAll();
+            return refusal.arg(QString::fromUtf8(c.caption), c.field->text());
+        }
+    }
+    return QString();
+}
+
 void TXiTongSZForm::Button6Click()
 {
+    // A number parameter that is not a number would quietly switch its rule off.
+    const QString refusal = checkNumbers();
+    if (!refusal.isEmpty()) {
+        MessageBox::info(this, refusal);
+        return;
+    }
     TableObject* params = m_dm->TB_PARAMS();
-    try {
+    const bool saved = ErrorDisplay::run(this, [this, params] {
         Transaction tx(params->database());
         for (int row = 0; row < params->rowCount(); ++row)
             saveRow(row);
         tx.commit();
-    } catch (const DbError& e) {
+    });
+    if (!saved) {
         // Nothing was written: show the stored values again.
-        MessageBox::error(this, e.text());
         FormShow();
         return;
     }
@@ -445,11 +481,7 @@ void TXiTongSZForm::Button3Click()
 {
     if (!MessageBox::ask(this, QStringLiteral("确定清除所有商品的盘点标志")))
         return;
-    try {
-        StocktakeMarks::clearAll();
-    } catch (const DbError& e) {
-        MessageBox::error(this, e.text());
+    if (!ErrorDisplay::run(this, [] { StocktakeMarks::clearAll(); }))
         return;
-    }
     MessageBox::info(this, QStringLiteral("清除成功"));
 }

@@ -33,6 +33,9 @@ private:
     void buildUi();
     void loadRow(int row);
     void saveRow(int row);
+    // Empty when every number field holds a number; otherwise the refusal, with the
+    // field focused and its text selected.
+    QString checkNumbers();
 
     TBaseInfoDM* m_dm;
     QCheckBox* m_CheckBox1;

@@ -33,6 +33,7 @@ TDianNameSZForm::TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent)
     layout->addWidget(m_list, 1);
     layout->addLayout(buttons);
     resize(360, 320);
+    FormSupport::escapeCloses(this);
 }
 
 void TDianNameSZForm::showEvent(QShowEvent* event)

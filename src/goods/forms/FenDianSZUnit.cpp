@@ -21,12 +21,13 @@ TFenDianForm::TFenDianForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, p
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(n++));
         addPanelField(edit, QString::fromLatin1(f.first), QString::fromUtf8(f.second));
         if (qstrcmp(f.first, "BH") == 0)
-            FormSupport::setEditable(edit, false, true);
+            setFixed(edit);
     }
-    // The remark memo stores nothing.
+    // The remark is kept in the branch's BZ, so it belongs to the branch it was typed for.
     auto* memo = new QPlainTextEdit(this);
     memo->setObjectName(QStringLiteral("Memo1"));
-    addPanelWidget(memo, QStringLiteral("备注:"));
+    memo->setMaximumHeight(80);
+    addPanelField(memo, QStringLiteral("BZ"), QStringLiteral("备注:"));
 }
 
 void TFenDianForm::Button2Click()

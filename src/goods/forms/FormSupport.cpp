@@ -1,5 +1,6 @@
 #include "goods/forms/FormSupport.h"
 
+#include "common/UserError.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
@@ -55,7 +56,29 @@ protected:
     }
 };
 
+class EscapeFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            static_cast<QWidget*>(watched)->close();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
+
+void escapeCloses(QWidget* window)
+{
+    window->installEventFilter(new EscapeFilter(window));
+}
 
 void enterMovesFocus(QWidget* field)
 {
@@ -110,6 +133,12 @@ void focusFirstEditable(const QList<QWidget*>& fields)
 void RecordPanel::bind(QWidget* field, const QString& column, const QString& caption)
 {
     m_bindings.append({field, column, caption});
+}
+
+void RecordPanel::setKey(const QString& column, const QString& caption)
+{
+    m_keyColumn = column;
+    m_keyCaption = caption;
 }
 
 const QList<QWidget*> RecordPanel::fields() const
@@ -360,5 +389,15 @@ bool RecordPanel::save(QWidget* parent, TableObject* table, int row) const
     }
     if (!table->isNew(row) && !table->isModified(row))
         return true;
-    return FormSupport::guard(parent, [&] { table->post(row); });
+    // A duplicate key is a refusal naming the number; anything else is shown as an error.
+    return ErrorDisplay::run(parent, [&] {
+        try {
+            table->post(row);
+        } catch (const DbError& e) {
+            if (!e.isKeyViolation() || m_keyColumn.isEmpty())
+                throw;
+            throw UserError(
+                QStringLiteral("%1“%2”已存在").arg(m_keyCaption, table->value(row, m_keyColumn).toString()));
+        }
+    });
 }

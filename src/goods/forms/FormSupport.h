@@ -28,6 +28,9 @@ void setEditable(QWidget* field, bool editable, bool teal = false);
 // Gives the keyboard to the first of the fields the user can type in.
 void focusFirstEditable(const QList<QWidget*>& fields);
 
+// Escape that no field took closes the window, as it does a dialog.
+void escapeCloses(QWidget* window);
+
 // Buttons (objectName, caption) appended to row in order; none takes Enter.
 QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row,
                                const QList<QPair<const char*, const char*>>& buttons);
@@ -41,6 +44,8 @@ class RecordPanel
 {
 public:
     void bind(QWidget* field, const QString& column, const QString& caption);
+    // The row's key, named in the message when a save meets a duplicate ("编号“3”已存在").
+    void setKey(const QString& column, const QString& caption);
     const QList<QWidget*> fields() const;
 
     void load(const TableObject* table, int row); // row -1 clears the fields
@@ -48,7 +53,7 @@ public:
     // Empty on success; otherwise the message to show (nothing was written).
     QString apply(TableObject* table, int row) const;
     // Applies the fields and posts the row when it is new or changed; a bad entry or a
-    // failed post is shown and gives false.
+    // failed post is shown and gives false, and the fields keep what was typed.
     bool save(QWidget* parent, TableObject* table, int row) const;
     void setEditable(bool editable);
 
@@ -62,6 +67,8 @@ private:
     static QString fieldText(const QWidget* field);
     static QString storedText(const TableObject* table, int row, const QString& column);
     QList<Binding> m_bindings;
+    QString m_keyColumn;
+    QString m_keyCaption;
 };
 
 // Some columns of a table object under captions, each read-only or editable; a value the

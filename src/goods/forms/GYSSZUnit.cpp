@@ -3,7 +3,6 @@
 #include "data/BaseInfoDMUnit.h"
 
 #include <QLineEdit>
-#include <QShortcut>
 
 TGYSSZForm::TGYSSZForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
@@ -21,9 +20,6 @@ TGYSSZForm::TGYSSZForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, paren
         edit->setObjectName(QStringLiteral("DBEdit%1").arg(n++));
         addPanelField(edit, QString::fromLatin1(f.first), QString::fromUtf8(f.second));
         if (qstrcmp(f.first, "BH") == 0)
-            FormSupport::setEditable(edit, false, true);
+            setFixed(edit);
     }
-    // "退出" is also the cancel button.
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &TSPDWSZForm::Button4Click);
 }

@@ -5,6 +5,7 @@
 #include "data/TableObject.h"
 
 #include <QAbstractItemDelegate>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -60,6 +61,7 @@ TSPDWSZForm::TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent)
     layout->addLayout(body, 1);
     layout->addLayout(buttons);
     resize(560, 420);
+    FormSupport::escapeCloses(this);
 
     connect(m_add, &QPushButton::clicked, this, &TSPDWSZForm::Button1Click);
     connect(m_delete, &QPushButton::clicked, this, &TSPDWSZForm::Button2Click);
@@ -72,9 +74,11 @@ TSPDWSZForm::TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent)
 }
 
 void TSPDWSZForm::configure(TableObject* table, const QString& caption, const QList<ColumnProxy::Column>& columns,
-                            bool editable)
+                            bool editable, const QString& keyColumn, const QString& keyCaption)
 {
     m_table = table;
+    m_fields.setKey(keyColumn, keyCaption);
+    m_firstColumn = columns.isEmpty() ? keyColumn : columns.first().name;
     m_editable = editable;
     setWindowTitle(caption);
     m_title->setText(caption);
@@ -103,6 +107,12 @@ void TSPDWSZForm::addPanelWidget(QWidget* field, const QString& caption)
 {
     m_panel->show();
     m_panelLayout->addRow(caption, field);
+}
+
+void TSPDWSZForm::setFixed(QWidget* field)
+{
+    m_fixed << field;
+    FormSupport::setEditable(field, false, true);
 }
 
 void TSPDWSZForm::showEvent(QShowEvent* event)
@@ -139,7 +149,12 @@ void TSPDWSZForm::FormShow()
 
 void TSPDWSZForm::loadPanel()
 {
-    m_fields.load(m_table, currentRow());
+    const int row = currentRow();
+    m_fields.load(m_table, row);
+    // With no row there is nothing to type into: typing would be lost.
+    m_fields.setEditable(row >= 0);
+    for (QWidget* field : std::as_const(m_fixed))
+        FormSupport::setEditable(field, false, true);
 }
 
 bool TSPDWSZForm::saveRow(int row)
@@ -147,44 +162,101 @@ bool TSPDWSZForm::saveRow(int row)
     return m_fields.save(this, m_table, row);
 }
 
+void TSPDWSZForm::commitGridEditor()
+{
+    const QModelIndex editing = m_grid->currentIndex();
+    if (QWidget* editor = m_grid->indexWidget(editing))
+        Q_EMIT m_grid->itemDelegateForIndex(editing)->commitData(editor);
+}
+
+bool TSPDWSZForm::hasUnsavedEdits() const
+{
+    if (!m_table)
+        return false;
+    return m_table->hasPendingChanges() || m_fields.isDirty(m_table, currentRow());
+}
+
+bool TSPDWSZForm::saveAll()
+{
+    if (!saveRow(currentRow()))
+        return false;
+    if (!m_table->hasPendingChanges())
+        return true;
+    return FormSupport::guard(this, [this] { m_table->postAll(); });
+}
+
 void TSPDWSZForm::currentRowChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     if (m_loading)
         return;
-    // Leaving a row posts it, as a data grid does.
-    if (previous.isValid() && previous.row() != current.row())
-        saveRow(m_proxy->mapToSource(previous).row());
+    // Leaving a row posts it, as a data grid does; a refused row keeps the cursor and
+    // everything typed into it.
+    if (previous.isValid() && previous.row() != current.row() && !saveRow(m_proxy->mapToSource(previous).row())) {
+        m_loading = true;
+        m_grid->setCurrentIndex(previous);
+        m_loading = false;
+        return;
+    }
     loadPanel();
+}
+
+void TSPDWSZForm::closeEvent(QCloseEvent* event)
+{
+    commitGridEditor();
+    if (hasUnsavedEdits()) {
+        if (MessageBox::ask(this, QStringLiteral("有尚未保存的数据，是否保存？"))) {
+            if (!saveAll()) {
+                event->ignore();
+                return;
+            }
+        } else {
+            // Dropping rows moves the cursor: that move must not save what is dropped.
+            m_loading = true;
+            m_table->cancelAll();
+            m_loading = false;
+        }
+        loadPanel();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TSPDWSZForm::Button1Click()
 {
     if (!m_table)
         return;
+    commitGridEditor();
     const int old = currentRow();
     if (old >= 0 && !saveRow(old))
         return;
     FormSupport::guard(this, [this] {
         const int row = m_table->append();
-        const QModelIndex source = m_table->index(row, 0);
+        // Mapped through a column the grid shows: the server window does not show BH.
+        const QModelIndex source = m_table->index(row, m_table->fieldIndex(m_firstColumn));
         const QModelIndex proxy = m_proxy->mapFromSource(source);
+        m_loading = true;
         m_grid->setCurrentIndex(m_proxy->index(proxy.row(), 0));
+        m_loading = false;
         loadPanel();
         if (m_editable) {
-            // The cursor goes to the first column the user types in.
-            for (int c = 0; c < m_proxy->columnCount(); ++c) {
+            // The cursor goes to the name, else to the first column the user types in.
+            const int nameColumn = m_proxy->proxyColumn(QStringLiteral("MC"));
+            QModelIndex target;
+            if (nameColumn >= 0 && (m_proxy->flags(m_proxy->index(proxy.row(), nameColumn)) & Qt::ItemIsEditable))
+                target = m_proxy->index(proxy.row(), nameColumn);
+            for (int c = 0; !target.isValid() && c < m_proxy->columnCount(); ++c) {
                 const QModelIndex cell = m_proxy->index(proxy.row(), c);
-                if (m_proxy->flags(cell) & Qt::ItemIsEditable) {
-                    m_grid->setCurrentIndex(cell);
-                    break;
-                }
+                if (m_proxy->flags(cell) & Qt::ItemIsEditable)
+                    target = cell;
             }
+            if (target.isValid())
+                m_grid->setCurrentIndex(target);
             // Typing goes into the new row, not to the button just clicked.
             m_grid->setFocus();
         } else {
             FormSupport::focusFirstEditable(m_fields.fields());
         }
     });
+    m_loading = false;
 }
 
 void TSPDWSZForm::Button2Click()
@@ -194,7 +266,10 @@ void TSPDWSZForm::Button2Click()
         return;
     FormSupport::guard(this, [&] {
         m_loading = true;
-        m_table->remove(row);
+        if (m_table->isNew(row))
+            m_table->cancel(row);
+        else
+            m_table->remove(row);
         m_loading = false;
     });
     m_loading = false;
@@ -204,11 +279,10 @@ void TSPDWSZForm::Button2Click()
 void TSPDWSZForm::Button3Click()
 {
     // Commit the cell being typed before saving the row.
-    const QModelIndex editing = m_grid->currentIndex();
-    if (QWidget* editor = m_grid->indexWidget(editing))
-        Q_EMIT m_grid->itemDelegateForIndex(editing)->commitData(editor);
-    saveRow(currentRow());
-    loadPanel();
+    commitGridEditor();
+    // A refused save keeps what was typed.
+    if (saveRow(currentRow()))
+        loadPanel();
 }
 
 void TSPDWSZForm::Button4Click()

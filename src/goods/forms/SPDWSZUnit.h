@@ -33,12 +33,17 @@ public:
     void Button4Click();         // 退出
 
 protected:
-    void configure(TableObject* table, const QString& caption, const QList<ColumnProxy::Column>& columns,
-                   bool editable);
+    // keyColumn/keyCaption name the number a duplicate is reported by.
+    void configure(TableObject* table, const QString& caption, const QList<ColumnProxy::Column>& columns, bool editable,
+                   const QString& keyColumn = QStringLiteral("BH"), const QString& keyCaption = QStringLiteral("编号"));
     // Adds a field of the edit panel (read-only grid instances).
     void addPanelField(QWidget* field, const QString& column, const QString& caption);
     void addPanelWidget(QWidget* field, const QString& caption); // bound to nothing
+    // A panel field shown teal and never typed in (the number given by the system).
+    void setFixed(QWidget* field);
     void showEvent(QShowEvent* event) override;
+    // Typed rows are not dropped without a question.
+    void closeEvent(QCloseEvent* event) override;
 
     TBaseInfoDM* m_dm;
     TableObject* m_table = nullptr;
@@ -57,7 +62,13 @@ private:
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);
     // Writes the panel's edits and posts the row if anything is pending; false on failure.
     bool saveRow(int row);
+    // Saves what is pending in the grid and the panel; false (shown) when refused.
+    bool saveAll();
+    bool hasUnsavedEdits() const;
+    void commitGridEditor();
     void loadPanel();
+    QString m_firstColumn;
+    QList<QWidget*> m_fixed;
     bool m_editable = false;
     bool m_loading = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "goods/forms/CategoryTreeView.h"
 #include "goods/forms/FormSupport.h"
 
 #include <QWidget>
@@ -7,29 +8,27 @@
 class FooterGrid;
 class GoodsCatalogue;
 class GoodsListModel;
-class QCheckBox;
-class QComboBox;
-class QLabel;
+class GoodsPanel;
 class QLineEdit;
-class QPushButton;
-class QTableView;
-class QTreeWidget;
-class QTreeWidgetItem;
 class TBaseInfoDM;
 class TImportSPForm;
 class TShangPinGLDM;
-struct CategoryNode;
+struct CatalogueSave;
 
 // "商品档案管理": the category tree, the category panel, the goods list with its footer
-// sums, the goods panel and the model stock of the selected goods.
+// sums, the goods panel and the model stock of the selected goods. What may be saved is
+// decided by GoodsCatalogue; the window shows what it answers.
 class TShangPinForm : public QWidget
 {
     Q_OBJECT
 
 public:
     // Tree node kinds, equal to their image index.
-    enum NodeKind { RootNode = 0, CategoryNodeKind = 1, GoodsNode = 2 };
-    enum Role { NumberRole = Qt::UserRole + 1, DescriptionRole, ParentRole };
+    enum NodeKind {
+        RootNode = CategoryTreeView::RootNode,
+        CategoryNodeKind = CategoryTreeView::CategoryNodeKind,
+        GoodsNode = CategoryTreeView::GoodsNode
+    };
 
     TShangPinForm(TShangPinGLDM* goods, TBaseInfoDM* base, QWidget* parent = nullptr);
     ~TShangPinForm() override;
@@ -37,10 +36,11 @@ public:
     // The import window opened by "导入商品(&K)"; one of our own is made when none is set.
     void setImportWindow(TImportSPForm* window) { m_importWindow = window; }
 
-    static int nodeKind(const QTreeWidgetItem* item);
-    QTreeWidget* tree() const { return m_tree; }
+    static int nodeKind(const QTreeWidgetItem* item) { return CategoryTreeView::nodeKind(item); }
+    CategoryTreeView* tree() const { return m_tree; }
     GoodsListModel* goodsList() const { return m_goodsList; }
     FooterGrid* goodsGrid() const { return m_goodsGrid; }
+    GoodsPanel* goodsPanel() const { return m_panel; }
     GoodsCatalogue* catalogue() const { return m_catalogue; }
     int goodsRow() const { return m_goodsRow; }
     int categoryRow() const { return m_categoryRow; }
@@ -48,19 +48,16 @@ public:
     // Handlers.
     void FormShow();
     void TreeView1Change(QTreeWidgetItem* node);
-    void Button1Click();   // 增加分类
-    void Button2Click();   // 删除分类
-    void Button3Click();   // 增加商品
-    void Button4Click();   // 删除商品
-    void Button5Click();   // 保存数据
-    void Button9Click();   // 打印商品列表
-    void Button10Click();  // 导入商品
-    void Button11Click();  // 退出
-    void Button12Click();  // model row 增加
-    void Button13Click();  // model row 删除
-    void DBEdit10Change(); // retail price
-    void DBEdit11Change(); // promotion discount
-    void DBEdit12Change(); // member discount
+    void Button1Click();  // 增加分类
+    void Button2Click();  // 删除分类
+    void Button3Click();  // 增加商品
+    void Button4Click();  // 删除商品
+    void Button5Click();  // 保存数据
+    void Button9Click();  // 打印商品列表
+    void Button10Click(); // 导入商品
+    void Button11Click(); // 退出
+    void Button12Click(); // model row 增加
+    void Button13Click(); // model row 删除
     void DBGridEh1Columns0UpdateData(int row, const QString& name);
 
 Q_SIGNALS:
@@ -74,12 +71,12 @@ protected:
 
 private:
     void buildLayout();
-    QWidget* buildGoodsPanel();
-    QTreeWidgetItem* makeCategoryItem(const CategoryNode& node);
-    QTreeWidgetItem* makeGoodsItem(const QString& number, const QString& name);
+    QWidget* buildButtonBar();
     void currentNodeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
     void showCategory(QTreeWidgetItem* node);
     void showGoods(QTreeWidgetItem* node);
+    // Empties the goods panel: nothing is editable that the tree does not show.
+    void clearGoodsPanel();
     // Posts the category being edited in the panel when it has changes; false on failure.
     bool commitCategory();
     // Posts the edits typed into the goods panel for the goods shown there, before another
@@ -87,41 +84,22 @@ private:
     bool commitGoods();
     // Posts the model rows typed and not yet saved; false when the database refused them.
     bool commitModels();
-    void setGoodsPanelMode(bool editable, bool adding);
-    void setModelColumnsEditable(bool editable);
-    void commitGridEditor(QTableView* grid);
-    static int categoryNumber(const QTreeWidgetItem* node); // -1 for the root
-    void resetPriceDisplays();
-    void updatePromotionPrice();
-    void updateMemberPrice();
+    // Shows a refusal; true when the save went through or had nothing to do.
+    bool accepted(const CatalogueSave& outcome);
 
     TShangPinGLDM* m_goodsDM;
     TBaseInfoDM* m_baseDM;
     GoodsCatalogue* m_catalogue;
     TImportSPForm* m_importWindow = nullptr;
 
-    QTreeWidget* m_tree = nullptr;
+    CategoryTreeView* m_tree = nullptr;
     QLineEdit* m_categoryNumber = nullptr;
     QLineEdit* m_categoryName = nullptr;
     QLineEdit* m_categoryDescription = nullptr;
     RecordPanel m_categoryFields;
     GoodsListModel* m_goodsList = nullptr;
     FooterGrid* m_goodsGrid = nullptr;
-
-    RecordPanel m_goodsFields;
-    QLineEdit* m_goodsNumber = nullptr;
-    QLineEdit* m_stock = nullptr;
-    QLineEdit* m_sold = nullptr;
-    QLineEdit* m_retailPrice = nullptr;
-    QLineEdit* m_promotionDiscount = nullptr;
-    QLineEdit* m_memberDiscount = nullptr;
-    QLabel* m_promotionPrice = nullptr;
-    QLabel* m_memberPrice = nullptr;
-    QComboBox* m_categoryCombo = nullptr;
-    QComboBox* m_unitCombo = nullptr;
-    QTableView* m_modelGrid = nullptr;
-    ColumnProxy* m_modelProxy = nullptr;
-    PickListDelegate* m_modelPickList = nullptr;
+    GoodsPanel* m_panel = nullptr;
 
     int m_categoryRow = -1;
     QTreeWidgetItem* m_categoryItem = nullptr; // node whose category is in the panel

@@ -3,13 +3,14 @@
 #include "common/Clock.h"
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
-#include "data/ChangeMarks.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/ChangeMarks.h"
 #include "data/Sequences.h"
 #include "data/TableObject.h"
 #include "goods/DictionaryService.h"
 #include "goods/RowsModel.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -65,6 +66,7 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
     m_birthday->setCalendarPopup(true);
     m_birthday->setDisplayFormat(QStringLiteral("yyyy-M-d"));
     form->addRow(QStringLiteral("生日："), m_birthday);
+    FormSupport::enterMovesFocus(m_birthday);
     addEdit("DBEdit3", "ZJH", "证件号：");
     addEdit("DBEdit4", "DH", "电话：");
     addEdit("DBEdit5", "DZ", "地址：");
@@ -99,6 +101,8 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
     layout->addWidget(commissionsBox, 1);
     layout->addLayout(buttons);
     resize(760, 560);
+    m_fields.setKey(QStringLiteral("GH"), QStringLiteral("工号"));
+    FormSupport::escapeCloses(this);
 
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TYuanGongGLForm::currentRowChanged);
@@ -158,8 +162,13 @@ void TYuanGongGLForm::currentRowChanged(const QModelIndex& current, const QModel
 {
     if (m_loading)
         return;
-    if (previous.isValid() && previous.row() != current.row())
-        saveRow(m_proxy->mapToSource(previous).row());
+    // A refused row keeps the cursor and what was typed into it.
+    if (previous.isValid() && previous.row() != current.row() && !saveRow(m_proxy->mapToSource(previous).row())) {
+        m_loading = true;
+        m_list->setCurrentIndex(previous);
+        m_loading = false;
+        return;
+    }
     DataSource1DataChange();
 }
 
@@ -179,8 +188,9 @@ void TYuanGongGLForm::Button1Click()
 
 void TYuanGongGLForm::Button2Click()
 {
-    saveRow(currentRow());
-    DataSource1DataChange();
+    // A refused save keeps what was typed.
+    if (saveRow(currentRow()))
+        DataSource1DataChange();
 }
 
 void TYuanGongGLForm::Button3Click()
@@ -195,6 +205,29 @@ void TYuanGongGLForm::Button3Click()
     });
     m_loading = false;
     DataSource1DataChange();
+}
+
+void TYuanGongGLForm::closeEvent(QCloseEvent* event)
+{
+    const int row = currentRow();
+    if (m_table->hasPendingChanges() || m_fields.isDirty(m_table, row)) {
+        if (MessageBox::ask(this, QStringLiteral("有尚未保存的数据，是否保存？"))) {
+            if (!saveRow(row) || !FormSupport::guard(this, [this] {
+                    if (m_table->hasPendingChanges())
+                        m_table->postAll();
+                })) {
+                event->ignore();
+                return;
+            }
+        } else {
+            // Dropping rows moves the cursor: that move must not save what is dropped.
+            m_loading = true;
+            m_table->cancelAll();
+            m_loading = false;
+        }
+        DataSource1DataChange();
+    }
+    QWidget::closeEvent(event);
 }
 
 void TYuanGongGLForm::Button5Click()

@@ -33,6 +33,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // A typed staff member is not dropped without a question.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void currentRowChanged(const QModelIndex& current, const QModelIndex& previous);

@@ -1,0 +1,139 @@
+#include "data/DbError.h"
+#include "data/InitialContent.h"
+#include "data/Migrations.h"
+#include "data/SchemaDef.h"
+#include "data/ShopDatabase.h"
+#include "data/Sql.h"
+#include "data/SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A shop database made by the first version of the program, upgraded: telephone numbers
+// become text, and the dictionaries' numbers become unique unless duplicates are there.
+class TestDictionaryKeys : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A database of the first version at path, with extra rows written by fill.
+    static void makeFirstVersion(const QString& path, const std::function<void(const QSqlDatabase&)>& fill)
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
+            Sql::execRaw(db, QStringLiteral("PRAGMA application_id = %1").arg(ShopDatabase::ApplicationId));
+            for (const TableDef& table : Schema::firstVersionTables()) {
+                for (const QString& statement : dialect.createTable(table))
+                    Sql::execRaw(db, statement);
+            }
+            InitialContent::write(db);
+            dialect.writeVersion(db, 1);
+            fill(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    }
+
+private Q_SLOTS:
+    void cleanup() { ShopDatabase::close(); }
+
+    void supplierTelephonesBecomeTextAsTyped()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sydb.db"));
+        makeFirstVersion(path, [](const QSqlDatabase& db) {
+            Sql::exec(db, "INSERT INTO GYS_TAB (BH, MC, LXDH, SJ, CZ) VALUES (1, '布行', 57186001234, 13800001111, 0)");
+        });
+        ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly);
+        QCOMPARE(Migrations::versionOf(Sql::db()), Migrations::latest());
+        QSqlQuery q = Sql::exec("SELECT LXDH, SJ, CZ, typeof(LXDH) FROM GYS_TAB WHERE BH = 1");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("57186001234"));
+        QCOMPARE(q.value(1).toString(), QString("13800001111"));
+        QCOMPARE(q.value(2).toString(), QString()); // an empty fax no longer reads 0
+        QCOMPARE(q.value(3).toString(), QString("text"));
+
+        // Written as typed, leading zero and dash included.
+        Sql::exec("INSERT INTO GYS_TAB (BH, MC, LXDH) VALUES (2, '纽扣厂', ?)", {QString("0571-86001234")});
+        QCOMPARE(Sql::scalar("SELECT LXDH FROM GYS_TAB WHERE BH = 2").toString(), QString("0571-86001234"));
+        QCOMPARE(Sql::scalar("SELECT SJ FROM GYS_TAB WHERE BH = 2").toString(), QString());
+    }
+
+    void duplicateNumbersAreRefused_data()
+    {
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("staff") << "INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('007', '甲', 0)"
+                               << "员工（STAFF_TAB）中工号“007”（分店 0）";
+        QTest::newRow("unit") << "INSERT INTO DW_TAB (BH, MC) VALUES (3, '件')"
+                              << "商品单位（DW_TAB）中编号“3”";
+        QTest::newRow("colour") << "INSERT INTO SB_TAB (BH, MC) VALUES (3, '红')"
+                                << "色标（SB_TAB）中编号“3”";
+        QTest::newRow("model") << "INSERT INTO XH_TAB (BH, MC) VALUES (3, 'XL')"
+                               << "商品型号（XH_TAB）中编号“3”";
+        QTest::newRow("supplier") << "INSERT INTO GYS_TAB (BH, MC) VALUES (3, '布行')"
+                                  << "供应商（GYS_TAB）中编号“3”";
+        QTest::newRow("note") << "INSERT INTO XFSM_TAB (BH, MC) VALUES (3, '赠品')"
+                              << "消费说明（XFSM_TAB）中编号“3”";
+        QTest::newRow("branch") << "INSERT INTO QY_TAB (BH, MC) VALUES (3, '西湖店')"
+                                << "分店（QY_TAB）中编号“3”";
+        QTest::newRow("server") << "INSERT INTO SERVER_INFO (BH, HOST) VALUES (3, 'hq')"
+                                << "服务器（SERVER_INFO）中编号“3”";
+    }
+
+    // An old database holding a duplicate is not upgraded: the message names the table and
+    // the number, and every row is still there for the shop to put right.
+    void duplicateNumbersAreRefused()
+    {
+        QFETCH(QString, insert);
+        QFETCH(QString, named);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sydb.db"));
+        makeFirstVersion(path, [&](const QSqlDatabase& db) {
+            Sql::exec(db, insert);
+            Sql::exec(db, insert);
+        });
+        try {
+            ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly);
+            QFAIL("a duplicate was upgraded over");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+            QVERIFY(e.text().contains(QStringLiteral("出现了 2 次")));
+        }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(Migrations::versionOf(db) < Migrations::latest()); // the step was not applied
+            const QString table = insert.section(QLatin1Char(' '), 2, 2);
+            QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() >= 2, true);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("check"));
+
+        // Once the duplicate is gone the upgrade goes through, and a new duplicate is a key violation.
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fix"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            const QString table = insert.section(QLatin1Char(' '), 2, 2);
+            Sql::exec(db, QStringLiteral("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(table));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("fix"));
+        ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly);
+        try {
+            Sql::exec(insert);
+            QFAIL("a duplicate number was stored");
+        } catch (const DbError& e) {
+            QVERIFY(e.isKeyViolation());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDictionaryKeys)
+#include "tst_dictionary_keys.moc"
