@@ -1,15 +1,17 @@
 // Figures of the till on the full data set (100,000 goods, 1,000,000 past sale lines):
 // ringing up a scanned barcode, against a shop with only 1,000 past lines, and saving a
 // five-line sale with a member card beside the same statements run bare in one transaction.
+// Every data set is generated before the first timing; each figure is printed with the
+// number of samples it was taken from and the number of repeats.
 #include "support/BenchData.h"
 #include "support/Samples.h"
 
 #include "cashier/Till.h"
-#include "data/WalCheckpointer.h"
 #include "common/Session.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/TableSpecs.h"
+#include "data/WalCheckpointer.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -20,6 +22,15 @@ namespace {
 
 constexpr int Goods = 100000;
 constexpr int Cards = 50000;
+constexpr int Repeats = 1;
+
+// The samples and repeats a percentile was taken from, beside it in the table.
+void reportWithCounts(benchmark::State& state, const Samples& samples, size_t count)
+{
+    samples.report(state);
+    state.counters["samples"] = double(count);
+    state.counters["repeats"] = Repeats;
+}
 
 QString barcode(int i)
 {
@@ -52,6 +63,9 @@ private:
     QTemporaryDir m_dir;
 };
 
+QString fullShopHome;
+QString smallShopHome;
+
 QString smallHistoryHome()
 {
     BenchData::Size size;
@@ -69,11 +83,13 @@ void addGoodsLine(benchmark::State& state, const QString& home)
         till.openTransaction();
         QRandomGenerator rng(42);
         Samples samples;
+        size_t count = 0;
         int added = 0;
         for (auto _ : state) {
             const QString code = barcode(1 + int(rng.bounded(Goods)));
             int stock = 0;
             timed(samples, [&] { benchmark::DoNotOptimize(till.AddGoodsLine(code, 1, firstModel, &stock)); });
+            ++count;
             if (++added % 20 == 0) {
                 // A customer's basket is done; the till is idle for a moment.
                 state.PauseTiming();
@@ -82,21 +98,21 @@ void addGoodsLine(benchmark::State& state, const QString& home)
                 state.ResumeTiming();
             }
         }
-        samples.report(state);
+        reportWithCounts(state, samples, count);
     }
 }
 
 void BM_AddGoodsLine_1M_lines(benchmark::State& state)
 {
-    addGoodsLine(state, BenchData::fullShopHome());
+    addGoodsLine(state, fullShopHome);
 }
-BENCHMARK(BM_AddGoodsLine_1M_lines)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddGoodsLine_1M_lines)->Iterations(2000)->Repetitions(Repeats)->Unit(benchmark::kMicrosecond);
 
 void BM_AddGoodsLine_1k_lines(benchmark::State& state)
 {
-    addGoodsLine(state, smallHistoryHome());
+    addGoodsLine(state, smallShopHome);
 }
-BENCHMARK(BM_AddGoodsLine_1k_lines)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddGoodsLine_1k_lines)->Iterations(2000)->Repetitions(Repeats)->Unit(benchmark::kMicrosecond);
 
 // The thirteen statements of a five-line card sale, prepared once and run bare in one
 // transaction through the same connection: the floor SaveTransaction is measured against.
@@ -153,7 +169,7 @@ private:
 // statements of such a sale, so both meet the same file, cache and log.
 void BM_SaveTransaction_vs_raw(benchmark::State& state)
 {
-    OpenShop shop(BenchData::fullShopHome());
+    OpenShop shop(fullShopHome);
     {
         Till till;
         WalCheckpointer checkpointer;
@@ -161,6 +177,7 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
         QRandomGenerator rng(7);
         Samples saved;
         Samples bare;
+        size_t count = 0;
         int n = 0;
         for (auto _ : state) {
             state.PauseTiming();
@@ -175,6 +192,7 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
             state.ResumeTiming();
 
             timed(saved, [&] { benchmark::DoNotOptimize(till.settleSingle(tendered)); });
+            ++count;
             timed(bare,
                   [&] { raw.run(QStringLiteral("R-%1").arg(++n), cardNumber(1 + int(rng.bounded(Cards))), goods); });
 
@@ -184,17 +202,27 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
                 state.ResumeTiming();
             }
         }
-        saved.report(state);
+        reportWithCounts(state, saved, count);
         state.counters["raw_median_us"] = bare.percentile(0.5);
         state.counters["raw_p99_us"] = bare.percentile(0.99);
         state.counters["ratio_median"] = saved.percentile(0.5) / bare.percentile(0.5);
     }
 }
-BENCHMARK(BM_SaveTransaction_vs_raw)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveTransaction_vs_raw)->Iterations(500)->Repetitions(Repeats)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    QCoreApplication app(argc, argv);
+    // Both shops exist before anything is timed, so no figure carries their generation.
+    fullShopHome = BenchData::fullShopHome();
+    smallShopHome = smallHistoryHome();
+    benchmark::AddCustomContext("basket lines",
+                                "crash-safe: each line is committed at once, but synced to disk only at "
+                                "settlement (a power cut may cost the open basket's newest lines, never a sale)");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -8,6 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
     qt6-websockets-dev qt6-httpserver-dev
     libquazip1-qt6-dev libfreexl-dev
+    qt6-charts-dev libqt6opengl6-dev
     libgl-dev
     libbenchmark-dev
     postgresql sqlite3

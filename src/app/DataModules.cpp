@@ -3,6 +3,7 @@
 #include "cashier/ShangPinCXDMUnit.h"
 #include "cashier/ShouYinDMUnit.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/WalCheckpointer.h"
 #include "data/XTGJDMUnit.h"
 #include "goods/ShangPinGLDMUnit.h"
 
@@ -10,6 +11,7 @@ DataModules::DataModules()
 {
     // The database connection is open before this (ShopSetup); modules are created in the
     // start-up order.
+    m_checkpointer = std::make_unique<WalCheckpointer>();
     m_baseInfo = std::make_unique<TBaseInfoDM>();
     // THuiYuanGLDM
     m_shangPinGL = std::make_unique<TShangPinGLDM>();

@@ -7,6 +7,7 @@ class TShangPinCXDM;
 class TShangPinGLDM;
 class TShouYinDM;
 class TXTGJDM;
+class WalCheckpointer;
 
 // The data modules of the program, created once at start-up in this order and living until
 // the end: TBaseInfoDM, THuiYuanGLDM, TShangPinGLDM, TShouYinDM, TShangPinCXDM,
@@ -28,6 +29,8 @@ public:
     TXTGJDM* XTGJDM() const { return m_xtgj.get(); }
 
 private:
+    // The shop connection's idle checkpoints, for as long as the connection is in use.
+    std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<TBaseInfoDM> m_baseInfo;
     std::unique_ptr<TShangPinGLDM> m_shangPinGL;
     std::unique_ptr<TShouYinDM> m_shouYin;

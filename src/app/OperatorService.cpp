@@ -29,10 +29,20 @@ QStringList operatorNames()
     return names;
 }
 
+bool isOperator(const QString& name)
+{
+    return !Sql::scalar(QStringLiteral("SELECT 1 FROM OP_TAB WHERE XM = ?"), {name}).isNull() ||
+           Sql::scalar(QStringLiteral("SELECT 1 FROM OP_TAB LIMIT 1")).isNull();
+}
+
 bool checkPassword(const QString& name, const QString& typed)
 {
-    const QVariant stored = Sql::scalar(QStringLiteral("SELECT PW FROM OP_TAB WHERE XM = ?"), {name});
-    return PasswordHash::verify(typed, stored);
+    QSqlQuery query = Sql::exec(QStringLiteral("SELECT PW FROM OP_TAB WHERE XM = ?"), {name});
+    if (query.next())
+        return PasswordHash::verify(typed, query.value(0));
+    // A name that is no operator never takes over the till; only a shop without any
+    // operator yet lets someone in, with an empty password.
+    return typed.isEmpty() && Sql::scalar(QStringLiteral("SELECT 1 FROM OP_TAB LIMIT 1")).isNull();
 }
 
 PasswordChange changePassword(const QString& name, const QString& oldPassword, const QString& newPassword,

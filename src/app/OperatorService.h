@@ -16,8 +16,12 @@ bool isSpecial(const QString& name);
 // Every operator name in the order the table returns them (the operator lists).
 QStringList operatorNames();
 
+// True when the name is an operator's, or when the shop has no operator at all yet.
+bool isOperator(const QString& name);
+
 // Login and handover: true when the typed password is right for the operator. A name with
-// no operator row has no stored password, so only an empty password is accepted for it.
+// no operator row is refused, unless the shop has no operator at all (then only an empty
+// password is accepted).
 bool checkPassword(const QString& name, const QString& typed);
 
 enum class PasswordChange { Changed, ConfirmationDiffers, WrongOldPassword };

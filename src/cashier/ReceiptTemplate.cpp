@@ -1,5 +1,6 @@
 #include "cashier/ReceiptTemplate.h"
 
+#include "cashier/ReceiptText.h"
 #include "cashier/Till.h"
 #include "common/TextFormat.h"
 
@@ -22,7 +23,7 @@ QString valueText(const QVariant& v)
     case QMetaType::Float:
         return TextFormat::amountText(v.toDouble());
     default:
-        return v.toString();
+        return ReceiptText::printable(v.toString()); // no control bytes reach the printer
     }
 }
 

@@ -44,6 +44,18 @@ QString fixed2(double value)
 
 } // namespace
 
+QString printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
 Input fromSale(const SavedSale& sale, const QString& shopName, double points, bool drawerKick,
                const QDateTime& printedAt)
 {
@@ -64,7 +76,7 @@ QByteArray goodsLine(int number, const Line& line)
 {
     QByteArray out(LineWidth, ' ');
     put(out, 1, QByteArray::number(number));
-    put(out, 6, nameField(line.name));
+    put(out, 6, nameField(printable(line.name)));
     put(out, 16, Gbk::encode(TextFormat::amountText(line.price)));
     put(out, 24, Gbk::encode(TextFormat::amountText(line.quantity)));
     put(out, 30, Gbk::encode(TextFormat::amountText(line.amount)));
@@ -80,7 +92,7 @@ QByteArray build(const Input& in)
     };
     writeln(QByteArray());
     writeln(QByteArray());
-    writeln(QByteArray(13, ' ') + Gbk::encode(in.shopName));
+    writeln(QByteArray(13, ' ') + Gbk::encode(printable(in.shopName)));
     writeln(Gbk::encode(QStringLiteral("日期：") + TextFormat::dateText(in.printedAt.date()) +
                         TextFormat::timeText(in.printedAt.time())));
     writeln(QByteArray(LineWidth, '-'));
@@ -90,7 +102,8 @@ QByteArray build(const Input& in)
     writeln(QByteArray(LineWidth, '-'));
     writeln(Gbk::encode(QStringLiteral("合计：") + fixed2(in.total) + QStringLiteral("          数量：") +
                         fixed2(in.quantitySum)));
-    writeln(Gbk::encode(QStringLiteral("卡号：") + in.cardNo + QStringLiteral("          积分：") + fixed2(in.points)));
+    writeln(Gbk::encode(QStringLiteral("卡号：") + printable(in.cardNo) + QStringLiteral("          积分：") +
+                        fixed2(in.points)));
     if (in.drawerKick)
         out += PrinterPort::drawerKick();
     writeln(QByteArray());

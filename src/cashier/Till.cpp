@@ -1,20 +1,22 @@
 #include "cashier/Till.h"
 
 #include "cashier/BasketModel.h"
-#include "cashier/TillInput.h"
+#include "cashier/PriceRules.h"
+#include "cashier/Settlement.h"
+#include "cashier/StoredBasket.h"
 #include "common/Clock.h"
-#include "common/LocalSettings.h"
 #include "common/Session.h"
+#include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/Parameters.h"
+#include "data/PasswordHash.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/StatementCache.h"
-#include "data/TableSpecs.h"
 #include "data/Transaction.h"
-#include "goods/StockLedger.h"
+#include "data/WalCheckpointer.h"
 #include "members/CardLedger.h"
 
 #include <cmath>
@@ -29,67 +31,30 @@ QString text(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
-QVariant nullIfEmpty(const QVariant& v)
+// A goods row whose price or percentage is not a usable number is refused by name.
+[[noreturn]] void badGoodsNumber(const QString& number, const QString& name, const QString& column,
+                                 const QVariant& value)
 {
-    if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
-        return QVariant();
-    return v;
+    throw TillError(QStringLiteral("商品“%1 %2”的%3“%4”不是有效的数字，此商品不能销售，请在商品资料中改正")
+                        .arg(number, name, column, text(value)));
 }
 
-int wholePercent(const QVariant& v)
-{
-    return v.isNull() ? 100 : qRound(v.toDouble());
-}
-
-QDate paramDate(const QVariant& v)
+bool yes(const QVariant& v)
 {
     const QString t = text(v).trimmed();
-    QDate date = TextFormat::fromIsoDate(t);
-    if (!date.isValid())
-        date = QDate::fromString(t, QStringLiteral("yyyy-M-d"));
-    return date;
+    return t == QStringLiteral("1") || t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+           t == Parameters::yes();
 }
-
-// Basket lines are committed without waiting for the disk flush; everything else keeps the
-// shop's full durability.
-class LineWriteDurability
-{
-public:
-    explicit LineWriteDurability(StatementCache& sql) : m_sql(sql)
-    {
-        m_sql.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    }
-    // Full durability back for everything after the line; a failure here is reported, since
-    // a sale settled without it could be lost to a power cut.
-    void restore()
-    {
-        m_sql.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-        m_restored = true;
-    }
-    ~LineWriteDurability()
-    {
-        if (m_restored)
-            return;
-        try {
-            m_sql.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-        } catch (const DbError&) {
-            // Already failing with the line's own error; the next line tries again.
-        }
-    }
-    LineWriteDurability(const LineWriteDurability&) = delete;
-    LineWriteDurability& operator=(const LineWriteDurability&) = delete;
-
-private:
-    StatementCache& m_sql;
-    bool m_restored = false;
-};
 
 } // namespace
 
 Till::Till(QObject* parent, const QString& connection)
-    : QObject(parent), m_connection(connection), m_sql(&StatementCache::of(connection))
+    : QObject(parent), m_connection(connection), m_sql(&StatementCache::of(connection)),
+      m_basket(std::make_unique<StoredBasket>(connection))
 {
     m_model = new BasketModel(&m_lines, this);
+    // The connection's checkpointer waits for the till to be quiet.
+    connect(this, &Till::activity, this, [this] { WalCheckpointer::noteActivityOn(m_connection); });
 }
 
 Till::~Till() = default;
@@ -116,6 +81,21 @@ void Till::setTenderedAmount(double amount)
     Q_EMIT changed();
 }
 
+void Till::setMode(SaleMode mode)
+{
+    const SaleMode before = m_mode;
+    m_mode = mode;
+    if (!isOpen() || before == mode)
+        return;
+    try {
+        saveState();
+    } catch (...) {
+        m_mode = before;
+        throw;
+    }
+    Q_EMIT activity();
+}
+
 void Till::recompute()
 {
     double total = 0;
@@ -135,65 +115,20 @@ void Till::ensureEditable() const
         throw TillError(QStringLiteral("没有打开的交易"));
 }
 
+void Till::saveState()
+{
+    StoredBasket::State state;
+    state.cardNo = cardNo();
+    state.mode = m_mode;
+    state.percent = m_percent;
+    m_basket->saveState(m_receiptNo, state);
+}
+
 // --- the open transaction ---------------------------------------------------------------
-
-QString Till::recoverableReceipt() const
-{
-    const QSqlDatabase db = database();
-    // Lines are only ever appended to the open basket, so the newest line belongs to it if
-    // any basket is open; a receipt with a header is settled and never comes back.
-    const QString receipt =
-        text(Sql::scalar(db, QStringLiteral("SELECT DJH FROM SYSPMX_TAB ORDER BY rowid DESC LIMIT 1")));
-    if (receipt.isEmpty())
-        return QString();
-    if (!Sql::scalar(db, QStringLiteral("SELECT 1 FROM SYJL_TAB WHERE DJH = ? LIMIT 1"), {receipt}).isNull())
-        return QString();
-    return receipt;
-}
-
-bool Till::receiptInUse(const QString& receiptNo) const
-{
-    const QSqlDatabase db = database();
-    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM SYJL_TAB WHERE DJH = ? LIMIT 1"), {receiptNo}).isNull() ||
-           !Sql::scalar(db, QStringLiteral("SELECT 1 FROM SYSPMX_TAB WHERE DJH = ? LIMIT 1"), {receiptNo}).isNull();
-}
-
-BasketLine Till::readLine(const QSqlQuery& q) const
-{
-    BasketLine line;
-    line.rowid = q.value(0).toLongLong();
-    line.goodsNo = text(q.value(1));
-    line.barcode = text(q.value(2));
-    line.name = text(q.value(3));
-    line.modelNo = q.value(4);
-    line.modelName = text(q.value(5));
-    line.colourNo = q.value(6);
-    line.colourName = text(q.value(7));
-    line.quantity = qRound(q.value(8).toDouble());
-    line.price = q.value(9).toDouble();
-    line.percent = wholePercent(q.value(10));
-    line.amount = q.value(11).toDouble();
-    line.unitNo = q.value(12);
-    line.unitName = text(q.value(13));
-    line.rungUp = TextFormat::fromIsoDateTime(text(q.value(14)));
-    return line;
-}
-
-void Till::loadLines(const QString& receiptNo)
-{
-    QSqlQuery q = Sql::exec(database(),
-                            QStringLiteral("SELECT rowid, BH, TXM, MC, XHBH, XHMC, SBBH, SBMC, SL, DJ, ZK, JE, DWBH, "
-                                           "DWMC, RQ FROM SYSPMX_TAB WHERE DJH = ? ORDER BY rowid"),
-                            {receiptNo});
-    QVector<BasketLine> lines;
-    while (q.next())
-        lines.append(readLine(q));
-    m_lines = std::move(lines);
-}
 
 void Till::openTransaction()
 {
-    const QString recovered = recoverableReceipt();
+    const QString recovered = m_basket->recoverableReceipt();
     QString receipt = recovered;
     // The daily counter starts again at 1 whenever the date changes, also when the clock is
     // put back to a day that already has receipts; a number already on a receipt or a basket
@@ -202,62 +137,55 @@ void Till::openTransaction()
         receipt = text(Sequences::takeDaily(Sequences::Receipts, QStringLiteral("S"), database()));
         if (receipt.isEmpty())
             throw DbError(-1, QStringLiteral("收银单号无法生成：OBJ_ID 中缺少单据号的记录"));
-        if (receiptInUse(receipt))
+        if (m_basket->receiptInUse(receipt))
             receipt.clear();
     }
 
-    m_model->beginReset();
-    m_lines.clear();
-    try {
-        if (!recovered.isEmpty())
-            loadLines(recovered);
-    } catch (...) {
-        m_model->endReset();
-        throw;
+    QVector<BasketLine> lines;
+    std::optional<StoredBasket::State> state;
+    std::optional<MemberInfo> member;
+    if (!recovered.isEmpty()) {
+        lines = m_basket->load(recovered);
+        state = m_basket->state(recovered);
+        if (state && !state->cardNo.isEmpty())
+            member = readMember(state->cardNo); // a card gone meanwhile: the basket comes back without it
     }
+    {
+        // The state of one basket only; a new basket starts in the mode in force.
+        StoredBasket::State next;
+        if (state) {
+            next = *state;
+            if (!member) {
+                next.cardNo = QStringLiteral("");
+                next.percent = 100;
+            }
+        } else {
+            next.mode = m_mode;
+        }
+        Transaction tx(database());
+        m_basket->keepOnlyState(receipt);
+        m_basket->saveState(receipt, next);
+        tx.commit();
+        state = next;
+    }
+
+    m_model->beginReset();
+    m_lines = std::move(lines);
     m_receiptNo = receipt;
     m_recovered = !recovered.isEmpty();
     m_basketOpen = m_recovered;
     m_settled = false;
-    m_member.reset();
-    m_percent = 100;
+    m_member = member;
+    m_percent = state->percent;
+    m_mode = state->mode;
     m_tendered = 0;
     m_assistant.clear();
-    if (m_recovered)
-        restoreCard();
-    else
-        rememberCard();
+    m_cardPassword = QVariant();
+    if (m_member)
+        readCardExtras(m_member->cardNo);
     recompute();
     m_model->endReset();
     Q_EMIT changed();
-}
-
-// The card of the open basket is kept beside it on this till, so that a basket brought back
-// after a restart or a crash is settled as the member's sale it was, not as a walk-in's sale
-// at the member's prices.
-void Till::rememberCard() const
-{
-    LocalSettings::setValue(QStringLiteral("openBasket/receipt"), m_receiptNo);
-    LocalSettings::setValue(QStringLiteral("openBasket/card"), cardNo());
-}
-
-void Till::restoreCard()
-{
-    if (LocalSettings::value(QStringLiteral("openBasket/receipt")).toString() != m_receiptNo)
-        return;
-    const QString card = LocalSettings::value(QStringLiteral("openBasket/card")).toString();
-    if (card.isEmpty())
-        return;
-    const std::optional<MemberInfo> member = readMember(card);
-    if (!member)
-        return; // the card is gone: the basket comes back without it
-    try {
-        // The lines keep the prices they were rung up at; only the card and its discount return.
-        m_percent = memberPercent(*member, 100);
-        m_member = member;
-    } catch (const TillError&) {
-        // Its discount is no longer usable: the basket comes back without the card.
-    }
 }
 
 // --- ringing up -------------------------------------------------------------------------
@@ -274,6 +202,8 @@ QVector<GoodsRow> Till::findGoods(const QString& code) const
                        "A.CXZK, B.KC, A.KC FROM SP_INFO A LEFT JOIN XHKCMX_TAB B ON A.BH = B.SPBH "
                        "WHERE A.BH = ? OR A.TXM = ? ORDER BY A.rowid, B.rowid"),
         {code, code});
+    QVariant badValue;
+    QString badColumn;
     while (q.next()) {
         GoodsRow row;
         row.number = text(q.value(0));
@@ -285,13 +215,30 @@ QVector<GoodsRow> Till::findGoods(const QString& code) const
         row.modelName = text(q.value(4));
         row.colourNo = q.value(5);
         row.colourName = text(q.value(6));
-        row.retailPrice = q.value(7).toDouble();
+        const std::optional<double> price = StoredNumber::read(q.value(7));
+        const std::optional<int> member = PriceRules::storedPercent(q.value(10));
+        const std::optional<int> promotion = PriceRules::storedPercent(q.value(11));
+        if (!price || *price < 0) {
+            badColumn = QStringLiteral("零售价（LSJ）");
+            badValue = q.value(7);
+        } else if (!member) {
+            badColumn = QStringLiteral("会员价折扣（HYZK）");
+            badValue = q.value(10);
+        } else if (!promotion) {
+            badColumn = QStringLiteral("促销折扣（CXZK）");
+            badValue = q.value(11);
+        }
+        if (!badColumn.isEmpty()) {
+            q.finish();
+            badGoodsNumber(row.number, row.name, badColumn, badValue);
+        }
+        row.retailPrice = *price;
         row.unitNo = q.value(8);
         row.unitName = text(q.value(9));
-        row.memberPercent = q.value(10).isNull() ? 100 : q.value(10).toDouble();
-        row.promotionPercent = q.value(11).isNull() ? 100 : q.value(11).toDouble();
-        row.modelStock = q.value(12).toDouble();
-        row.goodsStock = q.value(13).toDouble();
+        row.memberPercent = *member;
+        row.promotionPercent = *promotion;
+        row.modelStock = StoredNumber::read(q.value(12), 0).value_or(0);
+        row.goodsStock = StoredNumber::read(q.value(13), 0).value_or(0);
         rows.append(row);
     }
     q.finish();
@@ -300,47 +247,25 @@ QVector<GoodsRow> Till::findGoods(const QString& code) const
 
 bool Till::promotionRuns(const QVariant& on, const QVariant& first, const QVariant& last, const QDateTime& now)
 {
-    if (text(on) != Parameters::yes())
-        return false;
-    const QDate start = paramDate(first);
-    const QDate end = paramDate(last);
-    if (!start.isValid() || !end.isValid())
-        return false;
-    // Whole days between the dates, as day counts with the time as a fraction; the
-    // promotion runs while the distance from the start is within the span, so it also
-    // counts on as many days before the start.
-    const double span = std::floor(std::abs(double(start.daysTo(end))));
-    const double fromStart = double(start.daysTo(now.date())) + double(now.time().msecsSinceStartOfDay()) / 86400000.0;
-    return span >= std::floor(std::abs(fromStart));
+    return PriceRules::promotionRuns(on, first, last, now);
+}
+
+bool Till::promotionRunsNow() const
+{
+    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT VALUE1, VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
+                               {int(Parameters::Promotion)});
+    const bool runs = q.next() && PriceRules::promotionRuns(q.value(0), q.value(1), q.value(2), Clock::now());
+    q.finish();
+    return runs;
 }
 
 int Till::linePercent(const GoodsRow& goods) const
 {
-    int percent = m_percent;
-    if (m_member && m_member->mode == MemberInfo::memberPriceMode())
-        percent = qRound(goods.memberPercent);
-    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT VALUE1, VALUE2, VALUE3 FROM PARAMS_TAB WHERE P_ID = ?"),
-                               {int(Parameters::Promotion)});
-    const bool runs = q.next() && promotionRuns(q.value(0), q.value(1), q.value(2), Clock::now());
-    q.finish();
-    if (runs)
-        percent = qRound(goods.promotionPercent);
-    return percent;
-}
-
-void Till::insertLine(BasketLine& line, int branch)
-{
-    static const QStringList columns = {
-        QStringLiteral("DJH"),  QStringLiteral("BH"),   QStringLiteral("TXM"),  QStringLiteral("MC"),
-        QStringLiteral("XHBH"), QStringLiteral("XHMC"), QStringLiteral("SBBH"), QStringLiteral("SBMC"),
-        QStringLiteral("SL"),   QStringLiteral("DJ"),   QStringLiteral("ZK"),   QStringLiteral("JE"),
-        QStringLiteral("DWBH"), QStringLiteral("DWMC"), QStringLiteral("RQ"),   QStringLiteral("QYBH")};
-    line.rowid = ChangeMarks::insert(
-        database(), QStringLiteral("SYSPMX_TAB"), columns,
-        {m_receiptNo, line.goodsNo, line.barcode, line.name, nullIfEmpty(line.modelNo),
-         line.modelNo.isNull() ? QVariant() : QVariant(line.modelName), nullIfEmpty(line.colourNo),
-         line.modelNo.isNull() ? QVariant() : QVariant(line.colourName), line.quantity, line.price, line.percent,
-         line.amount, nullIfEmpty(line.unitNo), line.unitName, TextFormat::isoDateTime(line.rungUp), branch});
+    PriceRules::Context context;
+    context.transactionPercent = m_percent;
+    context.memberPrice = m_member && m_member->mode == MemberInfo::memberPriceMode();
+    context.promotion = promotionRunsNow();
+    return PriceRules::linePercent(qRound(goods.memberPercent), qRound(goods.promotionPercent), context);
 }
 
 int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock)
@@ -385,18 +310,10 @@ int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& ch
     line.quantity = quantity;
     line.price = first.retailPrice;
     line.percent = percent;
-    line.amount = double(quantity) * ((first.retailPrice * double(percent)) / 100.0);
+    line.amount = PriceRules::newLineAmount(quantity, first.retailPrice, percent);
     line.rungUp = Clock::now();
 
-    {
-        // The line is written at once, so a crash of the program never loses it; the disk
-        // flush is left to the next settlement (which flushes everything before it), so a
-        // scan never waits for the disk. A power cut may cost the open basket's newest
-        // lines, never a settled sale.
-        LineWriteDurability relaxed(*m_sql);
-        insertLine(line, branch);
-        relaxed.restore();
-    }
+    m_basket->insert(m_receiptNo, line, branch);
     m_model->beginAppend();
     m_lines.append(line);
     m_model->endAppend();
@@ -413,17 +330,73 @@ void Till::RepriceAllLines(int percent)
     if (m_lines.isEmpty())
         return;
     QVector<BasketLine> lines = m_lines;
-    {
-        Transaction tx(database());
-        for (BasketLine& line : lines) {
-            line.percent = percent;
-            line.amount = ((double(line.quantity) * line.price) * double(percent)) / 100.0;
-            ChangeMarks::update(database(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("ZK = ?, JE = ?"),
-                                QStringLiteral("rowid = ?"), {line.percent, line.amount, line.rowid});
+    for (BasketLine& line : lines) {
+        line.percent = percent;
+        line.amount = PriceRules::lineAmount(line.quantity, line.price, percent);
+    }
+    storeRepricing(lines, m_member, m_percent);
+}
+
+QVector<BasketLine> Till::repricedLines(const std::optional<MemberInfo>& member, int percent) const
+{
+    PriceRules::Context context;
+    context.transactionPercent = percent;
+    context.memberPrice = member && member->mode == MemberInfo::memberPriceMode();
+    context.promotion = promotionRunsNow();
+    QVector<BasketLine> lines = m_lines;
+    for (BasketLine& line : lines) {
+        int memberPercent = 100;
+        int promotionPercent = 100;
+        if (context.memberPrice || context.promotion) {
+            QSqlQuery& q =
+                m_sql->exec(QStringLiteral("SELECT MC, HYZK, CXZK FROM SP_INFO WHERE BH = ?"), {line.goodsNo});
+            if (q.next()) {
+                const std::optional<int> m = PriceRules::storedPercent(q.value(1));
+                const std::optional<int> p = PriceRules::storedPercent(q.value(2));
+                const QString name = text(q.value(0));
+                const QVariant hyzk = q.value(1);
+                const QVariant cxzk = q.value(2);
+                q.finish();
+                if (!m)
+                    badGoodsNumber(line.goodsNo, name, QStringLiteral("会员价折扣（HYZK）"), hyzk);
+                if (!p)
+                    badGoodsNumber(line.goodsNo, name, QStringLiteral("促销折扣（CXZK）"), cxzk);
+                memberPercent = *m;
+                promotionPercent = *p;
+            } else {
+                q.finish(); // goods gone from the catalogue: only the transaction discount applies
+            }
         }
+        line.percent = PriceRules::linePercent(memberPercent, promotionPercent, context);
+        line.amount = PriceRules::lineAmount(line.quantity, line.price, line.percent);
+    }
+    return lines;
+}
+
+void Till::RepriceByRules()
+{
+    ensureEditable();
+    storeRepricing(repricedLines(m_member, m_percent), m_member, m_percent);
+}
+
+void Till::storeRepricing(const QVector<BasketLine>& lines, const std::optional<MemberInfo>& member, int percent)
+{
+    {
+        // The lines' new amounts and the card they were priced for go together, so that a
+        // crash never leaves a basket at member prices without its member, or the reverse.
+        Transaction tx(database());
+        for (const BasketLine& line : lines)
+            m_basket->updateAmount(line);
+        StoredBasket::State state;
+        state.cardNo = member ? member->cardNo : QStringLiteral("");
+        state.mode = m_mode;
+        state.percent = percent;
+        m_basket->saveState(m_receiptNo, state);
         tx.commit();
     }
     m_lines = lines;
+    m_member = member;
+    m_percent = percent;
     for (int r = 0; r < m_lines.size(); ++r)
         m_model->rowChanged(r);
     recompute();
@@ -436,7 +409,7 @@ bool Till::deleteLine(int row)
     ensureEditable();
     if (!m_basketOpen || row < 0 || row >= m_lines.size())
         return false;
-    Sql::exec(database(), QStringLiteral("DELETE FROM SYSPMX_TAB WHERE rowid = ?"), {m_lines.at(row).rowid});
+    m_basket->remove(m_lines.at(row).rowid);
     m_model->beginRemove(row);
     m_lines.removeAt(row);
     m_model->endRemove();
@@ -450,7 +423,7 @@ void Till::cancelTransaction()
 {
     ensureEditable();
     if (m_basketOpen && !m_receiptNo.isEmpty()) {
-        Sql::exec(database(), QStringLiteral("DELETE FROM SYSPMX_TAB WHERE DJH = ?"), {m_receiptNo});
+        m_basket->removeAll(m_receiptNo);
         m_model->beginReset();
         m_lines.clear();
         m_model->endReset();
@@ -467,9 +440,8 @@ bool Till::changePrice(int row, double price)
         return false;
     BasketLine line = m_lines.at(row);
     line.price = price;
-    line.amount = ((double(line.quantity) * price) * double(line.percent)) / 100.0;
-    ChangeMarks::update(database(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("DJ = ?, JE = ?"),
-                        QStringLiteral("rowid = ?"), {line.price, line.amount, line.rowid});
+    line.amount = PriceRules::lineAmount(line.quantity, price, line.percent);
+    m_basket->updatePrice(line);
     m_lines[row] = line;
     m_model->rowChanged(row);
     recompute();
@@ -486,7 +458,8 @@ QVector<ModelRow> Till::modelsOf(const QString& goodsNo) const
                                            "ORDER BY rowid"),
                             {goodsNo});
     while (q.next())
-        rows.append({q.value(0), text(q.value(1)), q.value(2), text(q.value(3)), q.value(4).toDouble()});
+        rows.append({q.value(0), text(q.value(1)), q.value(2), text(q.value(3)),
+                     StoredNumber::read(q.value(4), 0).value_or(0)});
     return rows;
 }
 
@@ -500,10 +473,7 @@ bool Till::changeModel(int row, const ModelRow& model)
     line.modelName = model.modelName;
     line.colourNo = model.colourNo;
     line.colourName = model.colourName;
-    ChangeMarks::update(
-        database(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("XHBH = ?, XHMC = ?, SBBH = ?, SBMC = ?"),
-        QStringLiteral("rowid = ?"),
-        {nullIfEmpty(line.modelNo), line.modelName, nullIfEmpty(line.colourNo), line.colourName, line.rowid});
+    m_basket->updateModel(line);
     m_lines[row] = line;
     m_model->rowChanged(row);
     Q_EMIT activity();
@@ -523,14 +493,41 @@ std::optional<MemberInfo> Till::readMember(const QString& cardNo) const
     return CardLedger(database()).read(cardNo);
 }
 
-int Till::memberPercent(const MemberInfo& m, int current)
+int Till::memberPercent(const MemberInfo& m)
 {
     if (m.mode != MemberInfo::memberDiscountMode())
-        return current;
-    const double z = m.percent.toDouble();
-    if (m.percent.isNull() || z != std::floor(z) || std::abs(z) > 1e6)
-        throw TillError(QStringLiteral("会员卡的折扣“%1”不是有效的整数，此卡不能使用").arg(text(m.percent)));
-    return int(z);
+        return 100;
+    const std::optional<double> z = StoredNumber::read(m.percent);
+    if (!z || *z != std::floor(*z) || *z < 0 || *z > 1000)
+        throw TillError(
+            QStringLiteral("会员卡“%1”的折扣“%2”不是有效的整数，此卡不能使用").arg(m.cardNo, text(m.percent)));
+    return int(*z);
+}
+
+void Till::checkCardUsable(const MemberInfo& m) const
+{
+    const QString state = m.state.trimmed();
+    if (state != QStringLiteral("正常"))
+        throw TillError(QStringLiteral("会员卡“%1”的状态为“%2”，此卡不能使用").arg(m.cardNo, state));
+    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT QXXF, DQRQ FROM HY_INFO WHERE KH = ?"), {m.cardNo});
+    const bool limited = q.next() && yes(q.value(0));
+    const QVariant end = limited ? q.value(1) : QVariant();
+    q.finish();
+    if (!limited)
+        return;
+    // The period includes its last day.
+    const QDate last = TextFormat::fromIsoDate(text(end).trimmed());
+    if (!last.isValid())
+        throw TillError(
+            QStringLiteral("会员卡“%1”为期限消费卡，其到期日期“%2”无效，此卡不能使用").arg(m.cardNo, text(end)));
+    if (last < Clock::today())
+        throw TillError(
+            QStringLiteral("会员卡“%1”的期限消费已于 %2 到期，此卡不能使用").arg(m.cardNo, TextFormat::dateText(last)));
+}
+
+void Till::readCardExtras(const QString& cardNo)
+{
+    m_cardPassword = m_sql->scalar(QStringLiteral("SELECT PW FROM HY_INFO WHERE KH = ?"), {cardNo});
 }
 
 void Till::attachCard(const QString& cardNo)
@@ -539,24 +536,41 @@ void Till::attachCard(const QString& cardNo)
     const std::optional<MemberInfo> m = readMember(cardNo);
     if (!m)
         throw TillError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在，请重新输入"));
-    const int percent = memberPercent(*m, m_percent);
-    RepriceAllLines(percent);
-    m_member = m;
-    m_percent = percent;
-    rememberCard();
-    recompute();
-    Q_EMIT changed();
+    checkCardUsable(*m);
+    const int percent = memberPercent(*m);
+    storeRepricing(repricedLines(m, percent), m, percent);
+    readCardExtras(cardNo);
 }
 
 void Till::detachCard()
 {
     ensureEditable();
-    RepriceAllLines(100);
-    m_member.reset();
-    m_percent = 100;
-    rememberCard();
-    recompute();
-    Q_EMIT changed();
+    storeRepricing(repricedLines(std::nullopt, 100), std::nullopt, 100);
+    m_cardPassword = QVariant();
+}
+
+bool Till::cardCanPay() const
+{
+    return m_member &&
+           (m_member->cardType == QStringLiteral("储值卡") || m_member->cardType == QStringLiteral("储折卡"));
+}
+
+std::optional<double> Till::cardBalance() const
+{
+    if (!m_member)
+        return std::nullopt;
+    return StoredNumber::read(
+        m_sql->scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {m_member->cardNo}), 0);
+}
+
+bool Till::cardHasPassword() const
+{
+    return m_member && !text(m_cardPassword).isEmpty();
+}
+
+bool Till::checkCardPassword(const QString& typed) const
+{
+    return m_member && PasswordHash::verify(typed, m_cardPassword);
 }
 
 QStringList Till::bareMemberLabels()
@@ -577,7 +591,8 @@ QStringList Till::memberLabels() const
     labels[2] += m.cardType;
     labels[3] += m.mode;
     labels[4] += TextFormat::amountText(m.balance);
-    labels[5] += m.percent.isNull() ? QString() : TextFormat::amountText(m.percent.toDouble());
+    const std::optional<double> percent = StoredNumber::read(m.percent);
+    labels[5] += percent ? TextFormat::amountText(*percent) : text(m.percent);
     labels[6] += TextFormat::amountText(m.spent);
     labels[7] += TextFormat::amountText(m.points);
     return labels;
@@ -588,8 +603,14 @@ QStringList Till::memberLabels() const
 SavedSale Till::SaveTransaction(const Payment& payment)
 {
     ensureEditable();
+    for (double amount :
+         {payment.cash, payment.cardPay, payment.voucher, payment.free, payment.bankCard, payment.memberCash}) {
+        if (!std::isfinite(amount) || amount < 0)
+            throw TillError(QStringLiteral("付款金额不能为负数，请重新输入"));
+    }
+    if (payment.cardPay > 0 && !cardCanPay())
+        throw TillError(QStringLiteral("只有储值卡和储折卡可以用卡内余额付款"));
     recompute();
-    const QSqlDatabase db = database();
     SavedSale sale;
     sale.receiptNo = m_receiptNo;
     sale.mode = m_mode;
@@ -604,45 +625,11 @@ SavedSale Till::SaveTransaction(const Payment& payment)
     sale.assistant = m_assistant;
     sale.rounding = m_rounding;
     sale.payment = payment;
-
-    const QString when = TextFormat::isoDateTime(sale.savedAt);
-    // A return puts back what a sale takes: stock rises, sold counts and the member's
-    // spending and points fall by what the sale would have added.
-    const double sign = m_mode == SaleMode::Return ? -1.0 : 1.0;
-
-    Transaction tx(db);
-    sale.branch = currentBranch();
-    ChangeMarks::insert(db, QStringLiteral("SYJL_TAB"),
-                        {QStringLiteral("DJH"), QStringLiteral("LB"), QStringLiteral("SYSJ"), QStringLiteral("JYJE"),
-                         QStringLiteral("ZK"), QStringLiteral("SKJE"), QStringLiteral("ZLJE"), QStringLiteral("SSWR"),
-                         QStringLiteral("HYKH"), QStringLiteral("SYY"), QStringLiteral("DGY"), QStringLiteral("XJ"),
-                         QStringLiteral("HYK"), QStringLiteral("XFQ"), QStringLiteral("MD"), QStringLiteral("YHK"),
-                         QStringLiteral("HYKXJ"), QStringLiteral("QYBH")},
-                        {sale.receiptNo, modeText(sale.mode), when, sale.total, sale.percent, sale.tendered,
-                         sale.change, sale.rounding ? 1 : 0, sale.cardNo, sale.cashier, sale.assistant, payment.cash,
-                         payment.cardPay, payment.voucher, payment.free, payment.bankCard, payment.memberCash,
-                         sale.branch});
-
-    const CardLedger cards(db);
-    if (!sale.cardNo.isEmpty()) {
-        sale.pointsAdded = pointsForAmount(sale.total, db);
-        cards.creditSpending(sale.cardNo, sign * sale.total, sign * sale.pointsAdded, sale.savedAt);
+    try {
+        Settlement::save(database(), sale);
+    } catch (const CardError& e) {
+        throw TillError(e.text());
     }
-
-    const StockLedger stock(db);
-    for (const BasketLine& line : sale.lines)
-        stock.sell(line.goodsNo, line.modelNo, sign * double(line.quantity));
-
-    CardHistoryRow history;
-    history.cardNo = sale.cardNo;
-    history.kind = CardHistoryKind::spending();
-    history.receiptNo = sale.receiptNo;
-    history.note = m_mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费");
-    history.amount = sign * sale.total;
-    history.operatorName = sale.cashier;
-    history.when = sale.savedAt;
-    cards.writeHistory(history);
-    tx.commit();
 
     m_settled = true;
     m_lastTotal = sale.total;
@@ -656,6 +643,8 @@ SavedSale Till::settleSingle(double tendered)
 {
     ensureEditable();
     recompute();
+    if (!std::isfinite(tendered))
+        throw TillError(QStringLiteral("实收金额不是有效的数字，请重新输入"));
     if (tendered + AmountNoise < m_total)
         throw TillError(QStringLiteral("实收金额小于应收金额，请确认输入是否正确"));
     m_tendered = tendered;
@@ -668,22 +657,39 @@ SavedSale Till::settleSingle(double tendered)
     return SaveTransaction(payment);
 }
 
-SavedSale Till::settleMethods(double cash, double voucher, double free, double bankCard)
+SavedSale Till::settleMethods(double cash, double voucher, double free, double bankCard, double cardPay)
 {
     ensureEditable();
-    m_tendered = cash + voucher + free + bankCard;
-    recompute();
     Payment payment;
     payment.cash = cash;
     payment.voucher = voucher;
     payment.free = free;
     payment.bankCard = bankCard;
+    payment.cardPay = cardPay;
+    for (double amount : {cash, voucher, free, bankCard, cardPay}) {
+        if (!std::isfinite(amount) || amount < 0)
+            throw TillError(QStringLiteral("付款金额不能为负数，请重新输入"));
+    }
+    if (cardPay > 0) {
+        if (!cardCanPay())
+            throw TillError(QStringLiteral("只有储值卡和储折卡可以用卡内余额付款"));
+        const std::optional<double> balance = cardBalance();
+        if (!balance)
+            throw TillError(QStringLiteral("会员卡“%1”的余额不是有效的数字，不能用卡付款").arg(cardNo()));
+        if (m_mode == SaleMode::Sale && cardPay > *balance + AmountNoise)
+            throw TillError(QStringLiteral("会员卡付款%1元超过卡内余额%2元")
+                                .arg(TextFormat::amountText(cardPay), TextFormat::amountText(*balance)));
+    }
+    m_tendered = cash + voucher + free + bankCard + cardPay;
+    recompute();
     return SaveTransaction(payment);
 }
 
 double Till::cardPoints(const QString& cardNo) const
 {
-    return Sql::scalar(database(), QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {cardNo}).toDouble();
+    return StoredNumber::read(Sql::scalar(database(), QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {cardNo}),
+                              0)
+        .value_or(0);
 }
 
 QStringList Till::staffNames() const

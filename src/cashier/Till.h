@@ -14,6 +14,7 @@
 
 class BasketModel;
 class StatementCache;
+class StoredBasket;
 
 // A refusal meant for the cashier (a card whose discount is not a whole number, ...).
 class TillError : public UserError
@@ -25,11 +26,13 @@ public:
 // The open transaction of the till: its receipt number, its basket, its member card and its
 // figures, and the operations the sale screen runs on them.
 //
-// Every line is written to SYSPMX_TAB as it is rung up, under the open receipt number, and
-// the header goes to SYJL_TAB only at settlement, together with the member credit, the stock
-// and the card history in one transaction. A receipt whose lines exist without a header is
-// therefore an open basket, and openTransaction() brings it back after the screen was left,
-// the program closed or the machine crashed.
+// Every line is written to SYSPMX_TAB as it is rung up, under the open receipt number, with
+// the basket's card, mode and discount beside it (StoredBasket); the header goes to SYJL_TAB
+// only at settlement, together with the member credit, the stock and the card history in
+// one transaction (Settlement). A receipt whose lines exist without a header is therefore an
+// open basket, and openTransaction() brings it back, card and mode included, after the
+// screen was left, the program closed or the machine crashed. What discount a line gets is
+// PriceRules'.
 //
 // The total is always the sum of the lines' amounts, so what the customer pays is what the
 // lines say, whatever order discounts and price changes came in.
@@ -44,9 +47,9 @@ public:
     QSqlDatabase database() const;
 
     // --- the open transaction -------------------------------------------------------
-    // Opens the next transaction: the open basket left behind, if there is one, otherwise a
-    // new receipt number. Clears the card, the discount and the figures; keeps the mode,
-    // the rounding flag. Throws DbError.
+    // Opens the next transaction: the open basket left behind, if there is one (with its
+    // card, mode and discount), otherwise a new receipt number without card or discount,
+    // in the mode in force. Clears the figures; keeps the rounding flag. Throws DbError.
     void openTransaction();
     bool isOpen() const { return !m_receiptNo.isEmpty() && !m_settled; }
     bool isSettled() const { return m_settled; }
@@ -68,7 +71,8 @@ public:
     QString cardNo() const { return m_member ? m_member->cardNo : QString(); }
 
     SaleMode mode() const { return m_mode; }
-    void setMode(SaleMode mode) { m_mode = mode; }
+    // Sale or return; stored with the open basket. Throws DbError (the mode then stays).
+    void setMode(SaleMode mode);
     bool rounding() const { return m_rounding; }
     void setRounding(bool on) { m_rounding = on; }
     QString assistant() const { return m_assistant; }
@@ -93,13 +97,15 @@ public:
     // The goods lookup by code, first goods only (its model rows, or one row without model).
     QVector<GoodsRow> findGoods(const QString& code) const;
 
-    // The discount a line of this goods gets now: the transaction discount, the member
-    // price when the card asks for it, the promotion while it runs.
+    // The discount a line of this goods gets now: the lowest of the transaction discount,
+    // the member price when the card asks for it and the promotion while it runs.
     int linePercent(const GoodsRow& goods) const;
     static bool promotionRuns(const QVariant& on, const QVariant& first, const QVariant& last, const QDateTime& now);
 
     // Gives every line the discount and recomputes its amount, in one transaction.
     void RepriceAllLines(int percent);
+    // Gives every line the discount the price rules give it now, in one transaction.
+    void RepriceByRules();
     bool deleteLine(int row);                // F3; false when there is no such line
     void cancelTransaction();                // F8: all lines go, the receipt number stays
     bool changePrice(int row, double price); // F7
@@ -109,8 +115,9 @@ public:
     // --- member card ----------------------------------------------------------------
     static bool cardExists(const QString& cardNo, const QSqlDatabase& db);
     bool cardExists(const QString& cardNo) const { return cardExists(cardNo, database()); }
-    // Attaches the card and reprices the basket at the discount it brings. Throws TillError
-    // (nothing changes) when the card is gone or its discount is not a whole number.
+    // Attaches the card and reprices the basket by the price rules. Throws TillError
+    // (nothing changes) when the card is gone, not in state "正常", past the end of its
+    // "期限消费" period, or its discount is not a whole number.
     void attachCard(const QString& cardNo);
     // The card dialog was cancelled: no card, discount 100, every line back at 100.
     void detachCard();
@@ -125,8 +132,18 @@ public:
     SavedSale SaveTransaction(const Payment& payment);
     // Single amount: cash of a customer without card, member cash with one.
     SavedSale settleSingle(double tendered);
-    // Several methods: cash, voucher, free of charge, bank card.
-    SavedSale settleMethods(double cash, double voucher, double free, double bankCard);
+    // Several methods: cash, voucher, free of charge, bank card, and the part paid from the
+    // attached card's balance. Every amount is zero or more (TillError otherwise).
+    SavedSale settleMethods(double cash, double voucher, double free, double bankCard, double cardPay = 0);
+
+    // Paying from the attached card: only "储值卡" and "储折卡" hold money to spend.
+    bool cardCanPay() const;
+    // The attached card's balance as stored, nothing when it is not a usable number.
+    std::optional<double> cardBalance() const;
+    bool cardHasPassword() const;
+    bool checkCardPassword(const QString& typed) const;
+    // A change above this asks the cashier to confirm the tendered amount.
+    static constexpr double LargeChange = 10000;
 
     // Points the card holds now (0 when there is no such card).
     double cardPoints(const QString& cardNo) const;
@@ -143,21 +160,26 @@ Q_SIGNALS:
 private:
     void recompute();
     int currentBranch() const;
-    void insertLine(BasketLine& line, int branch);
-    BasketLine readLine(const QSqlQuery& query) const;
     void ensureEditable() const;
-    void loadLines(const QString& receiptNo);
-    QString recoverableReceipt() const;
     std::optional<MemberInfo> readMember(const QString& cardNo) const;
-    // The transaction discount a card brings: its own for "会员折扣", otherwise current.
+    // The transaction discount a card brings: its own for "会员折扣", otherwise 100.
     // Throws TillError when that discount is not a whole number.
-    static int memberPercent(const MemberInfo& member, int current);
-    void rememberCard() const;
-    void restoreCard();
-    bool receiptInUse(const QString& receiptNo) const;
+    static int memberPercent(const MemberInfo& member);
+    // Refuses a card that may not be used today (state, end of its period).
+    void checkCardUsable(const MemberInfo& member) const;
+    bool promotionRunsNow() const;
+    // The lines as the rules price them with this card; throws TillError on goods whose
+    // stored percentages are not usable.
+    QVector<BasketLine> repricedLines(const std::optional<MemberInfo>& member, int percent) const;
+    // Writes the lines' discounts and the basket's state together, then takes them over.
+    void storeRepricing(const QVector<BasketLine>& lines, const std::optional<MemberInfo>& member, int percent);
+    void saveState();
+    void readCardExtras(const QString& cardNo);
 
     QString m_connection;
     StatementCache* m_sql; // the connection's own
+    std::unique_ptr<StoredBasket> m_basket;
+    QVariant m_cardPassword; // PW of the attached card, as stored
     BasketModel* m_model = nullptr;
     QString m_receiptNo;
     bool m_recovered = false;

@@ -88,6 +88,7 @@ struct SavedSale
     int percent = 100;
     QString cardNo;
     double pointsAdded = 0;
+    double balanceAfter = 0; // the card's balance after the sale (0 without card)
     QString cashier;
     QString assistant;
     bool rounding = true;

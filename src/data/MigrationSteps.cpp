@@ -1,4 +1,6 @@
 #include "data/Migrations.h"
+#include "data/Sql.h"
+#include "data/SchemaChange.h"
 
 // The schema changes after the first version, oldest first. Append new steps at the end;
 // never edit a step that has shipped.
@@ -7,6 +9,57 @@ namespace Migrations {
 const QList<MigrationStep>& laterSteps()
 {
     static const QList<MigrationStep> steps = {
+        // Slip lines and count rows get a line number (HH) shared with their model rows, so
+        // the same goods twice on one slip or in one count batch keeps two separate sets.
+        MigrationStep{
+            {SchemaChange::addColumn(QStringLiteral("JTHMX_TAB"),
+                                     ColumnDef{QStringLiteral("HH"), ColumnType::Integer, QStringLiteral("0")}),
+             SchemaChange::addColumn(QStringLiteral("JTHXHMX_TAB"),
+                                     ColumnDef{QStringLiteral("HH"), ColumnType::Integer, QStringLiteral("0")}),
+             SchemaChange::addColumn(QStringLiteral("PDJL_TAB"),
+                                     ColumnDef{QStringLiteral("HH"), ColumnType::Integer, QStringLiteral("0")}),
+             SchemaChange::addColumn(QStringLiteral("PDMX_TAB"),
+                                     ColumnDef{QStringLiteral("HH"), ColumnType::Integer, QStringLiteral("0")})},
+            {},
+            {}},
+        // Statistics: a range of receipts, their lines and the goods they sold, each read
+        // from an index alone (kind, numbers, amounts, category, prices, stock); goods by
+        // stock figure; and the goods below their alarm quantity (the check after every
+        // login) kept in an index of their own.
+        MigrationStep{
+            {SchemaChange::addIndex(QStringLiteral("SYJL_TAB"),
+                                    IndexDef{QStringList{QStringLiteral("SYSJ"), QStringLiteral("LB"),
+                                                         QStringLiteral("DJH"), QStringLiteral("QYBH")},
+                                             false}),
+             SchemaChange::addIndex(
+                 QStringLiteral("SYSPMX_TAB"),
+                 IndexDef{QStringList{QStringLiteral("DJH"), QStringLiteral("QYBH"), QStringLiteral("BH"),
+                                      QStringLiteral("SL"), QStringLiteral("JE"), QStringLiteral("MC"),
+                                      QStringLiteral("TXM")},
+                          false}),
+             SchemaChange::addIndex(
+                 QStringLiteral("SP_INFO"),
+                 IndexDef{QStringList{QStringLiteral("BH"), QStringLiteral("QYBH"), QStringLiteral("LBMC"),
+                                      QStringLiteral("LSJ"), QStringLiteral("JHJ"), QStringLiteral("KC"),
+                                      QStringLiteral("YSC")},
+                          false}),
+             SchemaChange::addIndex(QStringLiteral("SP_INFO"), IndexDef{QStringList{QStringLiteral("KC")}, false})},
+            {},
+            [](const QSqlDatabase& db) {
+                Sql::execRaw(db, QStringLiteral("CREATE INDEX IF NOT EXISTS IX_SP_INFO_ALARM ON SP_INFO (BH, QYBH) "
+                                                "WHERE KC < BJSL"));
+            }},
+        // The till's open basket: its card, sale or return mode and transaction discount,
+        // kept beside its lines so that a restart brings them back together. Local only.
+        {{SchemaChange::addTable(
+             TableDef{QStringLiteral("SYZT_TAB"),
+                      {ColumnDef{QStringLiteral("DJH"), ColumnType::Text, QString(), true},
+                       ColumnDef{QStringLiteral("HYKH"), ColumnType::Text, QStringLiteral("''"), false},
+                       ColumnDef{QStringLiteral("LB"), ColumnType::Text, QStringLiteral("'销售'"), false},
+                       ColumnDef{QStringLiteral("ZK"), ColumnType::Integer, QStringLiteral("100"), false}},
+                      {IndexDef{{QStringLiteral("DJH")}, true}}})},
+         {},
+         {}},
     };
     return steps;
 }

@@ -71,6 +71,17 @@ QString databasePath(const QString& home)
 
 namespace {
 
+// The engine's failure to open or read the file, said with the path; a damaged file comes
+// with the advice to restore it.
+DbError openFailure(const QString& path, const DbError& e)
+{
+    const QString reason = reasonText(e.code(), e.text());
+    const int primary = e.code() & 0xff;
+    if (primary == 11 || primary == 26) // SQLITE_CORRUPT, SQLITE_NOTADB
+        return userError(damagedText(path, reason));
+    return userError(QStringLiteral("无法打开数据库：%1\n原因：%2").arg(path, reason));
+}
+
 void openConnection(const QString& path, const QString& connection)
 {
     if (QSqlDatabase::contains(connection))
@@ -82,8 +93,7 @@ void openConnection(const QString& path, const QString& connection)
         const DbError error = DbError::fromSql(db.lastError());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connection);
-        throw userError(
-            QStringLiteral("无法打开数据库：%1\n原因：%2").arg(path, reasonText(error.code(), error.text())));
+        throw openFailure(path, error);
     }
 }
 
@@ -233,7 +243,7 @@ void open(const QString& path, OpenMode mode, const QString& connection, const F
         close(connection);
         if (e.code() == -1)
             throw;
-        throw userError(QStringLiteral("无法打开数据库：%1\n原因：%2").arg(path, reasonText(e.code(), e.text())));
+        throw openFailure(path, e);
     } catch (...) {
         db = QSqlDatabase();
         close(connection);

@@ -1,7 +1,33 @@
 #include "data/WalCheckpointer.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+
+namespace {
+QHash<QString, WalCheckpointer*>& registry()
+{
+    static QHash<QString, WalCheckpointer*> checkpointers;
+    return checkpointers;
+}
+} // namespace
+
+WalCheckpointer* WalCheckpointer::of(const QString& connection)
+{
+    return registry().value(connection, nullptr);
+}
+
+void WalCheckpointer::noteActivityOn(const QString& connection)
+{
+    if (WalCheckpointer* checkpointer = of(connection))
+        checkpointer->noteActivity();
+}
+
+WalCheckpointer::~WalCheckpointer()
+{
+    if (registry().value(m_connection) == this)
+        registry().remove(m_connection);
+}
 
 WalCheckpointer::WalCheckpointer(QObject* parent, const QString& connection, int quietMs, int periodMs)
     : QObject(parent), m_connection(connection), m_quietMs(quietMs)
@@ -13,6 +39,7 @@ WalCheckpointer::WalCheckpointer(QObject* parent, const QString& connection, int
     connect(&m_period, &QTimer::timeout, this, &WalCheckpointer::periodic);
     m_period.start();
     m_sinceActivity.start();
+    registry().insert(m_connection, this);
     takeOver();
 }
 

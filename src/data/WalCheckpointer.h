@@ -5,7 +5,9 @@
 #include <QString>
 #include <QTimer>
 
-// Moves SQLite's write-ahead log back into the database file while the till is idle.
+// Moves SQLite's write-ahead log back into the database file while the till is idle. One
+// belongs to the shop connection, made where the connection is opened at start-up; code
+// that writes (the till) only notes its activity by the connection's name.
 //
 // SQLite checkpoints automatically on the commit that crosses 1000 log pages, and that
 // commit then pays a few milliseconds: a scan at the till must never be that commit. So the
@@ -20,6 +22,11 @@ class WalCheckpointer : public QObject
 public:
     explicit WalCheckpointer(QObject* parent = nullptr, const QString& connection = QStringLiteral("myodbc"),
                              int quietMs = 2000, int periodMs = 60000);
+    ~WalCheckpointer() override;
+
+    // The checkpointer of a connection, if one was made; a note without one does nothing.
+    static WalCheckpointer* of(const QString& connection);
+    static void noteActivityOn(const QString& connection);
 
     // Switches the connection's automatic checkpoint off (safe to call again after the
     // connection was reopened).

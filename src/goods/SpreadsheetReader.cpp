@@ -61,7 +61,8 @@ class CellSource
 {
 public:
     virtual ~CellSource() = default;
-    virtual bool open(Failure* failure) = 0;
+    // False with failure->kind None when progress asked to stop.
+    virtual bool open(Failure* failure, const Progress& progress) = 0;
     virtual Outcome scan(const CellVisitor& visit, Failure* failure) = 0;
 };
 
@@ -217,7 +218,7 @@ class XlsxSource : public CellSource
 public:
     explicit XlsxSource(const QString& path) : m_zip(path) {}
 
-    bool open(Failure* failure) override
+    bool open(Failure* failure, const Progress& progress) override
     {
         if (!m_zip.open(QuaZip::mdUnzip)) {
             fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是有效的Excel工作簿"));
@@ -227,7 +228,7 @@ public:
         if (failure && failure->kind != Failure::Kind::None)
             return false;
         if (m_zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"), QuaZip::csInsensitive)) {
-            if (!readSharedStrings(failure))
+            if (!readSharedStrings(failure, progress))
                 return false;
         }
         if (!m_zip.setCurrentFile(m_sheetPath, QuaZip::csInsensitive)) {
@@ -287,7 +288,7 @@ private:
         return true;
     }
 
-    bool readSharedStrings(Failure* failure)
+    bool readSharedStrings(Failure* failure, const Progress& progress)
     {
         m_shared.clear();
         return readEntry(
@@ -302,6 +303,9 @@ private:
                             return false;
                         }
                         m_shared.append(readStringItem(xml));
+                        // A large part takes a while: the caller's window keeps painting.
+                        if (progress && m_shared.size() % 20000 == 0 && !progress(0))
+                            return false;
                     }
                 }
                 return true;
@@ -461,35 +465,14 @@ public:
             freexl_close(m_handle);
     }
 
-    bool open(Failure* failure) override
+    bool open(Failure* failure, const Progress&) override
     {
-        if (QFile(QString::fromLocal8Bit(m_path)).size() > Limits::MaxPartBytes) {
+        if (QFile(QFile::decodeName(m_path)).size() > Limits::MaxPartBytes) {
             fail(failure, Failure::Kind::OverLimit, overSizeText());
             return false;
         }
-        // The library allocates every sheet's cells at opening: look at the dimensions
-        // first, with the cheap opening that reads no cells.
-        {
-            const void* info = nullptr;
-            const int rc = freexl_open_info(m_path.constData(), &info);
-            bool tooBig = false;
-            unsigned int sheets = 0;
-            if (rc == FREEXL_OK && freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK) {
-                for (unsigned short s = 0; s < sheets && !tooBig; ++s) {
-                    unsigned int rows = 0;
-                    unsigned short columns = 0;
-                    if (freexl_select_active_worksheet(info, s) == FREEXL_OK &&
-                        freexl_worksheet_dimensions(info, &rows, &columns) == FREEXL_OK)
-                        tooBig = rows > static_cast<unsigned int>(Limits::MaxRows) || columns > Limits::MaxColumns;
-                }
-            }
-            if (info)
-                freexl_close(info);
-            if (tooBig) {
-                fail(failure, Failure::Kind::OverLimit, overRangeText());
-                return false;
-            }
-        }
+        // The format itself stops at 65,536 rows and 256 columns, and the library refuses a
+        // sheet that claims more, so only the file size needs a cap here.
         if (freexl_open(m_path.constData(), &m_handle) != FREEXL_OK) {
             fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是可读取的Excel工作簿"));
             return false;
@@ -586,12 +569,13 @@ class CsvSource : public CellSource
 public:
     explicit CsvSource(const QString& path) : m_file(path) {}
 
-    bool open(Failure* failure) override
+    bool open(Failure* failure, const Progress&) override
     {
         if (!m_file.open(QIODevice::ReadOnly)) {
             fail(failure, Failure::Kind::CannotOpen, m_file.errorString());
             return false;
         }
+        m_buffer.resize(Limits::MaxLineBytes + 1);
         return true;
     }
 
@@ -616,9 +600,13 @@ public:
             ++column;
         };
         while (!m_file.atEnd() && !stopped) {
-            QByteArray line = m_file.readLine(Limits::MaxLineBytes + 1);
+            // One buffer for every line: readLine(maxSize) would allocate the whole cap each time.
+            const qint64 got = m_file.readLine(m_buffer.data(), m_buffer.size());
+            if (got < 0)
+                break;
+            QByteArray line = QByteArray::fromRawData(m_buffer.constData(), static_cast<int>(got));
             ++lineNo;
-            if (line.size() > Limits::MaxLineBytes) {
+            if (got >= Limits::MaxLineBytes && !line.endsWith('\n') && !m_file.atEnd()) {
                 fail(failure, Failure::Kind::OverLimit,
                      QStringLiteral("文件第%1行超过%2KB，不能导入").arg(lineNo).arg(Limits::MaxLineBytes / 1024));
                 return Outcome::Failed;
@@ -687,6 +675,7 @@ public:
 
 private:
     QFile m_file;
+    QByteArray m_buffer;
 };
 
 std::unique_ptr<CellSource> sourceFor(const QString& path, Failure* failure)
@@ -714,9 +703,11 @@ Outcome stream(const QString& path, const ShapeHandler& onShape, const RowHandle
     Failure* f = failure ? failure : &local;
     *f = Failure();
     std::unique_ptr<CellSource> source = sourceFor(path, f);
-    if (!source || !source->open(f)) {
+    if (!source)
+        return Outcome::Failed;
+    if (!source->open(f, measuring)) {
         if (f->kind == Failure::Kind::None)
-            fail(f, Failure::Kind::CannotOpen, cannotOpenText());
+            return Outcome::Stopped;
         return Outcome::Failed;
     }
 

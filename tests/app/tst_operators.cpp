@@ -77,12 +77,18 @@ private Q_SLOTS:
         QCOMPARE(checkPassword(QStringLiteral("张三"), typed), accepted);
     }
 
-    void unknownNameTakesOnlyAnEmptyPassword()
+    void unknownNameIsRefusedUnlessTheShopHasNoOperator()
     {
         TestShop shop;
-        QVERIFY(checkPassword(QStringLiteral("无此人"), QString()));
+        QVERIFY(!isOperator(QStringLiteral("无此人")));
+        QVERIFY(!checkPassword(QStringLiteral("无此人"), QString()));
         QVERIFY(!checkPassword(QStringLiteral("无此人"), QStringLiteral("x")));
         QVERIFY(rightsOf(QStringLiteral("无此人")).isEmpty());
+        // A shop whose operator table is empty lets the first person in without a password.
+        Sql::exec("DELETE FROM OP_TAB");
+        QVERIFY(isOperator(QStringLiteral("无此人")));
+        QVERIFY(checkPassword(QStringLiteral("无此人"), QString()));
+        QVERIFY(!checkPassword(QStringLiteral("无此人"), QStringLiteral("x")));
     }
 
     void changePassword_data()

@@ -13,6 +13,7 @@
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
 #include "data/PasswordHash.h"
+#include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/forms/XiTongSZUnit.h"
 #include "support/TestShop.h"
@@ -37,7 +38,7 @@ const QStringList untaggedButtons = {"Button3", "Button4", "Button5", "Button8",
 // Entries with a right number, and the entries every operator sees.
 const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N15", "N16", "N22", "N23", "N25",
                                    "N26", "N27", "N57", "N28", "N29", "N30", "N31", "N32", "N33", "N34",
-                                   "N35", "N36", "N37", "N38", "N40", "N41", "N42", "N43", "N56", "N53",
+                                   "N35", "N36", "N37", "N38", "N59", "N40", "N41", "N42", "N43", "N56", "N53",
                                    "N55", "N45", "N46", "N47", "N48", "N49", "N50"};
 const QStringList alwaysVisible = {"N1", "N3",  "N58", "N21", "N4", "N24", "N5", "N44",
                                    "N6", "N51", "N54", "N7",  "N8", "N9",  "N10"};
@@ -95,7 +96,7 @@ private:
         for (const QString& name : alwaysVisible)
             QVERIFY2(child<QAction>(main, name)->isVisible(), qPrintable(name));
         QCOMPARE(hiddenCaptions(main->systemMenu()), (QStringList{"经营业绩分析", "操作员交班记录查询", "操作日志查询",
-                                                                  "当前班次情况", "商品销售经营分析", "会员密码修改"}));
+                                                                  "当前班次情况", "会员密码修改"}));
     }
 
 private Q_SLOTS:
@@ -116,9 +117,9 @@ private Q_SLOTS:
         QCOMPARE(names.first(), QStringLiteral("THuiYuanForm"));
         QCOMPARE(names.indexOf("TJiaoBanForm"), 20);
         QCOMPARE(names.last(), QStringLiteral("TSelReportForm"));
-        for (const char* built : {"TShouYinForm", "TShangPinForm", "TShuaKaForm", "TJYSaveForm", "TJiaoBanForm",
-                                  "TXiTongSZForm", "TModifyPWForm", "TCaoZuoYuanSZForm", "TOPForm", "TAboutForm",
-                                  "TImportSPForm", "TSelReportForm"}) {
+        for (const char* built :
+             {"TShouYinForm", "TShangPinForm", "TShuaKaForm", "TJYSaveForm", "TJiaoBanForm", "TXiTongSZForm",
+              "TModifyPWForm", "TCaoZuoYuanSZForm", "TOPForm", "TAboutForm", "TImportSPForm", "TSelReportForm"}) {
             QVERIFY2(shell.registry().window(built), built);
             QVERIFY(!shell.registry().window(built)->isVisible());
         }
@@ -127,7 +128,7 @@ private Q_SLOTS:
         // An entry not built yet does nothing.
         QVERIFY(shell.registry().contains("THuiYuanForm"));
         QVERIFY(!shell.registry().show("TConnRemoteDM"));
-        QCOMPARE(shell.registry().exec("TShuJuQLForm"), 0);
+        QCOMPARE(shell.registry().exec("TOPLogCXForm"), 0);
         QCOMPARE(shell.mainWindow()->windowTitle(), QStringLiteral("零售管理系统(前台)"));
     }
 
@@ -230,6 +231,15 @@ private Q_SLOTS:
         // Shown again: the list is refilled and the password cleared.
         login.show();
         QCOMPARE(password->text(), QString());
+
+        // An operator removed meanwhile (by another till or the branch network) is no
+        // operator any more: refused, whatever the password.
+        names->setCurrentText(QStringLiteral("收银员"));
+        Sql::exec("DELETE FROM OP_TAB WHERE XM = ?", {QStringLiteral("收银员")});
+        QTest::keyClicks(password, QStringLiteral("123"));
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
+        QVERIFY(login.isVisible());
     }
 
     void cancelledLoginClosesAndLeavesTheCopy()
@@ -243,6 +253,49 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
         QVERIFY(QFileInfo::exists(shop.home() + QStringLiteral("/database/201011.db")));
         QCOMPARE(Session::instance().operatorName(), QString());
+    }
+
+    // Damage found at closing is told to the owner, and the day's copy from before stays.
+    void closingOnADamagedDatabaseSaysSoAndKeepsTheDaysCopy()
+    {
+        TestShop shop;
+        Clock::set(QDateTime(QDate(2010, 1, 1), QTime(18, 0)));
+        Sql::db().transaction();
+        for (int i = 0; i < 4000; ++i)
+            Sql::exec("INSERT INTO HYXFJL_TAB (KH, XFSM, CZY) VALUES (?, ?, ?)",
+                      {QString::number(800000 + i), QString("消费说明%1").arg(i).repeated(4), "收银员"});
+        Sql::db().commit();
+        QVERIFY(ExitCopy::make(Sql::db(), shop.home(), Clock::today()));
+        const QString copy = shop.home() + QStringLiteral("/database/201011.db");
+        QFile copyFile(copy);
+        QVERIFY(copyFile.open(QIODevice::ReadOnly));
+        const QByteArray goodCopy = copyFile.readAll();
+        copyFile.close();
+        Sql::execRaw(Sql::db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        {
+            QFile file(shop.path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            for (qint64 at = file.size() / 3; at < file.size() * 2 / 3; at += 4 * 4096) {
+                file.seek(at);
+                file.write(QByteArray(4096, '\x5A'));
+            }
+        }
+        {
+            // Another connection's write makes this one drop the pages it holds in memory.
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            other.setDatabaseName(shop.path());
+            QVERIFY(other.open());
+            Sql::execRaw(other, "PRAGMA user_version = " + Sql::scalar(other, "PRAGMA user_version").toString());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("other");
+
+        AppShell shell(shop.home());
+        shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(); });
+        shell.mainWindow()->FormShow();
+        QVERIFY2(MessageBox::lastText().contains("请尽快从备份恢复数据库"), qPrintable(MessageBox::lastText()));
+        QVERIFY(copyFile.open(QIODevice::ReadOnly));
+        QCOMPARE(copyFile.readAll(), goodCopy);
     }
 
     void handover()
@@ -276,12 +329,16 @@ private Q_SLOTS:
         QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
         checkRights(main, {22});
 
-        // A typed name that matches no operator, with an empty password: accepted, no rights.
+        // A typed name that matches no operator is refused, even with an empty password.
         form->show();
         names->setEditText(QStringLiteral("路人"));
+        password->clear();
         form->Button2Click();
-        QCOMPARE(label6->text(), QStringLiteral("路人"));
-        checkRights(main, {});
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
+        QVERIFY(form->isVisible());
+        QCOMPARE(label6->text(), QStringLiteral("晚班"));
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
+        form->hide();
 
         // 下班 closes the main window.
         QSignalSpy closed(main, &TMainForm::closed);

@@ -100,6 +100,33 @@ private Q_SLOTS:
         QCOMPARE(shortPrice.mid(14, 9), QByteArray(" 5       "));
     }
 
+    // Names and texts holding printer commands (ESC p opens the drawer, GS V cuts the paper)
+    // or line breaks print without them, on the text receipt and the report receipt.
+    void controlCharactersNeverReachThePrinter()
+    {
+        const QString hostile = QString::fromLatin1("T\x1bp\x00\x3c\xff", 6) + "恤\x1dV\x01\t\n\r\x7f";
+        ReceiptText::Input in;
+        in.shopName = "时尚\x1b@服饰";
+        in.printedAt = QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7));
+        in.lines << line(hostile, 10, 1, 10);
+        in.total = 10;
+        in.quantitySum = 1;
+        in.cardNo = "8000\x1bp01";
+        const QByteArray bytes = ReceiptText::build(in);
+        for (char c : {'\x1b', '\x1d', '\x00', '\t', '\x7f', '\x01'})
+            QVERIFY2(!bytes.contains(c), qPrintable(QString::number(int(c))));
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n')); // only the receipt's own line ends
+        QCOMPARE(bytes.count('\n'), 12);
+        QVERIFY(bytes.contains(ReceiptText::goodsLine(1, line(QString::fromUtf8("Tp<ÿ恤V"), 10, 1, 10))));
+
+        ReceiptTemplate::DataSets sets = ReceiptTemplate::sampleDataSets();
+        sets["商品记录"][0]["MC"] = hostile;
+        const QString html =
+            ReceiptTemplate::render("<li>[商品记录.MC]</li>", sets, QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
+        for (QChar c : html)
+            QVERIFY(c.category() != QChar::Other_Control);
+    }
+
     void printerKinds()
     {
         TestShop shop;

@@ -2,12 +2,13 @@
 #include "cashier/BasketModel.h"
 #include "cashier/Till.h"
 #include "cashier/TillInput.h"
-#include "data/WalCheckpointer.h"
 #include "common/Clock.h"
 #include "common/LocalSettings.h"
 #include "common/Session.h"
 #include "data/DbError.h"
+#include "data/PasswordHash.h"
 #include "data/Sql.h"
+#include "data/WalCheckpointer.h"
 #include "support/TestShop.h"
 
 #include <QTemporaryDir>
@@ -191,9 +192,9 @@ private Q_SLOTS:
                                                           << "2009-07-15" << QDateTime(d, QTime(0, 0)) << true;
         QTest::newRow("start = end, on the day, late") << "2009-07-15"
                                                        << "2009-07-15" << QDateTime(d, QTime(23, 59, 59)) << true;
-        QTest::newRow("start = end, the day before after midnight")
+        QTest::newRow("start = end, the day before, late")
             << "2009-07-15"
-            << "2009-07-15" << QDateTime(d.addDays(-1), QTime(0, 0, 1)) << true;
+            << "2009-07-15" << QDateTime(d.addDays(-1), QTime(23, 59)) << false;
         QTest::newRow("start = end, a whole day before")
             << "2009-07-15"
             << "2009-07-15" << QDateTime(d.addDays(-1), QTime(0, 0)) << false;
@@ -250,9 +251,131 @@ private Q_SLOTS:
         param(16, QStringLiteral("是"), "2009-07-01", "2009-07-31");
         add("1001"); // 70 by promotion
         card("903", "会员折扣", 90);
-        m_till->attachCard("903"); // every line to 90, as the cashier sees it on the lines
-        QCOMPARE(m_till->saleTotal(), 90.0);
+        m_till->attachCard("903"); // the promotion's 70 is lower than the card's 90 and stays
+        QCOMPARE(m_till->saleTotal(), 70.0);
         QCOMPARE(m_till->saleTotal(), m_till->lines().at(0).amount);
+    }
+
+    // A line takes the lowest price among the rules that apply to it, whether it was rung up
+    // before or after the card, and dropping the card never leaves a line dearer than it
+    // would be without one. Goods 1001: retail 100, member price 80 %, promotion 70 %.
+    void lowestPriceAmongTheRules_data()
+    {
+        QTest::addColumn<QString>("promotion");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("cardPercent");
+        QTest::addColumn<int>("withCard");
+        QTest::addColumn<int>("withoutCard");
+        const QString running = "running", off = "off", early = "before start", late = "after end";
+        const QString none = "", memberPrice = "使用会员价", memberDiscount = "会员折扣", plain = "不优惠";
+        for (const QString& p : {off, early, late}) {
+            QTest::addRow("%s, no card", qPrintable(p)) << p << none << 100 << 100 << 100;
+            QTest::addRow("%s, member price", qPrintable(p)) << p << memberPrice << 100 << 80 << 100;
+            QTest::addRow("%s, member discount 85", qPrintable(p)) << p << memberDiscount << 85 << 85 << 100;
+            QTest::addRow("%s, member discount 60", qPrintable(p)) << p << memberDiscount << 60 << 60 << 100;
+        }
+        QTest::newRow("running, no card") << running << none << 100 << 70 << 70;
+        QTest::newRow("running, card without discount") << running << plain << 50 << 70 << 70;
+        QTest::newRow("running, member price") << running << memberPrice << 100 << 70 << 70;
+        QTest::newRow("running, member discount 85") << running << memberDiscount << 85 << 70 << 70;
+        QTest::newRow("running, member discount 60") << running << memberDiscount << 60 << 60 << 70;
+    }
+    void lowestPriceAmongTheRules()
+    {
+        QFETCH(QString, promotion);
+        QFETCH(QString, mode);
+        QFETCH(int, cardPercent);
+        QFETCH(int, withCard);
+        QFETCH(int, withoutCard);
+        if (promotion == "running")
+            param(16, QStringLiteral("是"), "2009-07-15", "2009-07-20"); // today is its first day
+        else if (promotion == "before start")
+            param(16, QStringLiteral("是"), "2009-07-16", "2009-07-20");
+        else if (promotion == "after end")
+            param(16, QStringLiteral("是"), "2009-07-01", "2009-07-14");
+        else
+            param(16, QStringLiteral("否"), "2009-07-01", "2009-07-31");
+
+        add("1001"); // rung up before the card
+        QCOMPARE(m_till->lines().at(0).percent, withoutCard);
+        if (!mode.isEmpty()) {
+            card("990", mode, cardPercent);
+            m_till->attachCard("990");
+        }
+        add("1001"); // rung up with the card
+        for (const BasketLine& line : m_till->lines())
+            QCOMPARE(line.percent, withCard);
+        QCOMPARE(m_till->saleTotal(), 2.0 * withCard);
+        QCOMPARE(value("SELECT SUM(JE) FROM SYSPMX_TAB").toDouble(), 2.0 * withCard);
+
+        m_till->detachCard();
+        for (const BasketLine& line : m_till->lines())
+            QCOMPARE(line.percent, withoutCard);
+        QCOMPARE(value("SELECT SUM(JE) FROM SYSPMX_TAB").toDouble(), 2.0 * withoutCard);
+    }
+
+    // Rows that arrived by replication or another tool with text in a number column are
+    // refused by name, and nothing is written.
+    void untrustedNumbersAreRefused_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("card discount empty") << "HY_INFO"
+                                             << "ZK"
+                                             << ""
+                                             << "991";
+        QTest::newRow("card discount text") << "HY_INFO"
+                                            << "ZK"
+                                            << "abc"
+                                            << "abc";
+        QTest::newRow("card discount negative") << "HY_INFO"
+                                                << "ZK"
+                                                << "-10"
+                                                << "-10";
+        QTest::newRow("goods price text") << "SP_INFO"
+                                          << "LSJ"
+                                          << "abc"
+                                          << "LSJ";
+        QTest::newRow("goods price empty") << "SP_INFO"
+                                           << "LSJ"
+                                           << ""
+                                           << "LSJ";
+        QTest::newRow("goods member percent text") << "SP_INFO"
+                                                   << "HYZK"
+                                                   << "x"
+                                                   << "HYZK";
+        QTest::newRow("goods promotion percent empty") << "SP_INFO"
+                                                       << "CXZK"
+                                                       << ""
+                                                       << "CXZK";
+    }
+    void untrustedNumbersAreRefused()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        card("991", "会员折扣", 90);
+        goods("8001", "", "羊毛大衣", 300);
+        add("1001");
+        const QString where = table == "HY_INFO" ? "KH = '991'" : "BH = '8001'";
+        Sql::exec("UPDATE " + table + " SET " + column + " = ? WHERE " + where, {stored});
+        try {
+            if (table == "HY_INFO")
+                m_till->attachCard("991");
+            else
+                add("8001");
+            QFAIL("an unusable number was accepted");
+        } catch (const TillError& e) {
+            QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(table == "HY_INFO" ? "991" : "8001"), qPrintable(e.text()));
+        }
+        QCOMPARE(m_shop->count("SYSPMX_TAB"), 1);
+        QCOMPARE(value("SELECT JE FROM SYSPMX_TAB").toDouble(), 100.0);
+        QCOMPARE(m_till->saleTotal(), 100.0);
+        QVERIFY(m_till->cardNo().isEmpty());
     }
 
     void aCardWithAnUnusableDiscountIsRefused()
@@ -268,6 +391,101 @@ private Q_SLOTS:
         QCOMPARE(m_till->cardNo(), QString());
         QCOMPARE(m_till->saleTotal(), 100.0);
         QVERIFY_THROWS_EXCEPTION(TillError, m_till->attachCard("nope"));
+    }
+
+    // A card that may not be used today is refused at F4 by its state or end date; the
+    // basket keeps its prices.
+    void cardsThatMayNotBeUsedAreRefused_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QVariant>("limited");
+        QTest::addColumn<QString>("endDate");
+        QTest::addColumn<QString>("named"); // empty: the card is accepted
+        QTest::newRow("normal") << "正常" << QVariant(0) << ""
+                                << "";
+        QTest::newRow("lost") << "挂失" << QVariant(0) << ""
+                              << "挂失";
+        QTest::newRow("void") << "作废" << QVariant(0) << ""
+                              << "作废";
+        QTest::newRow("blocked for now") << "暂时禁用" << QVariant(0) << ""
+                                         << "暂时禁用";
+        QTest::newRow("period ends today") << "正常" << QVariant(1) << "2009-07-15"
+                                           << "";
+        QTest::newRow("period ended yesterday") << "正常" << QVariant(1) << "2009-07-14"
+                                                << "2009-7-14";
+        QTest::newRow("period ended, stored as text") << "正常" << QVariant("True") << "2009-07-01"
+                                                      << "2009-7-1";
+        QTest::newRow("ended date, no period") << "正常" << QVariant(0) << "2009-07-01"
+                                               << "";
+    }
+    void cardsThatMayNotBeUsedAreRefused()
+    {
+        QFETCH(QString, state);
+        QFETCH(QVariant, limited);
+        QFETCH(QString, endDate);
+        QFETCH(QString, named);
+        card("920", "会员折扣", 90);
+        Sql::exec("UPDATE HY_INFO SET ZT = ?, QXXF = ?, DQRQ = ? WHERE KH = '920'",
+                  {state, limited, endDate.isEmpty() ? QVariant() : QVariant(endDate)});
+        add("1001");
+        if (named.isEmpty()) {
+            m_till->attachCard("920");
+            QCOMPARE(m_till->saleTotal(), 90.0);
+            return;
+        }
+        try {
+            m_till->attachCard("920");
+            QFAIL("the card was accepted");
+        } catch (const TillError& e) {
+            QVERIFY2(e.text().contains(named) && e.text().contains("920"), qPrintable(e.text()));
+        }
+        QVERIFY(m_till->cardNo().isEmpty());
+        QCOMPARE(value("SELECT JE FROM SYSPMX_TAB").toDouble(), 100.0);
+    }
+
+    // Stored value is spent at the till: only from a card that holds money, never above its
+    // balance; the balance falls in the settlement and the history row shows what is left.
+    void payingFromTheCardBalance()
+    {
+        goods("6003", "", "皮夹克", 300);
+        card("930", "不优惠", 100);
+        Sql::exec("UPDATE HY_INFO SET GKLX = '储值卡', KNJE = 200, PW = ? WHERE KH = '930'",
+                  {PasswordHash::make("1234")});
+        card("931", "不优惠", 100); // a "折扣卡" holds no money
+        Sql::exec("UPDATE HY_INFO SET KNJE = 500 WHERE KH = '931'");
+
+        m_till->attachCard("931");
+        add("6003");
+        QVERIFY(!m_till->cardCanPay());
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(100, 0, 0, 0, 200));
+
+        m_till->attachCard("930");
+        QVERIFY(m_till->cardCanPay());
+        QCOMPARE(m_till->cardBalance(), std::optional<double>(200));
+        QVERIFY(m_till->cardHasPassword());
+        QVERIFY(m_till->checkCardPassword("1234"));
+        QVERIFY(!m_till->checkCardPassword("12345"));
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(99, 0, 0, 0, 201)); // above the balance
+        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 200.0);
+
+        const SavedSale sale = m_till->settleMethods(100, 0, 0, 0, 200);
+        QCOMPARE(sale.balanceAfter, 0.0);
+        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 0.0);
+        QCOMPARE(value("SELECT HYK FROM SYJL_TAB").toDouble(), 200.0);
+        QCOMPARE(value("SELECT XJ FROM SYJL_TAB").toDouble(), 100.0);
+        QCOMPARE(value("SELECT JCJE FROM HYXFJL_TAB WHERE KH = '930'").toDouble(), 0.0);
+        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '930'").toDouble(), 300.0);
+
+        // A deposit made at the desk while the basket is open counts too: the balance
+        // changes relative to what is stored.
+        m_till->openTransaction();
+        m_till->attachCard("930");
+        add("1002");
+        Sql::exec("UPDATE HY_INFO SET KNJE = KNJE + 80 WHERE KH = '930'");
+        m_till->settleMethods(0, 0, 0, 0, 50);
+        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 30.0);
+        QCOMPARE(value("SELECT JCJE FROM HYXFJL_TAB WHERE KH = '930' ORDER BY rowid DESC LIMIT 1").toDouble(), 30.0);
     }
 
     void deleteAndCancel()
@@ -310,6 +528,10 @@ private Q_SLOTS:
                                     << "10" << 250 << 0.0;
         QTest::newRow("step not a number") << "abc"
                                            << "10" << 250 << 0.0;
+        QTest::newRow("tiny step would give infinite points") << "1e-320"
+                                                              << "10" << 250 << 0.0;
+        QTest::newRow("switched off") << "100"
+                                      << "10" << 250 << 0.0;
     }
     void pointsFollowParameter13()
     {
@@ -317,7 +539,8 @@ private Q_SLOTS:
         QFETCH(QString, points);
         QFETCH(int, price);
         QFETCH(double, earned);
-        param(13, QStringLiteral("是"), step, points);
+        const bool off = QString(QTest::currentDataTag()) == "switched off";
+        param(13, off ? QStringLiteral("否") : QStringLiteral("是"), step, points);
         goods("6001", "", "风衣", price);
         card("905", "不优惠", 100, 1000, 100);
         m_till->attachCard("905");
@@ -395,7 +618,9 @@ private Q_SLOTS:
         QCOMPARE(m_shop->count("SYJL_TAB"), 0);
         SavedSale sale = m_till->settleSingle(100);
         QCOMPARE(sale.payment.cash, 80.0);
-        QCOMPARE(value("SELECT KH FROM HYXFJL_TAB").toString(), QString());
+        // A walk-in's sale carries empty text as its card number, not null.
+        QCOMPARE(value("SELECT COUNT(*) FROM HYXFJL_TAB WHERE KH = ''").toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM SYJL_TAB WHERE HYKH = ''").toInt(), 1);
         QCOMPARE(value("SELECT XJ FROM SYJL_TAB").toDouble(), 80.0);
 
         m_till->openTransaction();
@@ -464,6 +689,66 @@ private Q_SLOTS:
         // The mode stays for the next transaction.
         m_till->openTransaction();
         QCOMPARE(m_till->mode(), SaleMode::Return);
+    }
+
+    void aReturnResumedAfterARestartStaysAReturn()
+    {
+        card("912", "会员折扣", 90, 1000, 100);
+        m_till->setMode(SaleMode::Return);
+        add("1002");
+        m_till->attachCard("912");
+
+        m_till = std::make_unique<Till>(); // the program ended; a new one starts in sale mode
+        QCOMPARE(m_till->mode(), SaleMode::Sale);
+        m_till->openTransaction();
+        QVERIFY(m_till->wasRecovered());
+        QCOMPARE(m_till->mode(), SaleMode::Return);
+        QCOMPARE(m_till->cardNo(), QString("912"));
+        QCOMPARE(m_till->discountPercent(), 90);
+        m_till->settleSingle(45);
+        QCOMPARE(value("SELECT LB FROM SYJL_TAB").toString(), QString("退货"));
+        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '1002'").toDouble(), 11.0);
+        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '912'").toDouble(), 955.0);
+
+        // A basket brought back after the card was cancelled comes back without it.
+        m_till->openTransaction();
+        m_till->setMode(SaleMode::Sale);
+        add("1001");
+        m_till->attachCard("912");
+        m_till->detachCard();
+        reopenTill();
+        QVERIFY(m_till->wasRecovered());
+        QVERIFY(m_till->cardNo().isEmpty());
+        QCOMPARE(m_till->saleTotal(), 100.0);
+        QCOMPARE(m_shop->count("SYZT_TAB"), 1); // the state of one basket only
+    }
+
+    void paymentAmounts()
+    {
+        param(13, QStringLiteral("是"), "100", "10");
+        card("913", "不优惠", 100, 0, 0);
+        goods("6002", "", "羽绒服", 250);
+        m_till->attachCard("913");
+        add("6002");
+        // No method takes a negative amount; nothing is written.
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(350, 0, 0, -100));
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->SaveTransaction(Payment{-1, 0, 0, 0, 0, 251}));
+        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+        QCOMPARE(m_shop->count("HYXFJL_TAB"), 0);
+        // A waived part earns neither spending nor points.
+        const SavedSale sale = m_till->settleMethods(200, 0, 50, 0);
+        QCOMPARE(sale.pointsAdded, 20.0);
+        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '913'").toDouble(), 200.0);
+        QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '913'").toDouble(), 20.0);
+        QCOMPARE(value("SELECT MD FROM SYJL_TAB").toDouble(), 50.0);
+
+        // Wholly waived: nothing at all.
+        m_till->openTransaction();
+        m_till->attachCard("913");
+        add("6002");
+        m_till->settleMethods(0, 0, 250, 0);
+        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '913'").toDouble(), 200.0);
+        QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '913'").toDouble(), 20.0);
     }
 
     void anOpenBasketComesBackAndASettledOneNever()

@@ -12,10 +12,13 @@
 #include "common/Session.h"
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
+#include "data/PasswordHash.h"
 #include "support/TestShop.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,7 +51,9 @@ private:
         timer->setInterval(10);
         QObject::connect(timer, &QTimer::timeout, timer, [timer, action, name] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (modal && (name.isEmpty() || modal->objectName() == name)) {
+            // Keys go to the dialog only once it is the active window; a loaded machine may
+            // show it a moment before.
+            if (modal && (name.isEmpty() || modal->objectName() == name) && QApplication::activeWindow() == modal) {
                 timer->stop();
                 timer->deleteLater();
                 action(modal);
@@ -129,6 +134,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         whenModal([](QWidget* chooser) {
             QCOMPARE(chooser->objectName(), QString("TXuanXHForm"));
+            QTRY_VERIFY(chooser->isAncestorOf(QApplication::focusWidget())); // keys go to the dialog
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
@@ -140,6 +146,7 @@ private Q_SLOTS:
         // F4 attaches the card: the basket goes to 90 percent.
         whenModal([](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QString("TShuaKaForm"));
+            QTRY_VERIFY(dialog->isAncestorOf(QApplication::focusWidget()));
             QTest::keyClicks(QApplication::focusWidget(), "800001");
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
@@ -306,6 +313,160 @@ private Q_SLOTS:
         for (const MessageBox::Shown& box : MessageBox::takeShown())
             QVERIFY(box.text != "打印收银票据吗");
         QVERIFY(form.till()->receiptNo() != receipt);
+    }
+
+    // Paying part of a sale from a stored-value card: its password first, at most its balance.
+    void theCardPaysFromItsBalanceInTheMethodsWindow()
+    {
+        Sql::exec("UPDATE HY_INFO SET GKLX = '储值卡', KNJE = 50, PW = ? WHERE KH = '800001'",
+                  {PasswordHash::make("8888")});
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.till()->AddGoodsLine("1001", 1, {});
+        form.ShowMemberCard("800001"); // 69 at 90 % = 62.1
+        const QString receipt = form.till()->receiptNo();
+        whenModal(
+            [](QWidget* methods) {
+                QVERIFY(methods->findChild<QWidget*>("CheckBox5")->isEnabled());
+                whenModal(
+                    [](QWidget* password) {
+                        QLineEdit* pw = password->findChild<QLineEdit*>("Edit1");
+                        QCOMPARE(pw->echoMode(), QLineEdit::Password);
+                        QTest::keyClicks(pw, "8888");
+                        whenModal(
+                            [](QWidget* amount) {
+                                QLineEdit* input = amount->findChild<QLineEdit*>("Edit3");
+                                QCOMPARE(input->text(), QString("50")); // no more than the balance
+                                input->setText("51");
+                                QTest::keyClick(input, Qt::Key_Return);
+                            },
+                            "TSYZFForm");
+                        QTest::keyClick(pw, Qt::Key_Return);
+                    },
+                    "CardPasswordDialog");
+                QTest::mouseClick(methods->findChild<QWidget*>("CheckBox5"), Qt::LeftButton);
+                QVERIFY(MessageBox::lastText().contains("余额"));
+                QCOMPARE(methods->findChild<QLineEdit*>("Edit6")->text(), QString("0.00"));
+
+                // Ticked again with a wrong password: refused, the box unticked.
+                QTest::mouseClick(methods->findChild<QWidget*>("CheckBox5"), Qt::LeftButton);
+                whenModal(
+                    [](QWidget* password) {
+                        QLineEdit* pw = password->findChild<QLineEdit*>("Edit1");
+                        QTest::keyClicks(pw, "1111");
+                        QTest::keyClick(pw, Qt::Key_Return);
+                    },
+                    "CardPasswordDialog");
+                QTest::mouseClick(methods->findChild<QWidget*>("CheckBox5"), Qt::LeftButton);
+                QCOMPARE(MessageBox::lastText(), QString("会员卡密码错误"));
+                QVERIFY(!methods->findChild<QCheckBox*>("CheckBox5")->isChecked());
+
+                whenModal(
+                    [](QWidget* password) {
+                        QLineEdit* pw = password->findChild<QLineEdit*>("Edit1");
+                        QTest::keyClicks(pw, "8888");
+                        whenModal(
+                            [](QWidget* amount) {
+                                QTest::keyClick(amount->findChild<QLineEdit*>("Edit3"), Qt::Key_Return);
+                            },
+                            "TSYZFForm");
+                        QTest::keyClick(pw, Qt::Key_Return);
+                    },
+                    "CardPasswordDialog");
+                QTest::mouseClick(methods->findChild<QWidget*>("CheckBox5"), Qt::LeftButton);
+                QCOMPARE(methods->findChild<QLineEdit*>("Edit6")->text(), QString("50"));
+                whenModal(
+                    [](QWidget* amount) {
+                        QLineEdit* input = amount->findChild<QLineEdit*>("Edit3");
+                        QCOMPARE(input->text(), QString("12.1"));
+                        input->setText("-5"); // no method takes a negative amount
+                        QTest::keyClick(input, Qt::Key_Return);
+                        QVERIFY(amount->isVisible());
+                        QVERIFY(MessageBox::lastText().contains("负数"));
+                        input->setText("12.1");
+                        QTest::keyClick(input, Qt::Key_Return);
+                    },
+                    "TSYZFForm");
+                QTest::mouseClick(methods->findChild<QWidget*>("CheckBox1"), Qt::LeftButton);
+                whenModal([](QWidget* saved) { QTest::keyClick(saved, Qt::Key_Return); }, "TJYSaveForm");
+                QTest::mouseClick(methods->findChild<QWidget*>("Button1"), Qt::LeftButton);
+            },
+            "TFuKuanFSForm");
+        form.Button16Click();
+        QSqlQuery h = Sql::exec("SELECT XJ, HYK FROM SYJL_TAB WHERE DJH = ?", {receipt});
+        QVERIFY(h.next());
+        QCOMPARE(h.value(0).toDouble(), 12.1);
+        QCOMPARE(h.value(1).toDouble(), 50.0);
+        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '800001'").toDouble(), 0.0);
+        QCOMPARE(value("SELECT JCJE FROM HYXFJL_TAB WHERE DJH = ?", {receipt}).toDouble(), 0.0);
+    }
+
+    // A tendered amount whose change would pass 10,000 (a barcode scanned into the field)
+    // is confirmed before anything is saved.
+    void aLargeChangeIsConfirmedFirst()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.till()->AddGoodsLine("1001", 1, {});
+        QLineEdit* tendered = child<QLineEdit>(&form, "Edit4");
+        tendered->setFocus();
+        tendered->setText("6901001000123");
+        MessageBox::queueAnswer(false);
+        QTest::keyClick(tendered, Qt::Key_Return);
+        QVERIFY(MessageBox::lastText().contains("10000"));
+        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+        QVERIFY(form.till()->isOpen());
+
+        tendered->setText("10069");     // change of exactly 10,000: no question
+        MessageBox::queueAnswer(false); // the print question
+        whenModal([](QWidget* saved) { QTest::keyClick(saved, Qt::Key_Return); }, "TJYSaveForm");
+        QTest::keyClick(tendered, Qt::Key_Return);
+        QCOMPARE(m_shop->count("SYJL_TAB"), 1);
+        QCOMPARE(MessageBox::lastText(), QString("打印收银票据吗"));
+    }
+
+    // Every column of the basket in sight, without a scroll bar, on the till's screens.
+    void basketColumnsFitTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("1024 x 768") << QSize(1024, 768);
+        QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    }
+    void basketColumnsFitTheScreen()
+    {
+        QFETCH(QSize, screen);
+        goods("9001", "6909001000017", "加厚羊毛混纺长款双排扣呢子大衣", 1299.5);
+        TShouYinForm form;
+        form.resize(screen);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.till()->AddGoodsLine("9001", 12, {});
+        form.till()->AddGoodsLine("6904001", 1, [](const QString&, const QVector<ModelRow>&) { return 1; });
+        QVERIFY(form.width() <= screen.width());
+        auto* grid = child<QTableView>(&form, "DBGrid1");
+        QHeaderView* header = grid->horizontalHeader();
+        const int columns = grid->model()->columnCount();
+        QCOMPARE(columns, 9);
+        QCOMPARE(header->sectionViewportPosition(columns - 1) + header->sectionSize(columns - 1), header->length());
+        QVERIFY2(header->length() <= grid->viewport()->width(),
+                 qPrintable(QString("%1 > %2").arg(header->length()).arg(grid->viewport()->width())));
+        // Figures are shown whole (the amount 15594, the percent); the name takes what is left.
+        const auto fits = [grid, header](int c, int r) {
+            const QString text = grid->model()->index(r, c).data().toString();
+            return header->sectionSize(c) > grid->fontMetrics().horizontalAdvance(text);
+        };
+        QTRY_VERIFY(fits(4, 0)); // the columns follow their contents once laid out
+        for (int c : {0, 4, 5, 6, 7, 8}) {
+            for (int r = 0; r < grid->model()->rowCount(); ++r) {
+                const QString text = grid->model()->index(r, c).data().toString();
+                const int needed = grid->fontMetrics().horizontalAdvance(text);
+                QVERIFY2(header->sectionSize(c) > needed,
+                         qPrintable(QString("column %1: %2 <= %3").arg(c).arg(header->sectionSize(c)).arg(needed)));
+            }
+        }
+        QVERIFY(header->sectionSize(1) >= 80);
     }
 
     void aQuantityThatIsNotANumberWritesNothing()

@@ -69,7 +69,7 @@ private Q_SLOTS:
             if (!filled.contains(name))
                 QVERIFY2(shop.count(name) == 0, qPrintable(name));
         }
-        QCOMPARE(tableCount, 44);
+        QCOMPARE(tableCount, 45);
         QCOMPARE(Sql::scalar("PRAGMA journal_mode").toString(), QString("wal"));
         QCOMPARE(Sql::scalar("PRAGMA synchronous").toInt(), 2); // FULL
     }
@@ -98,6 +98,7 @@ private Q_SLOTS:
         // Only a missing file makes a new shop: an empty one is what is left of a shop.
         QTest::newRow("empty file") << QByteArray("empty");
         QTest::newRow("SQLite file with no tables and no mark") << QByteArray("unmarked");
+        QTest::newRow("SQLite header over garbage") << QByteArray("garbage");
     }
 
     void refusesWhatIsNotOurDatabase()
@@ -106,11 +107,13 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = ShopDatabase::databasePath(dir.path());
         QDir().mkpath(ShopDatabase::databaseFolder(dir.path()));
-        if (kind == "text" || kind == "empty") {
+        if (kind == "text" || kind == "empty" || kind == "garbage") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
             if (kind == "text")
                 f.write("not a database at all\n");
+            if (kind == "garbage")
+                f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(8192, '\x7F'));
         } else {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
@@ -140,6 +143,8 @@ private Q_SLOTS:
             QFAIL("opened a file that is not ours");
         } catch (const DbError& e) {
             QVERIFY2(e.text().contains(path), qPrintable(e.text())); // the path, and why, in Chinese
+            if (kind == "garbage")                                   // a damaged file: the owner is told to restore it
+                QVERIFY2(e.text().contains("从备份恢复"), qPrintable(e.text()));
         }
         QCOMPARE(fileBytes(path), before);
         QVERIFY(!QFile::exists(path + "-wal"));

@@ -376,6 +376,29 @@ private Q_SLOTS:
         QCOMPARE(error, QString("文件内容解压后超过256MB，不能导入"));
     }
 
+    // A CSV "line" of megabytes (a binary file without line ends) is refused at the cap.
+    void csvLineOverTheCapIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("long.csv");
+        QVERIFY(SheetFiles::writeBytes(path, "a,b\r\n" + QByteArray(1100 * 1024, 'x') + "\r\n"));
+        Sheet sheet;
+        QString error;
+        QVERIFY(!SpreadsheetReader::read(path, &sheet, &error));
+        QCOMPARE(error, QString("文件第2行超过1024KB，不能导入"));
+    }
+
+    // An .xls whose dimension record claims 200,000,000 rows (the format holds 65,536) is
+    // refused as unreadable at once, without laying its cells out in memory.
+    void xlsClaimingAHugeRangeIsRefused()
+    {
+        TestShop shop;
+        importDictionaries();
+        const ImportResult result = GoodsImporter::importFile(QFINDTESTDATA("fixtures/huge_range.xls"), shop.db());
+        QCOMPARE(result.message, QString("请安装Excel软件,并确认文件正确"));
+        QCOMPARE(shop.count("SP_INFO"), 0);
+    }
+
     // The encoding is decided for the whole file; a line that breaks it is named.
     void csvEncodingIsOneForTheWholeFile_data()
     {

@@ -1,16 +1,22 @@
 // Rings up and settles sales through the till's core in an endless loop, for the crash
-// test to kill at random moments. Usage: crash_till HOME SEED
+// test to kill at random moments. Usage: crash_till HOME SEED [START]
+//
+// With START (an ISO date-time) the till's clock begins there and runs twenty times faster
+// than the real one, so a start just before midnight sells across it.
 //
 // Prints "ready" once the shop is open and the receipt number of every sale right after
 // it is saved, so the test knows which sales must survive the kill.
 #include "cashier/Till.h"
+#include "common/Clock.h"
 #include "common/LocalSettings.h"
 #include "common/Session.h"
 #include "data/DbError.h"
 #include "data/ShopDatabase.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +37,16 @@ double cents(double amount)
     return std::round(amount * 100) / 100;
 }
 
+// The till's clock: START plus the real time since the program began, twenty times faster.
+QDateTime g_start;
+QElapsedTimer g_running;
+
+void tick()
+{
+    if (g_start.isValid())
+        Clock::set(g_start.addMSecs(g_running.elapsed() * 20));
+}
+
 void ringUp(Till& till, std::mt19937& rng)
 {
     if (!till.wasRecovered())
@@ -44,6 +60,7 @@ void ringUp(Till& till, std::mt19937& rng)
         const auto chooser = [&rng](const QString&, const QVector<ModelRow>& rows) {
             return std::optional<int>(rows.isEmpty() ? 0 : int(rng() % rows.size()));
         };
+        tick();
         till.AddGoodsLine(QString::fromLatin1(pickOne(rng, GoodsCodes)), 1 + int(rng() % 3), chooser);
     }
     if (rng() % 8 == 0 && till.lines().size() > 1)
@@ -56,6 +73,7 @@ void settle(Till& till, std::mt19937& rng)
 {
     const double total = till.saleTotal();
     SavedSale sale;
+    tick();
     switch (rng() % 3) {
     case 0:
         sale = till.settleSingle(total + double(rng() % 50));
@@ -79,10 +97,14 @@ void settle(Till& till, std::mt19937& rng)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: crash_till HOME SEED\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: crash_till HOME SEED [START]\n");
         return 2;
     }
+    if (argc == 4)
+        g_start = QDateTime::fromString(QString::fromLatin1(argv[3]), Qt::ISODate);
+    g_running.start();
+    tick();
     const QString home = QString::fromLocal8Bit(argv[1]);
     std::mt19937 rng(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
 
@@ -94,6 +116,7 @@ int main(int argc, char** argv)
         std::printf("ready\n");
         std::fflush(stdout);
         for (;;) {
+            tick();
             till.openTransaction();
             ringUp(till, rng);
             if (!till.lines().isEmpty())

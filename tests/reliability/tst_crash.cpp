@@ -14,7 +14,8 @@
 
 // The till killed at random moments: a child process rings up and settles sales through the
 // till's core in a loop (cards, models, returns, several payment methods) and is killed
-// with SIGKILL, again and again; after every kill the shop must add up. The seed and the
+// with SIGKILL, again and again, half of the runs across midnight; after every kill the
+// shop must add up. The seed and the
 // number of kills come from CRASH_SEED and CRASH_KILLS when set.
 class TestCrash : public QObject
 {
@@ -215,7 +216,12 @@ private Q_SLOTS:
         int killedWhileSelling = 0;
         for (int cycle = 1; cycle <= kills; ++cycle) {
             QProcess till;
-            till.start(CRASH_TILL_PATH, {home, QString::number(rng())});
+            // Every other run starts two seconds before a new day's midnight, on the till's
+            // fast clock: receipt numbers begin again at 1 while baskets are open and kills land.
+            QStringList arguments{home, QString::number(rng())};
+            if (cycle % 2 == 0)
+                arguments << QDateTime(QDate(2026, 1, 1).addDays(cycle / 2), QTime(23, 59, 58)).toString(Qt::ISODate);
+            till.start(CRASH_TILL_PATH, arguments);
             QVERIFY2(till.waitForStarted(10000), qPrintable(till.errorString()));
             const bool atStart = rng() % 5 == 0; // sometimes while it opens the shop
             if (!atStart) {
@@ -256,7 +262,12 @@ private Q_SLOTS:
         }
         // The loop really sold between the kills.
         QVERIFY2(reported.size() >= kills / 4, qPrintable(QString("only %1 sales saved").arg(reported.size())));
-        qInfo("%d sales saved, %d kills while selling", int(reported.size()), killedWhileSelling);
+        QSet<QString> days; // receipt numbers are "S" + date + "-" + n
+        for (const QString& djh : reported)
+            days.insert(djh.section(QLatin1Char('-'), 0, -2));
+        QVERIFY2(days.size() > 2, "the runs did not sell on several days");
+        qInfo("%d sales saved on %d days, %d kills while selling", int(reported.size()), int(days.size()),
+              killedWhileSelling);
     }
 };
 

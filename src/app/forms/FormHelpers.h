@@ -77,6 +77,21 @@ inline void resetOperatorPrompt(QWidget* parent, QComboBox* names, QLineEdit* pa
     password->setFocus();
 }
 
+// A name typed at login or handover that is no operator's is refused before its password.
+inline bool operatorKnown(QWidget* parent, const QString& name)
+{
+    bool known = false;
+    try {
+        known = OperatorService::isOperator(name);
+    } catch (const DbError& e) {
+        MessageBox::error(parent, e.text());
+        return false;
+    }
+    if (!known)
+        MessageBox::info(parent, QStringLiteral("操作员与密码错误，请检查"));
+    return known;
+}
+
 // Checks the typed password of the chosen operator; a wrong one shows refusal, a database
 // failure its own text. True when the operator may go on.
 inline bool passwordAccepted(QWidget* parent, const QString& name, const QString& typed, const QString& refusal)

@@ -75,6 +75,8 @@ void TLoginForm::FormShow()
 void TLoginForm::Button1Click()
 {
     const QString name = m_ComboBox1->currentText();
+    if (!operatorKnown(this, name))
+        return;
     if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("密码错误，请重新输入")))
         return;
     m_operator = name;

@@ -53,7 +53,8 @@ constexpr Entry goods[] = {
     {"N36", "会员消费时段消费排名", 40, "THYXFSDPMForm", Open::Show, true},
     {"N37", "商品销售时段排名", 41, "TSPSDPMForm", Open::Show, true},
     {"N38", "导购销售查询", 42, "TDGXSCXForm", Open::Show, true},
-    {nullptr, "商品销售经营分析", 0, nullptr, Open::Show, false},
+    // Shows cost and profit: under the right of the sales statistics.
+    {"N59", "商品销售经营分析", 34, "TSPXSJYFXForm", Open::Show, true},
 };
 
 constexpr Entry tools[] = {

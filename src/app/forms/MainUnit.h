@@ -34,6 +34,7 @@ public:
     // After login: the birthday reminder (true: show TShengRiTXForm) and the low-stock
     // query (true: show TKuCunCXForm). Empty until their windows exist.
     void setLoginChecks(Check birthdays, Check lowStock);
+    void setLowStockCheck(Check lowStock) { m_lowStock = std::move(lowStock); }
     // "连接网络": connect to or disconnect from the server. Empty until it exists.
     void setNetworkToggle(std::function<void()> toggle) { m_networkToggle = std::move(toggle); }
 

@@ -4,8 +4,10 @@
 #include "app/forms/AboutUnit.h"
 #include "app/forms/CaoZuoYuanSZUnit.h"
 #include "app/forms/JiaoBanUnit.h"
+#include "app/forms/MainUnit.h"
 #include "app/forms/ModifyPWUnit.h"
 #include "app/forms/OPUnit.h"
+#include "app/forms/RightsTags.h"
 #include "app/forms/WindowRegistry.h"
 #include "cashier/forms/FuKuanFSUnit.h"
 #include "cashier/forms/GengGaiDJUnit.h"
@@ -16,11 +18,17 @@
 #include "cashier/forms/ShouYinUnit.h"
 #include "cashier/forms/ShuaKaUnit.h"
 #include "cashier/forms/XuanXHUnit.h"
+#include "common/Session.h"
 #include "data/forms/XiTongSZUnit.h"
 #include "goods/forms/DianNameSZUnit.h"
 #include "goods/forms/FenDianSZUnit.h"
 #include "goods/forms/GYSSZUnit.h"
+#include "goods/forms/HuoDanCXUnit.h"
 #include "goods/forms/ImportSPUnit.h"
+#include "goods/forms/JinTuiHuoCXUnit.h"
+#include "goods/forms/JinTuiHuoRLUnit.h"
+#include "goods/forms/KuCunPDUnit.h"
+#include "goods/forms/PDDCXUnit.h"
 #include "goods/forms/SJKSZUnit.h"
 #include "goods/forms/SPDWSZUnit.h"
 #include "goods/forms/SPDWSZUnit1.h"
@@ -31,7 +39,21 @@
 #include "goods/forms/XFSMSZUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
 #include "members/forms/MemberWindows.h"
+#include "queries/forms/DGXSCXUnit.h"
+#include "queries/forms/KuCunCXUnit.h"
+#include "queries/forms/SPSDPMUnit.h"
+#include "queries/forms/SPXSJYFXUnit.h"
+#include "queries/forms/SYDJCXUnit.h"
+#include "queries/forms/ShouYinTJUnit.h"
+#include "queries/forms/XiaoFeiCXUnit.h"
+#include "queries/forms/XiaoFeiUnit.h"
+#include "tools/forms/ShuJuBFUnit.h"
+#include "tools/forms/ShuJuHFUnit.h"
+#include "tools/forms/ShuJuQLUnit.h"
+#include "tools/forms/XTCSHUnit.h"
 
+#include <QPointer>
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace {
@@ -65,7 +87,7 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* {
          return new TShangPinForm(c.modules.ShangPinGLDM(), c.modules.BaseInfoDM(), c.mainWindow);
      }},
-    {"TXiaoFeiForm", nullptr},
+    {"TXiaoFeiForm", [](const StartupContext& c) -> QObject* { return new TXiaoFeiForm(c.mainWindow); }},
     {"TShouKaForm", [](const StartupContext& c) { return memberWindow(c, "TShouKaForm"); }},
     {"TXiuGaiKaForm", [](const StartupContext& c) { return memberWindow(c, "TXiuGaiKaForm"); }},
     {"TCunKuanForm", [](const StartupContext& c) { return memberWindow(c, "TCunKuanForm"); }},
@@ -76,7 +98,7 @@ const Entry startupList[] = {
     {"TJLJiFenForm", [](const StartupContext& c) { return memberWindow(c, "TJLJiFenForm"); }},
     {"TKJJiFenForm", [](const StartupContext& c) { return memberWindow(c, "TKJJiFenForm"); }},
     {"TXiaoFeiLSForm", [](const StartupContext& c) { return memberWindow(c, "TXiaoFeiLSForm"); }},
-    {"TJinTuiHuoRLForm", nullptr},
+    {"TJinTuiHuoRLForm", [](const StartupContext& c) -> QObject* { return new TJinTuiHuoRLForm(c.mainWindow); }},
     {"TFuKuanFSForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::FuKuanFSForm); }},
     {"TShuaKaForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::ShuaKaForm); }},
     {"TShangPinCXForm",
@@ -84,13 +106,13 @@ const Entry startupList[] = {
     {"TXuanXHForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::XuanXHForm); }},
     {"TGengGaiDJForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::GengGaiDJForm); }},
     {"TJiaoBanForm", [](const StartupContext& c) -> QObject* { return new TJiaoBanForm(c.mainWindow); }},
-    {"TXiaoFeiCXForm", nullptr},
-    {"TJinTuiHuoCXForm", nullptr},
+    {"TXiaoFeiCXForm", [](const StartupContext& c) -> QObject* { return new TXiaoFeiCXForm(c.mainWindow); }},
+    {"TJinTuiHuoCXForm", [](const StartupContext& c) -> QObject* { return new TJinTuiHuoCXForm(c.mainWindow); }},
     {"TChaXunTJForm", nullptr},
     {"TXiTongSZForm",
      [](const StartupContext& c) -> QObject* { return new TXiTongSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TShuJuBFForm", nullptr},
-    {"THuoDanCXForm", nullptr},
+    {"TShuJuBFForm", [](const StartupContext& c) -> QObject* { return new TShuJuBFForm(c.mainWindow); }},
+    {"THuoDanCXForm", [](const StartupContext& c) -> QObject* { return new THuoDanCXForm(c.mainWindow); }},
     {"TSPDWSZForm",
      [](const StartupContext& c) -> QObject* { return new TSPDWSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TSeBiaoSZForm",
@@ -99,17 +121,17 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* { return new TSPXHSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TGYSSZForm",
      [](const StartupContext& c) -> QObject* { return new TGYSSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TKuCunPDForm", nullptr},
-    {"TPDDCXForm", nullptr},
-    {"TSYDJCXForm", nullptr},
-    {"TKuCunCXForm", nullptr},
+    {"TKuCunPDForm", [](const StartupContext& c) -> QObject* { return new TKuCunPDForm(c.mainWindow); }},
+    {"TPDDCXForm", [](const StartupContext& c) -> QObject* { return new TPDDCXForm(c.mainWindow); }},
+    {"TSYDJCXForm", [](const StartupContext& c) -> QObject* { return new TSYDJCXForm(c.mainWindow); }},
+    {"TKuCunCXForm", [](const StartupContext& c) -> QObject* { return new TKuCunCXForm(c.mainWindow); }},
     {"THYXFSDPMForm", [](const StartupContext& c) { return memberWindow(c, "THYXFSDPMForm"); }},
-    {"TSPSDPMForm", nullptr},
-    {"TDGXSCXForm", nullptr},
-    {"TSPXSJYFXForm", nullptr},
-    {"TShuJuHFForm", nullptr},
-    {"TShuJuQLForm", nullptr},
-    {"TXTCSHForm", nullptr},
+    {"TSPSDPMForm", [](const StartupContext& c) -> QObject* { return new TSPSDPMForm(c.mainWindow); }},
+    {"TDGXSCXForm", [](const StartupContext& c) -> QObject* { return new TDGXSCXForm(c.mainWindow); }},
+    {"TSPXSJYFXForm", [](const StartupContext& c) -> QObject* { return new TSPXSJYFXForm(c.mainWindow); }},
+    {"TShuJuHFForm", [](const StartupContext& c) -> QObject* { return new TShuJuHFForm(c.mainWindow); }},
+    {"TShuJuQLForm", [](const StartupContext& c) -> QObject* { return new TShuJuQLForm(c.mainWindow); }},
+    {"TXTCSHForm", [](const StartupContext& c) -> QObject* { return new TXTCSHForm(c.mainWindow); }},
     {"TYuanGongGLForm",
      [](const StartupContext& c) -> QObject* { return new TYuanGongGLForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TXFSMSZForm",
@@ -127,7 +149,7 @@ const Entry startupList[] = {
     {"TCiKaCXForm", [](const StartupContext& c) { return memberWindow(c, "TCiKaCXForm"); }},
     {"TShuaKaZETJForm", [](const StartupContext& c) { return memberWindow(c, "TShuaKaZETJForm"); }},
     {"TXiaoFeiFQTJForm", [](const StartupContext& c) { return memberWindow(c, "TXiaoFeiFQTJForm"); }},
-    {"TShouYinTJForm", nullptr},
+    {"TShouYinTJForm", [](const StartupContext& c) -> QObject* { return new TShouYinTJForm(c.mainWindow); }},
     {"TTiChengTJForm", [](const StartupContext& c) { return memberWindow(c, "TTiChengTJForm"); }},
     {"TJiaoBanJLCXForm", nullptr},
     {"TOPLogCXForm", nullptr},
@@ -157,6 +179,122 @@ const Entry startupList[] = {
     {"TSelReportForm", [](const StartupContext& c) -> QObject* { return new TSelReportForm(c.mainWindow); }},
 };
 
+// Slips, stocktaking and the maintenance windows: the goods lookup behind their "F" buttons,
+// the windows they open, and rights on their buttons.
+void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
+{
+    const WindowRegistry* windows = &registry;
+    const auto lookup = [windows]() -> QString {
+        auto* dialog = windows->get<TShangPinCXForm>(QStringLiteral("TShangPinCXForm"));
+        if (!dialog)
+            return QString();
+        dialog->SelectedGoodsCode.clear();
+        dialog->exec();
+        return dialog->SelectedGoodsCode;
+    };
+    auto* entry = registry.get<TJinTuiHuoRLForm>(QStringLiteral("TJinTuiHuoRLForm"));
+    if (entry) {
+        entry->setGoodsLookup(lookup);
+        QObject::connect(entry, &TJinTuiHuoRLForm::slipQueryRequested, entry, [windows, entry] {
+            // Opened from the catalogue the entry window is modal; the slip query then has to
+            // be modal above it, or it could not be used until the entry window closes.
+            QWidget* query = windows->window(QStringLiteral("THuoDanCXForm"));
+            if (!query)
+                return;
+            const Qt::WindowModality wanted = entry->isModal() ? Qt::ApplicationModal : Qt::NonModal;
+            if (query->windowModality() != wanted) {
+                query->hide();
+                query->setWindowModality(wanted);
+            }
+            windows->show(QStringLiteral("THuoDanCXForm"));
+        });
+    }
+    if (auto* lineQuery = registry.get<TJinTuiHuoCXForm>(QStringLiteral("TJinTuiHuoCXForm")))
+        lineQuery->setGoodsLookup(lookup);
+    auto* count = registry.get<TKuCunPDForm>(QStringLiteral("TKuCunPDForm"));
+    if (count) {
+        count->setGoodsLookup(lookup);
+        QObject::connect(count, &TKuCunPDForm::countQueryRequested, count,
+                         [windows] { windows->show(QStringLiteral("TPDDCXForm")); });
+    }
+    if (auto* countQuery = registry.get<TPDDCXForm>(QStringLiteral("TPDDCXForm")))
+        countQuery->setGoodsLookup(lookup);
+    auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm"));
+    if (catalogue) {
+        QObject::connect(catalogue, &TShangPinForm::purchaseSlipsRequested, catalogue, [windows] {
+            const QString name = QStringLiteral("TJinTuiHuoRLForm");
+            QWidget* w = windows->window(name);
+            if (w && w->isVisible())
+                windows->show(name); // already open from the menu
+            else
+                windows->exec(name);
+        });
+        QObject::connect(catalogue, &TShangPinForm::purchaseQueryRequested, catalogue,
+                         [windows] { windows->show(QStringLiteral("TJinTuiHuoCXForm")); });
+        // A confirmed slip or an ended count shows in the open catalogue at once: its node is
+        // shown again, as moving back to it would (typed edits are saved first).
+        const auto refresh = [catalogue] {
+            if (catalogue->isVisible() && catalogue->tree()->currentItem())
+                catalogue->TreeView1Change(catalogue->tree()->currentItem());
+        };
+        if (entry)
+            QObject::connect(entry, &TJinTuiHuoRLForm::slipConfirmed, catalogue, refresh);
+        if (count)
+            QObject::connect(count, &TKuCunPDForm::countEnded, catalogue, refresh);
+    }
+    if (auto* restore = registry.get<TShuJuHFForm>(QStringLiteral("TShuJuHFForm"))) {
+        // Every other window closes first; one that keeps itself open stops the restore.
+        restore->setWindowCloser([windows, restore] {
+            for (const QString& name : windows->classNames()) {
+                QWidget* w = windows->window(name);
+                if (w && w != restore && w->isVisible() && !w->close())
+                    return false;
+            }
+            return true;
+        });
+    }
+    // The rights of the main window also hold for the buttons of these windows.
+    if (auto* main = qobject_cast<TMainForm*>(mainWindow)) {
+        // A restored database brings its own operators' rights.
+        if (auto* restore = registry.get<TShuJuHFForm>(QStringLiteral("TShuJuHFForm")))
+            QObject::connect(restore, &TShuJuHFForm::restored, main,
+                             [main] { main->ApplyRights(Session::instance().operatorName()); });
+        QList<QWidget*> tagged{catalogue, entry, count};
+        QObject::connect(main, &TMainForm::rightsApplied, main, [tagged](const AccessRights& rights) {
+            for (QWidget* w : tagged) {
+                if (w)
+                    RightsTags::applyToButtons(w, rights);
+            }
+        });
+    }
+}
+
+// The query windows' goods lookup ("F") and the catalogue's "商品销售查询".
+void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
+{
+    QPointer<TShangPinCXForm> lookup = registry.get<TShangPinCXForm>(QStringLiteral("TShangPinCXForm"));
+    auto pick = [lookup]() -> QString {
+        if (!lookup)
+            return {};
+        lookup->SelectedGoodsCode.clear();
+        lookup->exec();
+        return lookup->SelectedGoodsCode;
+    };
+    for (const char* name : {"TXiaoFeiCXForm", "TDGXSCXForm", "TSPXSJYFXForm"}) {
+        if (auto* window = registry.get<QueryWindow>(QString::fromLatin1(name)))
+            window->setGoodsLookup(pick);
+    }
+    auto* details = registry.get<TXiaoFeiCXForm>(QStringLiteral("TXiaoFeiCXForm"));
+    auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm"));
+    if (details && catalogue) {
+        QObject::connect(catalogue, &TShangPinForm::salesQueryRequested, mainWindow, [details] {
+            details->show();
+            details->raise();
+            details->activateWindow();
+        });
+    }
+}
+
 // Windows that use each other, once all exist.
 void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 {
@@ -175,8 +313,10 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
         operators->setEditor(registry.get<TOPForm>(QStringLiteral("TOPForm")));
     if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
         catalogue->setImportWindow(registry.get<TImportSPForm>(QStringLiteral("TImportSPForm")));
+    connectStockWindows(registry, mainWindow);
     MemberWindows::link([&registry](const QString& name) { return registry.object(name); },
                         [windows = &registry](const QString& name) { windows->show(name); });
+    connectQueryWindows(registry, mainWindow);
 }
 
 } // namespace

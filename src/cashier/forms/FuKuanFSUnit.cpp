@@ -14,9 +14,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
-const char* const BoxCaptions[4] = {"现金付款：", "消费券：", "免单：", "银行卡："};
-const char* const MethodLabels[4] = {"现金支付：", "消费券：", "免单：", "银行卡："};
+const char* const BoxCaptions[TFuKuanFSForm::MethodCount] = {"现金付款：", "消费券：", "免单：", "银行卡：",
+                                                             "会员卡："};
+const char* const MethodLabels[TFuKuanFSForm::MethodCount] = {"现金支付：", "消费券：", "免单：", "银行卡：",
+                                                              "会员卡："};
 } // namespace
 
 TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
@@ -37,11 +41,12 @@ TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
         QStringLiteral("-------------------------------付款方式------------------------------------"), panel);
 
     auto* grid = new QGridLayout;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < MethodCount; ++i) {
         m_boxes[i] = new QCheckBox(QString::fromUtf8(BoxCaptions[i]), panel);
         m_boxes[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         m_edits[i] = new QLineEdit(QStringLiteral("0.00"), panel);
-        m_edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        // The card's amount field follows the change field's Edit5.
+        m_edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i == MemberCard ? 6 : i + 1));
         m_edits[i]->setReadOnly(true);
         m_edits[i]->setFocusPolicy(Qt::NoFocus);
         connect(m_boxes[i], &QCheckBox::clicked, this, [this, i] { CheckBox1Click(i); });
@@ -52,8 +57,8 @@ TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
     m_change->setObjectName(QStringLiteral("Edit5"));
     m_change->setReadOnly(true);
     m_change->setFocusPolicy(Qt::NoFocus);
-    grid->addWidget(new QLabel(QStringLiteral("找零："), panel), 4, 0);
-    grid->addWidget(m_change, 4, 1);
+    grid->addWidget(new QLabel(QStringLiteral("找零："), panel), MethodCount, 0);
+    grid->addWidget(m_change, MethodCount, 1);
 
     m_ok = new QPushButton(QStringLiteral("确定"), panel);
     m_ok->setObjectName(QStringLiteral("Button1"));
@@ -83,30 +88,48 @@ TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
     layout->addWidget(panel);
 }
 
-bool TFuKuanFSForm::askPayment(double saleTotal)
+std::optional<Payment> TFuKuanFSForm::askPayment(double saleTotal, const CardOffer& card)
 {
     m_saleTotal = saleTotal;
+    m_card = card;
     m_label5->setText(TextFormat::amountText(saleTotal));
-    return exec() == QDialog::Accepted;
+    m_boxes[MemberCard]->setEnabled(card.allowed);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    Payment payment;
+    payment.cash = amount(Cash);
+    payment.voucher = amount(Voucher);
+    payment.free = amount(Free);
+    payment.bankCard = amount(BankCard);
+    payment.cardPay = amount(MemberCard);
+    return payment;
+}
+
+std::optional<Payment> TFuKuanFSForm::askPayment(double saleTotal)
+{
+    return askPayment(saleTotal, CardOffer());
 }
 
 double TFuKuanFSForm::amount(int method) const
 {
-    if (method < 0 || method > 3)
+    if (method < 0 || method >= MethodCount)
         return 0;
     return TillInput::number(m_edits[method]->text()).value_or(0);
 }
 
 double TFuKuanFSForm::sum() const
 {
-    return amount(0) + amount(1) + amount(2) + amount(3);
+    double total = 0;
+    for (int i = 0; i < MethodCount; ++i)
+        total += amount(i);
+    return total;
 }
 
 void TFuKuanFSForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     PaidSum = 0;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < MethodCount; ++i) {
         m_edits[i]->setText(QStringLiteral("0.00"));
         m_boxes[i]->setChecked(false);
     }
@@ -120,10 +143,26 @@ void TFuKuanFSForm::CheckBox1Click(int method)
         m_ok->setFocus();
         return;
     }
+    if (method == MemberCard && m_card.confirmPassword && !m_card.confirmPassword()) {
+        m_boxes[method]->setChecked(false);
+        m_edits[method]->setText(QStringLiteral("0.00"));
+        m_ok->setFocus();
+        return;
+    }
     PaidSum = sum();
-    if (m_amountDialog->askAmount(QString::fromUtf8(MethodLabels[method]), TextFormat::amountText(m_saleTotal),
-                                  TextFormat::amountText(PaidSum), TextFormat::amountText(m_saleTotal - PaidSum)))
+    double proposed = m_saleTotal - PaidSum;
+    if (method == MemberCard)
+        proposed = std::min(proposed, m_card.balance);
+    const std::optional<double> typed =
+        m_amountDialog->askAmount(QString::fromUtf8(MethodLabels[method]), TextFormat::amountText(m_saleTotal),
+                                  TextFormat::amountText(PaidSum), TextFormat::amountText(proposed));
+    if (typed && method == MemberCard && *typed > m_card.balance + 1e-6) {
+        // The card pays from what it holds, never more.
+        MessageBox::info(
+            this, QStringLiteral("会员卡付款金额不能超过卡内余额%1元").arg(TextFormat::amountText(m_card.balance)));
+    } else if (typed) {
         m_edits[method]->setText(m_amountDialog->Edit3()->text().trimmed());
+    }
     m_ok->setFocus();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "cashier/TillTypes.h"
+
 #include <QDialog>
+#include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -8,27 +12,37 @@ class QLineEdit;
 class QPushButton;
 class TSYZFForm;
 
-// The payment-methods dialog: cash, voucher, free of charge and bank card, each amount
-// entered through the amount dialog when its box is ticked.
+// The payment-methods dialog: cash, voucher, free of charge, bank card and the attached
+// member card's balance, each amount entered through the amount dialog when its box is
+// ticked.
 class TFuKuanFSForm : public QDialog
 {
     Q_OBJECT
 
 public:
+    enum Method { Cash = 0, Voucher, Free, BankCard, MemberCard, MethodCount };
+
+    // What the attached card may pay: only a card holding money ("储值卡", "储折卡"), never
+    // more than its balance, after its password (when it has one) was given.
+    struct CardOffer
+    {
+        bool allowed = false;
+        double balance = 0;
+        std::function<bool()> confirmPassword; // true when given right (or none is needed)
+    };
+
     // amountDialog: the amount dialog to use; one of its own is made when null.
     explicit TFuKuanFSForm(TSYZFForm* amountDialog = nullptr, QWidget* parent = nullptr);
 
-    // Shows the dialog for the amount due; true when confirmed with enough paid.
-    bool askPayment(double saleTotal);
-    // The four amounts: cash, voucher, free of charge, bank card.
-    double amount(int method) const;
+    // Shows the dialog for the amount due; the split confirmed with enough paid, or nothing
+    // when cancelled. Cash goes to XJ, the card's part to HYK.
+    std::optional<Payment> askPayment(double saleTotal, const CardOffer& card);
+    std::optional<Payment> askPayment(double saleTotal); // no card payment
     TSYZFForm* amountDialog() const { return m_amountDialog; }
 
     QLabel* Label5() const { return m_label5; }
     QCheckBox* checkBox(int method) const { return m_boxes[method]; }
     QLineEdit* edit(int method) const { return m_edits[method]; }
-
-    double PaidSum = 0;
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
@@ -36,13 +50,16 @@ protected:
 private:
     void CheckBox1Click(int method);
     void Button1Click();
+    double amount(int method) const;
     double sum() const;
 
     TSYZFForm* m_amountDialog;
     double m_saleTotal = 0;
+    double PaidSum = 0;
+    CardOffer m_card;
     QLabel* m_label5;
-    QCheckBox* m_boxes[4];
-    QLineEdit* m_edits[4];
+    QCheckBox* m_boxes[MethodCount];
+    QLineEdit* m_edits[MethodCount];
     QLineEdit* m_change;
     QPushButton* m_ok;
 };

@@ -32,10 +32,12 @@ TGengGaiDJForm::TGengGaiDJForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons.row);
 }
 
-bool TGengGaiDJForm::askPrice(const QString& currentPrice)
+std::optional<double> TGengGaiDJForm::askPrice(const QString& currentPrice)
 {
     m_edit1->setText(currentPrice);
-    return exec() == QDialog::Accepted;
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_newPrice;
 }
 
 void TGengGaiDJForm::showEvent(QShowEvent* event)
@@ -52,6 +54,6 @@ void TGengGaiDJForm::Button1Click()
         MessageBox::info(this, TillInput::badPrice(m_edit1->text()));
         return;
     }
-    NewPrice = *price;
+    m_newPrice = *price;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QLineEdit;
 
@@ -14,10 +15,9 @@ public:
     explicit TGengGaiDJForm(QWidget* parent = nullptr);
 
     QLineEdit* Edit1() const { return m_edit1; }
-    // Shows the dialog with the current price text; true with NewPrice on OK.
-    bool askPrice(const QString& currentPrice);
-
-    double NewPrice = 0;
+    // Shows the dialog with the current price text; the new price, or nothing when
+    // cancelled.
+    std::optional<double> askPrice(const QString& currentPrice);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -26,4 +26,5 @@ private:
     void Button1Click();
 
     QLineEdit* m_edit1;
+    double m_newPrice = 0; // NewPrice
 };

@@ -55,13 +55,16 @@ TSYZFForm::TSYZFForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     layout->addWidget(panel);
 }
 
-bool TSYZFForm::askAmount(const QString& method, const QString& due, const QString& paid, const QString& proposed)
+std::optional<double> TSYZFForm::askAmount(const QString& method, const QString& due, const QString& paid,
+                                           const QString& proposed)
 {
     m_method->setText(method);
     m_due->setText(due);
     m_paid->setText(paid);
     m_input->setText(proposed);
-    return exec() == QDialog::Accepted;
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_amount;
 }
 
 void TSYZFForm::showEvent(QShowEvent* event)
@@ -73,9 +76,15 @@ void TSYZFForm::showEvent(QShowEvent* event)
 
 void TSYZFForm::Button1Click()
 {
-    if (!TillInput::number(m_input->text())) {
+    const std::optional<double> amount = TillInput::number(m_input->text());
+    if (!amount) {
         MessageBox::info(this, TillInput::badAmount(m_input->text()));
         return;
     }
+    if (*amount < 0) {
+        MessageBox::info(this, QStringLiteral("付款金额不能为负数，请重新输入"));
+        return;
+    }
+    m_amount = *amount;
     accept();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -20,8 +21,9 @@ public:
     QLineEdit* Edit2() const { return m_paid; }
     QLineEdit* Edit3() const { return m_input; }
 
-    // Shows the dialog; true when confirmed with a number in Edit3.
-    bool askAmount(const QString& method, const QString& due, const QString& paid, const QString& proposed);
+    // Shows the dialog; the amount typed, or nothing when cancelled.
+    std::optional<double> askAmount(const QString& method, const QString& due, const QString& paid,
+                                    const QString& proposed);
 
 protected:
     void showEvent(QShowEvent* event) override; // FormShow
@@ -33,4 +35,5 @@ private:
     QLineEdit* m_due;
     QLineEdit* m_paid;
     QLineEdit* m_input;
+    double m_amount = 0;
 };

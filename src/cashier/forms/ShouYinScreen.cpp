@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* label(QWidget* parent, const char* name, const QString& text)
@@ -65,8 +67,26 @@ void TShouYinForm::buildScreen()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->setColumnWidth(BasketModel::MC, 180);
+    // Every column in sight without scrolling, down to 1024 x 768: the name takes the
+    // spare width, the other columns are as wide as their widest usual text.
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    const QFontMetrics cells = m_grid->fontMetrics();
+    const QFontMetrics titles = header->fontMetrics();
+    const QPair<int, const char*> samples[] = {{BasketModel::BH, "0000000000"}, {BasketModel::XHMC, "XXL加长"},
+                                               {BasketModel::SBMC, "藏青色"},   {BasketModel::DJ, "99999.99"},
+                                               {BasketModel::DWMC, "件"},       {BasketModel::SL, "-999"},
+                                               {BasketModel::ZK, "100"},        {BasketModel::JE, "999999.99"}};
+    for (const auto& [column, sample] : samples) {
+        const QString title = m_till->model()->headerData(column, Qt::Horizontal).toString();
+        const int width = std::max(cells.horizontalAdvance(QString::fromUtf8(sample)), titles.horizontalAdvance(title));
+        header->setSectionResizeMode(column, QHeaderView::Fixed);
+        m_grid->setColumnWidth(column, width + 14);
+    }
+    header->setSectionResizeMode(BasketModel::MC, QHeaderView::Stretch);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setWordWrap(false);
+    m_grid->setTextElideMode(Qt::ElideRight);
 
     m_edit1 = edit(this, "Edit1");
     m_edit2 = edit(this, "Edit2", QStringLiteral("1"));

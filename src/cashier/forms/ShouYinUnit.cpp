@@ -4,7 +4,6 @@
 #include "cashier/ReceiptPrinter.h"
 #include "cashier/Till.h"
 #include "cashier/TillInput.h"
-#include "data/WalCheckpointer.h"
 #include "cashier/forms/FuKuanFSUnit.h"
 #include "cashier/forms/GengGaiDJUnit.h"
 #include "cashier/forms/JYSaveUnit.h"
@@ -16,30 +15,58 @@
 #include "cashier/forms/XuanXHUnit.h"
 #include "common/Clock.h"
 #include "common/TextFormat.h"
+#include "common/forms/DialogButtons.h"
+#include "common/forms/EnterKey.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace {
 QString amount(double v)
 {
     return TextFormat::amountText(v);
 }
+
+// The card's password, asked before its balance pays: the typed text, or nothing when
+// cancelled.
+std::optional<QString> askCardPassword(QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("CardPasswordDialog"));
+    dialog.setWindowTitle(QStringLiteral("会员卡密码"));
+    auto* label = new QLabel(QStringLiteral("请输入会员卡密码："), &dialog);
+    auto* edit = new QLineEdit(&dialog);
+    edit->setObjectName(QStringLiteral("Edit1"));
+    edit->setEchoMode(QLineEdit::Password);
+    EnterKey::onEnter(edit, [&dialog] { dialog.accept(); });
+    const DialogButtons buttons(&dialog);
+    QObject::connect(buttons.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addLayout(buttons.row);
+    edit->setFocus();
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return edit->text();
+}
 } // namespace
 
 TShouYinForm::TShouYinForm(QWidget* parent, TShangPinCXDM* lookupDM) : QWidget(parent, Qt::Window)
 {
     m_till = new Till(this);
-    m_checkpointer = new WalCheckpointer(this);
-    connect(m_till, &Till::activity, m_checkpointer, &WalCheckpointer::noteActivity);
 
     buildScreen();
     m_shuaKa = new TShuaKaForm(this);
@@ -195,7 +222,16 @@ void TShouYinForm::ResetForNextSale()
     } catch (const std::exception& e) {
         fail(e);
     }
-    m_till->setMode(m_return->isChecked() ? SaleMode::Return : SaleMode::Sale);
+    if (m_till->wasRecovered()) {
+        // A basket brought back keeps its own mode: a return stays a return.
+        const bool isReturn = m_till->mode() == SaleMode::Return;
+        if (isReturn != m_return->isChecked()) {
+            (isReturn ? static_cast<QRadioButton*>(m_return) : m_sale)->setChecked(true);
+            isReturn ? RadioButton2Click() : RadioButton1Click();
+        }
+    } else {
+        setTillMode(m_return->isChecked() ? SaleMode::Return : SaleMode::Sale);
+    }
     m_till->setRounding(m_rounding->isChecked());
     if (m_till->lines().isEmpty()) {
         m_label6->setText(QStringLiteral("金额累计：     0.00 元"));
@@ -276,9 +312,8 @@ void TShouYinForm::Button5Click()
 
 void TShouYinForm::Button6Click()
 {
-    m_shuaKa->Edit1()->clear();
-    if (m_shuaKa->exec() == QDialog::Accepted) {
-        ShowMemberCard(m_shuaKa->CardNo);
+    if (const std::optional<QString> card = m_shuaKa->askCard()) {
+        ShowMemberCard(*card);
     } else {
         // Cancelled: no card, and the basket back at full price.
         try {
@@ -354,9 +389,9 @@ void TShouYinForm::Button11Click()
     const int row = currentLine();
     if (!m_till->basketOpen() || row < 0)
         return;
-    if (m_gengGai->askPrice(amount(m_till->lines().at(row).price))) {
+    if (const std::optional<double> price = m_gengGai->askPrice(amount(m_till->lines().at(row).price))) {
         try {
-            m_till->changePrice(row, m_gengGai->NewPrice);
+            m_till->changePrice(row, *price);
         } catch (const std::exception& e) {
             fail(e);
         }
@@ -388,9 +423,18 @@ void TShouYinForm::Button15Click()
     close();
 }
 
+void TShouYinForm::setTillMode(SaleMode mode)
+{
+    try {
+        m_till->setMode(mode);
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+}
+
 void TShouYinForm::RadioButton1Click()
 {
-    m_till->setMode(SaleMode::Sale);
+    setTillMode(SaleMode::Sale);
     m_label6->setText(QStringLiteral("金额累计：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
     m_label6->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"));
@@ -400,7 +444,7 @@ void TShouYinForm::RadioButton1Click()
 
 void TShouYinForm::RadioButton2Click()
 {
-    m_till->setMode(SaleMode::Return);
+    setTillMode(SaleMode::Return);
     m_return->setStyleSheet(QStringLiteral("color: red;"));
     m_label6->setText(QStringLiteral("应退金额：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
     m_label6->setStyleSheet(QStringLiteral("QLabel { color: red; background: black; font-size: 20px; padding: 4px; }"));
@@ -421,6 +465,8 @@ void TShouYinForm::Edit4KeyPress()
         MessageBox::info(this, TillInput::badAmount(text));
         return;
     }
+    if (!changeConfirmed(*tendered))
+        return;
     SavedSale sale;
     try {
         sale = m_till->settleSingle(*tendered);
@@ -433,14 +479,59 @@ void TShouYinForm::Edit4KeyPress()
     finishSale(sale);
 }
 
+bool TShouYinForm::changeConfirmed(double tendered)
+{
+    const double change = tendered - m_till->saleTotal();
+    if (!(change > Till::LargeChange))
+        return true;
+    // A scanned barcode or a slip of the finger in the tendered amount must not settle with
+    // an enormous change unnoticed.
+    return MessageBox::confirm(this, QStringLiteral("实收金额%1元，找零金额%2元超过%3元，确认实收金额输入正确吗？")
+                                         .arg(amount(tendered), amount(change), amount(Till::LargeChange)));
+}
+
+TFuKuanFSForm::CardOffer TShouYinForm::cardOffer()
+{
+    TFuKuanFSForm::CardOffer offer;
+    if (!m_till->cardCanPay())
+        return offer;
+    std::optional<double> balance;
+    try {
+        balance = m_till->cardBalance();
+    } catch (const std::exception& e) {
+        fail(e);
+        return offer;
+    }
+    if (!balance)
+        return offer;
+    offer.allowed = true;
+    offer.balance = *balance;
+    offer.confirmPassword = [this]() {
+        if (!m_till->cardHasPassword())
+            return true;
+        const std::optional<QString> typed = askCardPassword(m_fuKuan);
+        if (!typed)
+            return false;
+        if (m_till->checkCardPassword(*typed))
+            return true;
+        MessageBox::info(m_fuKuan, QStringLiteral("会员卡密码错误"));
+        return false;
+    };
+    return offer;
+}
+
 void TShouYinForm::Button16Click()
 {
-    if (!m_fuKuan->askPayment(m_till->saleTotal()) || !m_till->basketOpen())
+    const std::optional<Payment> payment = m_fuKuan->askPayment(m_till->saleTotal(), cardOffer());
+    if (!payment || !m_till->basketOpen())
+        return;
+    const double tendered = payment->cash + payment->voucher + payment->free + payment->bankCard + payment->cardPay;
+    if (!changeConfirmed(tendered))
         return;
     SavedSale sale;
     try {
         sale =
-            m_till->settleMethods(m_fuKuan->amount(0), m_fuKuan->amount(1), m_fuKuan->amount(2), m_fuKuan->amount(3));
+            m_till->settleMethods(payment->cash, payment->voucher, payment->free, payment->bankCard, payment->cardPay);
     } catch (const std::exception& e) {
         fail(e);
         return;

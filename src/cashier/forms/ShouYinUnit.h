@@ -2,6 +2,7 @@
 
 #include "cashier/ReceiptTemplate.h"
 #include "cashier/TillTypes.h"
+#include "cashier/forms/FuKuanFSUnit.h"
 
 #include <QWidget>
 #include <functional>
@@ -13,7 +14,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
-class TFuKuanFSForm;
 class TGengGaiDJForm;
 class TJYSaveForm;
 class TShangPinCXDM;
@@ -23,7 +23,6 @@ class TSYZFForm;
 class TXuanXHForm;
 class Till;
 class TillHotKeys;
-class WalCheckpointer;
 
 // The till "前台收银": ringing up by code or barcode, quantities, models and prices, the
 // member card, sale or return, the shop assistant, settlement in one amount or over several
@@ -95,12 +94,15 @@ private:
     void showTotals();
     void showMember();
     void finishSale(const SavedSale& sale);
+    void setTillMode(SaleMode mode);
+    // True when the change is ordinary, or the cashier confirmed a large one.
+    bool changeConfirmed(double tendered);
+    TFuKuanFSForm::CardOffer cardOffer();
     int currentLine() const;
     void focusEdit1();
     void fail(const std::exception& error);
 
     Till* m_till;
-    WalCheckpointer* m_checkpointer;
     TillHotKeys* m_hotKeys;
     ReportPreview m_reportPreview;
     std::function<void()> m_handover;

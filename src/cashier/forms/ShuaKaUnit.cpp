@@ -35,6 +35,15 @@ TShuaKaForm::TShuaKaForm(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons.row);
 }
 
+std::optional<QString> TShuaKaForm::askCard()
+{
+    m_edit1->clear();
+    m_cardNo.clear();
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return m_cardNo;
+}
+
 void TShuaKaForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -56,6 +65,6 @@ void TShuaKaForm::Button1Click()
         MessageBox::info(this, QStringLiteral("卡号：") + card + QStringLiteral("不存在，请重新输入"));
         return;
     }
-    CardNo = card;
+    m_cardNo = card;
     accept();
 }

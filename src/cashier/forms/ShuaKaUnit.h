@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 
@@ -18,7 +19,9 @@ public:
     void setCardCheck(std::function<bool(const QString&)> check) { m_check = std::move(check); }
     QLineEdit* Edit1() const { return m_edit1; }
 
-    QString CardNo;
+    // Shows the dialog with an empty field; the accepted card number, or nothing when
+    // cancelled.
+    std::optional<QString> askCard();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -27,5 +30,6 @@ private:
     void Button1Click();
 
     QLineEdit* m_edit1;
+    QString m_cardNo; // CardNo
     std::function<bool(const QString&)> m_check;
 };

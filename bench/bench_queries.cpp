@@ -1,0 +1,177 @@
+// Figures of the statistics on the full data set (1,000,000 sale lines over two years,
+// 100,000 goods): a month's sales totals, a day's sales lines, a month's ranking and the
+// low-stock query, each beside a like statement run bare through QtSql on the same indexes
+// (the floor), its rows read but not kept.
+#include "support/BenchData.h"
+#include "support/Samples.h"
+
+#include "data/ShopDatabase.h"
+#include "data/Sql.h"
+#include "queries/SalesQueries.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+namespace {
+
+// A copy of the generated shop, upgraded by the migrations (its indexes included).
+class OpenShop
+{
+public:
+    OpenShop()
+    {
+        const QString copy = BenchData::freshCopy(BenchData::fullShopHome(), m_dir.path());
+        ShopDatabase::open(ShopDatabase::databasePath(copy), ShopDatabase::OpenMode::ExistingOnly);
+    }
+    ~OpenShop() { ShopDatabase::close(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+OpenShop& shop()
+{
+    static OpenShop instance;
+    return instance;
+}
+
+const DateRange month = DateRange::wholeDays(QDate(2026, 10, 1), QDate(2026, 10, 31));
+const DateRange day = DateRange::wholeDays(QDate(2026, 10, 15), QDate(2026, 10, 15));
+
+// Reads every value of every row, as any user of the rows must.
+int drain(QSqlQuery& q)
+{
+    int rows = 0;
+    const int columns = q.record().count();
+    QVariant last;
+    while (q.next()) {
+        for (int i = 0; i < columns; ++i)
+            last = q.value(i);
+        ++rows;
+    }
+    return rows;
+}
+
+template <typename F> void measure(benchmark::State& state, F&& run)
+{
+    shop();
+    Samples samples;
+    int rows = 0;
+    for (auto _ : state)
+        timed(samples, [&] { rows = run(); });
+    samples.report(state);
+    state.counters["rows"] = rows;
+}
+
+void BM_MonthTotals(benchmark::State& state)
+{
+    measure(state, [] {
+        SalesTotalsCriteria c;
+        c.range = month;
+        return SalesQueries(Sql::db()).QuerySalesTotals(c).size();
+    });
+}
+
+void BM_MonthTotalsFloor(benchmark::State& state)
+{
+    measure(state, [] {
+        QSqlQuery q(Sql::db());
+        q.setForwardOnly(true);
+        q.prepare(
+            QStringLiteral("SELECT C.LBMC, B.MC, B.TXM, SUM(B.SL), SUM(B.JE) / SUM(B.SL), SUM(B.JE) "
+                           "FROM SYJL_TAB A JOIN SYSPMX_TAB B ON A.DJH = B.DJH LEFT JOIN SP_INFO C ON B.BH = C.BH "
+                           "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ? GROUP BY C.LBMC, B.MC, B.TXM "
+                           "ORDER BY C.LBMC, B.MC, B.TXM"));
+        q.addBindValue(month.fromText());
+        q.addBindValue(month.toText());
+        q.addBindValue(QStringLiteral("销售"));
+        q.exec();
+        return drain(q);
+    });
+}
+
+void BM_DayLines(benchmark::State& state)
+{
+    measure(state, [] {
+        SalesLinesCriteria c;
+        c.range = day;
+        return SalesQueries(Sql::db()).QuerySalesLines(c).size();
+    });
+}
+
+void BM_DayLinesFloor(benchmark::State& state)
+{
+    measure(state, [] {
+        QSqlQuery q(Sql::db());
+        q.setForwardOnly(true);
+        q.prepare(
+            QStringLiteral("SELECT B.RQ, B.TXM, B.MC, B.SL, B.DJ, B.ZK, B.JE, A.HYKH, A.SYY, A.QYBH "
+                           "FROM SYJL_TAB A JOIN SYSPMX_TAB B ON A.DJH = B.DJH LEFT JOIN SP_INFO C ON B.BH = C.BH "
+                           "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ? ORDER BY B.RQ, A.DJH"));
+        q.addBindValue(day.fromText());
+        q.addBindValue(day.toText());
+        q.addBindValue(QStringLiteral("销售"));
+        q.exec();
+        return drain(q);
+    });
+}
+
+void BM_MonthRanking(benchmark::State& state)
+{
+    measure(state, [] {
+        RankingCriteria c;
+        c.range = month;
+        c.top = 10;
+        return SalesQueries(Sql::db()).QuerySalesRanking(c).size();
+    });
+}
+
+void BM_MonthRankingFloor(benchmark::State& state)
+{
+    measure(state, [] {
+        QSqlQuery q(Sql::db());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT B.BH, B.MC, C.LSJ, A.LB, SUM(B.SL) AS SL, SUM(B.JE), C.KC, C.YSC "
+                                 "FROM SYJL_TAB A JOIN SYSPMX_TAB B ON A.DJH = B.DJH JOIN SP_INFO C ON B.BH = C.BH "
+                                 "WHERE A.SYSJ >= ? AND A.SYSJ <= ? GROUP BY B.BH, B.MC, C.LSJ, A.LB "
+                                 "ORDER BY SL DESC LIMIT 10"));
+        q.addBindValue(month.fromText());
+        q.addBindValue(month.toText());
+        q.exec();
+        return drain(q);
+    });
+}
+
+void BM_StockAlarm(benchmark::State& state)
+{
+    measure(state, [] { return SalesQueries(Sql::db()).QueryStock(StockCriteria{}).size(); });
+}
+
+void BM_StockAlarmFloor(benchmark::State& state)
+{
+    measure(state, [] {
+        QSqlQuery q(Sql::db());
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("SELECT A.BH, A.TXM, A.MC, A.GG, A.KC, A.YSC, A.LBMC, A.DWMC, A.LSJ, A.BJSL, A.BZQ "
+                              "FROM SP_INFO A WHERE A.KC < A.BJSL"));
+        return drain(q);
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_MonthTotals)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthTotalsFloor)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayLines)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayLinesFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthRanking)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthRankingFloor)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockAlarm)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockAlarmFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return runBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -1,0 +1,81 @@
+#include "cashier/Settlement.h"
+
+#include "cashier/StoredBasket.h"
+#include "common/StoredNumber.h"
+#include "common/TextFormat.h"
+#include "data/ChangeMarks.h"
+#include "data/StatementCache.h"
+#include "data/Transaction.h"
+#include "goods/StockLedger.h"
+#include "members/CardLedger.h"
+
+namespace Settlement {
+
+double paidAmount(double total, const Payment& payment)
+{
+    const double paid = total - payment.free;
+    if (total >= 0 && paid < 0)
+        return 0;
+    return paid;
+}
+
+void save(const QSqlDatabase& db, SavedSale& sale)
+{
+    const QString when = TextFormat::isoDateTime(sale.savedAt);
+    // A return puts back what a sale takes: stock rises, sold counts, the member's spending
+    // and points fall by what the sale would have added, and a card payment goes back.
+    const double sign = sale.mode == SaleMode::Return ? -1.0 : 1.0;
+    // A walk-in's sale carries empty text, not null, as its card number.
+    const QString card = sale.cardNo.isNull() ? QStringLiteral("") : sale.cardNo;
+    const Payment& payment = sale.payment;
+
+    Transaction tx(db);
+    sale.branch = ChangeMarks::ownBranch(db);
+    ChangeMarks::insert(db, QStringLiteral("SYJL_TAB"),
+                        {QStringLiteral("DJH"), QStringLiteral("LB"), QStringLiteral("SYSJ"), QStringLiteral("JYJE"),
+                         QStringLiteral("ZK"), QStringLiteral("SKJE"), QStringLiteral("ZLJE"), QStringLiteral("SSWR"),
+                         QStringLiteral("HYKH"), QStringLiteral("SYY"), QStringLiteral("DGY"), QStringLiteral("XJ"),
+                         QStringLiteral("HYK"), QStringLiteral("XFQ"), QStringLiteral("MD"), QStringLiteral("YHK"),
+                         QStringLiteral("HYKXJ"), QStringLiteral("QYBH")},
+                        {sale.receiptNo,
+                         sale.mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("销售"), when,
+                         sale.total, sale.percent, sale.tendered, sale.change, sale.rounding ? 1 : 0, card,
+                         sale.cashier, sale.assistant, payment.cash, payment.cardPay, payment.voucher, payment.free,
+                         payment.bankCard, payment.memberCash, sale.branch});
+
+    const CardLedger cards(db);
+    sale.balanceAfter = 0;
+    if (!card.isEmpty()) {
+        const double paid = paidAmount(sale.total, payment);
+        sale.pointsAdded = pointsForAmount(paid, db);
+        cards.creditSpending(card, sign * paid, sign * sale.pointsAdded, sale.savedAt);
+        if (payment.cardPay != 0) {
+            sale.balanceAfter = cards.changeBalance(card, -sign * payment.cardPay);
+        } else {
+            sale.balanceAfter =
+                StoredNumber::read(
+                    StatementCache::of(db).scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {card}), 0)
+                    .value_or(0);
+        }
+    }
+
+    const StockLedger stock(db);
+    for (const BasketLine& line : sale.lines)
+        stock.sell(line.goodsNo, line.modelNo, sign * double(line.quantity));
+
+    CardHistoryRow history;
+    history.cardNo = card;
+    history.kind = CardHistoryKind::spending();
+    history.receiptNo = sale.receiptNo;
+    history.note = sale.mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费");
+    history.amount = sign * sale.total;
+    history.balance = sale.balanceAfter;
+    history.operatorName = sale.cashier;
+    history.when = sale.savedAt;
+    cards.writeHistory(history);
+
+    StoredBasket(db.connectionName()).removeState(sale.receiptNo);
+    tx.commit();
+}
+
+} // namespace Settlement

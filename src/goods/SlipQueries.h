@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+
+// Reading slips back: slip by slip with their lines and model rows, and line by line
+// across slips with goods criteria. Both ends of a date range are included. Criteria left
+// empty (and the kind "所有") match everything; the others match exactly.
+namespace SlipQueries {
+
+struct SlipCriteria
+{
+    QDate from;
+    QDate to;
+    QString kind; // "所有" or empty: both kinds
+    QString supplier;
+};
+
+struct LineCriteria
+{
+    QDate from;
+    QDate to;
+    QString kind;
+    QString supplier;
+    QString category; // LBMC
+    QString goodsNo;
+    QString barcode;
+    QString goodsName;
+};
+
+// DJH, DJLB, GYS, JHRQ, RLR, RLSJ, JE (dates as date text), newest slip last.
+QVector<QVariantList> slips(const QSqlDatabase& db, const SlipCriteria& c);
+// SPBH, SPMC, SL, JHJ, JE, then the line number HH.
+QVector<QVariantList> slipLines(const QSqlDatabase& db, const QString& slipNo);
+// XHMC, SBMC, SL of one line.
+QVector<QVariantList> lineModels(const QSqlDatabase& db, const QString& slipNo, const QString& goodsNo, int lineNo);
+// JHRQ, DJLB, BH, TXM, MC, LBMC, DWMC, SL, JHJ, JE, then DJH and HH.
+QVector<QVariantList> lines(const QSqlDatabase& db, const LineCriteria& c);
+
+} // namespace SlipQueries

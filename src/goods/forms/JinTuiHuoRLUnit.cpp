@@ -1,0 +1,457 @@
+#include "goods/forms/JinTuiHuoRLUnit.h"
+
+#include "common/Clock.h"
+#include "common/Session.h"
+#include "common/TextFormat.h"
+#include "common/forms/EnterKey.h"
+#include "common/forms/ErrorDisplay.h"
+#include "common/forms/FooterGrid.h"
+#include "common/forms/MessageBox.h"
+#include "data/Sql.h"
+#include "goods/RowsModel.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+// ---- SlipModelGrid ---------------------------------------------------------------------
+
+void SlipModelGrid::setRows(const QList<SlipModelRow>& rows)
+{
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+int SlipModelGrid::sum() const
+{
+    int total = 0;
+    for (const SlipModelRow& r : m_rows)
+        total += r.quantity;
+    return total;
+}
+
+int SlipModelGrid::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+}
+
+int SlipModelGrid::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 3;
+}
+
+QVariant SlipModelGrid::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return QVariant();
+    const SlipModelRow& r = m_rows.at(index.row());
+    switch (index.column()) {
+    case 0:
+        return r.modelName;
+    case 1:
+        return r.colourName;
+    default:
+        return r.quantity;
+    }
+}
+
+QVariant SlipModelGrid::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char* const captions[] = {"商品型号", "色标", "数量"};
+    return section >= 0 && section < 3 ? QString::fromUtf8(captions[section]) : QVariant();
+}
+
+Qt::ItemFlags SlipModelGrid::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.column() == 2)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SlipModelGrid::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || index.column() != 2 || index.row() >= m_rows.size())
+        return false;
+    const QString text = value.toString().trimmed();
+    int quantity = 0;
+    if (!text.isEmpty()) {
+        const std::optional<double> n = TextFormat::parseNumber(text);
+        if (!n || std::floor(*n) != *n || std::fabs(*n) > 1e9) {
+            Q_EMIT refused(QStringLiteral("数量必须是整数：%1").arg(text));
+            return false;
+        }
+        quantity = static_cast<int>(*n);
+    }
+    m_rows[index.row()].quantity = quantity;
+    Q_EMIT dataChanged(index, index);
+    return true;
+}
+
+// ---- TJinTuiHuoRLForm ------------------------------------------------------------------
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* makeEdit(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
+    : QDialog(parent), m_kind(new QComboBox(this)), m_supplier(new QComboBox(this)),
+      m_enteredBy(makeEdit(this, "Edit1")), m_date(new QDateEdit(this)), m_code(makeEdit(this, "Edit2")),
+      m_quantity(makeEdit(this, "Edit3")), m_price(makeEdit(this, "Edit4")), m_modelView(new QTableView(this)),
+      m_models(new SlipModelGrid(this)), m_found(new RowsModel({QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                                                                QStringLiteral("库存"), QStringLiteral("零售价")},
+                                                               this)),
+      m_lineRows(new RowsModel({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("数量"),
+                                QStringLiteral("进货价"), QStringLiteral("金额")},
+                               this)),
+      m_lineGrid(new FooterGrid(this)), m_memo(new QPlainTextEdit(this))
+{
+    setObjectName(QStringLiteral("JinTuiHuoRLForm"));
+    setWindowTitle(QStringLiteral("商品进退货单录入"));
+
+    m_kind->setObjectName(QStringLiteral("ComboBox1"));
+    m_kind->addItems({SlipKind::purchase(), SlipKind::giveBack()});
+    m_supplier->setObjectName(QStringLiteral("ComboBox2"));
+    m_enteredBy->setReadOnly(true);
+    m_date->setObjectName(QStringLiteral("DateTimePicker1"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    m_memo->setObjectName(QStringLiteral("Memo1"));
+    m_memo->setMaximumHeight(60);
+
+    auto* headerBar = new QHBoxLayout;
+    headerBar->addWidget(new QLabel(QStringLiteral("类别:"), this));
+    headerBar->addWidget(m_kind);
+    headerBar->addWidget(new QLabel(QStringLiteral("供应商:"), this));
+    headerBar->addWidget(m_supplier, 1);
+    headerBar->addWidget(new QLabel(QStringLiteral("制单人:"), this));
+    headerBar->addWidget(m_enteredBy);
+    headerBar->addWidget(new QLabel(QStringLiteral("时间:"), this));
+    headerBar->addWidget(m_date);
+
+    // Left: the entry of one goods.
+    auto* entry = new QGroupBox(QStringLiteral("货单录入选择:"), this);
+    auto* entryGrid = new QGridLayout(entry);
+    QPushButton* lookup = makeButton(entry, "Button7", "F");
+    lookup->setFocusPolicy(Qt::NoFocus);
+    entryGrid->addWidget(new QLabel(QStringLiteral("编号/条码:"), entry), 0, 0);
+    entryGrid->addWidget(m_code, 0, 1);
+    entryGrid->addWidget(lookup, 0, 2);
+    entryGrid->addWidget(new QLabel(QStringLiteral("数量:"), entry), 1, 0);
+    entryGrid->addWidget(m_quantity, 1, 1, 1, 2);
+    entryGrid->addWidget(new QLabel(QStringLiteral("进货单价:"), entry), 2, 0);
+    entryGrid->addWidget(m_price, 2, 1, 1, 2);
+    m_modelView->setObjectName(QStringLiteral("DBGrid1"));
+    m_modelView->setModel(m_models);
+    m_modelView->horizontalHeader()->setStretchLastSection(true);
+    m_modelView->setFocusPolicy(Qt::ClickFocus);
+    entryGrid->addWidget(m_modelView, 3, 0, 1, 3);
+
+    auto* helper = new QGroupBox(QStringLiteral("辅助查询表:"), this);
+    auto* helperLayout = new QVBoxLayout(helper);
+    auto* foundView = new QTableView(helper);
+    foundView->setObjectName(QStringLiteral("DBGrid2"));
+    foundView->setModel(m_found);
+    foundView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    foundView->setFocusPolicy(Qt::NoFocus);
+    foundView->setMaximumHeight(90);
+    helperLayout->addWidget(foundView);
+    QPushButton* save = makeButton(helper, "Button6", "保存");
+    save->setFocusPolicy(Qt::NoFocus);
+    helperLayout->addWidget(save, 0, Qt::AlignRight);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(entry, 1);
+    left->addWidget(helper);
+
+    // Right: the slip's lines.
+    auto* linesBox = new QGroupBox(QStringLiteral("货单商品明细:"), this);
+    auto* linesLayout = new QVBoxLayout(linesBox);
+    m_lineGrid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_lineGrid->setModel(m_lineRows);
+    m_lineGrid->setFooterText(1, QStringLiteral("合计："));
+    m_lineGrid->setFooterSum(2);
+    m_lineGrid->setFooterSum(4);
+    m_lineGrid->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_lineGrid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lineGrid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lineGrid->view()->setFocusPolicy(Qt::ClickFocus);
+    linesLayout->addWidget(m_lineGrid, 1);
+    linesLayout->addWidget(new QLabel(QStringLiteral("备注:"), linesBox));
+    linesLayout->addWidget(m_memo);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 2);
+    body->addWidget(linesBox, 3);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    QPushButton* confirm = makeButton(this, "Button1", "确认");
+    QPushButton* remove = makeButton(this, "Button2", "删除商品");
+    QPushButton* slips = makeButton(this, "Button3", "货单");
+    slips->setProperty("Tag", 37); // opens the slip query, which needs its own right
+    QPushButton* cancel = makeButton(this, "Button4", "取消");
+    QPushButton* quit = makeButton(this, "Button5", "退出");
+    for (QPushButton* b : {confirm, remove, slips, cancel, quit}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        bottom->addWidget(b);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(headerBar);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+    resize(980, 560);
+
+    setTabOrder(m_code, m_quantity);
+    setTabOrder(m_quantity, m_price);
+
+    EnterKey::onEnter(m_code, [this] { Edit2Enter(); });
+    EnterKey::onEnter(m_quantity, [this] { Edit3Enter(); });
+    EnterKey::onEnter(m_price, [this] { Edit4Enter(); });
+    connect(m_models, &SlipModelGrid::refused, this, [this](const QString& text) { MessageBox::info(this, text); });
+    // For goods kept per model the line's quantity follows its models.
+    connect(m_models, &QAbstractItemModel::dataChanged, this,
+            [this] { m_quantity->setText(QString::number(m_models->sum())); });
+    connect(confirm, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button1Click);
+    connect(remove, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button2Click);
+    connect(slips, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button3Click);
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    connect(save, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button6Click);
+    connect(lookup, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button7Click);
+}
+
+void TJinTuiHuoRLForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!m_open) {
+        m_open = true;
+        FormShow();
+    }
+}
+
+void TJinTuiHuoRLForm::FormShow()
+{
+    ErrorDisplay::run(this, [this] {
+        const QString current = m_supplier->currentText();
+        m_supplier->clear();
+        m_supplier->addItem(QString());
+        m_supplier->addItems(SlipService::supplierNames(Sql::db()));
+        m_supplier->setCurrentIndex(std::max(0, m_supplier->findText(current)));
+    });
+    m_enteredBy->setText(Session::instance().operatorName());
+    m_date->setDate(Clock::today());
+    m_lines.clear();
+    refreshLines();
+    clearEntry();
+    m_memo->clear();
+    m_code->setFocus();
+}
+
+void TJinTuiHuoRLForm::closeEvent(QCloseEvent* event)
+{
+    if (!m_lines.isEmpty() &&
+        !MessageBox::ask(this, QStringLiteral("货单还没有确认，已录入的商品将不会保存，是否放弃?"))) {
+        event->ignore();
+        return;
+    }
+    m_lines.clear();
+    refreshLines();
+    clearEntry();
+    m_open = false;
+    QDialog::closeEvent(event);
+}
+
+bool TJinTuiHuoRLForm::addGoods(const QString& code)
+{
+    std::optional<SlipGoods> goods;
+    QList<SlipModelRow> models;
+    if (!ErrorDisplay::run(this, [&] {
+            goods = SlipService::findGoods(Sql::db(), code);
+            if (goods)
+                models = SlipService::modelRowsOf(Sql::db(), goods->number);
+        }))
+        return false;
+    if (!goods) {
+        MessageBox::info(this, QStringLiteral("商品不存在，请重新输入"));
+        return false;
+    }
+    m_goods = goods;
+    m_goodsCode = code.trimmed();
+    m_found->setRows({{goods->number, goods->name, goods->stock, goods->retailPrice}});
+    m_models->setRows(models);
+    m_quantity->clear();
+    return true;
+}
+
+void TJinTuiHuoRLForm::clearEntry()
+{
+    m_goods.reset();
+    m_goodsCode.clear();
+    m_code->clear();
+    m_quantity->clear();
+    m_price->clear();
+    m_models->setRows({});
+    m_found->setRows({});
+}
+
+void TJinTuiHuoRLForm::refreshLines()
+{
+    QVector<QVariantList> rows;
+    for (const SlipLine& l : m_lines)
+        rows << QVariantList{l.goodsNo, l.goodsName, double(l.quantity), l.price, l.amount()};
+    m_lineRows->setRows(rows);
+    m_lineGrid->refreshFooter();
+}
+
+void TJinTuiHuoRLForm::commitGridEditor()
+{
+    // A quantity still being typed in the model grid counts: moving off the cell commits it.
+    m_modelView->setCurrentIndex(QModelIndex());
+}
+
+void TJinTuiHuoRLForm::Edit2Enter()
+{
+    if (m_code->text().trimmed().isEmpty())
+        return;
+    if (addGoods(m_code->text()))
+        m_quantity->setFocus();
+}
+
+void TJinTuiHuoRLForm::Edit3Enter()
+{
+    if (!m_quantity->text().trimmed().isEmpty())
+        m_price->setFocus();
+}
+
+void TJinTuiHuoRLForm::Edit4Enter()
+{
+    if (!m_price->text().trimmed().isEmpty())
+        Button6Click();
+}
+
+void TJinTuiHuoRLForm::Button6Click()
+{
+    commitGridEditor();
+    const QString code = m_code->text().trimmed();
+    if (code.isEmpty()) {
+        MessageBox::info(this, QStringLiteral("请输入商品编号或条码"));
+        m_code->setFocus();
+        return;
+    }
+    if (!m_goods || code != m_goodsCode) {
+        // The code was changed after the goods was found: find it now.
+        const QString quantity = m_quantity->text();
+        if (!addGoods(code)) {
+            m_code->setFocus();
+            return;
+        }
+        if (m_models->rowCount() > 0) {
+            MessageBox::info(this, QStringLiteral("请输入各型号的数量"));
+            return;
+        }
+        m_quantity->setText(quantity);
+    }
+    SlipLine line;
+    if (!ErrorDisplay::run(this, [&] {
+            line = SlipService::makeLine(*m_goods, m_quantity->text(), m_price->text(), m_models->rows());
+        }))
+        return;
+    m_lines << line;
+    refreshLines();
+    clearEntry();
+    m_code->setFocus();
+}
+
+void TJinTuiHuoRLForm::Button2Click()
+{
+    const int row = m_lineGrid->view()->currentIndex().row();
+    if (m_lines.isEmpty())
+        return;
+    // Only this line and its own model rows go.
+    m_lines.removeAt(row >= 0 && row < m_lines.size() ? row : m_lines.size() - 1);
+    refreshLines();
+}
+
+void TJinTuiHuoRLForm::Button3Click()
+{
+    Q_EMIT slipQueryRequested();
+}
+
+void TJinTuiHuoRLForm::Button1Click()
+{
+    if (m_lines.isEmpty()) {
+        MessageBox::info(this, QStringLiteral("货单中没有商品，请先录入商品"));
+        return;
+    }
+    if (!MessageBox::ask(this, QStringLiteral("确定保存货单录入数据")))
+        return;
+    SlipHeader header;
+    header.kind = m_kind->currentText();
+    header.supplier = m_supplier->currentText();
+    header.enteredBy = m_enteredBy->text();
+    header.enteredOn = m_date->date();
+    QString number;
+    if (!ErrorDisplay::run(this, [&] { number = SlipService::ConfirmSlip(Sql::db(), header, m_lines); }))
+        return;
+    m_lines.clear();
+    refreshLines();
+    clearEntry();
+    m_open = false;
+    done(QDialog::Accepted);
+    Q_EMIT slipConfirmed(number);
+}
+
+void TJinTuiHuoRLForm::Button7Click()
+{
+    const QString code = m_lookup ? m_lookup() : QString();
+    if (code.isEmpty())
+        return;
+    if (addGoods(code)) {
+        m_code->setText(code);
+        m_goodsCode = code.trimmed();
+        m_quantity->setFocus();
+    }
+}
+
+void TJinTuiHuoRLForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves the way "关闭" does, not by the dialog's plain reject.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "goods/Stocktake.h"
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class RowsModel;
+
+// The model counts of the goods just scanned, their counted quantities editable.
+class CountModelGrid : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void setRows(const QList<CountModel>& rows);
+    const QList<CountModel>& rows() const { return m_rows; }
+    int sum() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+Q_SIGNALS:
+    void refused(const QString& text);
+
+private:
+    QList<CountModel> m_rows;
+};
+
+// "库存盘点": one count batch per opening; "结束盘点" writes the counts into the stock.
+class TKuCunPDForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TKuCunPDForm(QWidget* parent = nullptr);
+
+    void setGoodsLookup(std::function<QString()> lookup) { m_lookup = std::move(lookup); }
+    int batch() const { return m_batch; }
+    RowsModel* countRows() const { return m_countRows; }
+    CountModelGrid* modelGrid() const { return m_models; }
+
+    void FormShow();
+    void Edit1Enter();   // 编号/条码
+    void Edit2Enter();   // 盘点数量
+    void Button1Click(); // 结束盘点
+    void Button2Click(); // 删除
+    void Button3Click(); // 清空
+    void Button4Click(); // 盘点记录
+    void Button7Click(); // F
+
+Q_SIGNALS:
+    void countQueryRequested();
+    void countEnded(int batch);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void refreshList();
+    void clearEntry();
+
+    std::function<QString()> m_lookup;
+    int m_batch = 0;
+    std::optional<CountScan> m_scan;
+
+    QLabel* m_batchLabel;
+    QLineEdit* m_code;
+    QLineEdit* m_count;
+    QLineEdit* m_book;
+    RowsModel* m_countRows;
+    RowsModel* m_goodsRows;
+    CountModelGrid* m_models;
+    QTableView* m_countView;
+    QTableView* m_modelView;
+};

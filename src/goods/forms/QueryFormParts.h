@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class FooterGrid;
+class QDateEdit;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+// Pieces the slip and stocktaking query windows share.
+namespace QueryFormParts {
+
+QDateEdit* datePicker(QWidget* parent, const char* name); // today, shown as 2009-7-15
+QPushButton* button(QWidget* parent, const char* name, const char* caption);
+// A read-only grid that selects whole rows.
+void readOnlyRows(QTableView* view);
+void readOnlyRows(FooterGrid* grid);
+
+} // namespace QueryFormParts

@@ -1,0 +1,48 @@
+#include "queries/ChainQueries.h"
+
+#include "common/UserError.h"
+#include "queries/SalesQueries.h"
+
+namespace ChainQueries {
+
+QString salesTotalsProvider()
+{
+    return QStringLiteral("XFTJProvider");
+}
+
+QString salesLinesProvider()
+{
+    return QStringLiteral("XFMXProvider");
+}
+
+QString stockProvider()
+{
+    return QStringLiteral("KCCXProvider");
+}
+
+QString salesRankingProvider()
+{
+    return QStringLiteral("SPXSPMProvider");
+}
+
+bool isQueryProvider(const QString& provider)
+{
+    return provider == salesTotalsProvider() || provider == salesLinesProvider() || provider == stockProvider() ||
+           provider == salesRankingProvider();
+}
+
+QueryResult answer(const QSqlDatabase& db, const QString& provider, const QJsonObject& criteria)
+{
+    const SalesQueries queries(db, SalesQueries::Scope::Chain);
+    if (provider == salesTotalsProvider())
+        return queries.QuerySalesTotals(SalesTotalsCriteria::fromJson(criteria));
+    if (provider == salesLinesProvider())
+        return queries.QuerySalesLines(SalesLinesCriteria::fromJson(criteria));
+    if (provider == stockProvider())
+        return queries.QueryStock(StockCriteria::fromJson(criteria));
+    if (provider == salesRankingProvider())
+        return queries.QuerySalesRanking(RankingCriteria::fromJson(criteria));
+    throw UserError(QStringLiteral("未知的查询：") + provider);
+}
+
+} // namespace ChainQueries

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "queries/QueryResult.h"
+
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+
+// The four head-office queries by their provider names (XFTJProvider, XFMXProvider,
+// KCCXProvider, SPXSPMProvider): typed criteria in, rows out. The server answers them from
+// its central database with answer(); a shop sends them through a RemoteQuery.
+namespace ChainQueries {
+
+QString salesTotalsProvider();  // XFTJProvider
+QString salesLinesProvider();   // XFMXProvider
+QString stockProvider();        // KCCXProvider
+QString salesRankingProvider(); // SPXSPMProvider
+
+bool isQueryProvider(const QString& provider);
+
+// Runs the provider's query on the central database over every branch's rows. Throws
+// UserError for an unknown provider and DbError when the database refuses.
+QueryResult answer(const QSqlDatabase& db, const QString& provider, const QJsonObject& criteria);
+
+} // namespace ChainQueries
+
+// Asks the chain's server one of the queries above; throws when the server cannot answer.
+using RemoteQuery = std::function<QueryResult(const QString& provider, const QJsonObject& criteria)>;

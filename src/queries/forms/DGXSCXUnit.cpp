@@ -1,0 +1,143 @@
+#include "queries/forms/DGXSCXUnit.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "common/forms/FooterGrid.h"
+#include "data/Sql.h"
+#include "queries/SalesQueries.h"
+#include "queries/TillQueries.h"
+#include "queries/forms/ResultModel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+TDGXSCXForm::TDGXSCXForm(QWidget* parent)
+    : QueryWindow(QStringLiteral("导购销售查询"), QStringLiteral("导购销售查询"), parent),
+      m_model(new ResultModel({textColumn("GH", "员工编号"), textColumn("DGY", "姓名"),
+                               numberColumn("XSSL", "销售数量"), numberColumn("XSJE", "销售金额")},
+                              this)),
+      m_lines(new ResultModel({textColumn("DGY", "导购员"), textColumn("MC", "商品名称"), numberColumn("DJ", "单价"),
+                               numberColumn("ZK", "折扣"), numberColumn("SL", "数量"), numberColumn("JE", "金额"),
+                               timeColumn("RQ", "日期"), textColumn("DJH", "单据号"), textColumn("LB", "类别")},
+                              this))
+{
+    setObjectName(QStringLiteral("TDGXSCXForm"));
+    QHBoxLayout* row = addBarRow();
+    barLabel(row, "销售日期：");
+    const QDate today = Clock::today();
+    m_from = barDate(row, "DateTimePicker1", today);
+    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
+    barLabel(row, "----");
+    m_to = barDate(row, "DateTimePicker2", today);
+    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_summary = new QRadioButton(QStringLiteral("汇总"), this);
+    m_summary->setObjectName(QStringLiteral("RadioButton1"));
+    m_summary->setChecked(true);
+    m_details = new QRadioButton(QStringLiteral("明细"), this);
+    m_details->setObjectName(QStringLiteral("RadioButton2"));
+    row->addWidget(m_summary);
+    row->addWidget(m_details);
+    row->addStretch();
+    QHBoxLayout* filters = addBarRow();
+    barLabel(filters, "商品分类：");
+    m_category = new QComboBox(this);
+    m_category->setObjectName(QStringLiteral("ComboBox1"));
+    m_category->setMinimumWidth(120);
+    filters->addWidget(m_category);
+    barLabel(filters, "商品编码：");
+    m_goods = new QLineEdit(this);
+    m_goods->setObjectName(QStringLiteral("Edit1"));
+    filters->addWidget(m_goods);
+    connect(barButton(filters, "F", "Button1"), &QPushButton::clicked, this, &TDGXSCXForm::Button1Click);
+    filters->addStretch();
+    connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TDGXSCXForm::Button2Click);
+    addPrintAndExport(filters, "Button3");
+    connect(barButton(filters, "退出", "Button4"), &QPushButton::clicked, this, &QWidget::close);
+
+    addReportArea(m_model, {QStringLiteral("XSSL"), QStringLiteral("XSJE")});
+    m_linesView = new QTableView(this);
+    m_linesView->setObjectName(QStringLiteral("DBGrid2"));
+    m_linesView->setModel(m_lines);
+    m_linesView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_linesView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_linesView->horizontalHeader()->setStretchLastSection(true);
+    body()->addWidget(m_linesView, 1);
+    connect(reportGrid()->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TDGXSCXForm::DataSource1DataChange);
+    connect(m_details, &QRadioButton::toggled, this, &TDGXSCXForm::DataSource1DataChange);
+}
+
+void TDGXSCXForm::showEvent(QShowEvent* event)
+{
+    QueryWindow::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Showing runs no query; it refreshes the categories, an empty first entry for all.
+    runGuarded([this] {
+        const QString chosen = m_category->currentText();
+        m_category->clear();
+        m_category->addItem(QString());
+        m_category->addItems(SalesQueries(Sql::db()).categoryNames());
+        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
+    });
+}
+
+void TDGXSCXForm::Button1Click()
+{
+    const QString number = pickGoods();
+    if (!number.isEmpty())
+        m_goods->setText(number);
+}
+
+void TDGXSCXForm::Button2Click()
+{
+    QueryAssistantSales();
+}
+
+AssistantCriteria TDGXSCXForm::criteria() const
+{
+    AssistantCriteria c;
+    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.category = m_category->currentText();
+    c.goodsNumber = m_goods->text().trimmed();
+    return c;
+}
+
+void TDGXSCXForm::QueryAssistantSales()
+{
+    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
+              QStringLiteral(" ---- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
+              TextFormat::timeText(m_toTime->time()));
+    stampPrintTime();
+    m_last = criteria();
+    runGuarded([this] { m_model->setResult(TillQueries(Sql::db()).QueryAssistantSales(m_last)); });
+    if (m_model->rowCount() > 0)
+        reportGrid()->view()->selectRow(0);
+    DataSource1DataChange();
+}
+
+void TDGXSCXForm::DataSource1DataChange()
+{
+    QString assistant;
+    if (m_summary->isChecked()) {
+        const int row = reportGrid()->view()->currentIndex().row();
+        const QVariant name = m_model->result().value(row, QStringLiteral("DGY"));
+        if (name.isNull()) {
+            m_lines->setResult({});
+            return;
+        }
+        assistant = name.toString();
+    }
+    runGuarded(
+        [this, &assistant] { m_lines->setResult(TillQueries(Sql::db()).QueryAssistantLines(m_last, assistant)); });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "queries/forms/QueryWindow.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class QTimeEdit;
+
+// "导购销售查询": quantity and amount per shop assistant over a range; below, the lines of
+// the assistant under the cursor ("汇总") or of every assistant ("明细").
+class TDGXSCXForm : public QueryWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TDGXSCXForm(QWidget* parent = nullptr);
+
+    void Button1Click(); // F
+    void Button2Click(); // 查询
+    void QueryAssistantSales();
+    void DataSource1DataChange();
+
+    ResultModel* model() const { return m_model; }
+    ResultModel* lines() const { return m_lines; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    AssistantCriteria criteria() const;
+
+    QDateEdit* m_from;
+    QTimeEdit* m_fromTime;
+    QDateEdit* m_to;
+    QTimeEdit* m_toTime;
+    QRadioButton* m_summary;
+    QRadioButton* m_details;
+    QComboBox* m_category;
+    QLineEdit* m_goods;
+    ResultModel* m_model;
+    ResultModel* m_lines;
+    QTableView* m_linesView;
+    AssistantCriteria m_last; // the criteria of the figures shown
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "queries/forms/QueryWindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+
+// "库存情况查询": goods by a stock condition, or below their alarm quantity (also the
+// low-stock check after login); below, the model rows of the goods under the cursor.
+class TKuCunCXForm : public QueryWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TKuCunCXForm(QWidget* parent = nullptr);
+
+    void FormShow();
+    void Button1Click(); // 查询
+    // True when at least one goods meets the condition; false also when the typed number
+    // was refused (with a message).
+    bool QueryStock();
+    void DataSource1DataChange();
+    // After login: queries with the current settings; true (the window should open) when a
+    // goods is below the condition. Opening it right after does not query again.
+    bool checkAtLogin();
+
+    ResultModel* model() const { return m_model; }
+    ResultModel* models() const { return m_models; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QRadioButton* m_byQuantity;
+    QRadioButton* m_belowAlarm;
+    QComboBox* m_comparison;
+    QLineEdit* m_quantity;
+    QComboBox* m_branches;
+    ResultModel* m_model;
+    ResultModel* m_models;
+    QTableView* m_modelsView;
+    bool m_fresh = false; // the login check's result is still on screen
+};

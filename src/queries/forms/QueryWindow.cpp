@@ -1,0 +1,243 @@
+#include "queries/forms/QueryWindow.h"
+
+#include "common/Clock.h"
+#include "common/Session.h"
+#include "common/TextFormat.h"
+#include "common/forms/ErrorDisplay.h"
+#include "common/forms/FooterGrid.h"
+#include "common/forms/GridExporter.h"
+#include "common/forms/MessageBox.h"
+#include "queries/SalesQueries.h"
+#include "queries/forms/ResultModel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+QueryWindow::QueryWindow(const QString& caption, const QString& heading, QWidget* parent)
+    : QWidget(parent), m_body(new QVBoxLayout(this)), m_bar(new QVBoxLayout), m_reportHeading(heading)
+{
+    setWindowFlag(Qt::Window);
+    setWindowTitle(caption);
+    resize(960, 600);
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("Panel1"));
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window, QColor(0, 128, 128));
+    palette.setColor(QPalette::WindowText, Qt::white);
+    bar->setPalette(palette);
+    bar->setLayout(m_bar);
+    m_body->addWidget(bar);
+}
+
+QHBoxLayout* QueryWindow::addBarRow()
+{
+    auto* row = new QHBoxLayout;
+    m_bar->addLayout(row);
+    return row;
+}
+
+QLabel* QueryWindow::barLabel(QHBoxLayout* row, const char* text, const char* name)
+{
+    auto* label = new QLabel(QString::fromUtf8(text), this);
+    if (name)
+        label->setObjectName(QString::fromLatin1(name));
+    row->addWidget(label);
+    return label;
+}
+
+QPushButton* QueryWindow::barButton(QHBoxLayout* row, const char* text, const char* name)
+{
+    auto* button = new QPushButton(QString::fromUtf8(text), this);
+    button->setObjectName(QString::fromLatin1(name));
+    row->addWidget(button);
+    return button;
+}
+
+QDateEdit* QueryWindow::barDate(QHBoxLayout* row, const char* name, const QDate& date)
+{
+    auto* edit = new QDateEdit(date, this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    row->addWidget(edit);
+    return edit;
+}
+
+QTimeEdit* QueryWindow::barTime(QHBoxLayout* row, const char* name, const QTime& time)
+{
+    auto* edit = new QTimeEdit(time, this);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    row->addWidget(edit);
+    return edit;
+}
+
+QComboBox* QueryWindow::barBranchList(QHBoxLayout* row, const char* name)
+{
+    barLabel(row, "分店:");
+    auto* list = new QComboBox(this);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setMinimumWidth(110);
+    list->setEnabled(false);
+    row->addWidget(list);
+    return list;
+}
+
+void QueryWindow::addPrintAndExport(QHBoxLayout* row, const char* printName)
+{
+    connect(barButton(row, "打印(&P)", printName), &QPushButton::clicked, this, &QueryWindow::printReport);
+    connect(barButton(row, "导出", "ButtonExport"), &QPushButton::clicked, this, &QueryWindow::exportGrid);
+}
+
+void QueryWindow::addReportArea(ResultModel* model, const QStringList& sumKeys, const char* gridName, QWidget* beside)
+{
+    m_model = model;
+    m_heading = new QLabel(m_reportHeading, this);
+    m_heading->setObjectName(QStringLiteral("LabelHeading"));
+    m_heading->setAlignment(Qt::AlignCenter);
+    QFont big = m_heading->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    m_heading->setFont(big);
+    m_period = new QLabel(this);
+    m_period->setObjectName(QStringLiteral("LabelPeriod"));
+    m_period->setAlignment(Qt::AlignCenter);
+    m_printTime = new QLabel(this);
+    m_printTime->setObjectName(QStringLiteral("LabelPrintTime"));
+    m_printTime->setAlignment(Qt::AlignRight);
+    m_body->addWidget(m_heading);
+    m_body->addWidget(m_period);
+    m_body->addWidget(m_printTime);
+
+    m_grid = new FooterGrid(this);
+    m_grid->setObjectName(QString::fromLatin1(gridName));
+    m_grid->setModel(model);
+    QTableView* view = m_grid->view();
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->horizontalHeader()->setStretchLastSection(true);
+    setFooterSums(sumKeys);
+    if (beside) {
+        auto* splitter = new QSplitter(Qt::Horizontal, this);
+        splitter->addWidget(m_grid);
+        splitter->addWidget(beside);
+        splitter->setStretchFactor(0, 3);
+        splitter->setStretchFactor(1, 2);
+        m_body->addWidget(splitter, 1);
+    } else {
+        m_body->addWidget(m_grid, 1);
+    }
+}
+
+void QueryWindow::setFooterSums(const QStringList& sumKeys)
+{
+    m_grid->clearFooter();
+    if (m_model->columnCount() > 0)
+        m_grid->setFooterText(0, QStringLiteral("合计："));
+    for (const QString& key : sumKeys) {
+        const int c = m_model->columnOf(key);
+        if (c >= 0)
+            m_grid->setFooterSum(c);
+    }
+    m_grid->refreshFooter();
+}
+
+ReportPage QueryWindow::reportPage() const
+{
+    ReportPage page;
+    page.heading = m_heading ? m_heading->text() : m_reportHeading;
+    if (m_period && !m_period->text().isEmpty())
+        page.lines << m_period->text();
+    if (m_printTime && !m_printTime->text().isEmpty())
+        page.lines << m_printTime->text();
+    page.model = m_model;
+    if (m_grid && m_model) {
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            page.footer << m_grid->footerText(c);
+    }
+    return page;
+}
+
+void QueryWindow::printReport()
+{
+    stampPrintTime();
+    ReportPrinter::preview(this, reportPage());
+}
+
+void QueryWindow::exportGrid()
+{
+    if (m_model)
+        GridExporter::exportWithDialog(this, *m_model, windowTitle());
+}
+
+bool QueryWindow::queriesServer() const
+{
+    return m_remote && Session::instance().isHeadOfficeView();
+}
+
+QueryResult QueryWindow::askServer(const QString& provider, const QJsonObject& criteria) const
+{
+    return m_remote(provider, criteria);
+}
+
+void QueryWindow::fillBranches(QComboBox* list, const SalesQueries& queries)
+{
+    list->clear();
+    for (const auto& [name, number] : queries.branchList())
+        list->addItem(name, number);
+    list->setCurrentIndex(0);
+    list->setEnabled(Session::instance().operatorName() == Session::headOfficeAdministrator());
+}
+
+int QueryWindow::branchValue(QComboBox* list) const
+{
+    // This shop's database holds this shop's rows only; a list the operator may not use
+    // always means every branch.
+    if (!queriesServer() || !list->isEnabled() || list->currentIndex() < 0)
+        return AllBranches;
+    return list->currentData().toInt();
+}
+
+void QueryWindow::warnWhenDisconnected(QComboBox* list)
+{
+    if (list->isEnabled() && !Session::instance().isConnected())
+        MessageBox::info(this, QStringLiteral("需要连接网络才能查询到各分店数据!"));
+}
+
+QString QueryWindow::pickGoods() const
+{
+    return m_lookup ? m_lookup() : QString();
+}
+
+void QueryWindow::setPeriod(const QString& text)
+{
+    if (m_period)
+        m_period->setText(text);
+}
+
+void QueryWindow::stampPrintTime()
+{
+    if (m_printTime)
+        m_printTime->setText(QStringLiteral("打印时间：") + TextFormat::dateTimeText(Clock::now()));
+}
+
+void QueryWindow::setHeading(const QString& text)
+{
+    if (m_heading)
+        m_heading->setText(text);
+}
+
+bool QueryWindow::runGuarded(const std::function<void()>& action)
+{
+    return ErrorDisplay::run(this, action);
+}

@@ -1,0 +1,91 @@
+#include "queries/forms/ResultModel.h"
+
+#include "common/StoredNumber.h"
+#include "common/TextFormat.h"
+
+ResultModel::ResultModel(QList<Column> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(std::move(columns))
+{
+    m_sourceColumns.fill(-1, m_columns.size());
+}
+
+void ResultModel::setResult(QueryResult result)
+{
+    beginResetModel();
+    m_result = std::move(result);
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_sourceColumns[c] = m_result.columnIndex(m_columns.at(c).key);
+    endResetModel();
+}
+
+void ResultModel::setColumns(QList<Column> columns)
+{
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_sourceColumns.fill(-1, m_columns.size());
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_sourceColumns[c] = m_result.columnIndex(m_columns.at(c).key);
+    endResetModel();
+}
+
+int ResultModel::columnOf(const QString& key) const
+{
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns.at(c).key == key)
+            return c;
+    }
+    return -1;
+}
+
+int ResultModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_result.size();
+}
+
+int ResultModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns.size();
+}
+
+QVariant ResultModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_result.size() || index.column() >= m_columns.size())
+        return {};
+    const int source = m_sourceColumns.at(index.column());
+    const QVariant value = source >= 0 ? m_result.at(index.row(), source) : QVariant();
+    const Kind kind = m_columns.at(index.column()).kind;
+    switch (role) {
+    case Qt::DisplayRole: {
+        if (value.isNull())
+            return QString();
+        if (kind == Kind::Number) {
+            const auto n = StoredNumber::read(value);
+            return n ? TextFormat::amountText(*n) : value.toString();
+        }
+        if (kind == Kind::DateTime) {
+            const QDateTime t = TextFormat::fromIsoDateTime(value.toString());
+            return t.isValid() ? TextFormat::dateTimeText(t) : value.toString();
+        }
+        return value.toString();
+    }
+    case Qt::EditRole:
+        if (kind == Kind::Number && !value.isNull()) {
+            const auto n = StoredNumber::read(value);
+            return n ? QVariant(*n) : value;
+        }
+        return value;
+    case Qt::TextAlignmentRole:
+        if (kind == Kind::Number)
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    return m_columns.at(section).caption;
+}

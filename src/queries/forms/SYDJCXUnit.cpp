@@ -1,0 +1,161 @@
+#include "queries/forms/SYDJCXUnit.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "common/forms/FooterGrid.h"
+#include "data/Sql.h"
+#include "queries/TillQueries.h"
+#include "queries/forms/ResultModel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+QTableView* readOnlyView(QWidget* parent, const char* name, QAbstractItemModel* model)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+} // namespace
+
+TSYDJCXForm::TSYDJCXForm(QWidget* parent)
+    : QueryWindow(QStringLiteral("收银单据查询"), QStringLiteral("收银单据查询"), parent),
+      m_receipts(new ResultModel({textColumn("LB", "类别"), textColumn("DJH", "单据号"), timeColumn("SYSJ", "收银时间"),
+                                  numberColumn("JYJE", "交易金额"), numberColumn("ZK", "折扣"),
+                                  numberColumn("SKJE", "收款金额"), numberColumn("ZLJE", "找零金额"),
+                                  textColumn("HYKH", "会员卡号")},
+                                 this)),
+      m_payments(new ResultModel({numberColumn("XJ", "现金"), numberColumn("HYK", "会员卡"),
+                                  numberColumn("XFQ", "消费券"), numberColumn("MD", "免单"),
+                                  numberColumn("YHK", "银行卡"), numberColumn("HYKXJ", "会员卡现金")},
+                                 this)),
+      m_lines(new ResultModel({textColumn("TXM", "条形码"), textColumn("MC", "商品名称"), textColumn("SBMC", "色标"),
+                               textColumn("XHMC", "商品型号"), numberColumn("DJ", "单价"), numberColumn("ZK", "折扣"),
+                               numberColumn("SL", "数量"), numberColumn("JE", "金额")},
+                              this))
+{
+    setObjectName(QStringLiteral("TSYDJCXForm"));
+    QHBoxLayout* row = addBarRow();
+    barLabel(row, "收银单据查询", "Label1");
+    barLabel(row, "消费日期：");
+    const QDate today = Clock::today();
+    m_from = barDate(row, "DateTimePicker1", today);
+    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
+    barLabel(row, "----");
+    m_to = barDate(row, "DateTimePicker2", today);
+    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("ComboBox1"));
+    m_kind->addItems({QStringLiteral("所有"), QStringLiteral("销售"), QStringLiteral("退货")});
+    row->addWidget(m_kind);
+    row->addStretch();
+    QHBoxLayout* buttons = addBarRow();
+    buttons->addStretch();
+    connect(barButton(buttons, "查找", "Button1"), &QPushButton::clicked, this, &TSYDJCXForm::Button1Click);
+    m_advanced = barButton(buttons, "高级", "Button2");
+    m_advanced->setEnabled(false);
+    connect(m_advanced, &QPushButton::clicked, this, [this] {
+        if (m_openAdvanced)
+            m_openAdvanced();
+    });
+    addPrintAndExport(buttons, "Button3");
+    connect(barButton(buttons, "关闭", "Button5"), &QPushButton::clicked, this, &QWidget::close);
+
+    addReportArea(m_receipts, {QStringLiteral("JYJE"), QStringLiteral("SKJE"), QStringLiteral("ZLJE")});
+    m_paymentView = readOnlyView(this, "DBGrid2", m_payments);
+    m_paymentView->setMaximumHeight(160);
+    body()->addWidget(m_paymentView);
+    m_linesView = readOnlyView(this, "DBGrid3", m_lines);
+    body()->addWidget(m_linesView, 1);
+
+    // The two upper grids show the same rows: moving in one moves the other.
+    QTableView* receiptView = reportGrid()->view();
+    auto follow = [this](QTableView* other) {
+        return [this, other](const QModelIndex& current) {
+            if (m_syncing || !current.isValid())
+                return;
+            m_syncing = true;
+            other->selectRow(current.row());
+            m_syncing = false;
+            DataSource1DataChange();
+        };
+    };
+    connect(receiptView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, follow(m_paymentView));
+    connect(m_paymentView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, follow(receiptView));
+}
+
+void TSYDJCXForm::setAdvancedQuery(std::function<void()> open)
+{
+    m_openAdvanced = std::move(open);
+    m_advanced->setEnabled(static_cast<bool>(m_openAdvanced));
+}
+
+void TSYDJCXForm::showEvent(QShowEvent* event)
+{
+    QueryWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TSYDJCXForm::FormShow()
+{
+    QueryReceipts();
+}
+
+void TSYDJCXForm::Button1Click()
+{
+    QueryReceipts();
+}
+
+void TSYDJCXForm::QueryReceipts()
+{
+    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
+              QStringLiteral(" ---- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
+              TextFormat::timeText(m_toTime->time()));
+    stampPrintTime();
+    ReceiptCriteria c;
+    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.kind = m_kind->currentIndex() == 0 ? QString() : m_kind->currentText();
+    runGuarded([this, &c] {
+        const QueryResult result = TillQueries(Sql::db()).QueryReceipts(c);
+        m_receipts->setResult(result);
+        m_payments->setResult(result);
+    });
+    if (m_receipts->rowCount() > 0)
+        selectReceipt(0);
+    else
+        m_lines->setResult({});
+}
+
+void TSYDJCXForm::selectReceipt(int row)
+{
+    reportGrid()->view()->selectRow(row);
+}
+
+void TSYDJCXForm::DataSource1DataChange()
+{
+    const int row = reportGrid()->view()->currentIndex().row();
+    const QVariant number = m_receipts->result().value(row, QStringLiteral("DJH"));
+    if (number.isNull()) {
+        m_lines->setResult({});
+        return;
+    }
+    runGuarded([this, &number] { m_lines->setResult(TillQueries(Sql::db()).QueryReceiptLines(number.toString())); });
+}

@@ -1,0 +1,120 @@
+#include "queries/forms/XiaoFeiCXUnit.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "data/Sql.h"
+#include "queries/SalesQueries.h"
+#include "queries/forms/ResultModel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimeEdit>
+
+TXiaoFeiCXForm::TXiaoFeiCXForm(QWidget* parent)
+    : QueryWindow(QStringLiteral("消费记录查询"), QStringLiteral("商品销售明细"), parent),
+      m_model(new ResultModel({timeColumn("RQ", "时间"), textColumn("TXM", "条形码"), textColumn("MC", "商品名称"),
+                               numberColumn("SL", "数量"), numberColumn("DJ", "单价"), numberColumn("ZK", "折扣"),
+                               numberColumn("JE", "金额"), textColumn("HYKH", "会员卡号"), textColumn("SYY", "收银员")},
+                              this))
+{
+    setObjectName(QStringLiteral("TXiaoFeiCXForm"));
+    QHBoxLayout* row = addBarRow();
+    barLabel(row, "消费日期：");
+    const QDate today = Clock::today();
+    m_from = barDate(row, "DateTimePicker1", today);
+    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
+    barLabel(row, "到");
+    m_to = barDate(row, "DateTimePicker2", today);
+    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("ComboBox1"));
+    m_kind->addItems({QStringLiteral("销售"), QStringLiteral("退货")});
+    row->addWidget(m_kind);
+    row->addStretch();
+    QHBoxLayout* filters = addBarRow();
+    barLabel(filters, "商品分类");
+    m_category = new QComboBox(this);
+    m_category->setObjectName(QStringLiteral("ComboBox3"));
+    m_category->setMinimumWidth(120);
+    filters->addWidget(m_category);
+    barLabel(filters, "商品编码");
+    m_goods = new QLineEdit(this);
+    m_goods->setObjectName(QStringLiteral("Edit1"));
+    filters->addWidget(m_goods);
+    connect(barButton(filters, "F", "Button1"), &QPushButton::clicked, this, &TXiaoFeiCXForm::Button1Click);
+    m_branches = barBranchList(filters);
+    filters->addStretch();
+    connect(barButton(filters, "查找", "Button2"), &QPushButton::clicked, this, &TXiaoFeiCXForm::Button2Click);
+    addPrintAndExport(filters, "Button3");
+    connect(barButton(filters, "关闭", "Button4"), &QPushButton::clicked, this, &QWidget::close);
+    addReportArea(m_model, {QStringLiteral("SL"), QStringLiteral("JE")});
+}
+
+void TXiaoFeiCXForm::showEvent(QShowEvent* event)
+{
+    QueryWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TXiaoFeiCXForm::FormShow()
+{
+    m_to->setDate(Clock::today());
+    runGuarded([this] {
+        const SalesQueries queries(Sql::db());
+        // The empty first entry clears the category filter.
+        const QString chosen = m_category->currentText();
+        m_category->clear();
+        m_category->addItem(QString());
+        m_category->addItems(queries.categoryNames());
+        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
+        fillBranches(m_branches, queries);
+    });
+    QuerySalesLines();
+}
+
+void TXiaoFeiCXForm::showGoods(const QString& goodsNumber)
+{
+    m_goods->setText(goodsNumber);
+}
+
+void TXiaoFeiCXForm::Button1Click()
+{
+    const QString number = pickGoods();
+    if (!number.isEmpty())
+        m_goods->setText(number);
+}
+
+void TXiaoFeiCXForm::Button2Click()
+{
+    warnWhenDisconnected(m_branches);
+    QuerySalesLines();
+}
+
+SalesLinesCriteria TXiaoFeiCXForm::criteria() const
+{
+    SalesLinesCriteria c;
+    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.kind = m_kind->currentText();
+    c.branch = branchValue(m_branches);
+    c.category = m_category->currentText();
+    c.goodsNumber = m_goods->text().trimmed();
+    return c;
+}
+
+void TXiaoFeiCXForm::QuerySalesLines()
+{
+    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
+              QStringLiteral(" --- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
+              TextFormat::timeText(m_toTime->time()));
+    stampPrintTime();
+    const SalesLinesCriteria c = criteria();
+    runGuarded([this, &c] {
+        m_model->setResult(queriesServer() ? askServer(ChainQueries::salesLinesProvider(), c.toJson())
+                                           : SalesQueries(Sql::db()).QuerySalesLines(c));
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "queries/forms/QueryWindow.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTimeEdit;
+
+// "消费记录查询": every sold line of a range, by kind, category, goods and branch.
+class TXiaoFeiCXForm : public QueryWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TXiaoFeiCXForm(QWidget* parent = nullptr);
+
+    void FormShow();
+    void Button1Click(); // F
+    void Button2Click(); // 查找
+    void QuerySalesLines();
+    // Opened for one goods (the catalogue's "商品销售查询").
+    void showGoods(const QString& goodsNumber);
+
+    ResultModel* model() const { return m_model; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    SalesLinesCriteria criteria() const;
+
+    QDateEdit* m_from;
+    QTimeEdit* m_fromTime;
+    QDateEdit* m_to;
+    QTimeEdit* m_toTime;
+    QComboBox* m_kind;
+    QComboBox* m_category;
+    QLineEdit* m_goods;
+    QComboBox* m_branches;
+    ResultModel* m_model;
+};

@@ -1,0 +1,179 @@
+#include "queries/forms/XiaoFeiUnit.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "data/Sql.h"
+#include "queries/SalesQueries.h"
+#include "queries/forms/ResultModel.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QMap>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTimeEdit>
+#include <QValueAxis>
+
+TXiaoFeiForm::TXiaoFeiForm(QWidget* parent)
+    : QueryWindow(QStringLiteral("消费统计"), QStringLiteral("商品销售统计"), parent),
+      m_model(
+          new ResultModel({textColumn("LBMC", "类别"), textColumn("MC", "商品名称"), textColumn("TXM", "条形码"),
+                           numberColumn("SL", "数量"), numberColumn("PJJG", "平均价格"), numberColumn("JYJE", "金额")},
+                          this))
+{
+    setObjectName(QStringLiteral("TXiaoFeiForm"));
+    QHBoxLayout* row = addBarRow();
+    barLabel(row, "商品销售统计", "Label1");
+    barLabel(row, "消费日期:");
+    const QDate today = Clock::today();
+    m_from = barDate(row, "DateTimePicker1", QDate(today.year(), today.month(), 1));
+    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
+    barLabel(row, "到");
+    m_to = barDate(row, "DateTimePicker2", today);
+    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(QStringLiteral("ComboBox1"));
+    m_kind->addItems({QStringLiteral("销售"), QStringLiteral("退货")});
+    row->addWidget(m_kind);
+    m_branches = barBranchList(row);
+    row->addStretch();
+    QHBoxLayout* buttons = addBarRow();
+    buttons->addStretch();
+    connect(barButton(buttons, "查找(&F)", "Button1"), &QPushButton::clicked, this, &TXiaoFeiForm::Button1Click);
+    m_advanced = barButton(buttons, "高级(&G)", "Button2");
+    m_advanced->setEnabled(false);
+    connect(m_advanced, &QPushButton::clicked, this, [this] {
+        if (m_openAdvanced)
+            m_openAdvanced();
+    });
+    connect(barButton(buttons, "打印(&P)", "Button3"), &QPushButton::clicked, this, &QueryWindow::printReport);
+    connect(barButton(buttons, "导出", "ButtonExport"), &QPushButton::clicked, this, &QueryWindow::exportGrid);
+    connect(barButton(buttons, "退出(&X)", "Button4"), &QPushButton::clicked, this, &QWidget::close);
+
+    auto* charts = new QSplitter(Qt::Vertical, this);
+    m_daily = new QChartView(new QChart, charts);
+    m_daily->setObjectName(QStringLiteral("ChartDaily"));
+    m_daily->setRenderHint(QPainter::Antialiasing);
+    m_share = new QChartView(new QChart, charts);
+    m_share->setObjectName(QStringLiteral("ChartShare"));
+    m_share->setRenderHint(QPainter::Antialiasing);
+    charts->addWidget(m_daily);
+    charts->addWidget(m_share);
+    addReportArea(m_model, {QStringLiteral("SL"), QStringLiteral("JYJE")}, "DBGrid1", charts);
+}
+
+void TXiaoFeiForm::setAdvancedQuery(std::function<void()> open)
+{
+    m_openAdvanced = std::move(open);
+    m_advanced->setEnabled(static_cast<bool>(m_openAdvanced));
+}
+
+void TXiaoFeiForm::showEvent(QShowEvent* event)
+{
+    QueryWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TXiaoFeiForm::FormShow()
+{
+    m_to->setDate(Clock::today());
+    runGuarded([this] { fillBranches(m_branches, SalesQueries(Sql::db())); });
+    QuerySalesTotals();
+}
+
+void TXiaoFeiForm::Button1Click()
+{
+    warnWhenDisconnected(m_branches);
+    QuerySalesTotals();
+}
+
+SalesTotalsCriteria TXiaoFeiForm::criteria() const
+{
+    SalesTotalsCriteria c;
+    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.kind = m_kind->currentText();
+    c.branch = branchValue(m_branches);
+    return c;
+}
+
+void TXiaoFeiForm::QuerySalesTotals()
+{
+    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
+              QStringLiteral(" 到 ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
+              TextFormat::timeText(m_toTime->time()));
+    stampPrintTime();
+    const SalesTotalsCriteria c = criteria();
+    runGuarded([this, &c] {
+        QueryResult totals;
+        QueryResult daily;
+        if (queriesServer()) {
+            totals = askServer(ChainQueries::salesTotalsProvider(), c.toJson());
+        } else {
+            const SalesQueries queries(Sql::db());
+            totals = queries.QuerySalesTotals(c);
+            daily = queries.QueryDailySales(c);
+        }
+        m_model->setResult(totals);
+        drawCharts(totals, daily);
+    });
+}
+
+void TXiaoFeiForm::drawCharts(const QueryResult& totals, const QueryResult& daily)
+{
+    // Sales per day.
+    auto* dayChart = new QChart;
+    dayChart->setTitle(QStringLiteral("每日销售金额"));
+    dayChart->legend()->hide();
+    auto* set = new QBarSet(QStringLiteral("金额"));
+    QStringList days;
+    for (int r = 0; r < daily.size(); ++r) {
+        const QDate d = TextFormat::fromIsoDate(daily.value(r, QStringLiteral("RQ")).toString());
+        days << QStringLiteral("%1-%2").arg(d.month()).arg(d.day());
+        *set << daily.number(r, QStringLiteral("JE"));
+    }
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    dayChart->addSeries(bars);
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(days);
+    dayChart->addAxis(axisX, Qt::AlignBottom);
+    bars->attachAxis(axisX);
+    auto* axisY = new QValueAxis;
+    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    dayChart->addAxis(axisY, Qt::AlignLeft);
+    bars->attachAxis(axisY);
+    QChart* old = m_daily->chart();
+    m_daily->setChart(dayChart);
+    delete old;
+
+    // Each category's share of the amount.
+    QMap<QString, double> perCategory;
+    for (int r = 0; r < totals.size(); ++r) {
+        QString category = totals.value(r, QStringLiteral("LBMC")).toString();
+        if (category.isEmpty())
+            category = QStringLiteral("未分类");
+        perCategory[category] += totals.number(r, QStringLiteral("JYJE"));
+    }
+    auto* shareChart = new QChart;
+    shareChart->setTitle(QStringLiteral("类别销售占比"));
+    auto* pie = new QPieSeries;
+    for (auto it = perCategory.cbegin(); it != perCategory.cend(); ++it) {
+        if (it.value() > 0)
+            pie->append(it.key(), it.value());
+    }
+    pie->setLabelsVisible(pie->count() <= 12);
+    shareChart->addSeries(pie);
+    shareChart->legend()->setAlignment(Qt::AlignRight);
+    old = m_share->chart();
+    m_share->setChart(shareChart);
+    delete old;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "queries/forms/QueryWindow.h"
+
+class QChartView;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QTimeEdit;
+
+// "消费统计": quantity, average price and amount per goods over a range, with the sales
+// per day and each category's share beside the grid.
+class TXiaoFeiForm : public QueryWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TXiaoFeiForm(QWidget* parent = nullptr);
+
+    // "高级(&G)": the members' advanced query; the button stays disabled without it.
+    void setAdvancedQuery(std::function<void()> open);
+
+    void FormShow();
+    void Button1Click(); // 查找(&F)
+    void QuerySalesTotals();
+
+    ResultModel* model() const { return m_model; }
+    QChartView* dailyChart() const { return m_daily; }
+    QChartView* shareChart() const { return m_share; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    SalesTotalsCriteria criteria() const;
+    void drawCharts(const QueryResult& totals, const QueryResult& daily);
+
+    QDateEdit* m_from;
+    QTimeEdit* m_fromTime;
+    QDateEdit* m_to;
+    QTimeEdit* m_toTime;
+    QComboBox* m_kind;
+    QComboBox* m_branches;
+    QPushButton* m_advanced;
+    std::function<void()> m_openAdvanced;
+    ResultModel* m_model;
+    QChartView* m_daily;
+    QChartView* m_share;
+};

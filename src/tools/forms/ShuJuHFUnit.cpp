@@ -1,0 +1,90 @@
+#include "tools/forms/ShuJuHFUnit.h"
+
+#include "common/Clock.h"
+#include "common/forms/ErrorDisplay.h"
+#include "common/forms/MessageBox.h"
+#include "data/Parameters.h"
+#include "tools/DatabaseBackup.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TShuJuHFForm::TShuJuHFForm(QWidget* parent) : QDialog(parent), m_file(new QLineEdit(this))
+{
+    setObjectName(QStringLiteral("ShuJuHFForm"));
+    setWindowTitle(QStringLiteral("数据恢复"));
+    m_file->setObjectName(QStringLiteral("Edit1"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("恢复说明："), this));
+    for (const char* line :
+         {"1、恢复前程序将关闭所有子窗口", "2、所选的数据库文件名必须为.db", "3、请保证有足够的空间"})
+        layout->addWidget(new QLabel(QString::fromUtf8(line), this));
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(m_file, 1);
+    auto* choose = new QPushButton(QStringLiteral("请选择要恢复的文件"), this);
+    choose->setObjectName(QStringLiteral("Button1"));
+    fileRow->addWidget(choose);
+    layout->addLayout(fileRow);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* start = new QPushButton(QStringLiteral("开始恢复"), this);
+    start->setObjectName(QStringLiteral("Button2"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("Button3"));
+    buttons->addWidget(start);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    for (QPushButton* b : {choose, start, cancel})
+        b->setAutoDefault(false);
+
+    ErrorDisplay::run(this, [this] { m_file->setText(Parameters::text(Parameters::AutoBackup, 2)); });
+
+    m_chooser = [](QWidget* parent, const QString& start) {
+        QFileDialog dialog(parent, QStringLiteral("请选择要恢复的文件"), start,
+                           QStringLiteral("数据库文件 (*.db);;所有文件 (*)"));
+        dialog.setDefaultSuffix(QStringLiteral("db"));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                       : QString();
+    };
+    connect(choose, &QPushButton::clicked, this, &TShuJuHFForm::Button1Click);
+    connect(start, &QPushButton::clicked, this, &TShuJuHFForm::Button2Click);
+    connect(cancel, &QPushButton::clicked, this, &TShuJuHFForm::Button3Click);
+}
+
+void TShuJuHFForm::Button1Click()
+{
+    const QFileInfo current(m_file->text());
+    const QString start = current.isDir() ? current.filePath() : current.path();
+    const QString file = m_chooser ? m_chooser(this, start) : QString();
+    if (!file.isEmpty())
+        m_file->setText(file);
+}
+
+void TShuJuHFForm::Button2Click()
+{
+    const bool ok = ErrorDisplay::run(this, [this] {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore
+        {
+            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
+        } restore;
+        DatabaseBackup::restore(m_file->text(), Clock::now(), m_closer);
+    });
+    if (!ok)
+        return;
+    Q_EMIT restored();
+    MessageBox::info(this, QStringLiteral("数据库文件恢复成功"));
+}
+
+void TShuJuHFForm::Button3Click()
+{
+    close();
+}

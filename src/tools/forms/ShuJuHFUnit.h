@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+
+// "数据恢复": the shop database replaced by a checked backup file.
+class TShuJuHFForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TShuJuHFForm(QWidget* parent = nullptr);
+
+    // Closes the program's other windows before the database is replaced; false when one
+    // of them stays open. None set: nothing to close.
+    void setWindowCloser(std::function<bool()> closer) { m_closer = std::move(closer); }
+    // Test seam: replaces the open-file dialog; (parent, start folder) -> chosen file or "".
+    void setFileChooser(std::function<QString(QWidget*, const QString&)> chooser) { m_chooser = std::move(chooser); }
+    QLineEdit* Edit1() const { return m_file; }
+
+    void Button1Click(); // 请选择要恢复的文件
+    void Button2Click(); // 开始恢复
+    void Button3Click(); // 取消
+
+Q_SIGNALS:
+    void restored(); // the shop now works on the restored database
+
+private:
+    QLineEdit* m_file;
+    std::function<bool()> m_closer;
+    std::function<QString(QWidget*, const QString&)> m_chooser;
+};

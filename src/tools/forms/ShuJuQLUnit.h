@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+
+// "数据清理": receipts made before the chosen day removed with their lines.
+class TShuJuQLForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TShuJuQLForm(QWidget* parent = nullptr);
+
+    QDateEdit* DateTimePicker1() const { return m_date; }
+
+    void Button1Click(); // 开始清理
+    void Button2Click(); // 退出
+
+private:
+    QDateEdit* m_date;
+};

@@ -1,0 +1,229 @@
+#include "common/Clock.h"
+#include "common/Session.h"
+#include "common/forms/FooterGrid.h"
+#include "common/forms/MessageBox.h"
+#include "data/Sql.h"
+#include "goods/RowsModel.h"
+#include "goods/forms/HuoDanCXUnit.h"
+#include "goods/forms/JinTuiHuoCXUnit.h"
+#include "goods/forms/JinTuiHuoRLUnit.h"
+#include "goods/forms/KuCunPDUnit.h"
+#include "goods/forms/PDDCXUnit.h"
+#include "support/TestShop.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+// The slip and stocktaking windows as a person works them: scan, type, Enter, confirm.
+class TestSlipsForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void addStock()
+    {
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('1001', '6901', '衬衫', 12, 99, 0), "
+                  "('2001', '6902', '袜子', 5, 10, 0)");
+        Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC, QYBH) VALUES "
+                  "('1001', 1, 'M1', 1, '红', 7, 0), ('1001', 2, 'M2', 2, '蓝', 5, 0)");
+    }
+    static double stock(const QString& sql) { return Sql::scalar(sql).toDouble(); }
+    template <class T> static T* child(QWidget* w, const char* name)
+    {
+        T* found = w->findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+    static void typeEnter(QWidget* w, const char* name, const QString& text)
+    {
+        auto* edit = child<QLineEdit>(w, name);
+        edit->setFocus();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    static void setCell(QAbstractItemModel* model, int row, int column, const QVariant& value)
+    {
+        QVERIFY(model->setData(model->index(row, column), value));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MessageBox::setScripted(true);
+        Session::instance().setOperatorName("系统管理员");
+    }
+    void init()
+    {
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(10, 0)));
+        MessageBox::takeShown();
+    }
+    void cleanup() { Clock::reset(); }
+
+    void slipEntryReceivesAndReturns()
+    {
+        TestShop shop;
+        addStock();
+        TJinTuiHuoRLForm form;
+        form.show();
+        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QString("系统管理员"));
+
+        typeEnter(&form, "Edit2", "nothing");
+        QCOMPARE(MessageBox::lastText(), QString("商品不存在，请重新输入"));
+
+        typeEnter(&form, "Edit2", "6901");
+        QTRY_VERIFY(child<QLineEdit>(&form, "Edit3")->hasFocus());
+        QCOMPARE(form.modelGrid()->rowCount(), 2);
+        QVERIFY(!form.modelGrid()->setData(form.modelGrid()->index(0, 2), "1.5"));
+        setCell(form.modelGrid(), 0, 2, "6");
+        setCell(form.modelGrid(), 1, 2, "4");
+        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("10"));
+        typeEnter(&form, "Edit3", "9"); // disagrees with the models
+        typeEnter(&form, "Edit4", "35");
+        QVERIFY(form.lines().isEmpty());
+        QVERIFY(MessageBox::lastText().contains("不符"));
+        typeEnter(&form, "Edit3", "10");
+        typeEnter(&form, "Edit4", "35");
+        QCOMPARE(form.lines().size(), 1);
+        QVERIFY(child<QLineEdit>(&form, "Edit2")->hasFocus());
+        QCOMPARE(child<FooterGrid>(&form, "DBGridEh1")->footerSum(4), 350.0);
+
+        // The same goods again, then deleted: only its own line goes.
+        typeEnter(&form, "Edit2", "1001");
+        setCell(form.modelGrid(), 0, 2, "1");
+        typeEnter(&form, "Edit4", "30");
+        QCOMPARE(form.lines().size(), 2);
+        child<FooterGrid>(&form, "DBGridEh1")
+            ->view()
+            ->setCurrentIndex(child<FooterGrid>(&form, "DBGridEh1")->model()->index(1, 0));
+        child<QPushButton>(&form, "Button2")->click();
+        QCOMPARE(form.lines().size(), 1);
+        QCOMPARE(form.lines().at(0).models.size(), 2);
+
+        MessageBox::queueAnswer(false); // "确定保存货单录入数据": No keeps the slip
+        child<QPushButton>(&form, "Button1")->click();
+        QVERIFY(form.isVisible());
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 12.0);
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&form, "Button1")->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 22.0);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 1"), 13.0);
+
+        // Reopened: a new slip, returning goods without models.
+        form.show();
+        QVERIFY(form.lines().isEmpty());
+        child<QComboBox>(&form, "ComboBox1")->setCurrentText("退货");
+        typeEnter(&form, "Edit2", "2001");
+        typeEnter(&form, "Edit3", "2");
+        typeEnter(&form, "Edit4", "8.5");
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&form, "Button1")->click();
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 3.0);
+        QCOMPARE(shop.count("JTH_TAB"), 2);
+
+        // Both slips in the slip query, the first one's models under its line.
+        THuoDanCXForm query;
+        query.show();
+        QCOMPARE(query.slipGrid()->model()->rowCount(), 2);
+        QCOMPARE(query.lineGrid()->footerSum(4), 350.0);
+        QCOMPARE(query.modelRows()->rowCount(), 2);
+    }
+
+    void leavingAnUnconfirmedSlipAsks()
+    {
+        TestShop shop;
+        addStock();
+        TJinTuiHuoRLForm form;
+        form.show();
+        typeEnter(&form, "Edit2", "2001");
+        typeEnter(&form, "Edit3", "2");
+        typeEnter(&form, "Edit4", "8");
+        MessageBox::queueAnswer(false);
+        child<QPushButton>(&form, "Button5")->click();
+        QVERIFY(form.isVisible());
+        MessageBox::queueAnswer(false);
+        QTest::keyClick(child<QLineEdit>(&form, "Edit2"), Qt::Key_Escape);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.lines().size(), 1);
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&form, "Button4")->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(shop.count("JTH_TAB") + shop.count("JTHMX_TAB"), 0);
+    }
+
+    void lineQueryRunsOnRequest()
+    {
+        TestShop shop;
+        addStock();
+        Sql::exec("INSERT INTO JTH_TAB (DJH, DJLB, JHRQ) VALUES ('H-1', '进货', '2009-07-15')");
+        Sql::exec("INSERT INTO JTHMX_TAB (DJH, HH, SPBH, SL, JHJ, JE) VALUES ('H-1', 1, '1001', 2, 5, 10)");
+        Sql::exec("INSERT INTO JTHXHMX_TAB (DJH, HH, SPBH, XHBH, XHMC, SL) VALUES ('H-1', 1, '1001', 1, 'M1', 2)");
+        TJinTuiHuoCXForm form;
+        form.setGoodsLookup([] { return QString("1001"); });
+        form.show();
+        QCOMPARE(form.lineGrid()->model()->rowCount(), 0);
+        child<QPushButton>(&form, "Button4")->click();
+        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("1001"));
+        child<QPushButton>(&form, "Button1")->click();
+        QCOMPARE(form.lineGrid()->model()->rowCount(), 1);
+        QCOMPARE(form.lineGrid()->footerSum(9), 10.0);
+        QCOMPARE(form.modelRows()->rowCount(), 1);
+    }
+
+    void stocktakingWindowCountsAndEnds()
+    {
+        TestShop shop;
+        addStock();
+        TKuCunPDForm form;
+        form.show();
+        const int batch = form.batch();
+        QCOMPARE(child<QLabel>(&form, "Label2")->text(), QString::number(batch));
+
+        typeEnter(&form, "Edit1", "nothing");
+        QCOMPARE(MessageBox::lastText(), QString("输入的编号/条码没有对应商品，请检查输入是否正确"));
+        typeEnter(&form, "Edit1", "6901");
+        QCOMPARE(child<QLineEdit>(&form, "Edit2")->text(), QString("12"));
+        setCell(form.modelGrid(), 0, 2, "6");
+        setCell(form.modelGrid(), 1, 2, "4");
+        QCOMPARE(child<QLineEdit>(&form, "Edit2")->text(), QString("10"));
+        QTest::keyClick(child<QLineEdit>(&form, "Edit2"), Qt::Key_Return);
+        QCOMPARE(form.countRows()->rowCount(), 1);
+        QCOMPARE(form.countRows()->rows().at(0).at(2).toDouble(), 10.0);
+
+        // Scanned, never counted: listed, and changes nothing at the end.
+        typeEnter(&form, "Edit1", "2001");
+        QCOMPARE(form.countRows()->rowCount(), 2);
+        child<QPushButton>(&form, "Button1")->click();
+        QCOMPARE(MessageBox::lastText(), QString("盘点成功"));
+        QVERIFY(!form.isVisible());
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 10.0);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 2"), 4.0);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 5.0);
+
+        form.show();
+        QCOMPARE(form.batch(), batch + 1);
+        QCOMPARE(form.countRows()->rowCount(), 0);
+        // Counted before: the row shows on red, the other one plainly.
+        typeEnter(&form, "Edit1", "1001");
+        typeEnter(&form, "Edit1", "2001");
+        QVERIFY(form.countRows()->data(form.countRows()->index(0, 0), Qt::BackgroundRole).isValid());
+        QVERIFY(!form.countRows()->data(form.countRows()->index(1, 0), Qt::BackgroundRole).isValid());
+
+        TPDDCXForm query;
+        query.show();
+        QCOMPARE(query.countRows()->rowCount(), 4); // both batches
+        query.findChild<QLineEdit*>("Edit1")->setText(QString::number(batch));
+        query.findChild<QPushButton*>("Button1")->click();
+        QCOMPARE(query.countRows()->rowCount(), 2);
+        QCOMPARE(query.modelRows()->rowCount(), 2);
+    }
+};
+
+QTEST_MAIN(TestSlipsForms)
+#include "tst_slips_forms.moc"

@@ -1,0 +1,163 @@
+#include "app/OperatorService.h"
+#include "app/forms/AppShell.h"
+#include "app/forms/MainUnit.h"
+#include "app/forms/WindowRegistry.h"
+#include "common/Session.h"
+#include "common/forms/MessageBox.h"
+#include "data/Sql.h"
+#include "goods/forms/ShangPinUnit.h"
+#include "support/TestShop.h"
+#include "tools/DatabaseBackup.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <QAction>
+#include <QPushButton>
+#include <QtTest>
+
+// Slips, stocktaking and maintenance inside the program: the entries, buttons and rights
+// that open them.
+class TestSlipsShell : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QPushButton* button(QWidget* w, const char* name)
+    {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        if (!b)
+            qFatal("no button %s", name);
+        return b;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { MessageBox::setScripted(true); }
+
+    void rightsReachTheWindowsButtons_data()
+    {
+        QTest::addColumn<QList<int>>("rights");
+        QTest::newRow("catalogue only") << QList<int>{30};
+        QTest::newRow("slips, queries and counting") << QList<int>{30, 31, 32, 36, 37, 38};
+    }
+    void rightsReachTheWindowsButtons()
+    {
+        QFETCH(QList<int>, rights);
+        TestShop shop;
+        Sql::exec("INSERT INTO OP_TAB (XM, QYBH) VALUES ('店员', 0)");
+        OperatorService::saveRights("店员", 0, rights);
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("店员");
+        WindowRegistry& windows = shell.registry();
+
+        QWidget* catalogue = windows.window("TShangPinForm");
+        QCOMPARE(button(catalogue, "Button6")->isEnabled(), rights.contains(31)); // 进退货管理
+        QCOMPARE(button(catalogue, "Button8")->isEnabled(), rights.contains(38)); // 商品进退货查询
+        QCOMPARE(button(windows.window("TJinTuiHuoRLForm"), "Button3")->isEnabled(), rights.contains(37)); // 货单
+        QCOMPARE(button(windows.window("TKuCunPDForm"), "Button4")->isEnabled(), rights.contains(36)); // 盘点记录
+        QCOMPARE(shell.mainWindow()->findChild<QAction*>("N27")->isVisible(), rights.contains(31));
+        if (!rights.contains(31))
+            return;
+
+        // The windows open each other.
+        button(catalogue, "Button8")->click();
+        QVERIFY(windows.window("TJinTuiHuoCXForm")->isVisible());
+        shell.mainWindow()->findChild<QAction*>("N27")->trigger();
+        QVERIFY(windows.window("TJinTuiHuoRLForm")->isVisible());
+        button(windows.window("TJinTuiHuoRLForm"), "Button3")->click();
+        QVERIFY(windows.window("THuoDanCXForm")->isVisible());
+        shell.mainWindow()->findChild<QAction*>("N28")->trigger();
+        button(windows.window("TKuCunPDForm"), "Button4")->click();
+        QVERIFY(windows.window("TPDDCXForm")->isVisible());
+    }
+
+    void fromTheCatalogueTheSlipQueryStaysUsable()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        windows.show("TShangPinForm");
+        QWidget* entry = windows.window("TJinTuiHuoRLForm");
+        QWidget* query = windows.window("THuoDanCXForm");
+        bool checked = false;
+        QTimer::singleShot(0, entry, [&] {
+            // Inside the modal run of the entry window.
+            button(entry, "Button3")->click();
+            checked = query->isVisible() && query->windowModality() == Qt::ApplicationModal;
+            query->close();
+            entry->close();
+        });
+        button(windows.window("TShangPinForm"), "Button6")->click();
+        QVERIFY(checked);
+        QVERIFY(!entry->isVisible());
+        // From the menu both are plain windows again.
+        shell.mainWindow()->findChild<QAction*>("N27")->trigger();
+        button(entry, "Button3")->click();
+        QCOMPARE(query->windowModality(), Qt::NonModal);
+    }
+
+    void aConfirmedSlipShowsInTheOpenCatalogue()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO SPFL_TAB (BH, LM, P_BH, QYBH) VALUES (1, '上衣', -1, 0)");
+        Sql::exec("INSERT INTO SP_INFO (BH, MC, LBBH, LBMC, KC, QYBH) VALUES ('1001', '衬衫', 1, '上衣', 12, 0)");
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        windows.show("TShangPinForm");
+        auto* catalogue = windows.get<TShangPinForm>("TShangPinForm");
+        QTreeWidgetItem* goods = catalogue->tree()->topLevelItem(0)->child(0)->child(0);
+        QVERIFY(goods);
+        catalogue->tree()->setCurrentItem(goods);
+        auto* stock = catalogue->findChild<QLineEdit*>("DBEdit8");
+        QCOMPARE(stock->text(), QString("12"));
+
+        windows.show("TJinTuiHuoRLForm");
+        QWidget* entry = windows.window("TJinTuiHuoRLForm");
+        for (const auto& [field, text] : {std::pair{"Edit2", "1001"}, {"Edit3", "3"}, {"Edit4", "20"}}) {
+            auto* edit = entry->findChild<QLineEdit*>(field);
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+            QTest::keyClick(edit, Qt::Key_Return);
+        }
+        MessageBox::queueAnswer(true);
+        button(entry, "Button1")->click();
+        QVERIFY(!entry->isVisible());
+        QCOMPARE(stock->text(), QString("15"));
+    }
+
+    void restoreClosesTheWindowsAndReopens()
+    {
+        TestShop shop;
+        QTemporaryDir folder;
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (99, 'backed up')");
+        const QString file = DatabaseBackup::make(Sql::db(), folder.path(), QDate(2009, 7, 15));
+        Sql::exec("DELETE FROM GYS_TAB WHERE BH = 99");
+        Sql::exec("DELETE FROM RIGHT_TAB WHERE OPXM = '系统管理员'");
+        shell.mainWindow()->ApplyRights("系统管理员");
+        QVERIFY(!shell.mainWindow()->findChild<QAction*>("N27")->isVisible());
+        windows.show("TKuCunPDForm");
+        windows.show("TShuJuHFForm");
+        QWidget* restore = windows.window("TShuJuHFForm");
+        restore->findChild<QLineEdit*>("Edit1")->setText(file);
+        MessageBox::takeShown();
+        button(restore, "Button2")->click();
+        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+        QVERIFY(!windows.window("TKuCunPDForm")->isVisible());
+        QVERIFY(!windows.window("TShouYinForm")->isVisible());
+        QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("backed up"));
+        QVERIFY(shell.mainWindow()->findChild<QAction*>("N27")->isVisible()); // the restored rights
+        // The windows work on the restored database.
+        windows.show("TKuCunPDForm");
+        QVERIFY(windows.window("TKuCunPDForm")->isVisible());
+    }
+};
+
+QTEST_MAIN(TestSlipsShell)
+#include "tst_slips_shell.moc"

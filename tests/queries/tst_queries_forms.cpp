@@ -1,0 +1,275 @@
+#include "SalesFixture.h"
+#include "support/TestShop.h"
+
+#include "common/Clock.h"
+#include "common/Session.h"
+#include "common/forms/FooterGrid.h"
+#include "common/forms/GridExporter.h"
+#include "common/forms/MessageBox.h"
+#include "common/forms/ReportPrinter.h"
+#include "goods/SpreadsheetReader.h"
+#include "queries/forms/DGXSCXUnit.h"
+#include "queries/forms/KuCunCXUnit.h"
+#include "queries/forms/ResultModel.h"
+#include "queries/forms/SPSDPMUnit.h"
+#include "queries/forms/ShouYinTJUnit.h"
+#include "queries/forms/XiaoFeiCXUnit.h"
+#include "queries/forms/XiaoFeiUnit.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace SalesFixture;
+
+namespace {
+
+const QString sale = QStringLiteral("销售");
+
+template <class T> T* child(QObject* parent, const char* name)
+{
+    T* found = parent->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+void threeDaysOfSales()
+{
+    addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), 0, 2);
+    addGoods(QStringLiteral("B1"), QStringLiteral("裤子"), 20, 2);
+    Sql::exec(QStringLiteral("INSERT INTO QY_TAB (BH, MC) VALUES (1, '一分店'), (2, '二分店')"));
+    addReceipt(QStringLiteral("S1"), sale, QStringLiteral("2009-06-10 10:00:00"), {{"A1", 2, 200}, {"B1", 1, 80}});
+    addReceipt(QStringLiteral("S2"), sale, QStringLiteral("2009-06-11 10:00:00"), {{"A1", 1, 100}});
+    addReceipt(QStringLiteral("S3"), sale, QStringLiteral("2009-06-12 10:00:00"), {{"B1", 2, 150}});
+}
+
+} // namespace
+
+class TestQueriesForms : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        MessageBox::setScripted(true);
+        MessageBox::takeShown();
+        Clock::set(QDateTime(QDate(2009, 6, 12), QTime(18, 0)));
+        Session::instance().setOperatorName(Session::shopAdministrator());
+        Session::instance().setConnected(false);
+    }
+    void cleanup() { Clock::reset(); }
+
+    // The statistics read what the receipts add up to, with a chart of the days and the
+    // categories; a shop's operator gets local figures with the branch list off at "所有".
+    void statisticsWindow()
+    {
+        TestShop shop;
+        threeDaysOfSales();
+        TXiaoFeiForm form;
+        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
+        form.show();
+        auto* branches = child<QComboBox>(&form, "ComboBox2");
+        QVERIFY(!branches->isEnabled());
+        QCOMPARE(branches->currentText(), QStringLiteral("所有"));
+        QCOMPARE(branches->count(), 1 + shop.count(QStringLiteral("QY_TAB")));
+        QCOMPARE(branches->itemText(branches->count() - 1), QStringLiteral("二分店"));
+        FooterGrid* grid = form.reportGrid();
+        QCOMPARE(form.model()->rowCount(), 2);
+        QCOMPARE(grid->footerSum(form.model()->columnOf("JYJE")), 530.0);
+        QCOMPARE(grid->footerSum(form.model()->columnOf("SL")), 6.0);
+        QCOMPARE(form.dailyChart()->chart()->series().size(), 1);
+        QCOMPARE(form.shareChart()->chart()->series().size(), 1);
+
+        // Only the head office's administrator chooses a branch; disconnected, he is told so.
+        Session::instance().setOperatorName(Session::headOfficeAdministrator());
+        form.hide();
+        form.show();
+        QVERIFY(branches->isEnabled());
+        QTest::mouseClick(child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("需要连接网络才能查询到各分店数据!"));
+        QCOMPARE(grid->footerSum(form.model()->columnOf("JYJE")), 530.0);
+    }
+
+    void detailsCategoryFilterCanBeCleared()
+    {
+        TestShop shop;
+        threeDaysOfSales();
+        Sql::exec(
+            QStringLiteral("INSERT INTO SPFL_TAB (BH, LM, P_BH, QYBH) VALUES (1, '上衣', -1, 0), (2, '裤子', -1, 0)"));
+        TXiaoFeiCXForm form;
+        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 10));
+        form.show();
+        auto* category = child<QComboBox>(&form, "ComboBox3");
+        QCOMPARE(category->itemText(0), QString());
+        QCOMPARE(form.model()->rowCount(), 4);
+        category->setCurrentText(QStringLiteral("裤子"));
+        QTest::mouseClick(child<QPushButton>(&form, "Button2"), Qt::LeftButton);
+        QCOMPARE(form.model()->rowCount(), 2);
+        category->setCurrentIndex(0);
+        QTest::keyClicks(child<QLineEdit>(&form, "Edit1"), QStringLiteral("A1"));
+        QTest::mouseClick(child<QPushButton>(&form, "Button2"), Qt::LeftButton);
+        QCOMPARE(form.model()->rowCount(), 2);
+    }
+
+    // Typed numbers are checked before anything is queried.
+    void badNumbersGiveAClearMessage_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stock, letter") << "stock"
+                                       << "a"
+                                       << "库存数量请输入数字!";
+        QTest::newRow("stock, quote") << "stock"
+                                      << "1'"
+                                      << "库存数量请输入数字!";
+        QTest::newRow("ranking, letter") << "ranking"
+                                         << "x"
+                                         << "名次请输入正整数!";
+        QTest::newRow("ranking, zero") << "ranking"
+                                       << "0"
+                                       << "名次请输入正整数!";
+        QTest::newRow("ranking, fraction") << "ranking"
+                                           << "2.5"
+                                           << "名次请输入正整数!";
+    }
+    void badNumbersGiveAClearMessage()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        TestShop shop;
+        threeDaysOfSales();
+        if (window == "stock") {
+            TKuCunCXForm form;
+            child<QRadioButton>(&form, "RadioButton1")->setChecked(true);
+            child<QLineEdit>(&form, "Edit1")->setText(typed);
+            QVERIFY(!form.QueryStock());
+        } else {
+            TSPSDPMForm form;
+            child<QLineEdit>(&form, "Edit1")->setText(typed);
+            QVERIFY(!form.QuerySalesRanking());
+        }
+        QCOMPARE(MessageBox::lastText(), message);
+    }
+
+    void rankingHeadingNamesItsFigure()
+    {
+        TestShop shop;
+        threeDaysOfSales();
+        TSPSDPMForm form;
+        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
+        child<QComboBox>(&form, "ComboBox1")->setCurrentIndex(1);
+        child<QLineEdit>(&form, "Edit1")->setText(QStringLiteral("1"));
+        QVERIFY(form.QuerySalesRanking());
+        QCOMPARE(form.headingLabel()->text(), QStringLiteral("商品销售金额前1名"));
+        QCOMPARE(form.model()->rowCount(), 1);
+        QCOMPARE(form.model()->result().value(0, "BH").toString(), QStringLiteral("A1"));
+    }
+
+    // After login the stock window opens only when a goods is below its alarm quantity, and
+    // then shows those goods without querying again.
+    void lowStockAlarmAtLogin_data()
+    {
+        QTest::addColumn<double>("stockOfA1");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("below") << 1.0 << true;
+        QTest::newRow("at the alarm quantity") << 2.0 << false;
+    }
+    void lowStockAlarmAtLogin()
+    {
+        QFETCH(double, stockOfA1);
+        QFETCH(bool, opens);
+        TestShop shop;
+        addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), stockOfA1, 2);
+        addGoods(QStringLiteral("B1"), QStringLiteral("裤子"), 20, 2);
+        TKuCunCXForm form;
+        QCOMPARE(form.checkAtLogin(), opens);
+        QCOMPARE(form.model()->rowCount(), opens ? 1 : 0);
+    }
+
+    void cashierFiguresOfTheCurrentRow()
+    {
+        TestShop shop;
+        threeDaysOfSales();
+        addDeposit(QStringLiteral("800001"), QStringLiteral("2009-06-12 09:00:00"), 500, QStringLiteral("张三"));
+        TShouYinTJForm form;
+        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 10));
+        form.show();
+        QCOMPARE(form.model()->rowCount(), 1);
+        QCOMPARE(form.figure(QStringLiteral("散客现金消费：")), QStringLiteral("530"));
+        QCOMPARE(form.figure(QStringLiteral("存款：")), QStringLiteral("500"));
+    }
+
+    // "汇总" lists the lines of the assistant under the cursor, "明细" every assistant's.
+    void assistantSummaryAndDetails()
+    {
+        TestShop shop;
+        addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), 10, 2);
+        Sql::exec(QStringLiteral("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('001', '小红', 0), ('002', '小明', 0)"));
+        addReceipt(QStringLiteral("S1"), sale, QStringLiteral("2009-06-12 10:00:00"), {{"A1", 1, 100}, {"A1", 1, 90}},
+                   QStringLiteral("张三"), QStringLiteral("小红"));
+        addReceipt(QStringLiteral("S2"), sale, QStringLiteral("2009-06-12 11:00:00"), {{"A1", 2, 180}},
+                   QStringLiteral("张三"), QStringLiteral("小明"));
+        TDGXSCXForm form;
+        form.show();
+        QCOMPARE(form.model()->rowCount(), 0); // showing runs no query
+        QTest::mouseClick(child<QPushButton>(&form, "Button2"), Qt::LeftButton);
+        QCOMPARE(form.model()->rowCount(), 2);
+        QCOMPARE(form.model()->result().value(0, "DGY").toString(), QStringLiteral("小红"));
+        QCOMPARE(form.lines()->rowCount(), 2);
+        form.reportGrid()->view()->selectRow(1);
+        QCOMPARE(form.lines()->rowCount(), 1);
+        child<QRadioButton>(&form, "RadioButton2")->setChecked(true);
+        QCOMPARE(form.lines()->rowCount(), 3);
+    }
+
+    // A known result printed to PDF and exported as .csv and .xlsx, read back.
+    void printAndExportAKnownResult()
+    {
+        TestShop shop;
+        threeDaysOfSales();
+        TXiaoFeiForm form;
+        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
+        form.show();
+        const ReportPage page = form.reportPage();
+        QCOMPARE(page.heading, QStringLiteral("商品销售统计"));
+        QVERIFY(page.lines.last().startsWith(QStringLiteral("打印时间：")));
+        const QString html = ReportPrinter::html(page);
+        QVERIFY(html.contains(QStringLiteral("<th>平均价格</th>")));
+        QVERIFY(html.contains(QStringLiteral("<b>合计：</b>")));
+        QVERIFY(html.contains(QStringLiteral("<b>530</b>")));
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+        QVERIFY(ReportPrinter::writePdf(page, pdf));
+        QFile file(pdf);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+
+        for (const QString& name : {QStringLiteral("grid.csv"), QStringLiteral("grid.xlsx")}) {
+            const QString path = dir.filePath(name);
+            QString error;
+            QVERIFY2(GridExporter::write(*form.model(), path, &error), qPrintable(error));
+            Sheet sheet;
+            QVERIFY2(SpreadsheetReader::read(path, &sheet, &error), qPrintable(error));
+            QCOMPARE(sheet.rows.size(), 3);
+            QCOMPARE(sheet.rows.at(0), (QStringList{"类别", "商品名称", "条形码", "数量", "平均价格", "金额"}));
+            QCOMPARE(sheet.rows.at(1), (QStringList{"上衣", "商品A1", "69A1", "3", "100", "300"}));
+            QCOMPARE(sheet.rows.at(2).last(), QStringLiteral("230"));
+        }
+    }
+};
+
+QTEST_MAIN(TestQueriesForms)
+#include "tst_queries_forms.moc"

@@ -1,0 +1,117 @@
+#include "common/Clock.h"
+#include "common/forms/MessageBox.h"
+#include "data/Sql.h"
+#include "support/TestShop.h"
+#include "tools/forms/ShuJuBFUnit.h"
+#include "tools/forms/ShuJuHFUnit.h"
+#include "tools/forms/ShuJuQLUnit.h"
+#include "tools/forms/XTCSHUnit.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The maintenance windows: what they say, and that a question answered No changes nothing.
+class TestToolsForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void click(QWidget* w, const char* name)
+    {
+        QPushButton* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        QVERIFY(b);
+        b->click();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { MessageBox::setScripted(true); }
+    void init()
+    {
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(10, 0)));
+        MessageBox::takeShown();
+    }
+    void cleanup() { Clock::reset(); }
+
+    void backupThenRestore()
+    {
+        TestShop shop;
+        QTemporaryDir folder;
+        Sql::exec("UPDATE PARAMS_TAB SET VALUE2 = ? WHERE P_ID = 1", {folder.path()});
+        Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (99, 'kept')");
+
+        TShuJuBFForm backup;
+        QCOMPARE(backup.Edit1()->text(), folder.path());
+        click(&backup, "Button2");
+        QCOMPARE(MessageBox::lastText(), QString("数据库文件备份成功"));
+        const QString file = QDir(folder.path()).filePath("2009715.db");
+        QVERIFY(QFile::exists(file));
+        backup.Edit1()->setText(folder.path() + "/missing");
+        click(&backup, "Button2");
+        QVERIFY(MessageBox::lastText().startsWith("数据库文件备份失败"));
+
+        Sql::exec("DELETE FROM GYS_TAB WHERE BH = 99");
+        TShuJuHFForm restore;
+        int closings = 0;
+        restore.setWindowCloser([&] { return ++closings > 0; });
+        restore.setFileChooser(
+            [&](QWidget*, const QString& start) { return start == folder.path() ? file : QString(); });
+        click(&restore, "Button1");
+        QCOMPARE(restore.Edit1()->text(), file);
+        click(&restore, "Button2");
+        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+        QCOMPARE(closings, 1);
+        QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("kept"));
+    }
+
+    void cleanupAsksFirst()
+    {
+        TestShop shop;
+        Sql::exec(
+            "INSERT INTO SYJL_TAB (DJH, SYSJ) VALUES ('S1', '2008-12-31 10:00:00'), ('S2', '2009-01-01 10:00:00')");
+        TShuJuQLForm form;
+        QCOMPARE(form.DateTimePicker1()->date(), QDate(2009, 1, 1));
+        MessageBox::queueAnswer(false);
+        click(&form, "Button1");
+        QCOMPARE(shop.count("SYJL_TAB"), 2);
+        MessageBox::queueAnswer(true);
+        click(&form, "Button1");
+        QCOMPARE(shop.count("SYJL_TAB"), 1);
+    }
+
+    void initialisationWindow()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO PDJL_TAB (PC, SPBH) VALUES (1, '1001')");
+        Sql::exec("INSERT INTO SP_INFO (BH, KC, QYBH) VALUES ('1001', 3, 0)");
+        TXTCSHForm form;
+        click(&form, "Button1");
+        QCOMPARE(MessageBox::lastText(), QString("请选择初始化项目"));
+        form.checkBox(6)->setChecked(true); // 盘点单记录
+        MessageBox::queueAnswer(true);
+        click(&form, "Button1");
+        QCOMPARE(shop.count("PDJL_TAB"), 0);
+        QCOMPARE(shop.count("SP_INFO"), 1);
+
+        MessageBox::queueAnswer(false);
+        click(&form, "Button3");
+        QCOMPARE(shop.count("SP_INFO", "KC = 3"), 1);
+        MessageBox::queueAnswer(true);
+        click(&form, "Button3");
+        QCOMPARE(MessageBox::lastText(), QString("库存数清零成功"));
+        QCOMPARE(shop.count("SP_INFO", "KC = 0"), 1);
+
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath("goods");
+        form.setExportChooser([&](QWidget*) { return path; });
+        click(&form, "Button2");
+        QVERIFY(QFile::exists(path + ".xlsx"));
+    }
+};
+
+QTEST_MAIN(TestToolsForms)
+#include "tst_tools_forms.moc"
