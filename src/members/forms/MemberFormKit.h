@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/ResultModel.h"
+#include "members/MemberRowsModel.h"
 
 #include <QSqlDatabase>
 #include <QString>
