@@ -4,16 +4,16 @@
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
-#include "data/BaseInfoDMUnit.h"
 #include "data/Sql.h"
+#include "members/ResultModel.h"
+#include "data/BaseInfoDMUnit.h"
 #include "data/TableObject.h"
-#include "members/MemberRowsModel.h"
 #include "members/forms/HYXFSDPMUnit.h"
 #include "members/forms/HuiYuanUnit.h"
 #include "members/forms/KFKTCSZUnit.h"
-#include "members/forms/MemberWindows.h"
 #include "members/forms/ShuaKaZETJUnit.h"
 #include "members/forms/TiChengTJUnit.h"
+#include "members/forms/MemberWindows.h"
 #include "members/forms/XiaoFeiLSUnit.h"
 #include "support/TestShop.h"
 
@@ -39,10 +39,10 @@ private:
         QHash<QString, QObject*> windows;
         Desk()
         {
-            for (const char* name :
-                 {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm", "TGuoHuForm",
-                  "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm", "TXiaoFeiLSForm", "TCiKaCXForm",
-                  "TShengRiTXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
+            for (const char* name : {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm",
+                                     "TGuoHuForm", "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm",
+                                     "TXiaoFeiLSForm", "TCiKaCXForm", "TShengRiTXForm", "TShuaKaZETJForm",
+                                     "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
                 windows.insert(QString::fromLatin1(name),
                                MemberWindows::create(QString::fromLatin1(name), &parent, nullptr));
             MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](const QString&) {});

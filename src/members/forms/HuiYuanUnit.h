@@ -10,7 +10,7 @@ class CardOperationForm;
 class FooterGrid;
 class MemberSearchBar;
 class QPushButton;
-class MemberRowsModel;
+class ResultModel;
 class TPLShouKaForm;
 class TShouKaForm1;
 class TXiaoFeiLSForm;
@@ -42,7 +42,7 @@ public:
     void setWindows(const Windows& windows);
 
     const CurrentCard& currentCard() const { return m_card; }
-    MemberRowsModel* model() const { return m_model; }
+    ResultModel* model() const { return m_model; }
     FooterGrid* grid() const { return m_grid; }
 
     void FormShow() override;
@@ -67,7 +67,7 @@ private:
     void refresh();
 
     MemberSearchBar* m_bar;
-    MemberRowsModel* m_model;
+    ResultModel* m_model;
     FooterGrid* m_grid;
     MemberSearch m_lastSearch;
     CurrentCard m_card;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/MemberRowsModel.h"
+#include "members/ResultModel.h"
 
 #include <QSqlDatabase>
 #include <QString>

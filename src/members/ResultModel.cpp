@@ -1,38 +1,38 @@
-#include "members/MemberRowsModel.h"
+#include "members/ResultModel.h"
 
 #include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 
-MemberRowsModel::MemberRowsModel(QList<Column> columns, QObject* parent)
+ResultModel::ResultModel(QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
 }
 
-void MemberRowsModel::setRows(QVector<QVariantList> rows)
+void ResultModel::setRows(QVector<QVariantList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-QVariant MemberRowsModel::value(int row, int column) const
+QVariant ResultModel::value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
         return {};
     return m_rows.at(row).at(column);
 }
 
-int MemberRowsModel::rowCount(const QModelIndex& parent) const
+int ResultModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int MemberRowsModel::columnCount(const QModelIndex& parent) const
+int ResultModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
-QString MemberRowsModel::display(const QVariant& value, Kind kind)
+QString ResultModel::display(const QVariant& value, Kind kind)
 {
     if (value.isNull())
         return {};
@@ -57,7 +57,7 @@ QString MemberRowsModel::display(const QVariant& value, Kind kind)
     return value.toString();
 }
 
-QVariant MemberRowsModel::data(const QModelIndex& index, int role) const
+QVariant ResultModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
@@ -76,7 +76,7 @@ QVariant MemberRowsModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant MemberRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns.at(section).caption;
