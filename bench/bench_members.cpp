@@ -7,7 +7,7 @@
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "members/MemberQueries.h"
-#include "members/ResultModel.h"
+#include "members/MemberListModel.h"
 #include "members/forms/HuiYuanUnit.h"
 
 #include <QApplication>

@@ -14,7 +14,7 @@
 
 namespace {
 
-using K = ResultModel::Kind;
+using K = MemberListModel::Kind;
 
 QString startOf(const QDate& day)
 {
@@ -51,7 +51,7 @@ QVector<QVariantList> MemberQueries::rows(const QString& sql, const QVariantList
     return out;
 }
 
-QList<ResultModel::Column> MemberQueries::memberColumns(const QString& limitedCaption)
+QList<MemberListModel::Column> MemberQueries::memberColumns(const QString& limitedCaption)
 {
     return {{QStringLiteral("状态"), K::Text},
             {QStringLiteral("卡号"), K::Text},
@@ -92,7 +92,7 @@ QVector<QVariantList> MemberQueries::members(const MemberSearch& search) const
     return rows(sql, binds, 17);
 }
 
-QList<ResultModel::Column> MemberQueries::historyColumns()
+QList<MemberListModel::Column> MemberQueries::historyColumns()
 {
     return {{QStringLiteral("消费日期"), K::DateTime}, {QStringLiteral("单据号"), K::Text},
             {QStringLiteral("消费说明"), K::Text},     {QStringLiteral("消费金额"), K::Number},
@@ -127,7 +127,7 @@ HistoryCounts MemberQueries::historyCounts(const QString& cardNo) const
     return counts;
 }
 
-QList<ResultModel::Column> MemberQueries::cardTotalColumns()
+QList<MemberListModel::Column> MemberQueries::cardTotalColumns()
 {
     return {{QStringLiteral("卡号"), K::Text},       {QStringLiteral("持卡人"), K::Text},
             {QStringLiteral("卡类型"), K::Text},     {QStringLiteral("余额"), K::Number},
@@ -155,7 +155,7 @@ QVector<QVariantList> MemberQueries::cardTotals(const std::optional<QString>& ca
     return rows(sql, binds, 9);
 }
 
-QList<ResultModel::Column> MemberQueries::periodTotalColumns()
+QList<MemberListModel::Column> MemberQueries::periodTotalColumns()
 {
     return {{QStringLiteral("卡号"), K::Text},       {QStringLiteral("消费类型"), K::Text},
             {QStringLiteral("消费次数"), K::Number}, {QStringLiteral("存款次数"), K::Number},
@@ -187,7 +187,7 @@ std::optional<std::pair<QString, double>> MemberQueries::holderAndBalance(const 
     return std::make_pair(r.first().at(0).toString(), StoredNumber::read(r.first().at(1), 0.0).value_or(0));
 }
 
-QList<ResultModel::Column> MemberQueries::rankingColumns()
+QList<MemberListModel::Column> MemberQueries::rankingColumns()
 {
     return {{QStringLiteral("卡号"), K::Text},     {QStringLiteral("卡类型"), K::Text},
             {QStringLiteral("持卡人"), K::Text},   {QStringLiteral("卡折扣"), K::Number},
@@ -253,7 +253,7 @@ QVector<QVariantList> MemberQueries::ranking(const RankingQuery& query) const
     return rows(sql, binds, 9);
 }
 
-QList<ResultModel::Column> MemberQueries::rankingLineColumns()
+QList<MemberListModel::Column> MemberQueries::rankingLineColumns()
 {
     return {{QStringLiteral("商品名称"), K::Text}, {QStringLiteral("单价"), K::Number},
             {QStringLiteral("折扣"), K::Number},   {QStringLiteral("金额"), K::Number},
@@ -267,7 +267,7 @@ QVector<QVariantList> MemberQueries::rankingLines(const QString& cardNo) const
                 {cardNo}, 6);
 }
 
-QList<ResultModel::Column> MemberQueries::commissionColumns()
+QList<MemberListModel::Column> MemberQueries::commissionColumns()
 {
     return {{QStringLiteral("工号"), K::Text},         {QStringLiteral("卡号"), K::Text},
             {QStringLiteral("类型"), K::Text},         {QStringLiteral("提成方式"), K::Text},
@@ -304,7 +304,7 @@ QVector<QVariantList> MemberQueries::commissions(const CommissionQuery& query) c
     return rows(sql, binds, 8);
 }
 
-QList<ResultModel::Column> MemberQueries::birthdayColumns()
+QList<MemberListModel::Column> MemberQueries::birthdayColumns()
 {
     return {{QStringLiteral("卡号"), K::Text},     {QStringLiteral("顾客姓名"), K::Text},
             {QStringLiteral("顾客生日"), K::Date}, {QStringLiteral("类型"), K::Text},

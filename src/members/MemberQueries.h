@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/ResultModel.h"
+#include "members/MemberListModel.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -60,39 +60,39 @@ public:
 
     // Member list: 状态 卡号 售出日期 持卡人 卡内金额 累积消费 积分 顾客类型 级别 折扣 卡费
     // 限期消费 到期日期 顾客生日 手机 顾客电话 最近消费日期.
-    static QList<ResultModel::Column> memberColumns(const QString& limitedCaption = QStringLiteral("限期消费"));
+    static QList<MemberListModel::Column> memberColumns(const QString& limitedCaption = QStringLiteral("限期消费"));
     enum MemberColumn { State, CardNo, Issued, Holder, Balance, Spent, Points, Type, Level, Discount, Fee };
     QVector<QVariantList> members(const MemberSearch& search) const;
 
     // Card history: 消费日期 单据号 消费说明 消费金额 存款金额 结存金额 操作员.
-    static QList<ResultModel::Column> historyColumns();
+    static QList<MemberListModel::Column> historyColumns();
     // kind empty: every kind.
     QVector<QVariantList> history(const QString& cardNo, const DayRange& days, const QString& kind = {}) const;
     HistoryCounts historyCounts(const QString& cardNo) const;
 
     // Card totals: 卡号 持卡人 卡类型 余额 消费类型 消费次数 存款次数 消费金额 存款金额.
-    static QList<ResultModel::Column> cardTotalColumns();
+    static QList<MemberListModel::Column> cardTotalColumns();
     QVector<QVariantList> cardTotals(const std::optional<QString>& cardNo, const std::optional<QString>& holder) const;
 
     // Period totals: 卡号 消费类型 消费次数 存款次数 消费金额 存款金额 结存金额.
-    static QList<ResultModel::Column> periodTotalColumns();
+    static QList<MemberListModel::Column> periodTotalColumns();
     QVector<QVariantList> periodTotals(const std::optional<QString>& cardNo, const std::optional<DayRange>& days) const;
     // Holder and balance of a card, for the history window.
     std::optional<std::pair<QString, double>> holderAndBalance(const QString& cardNo) const;
 
     // Ranking: 卡号 卡类型 持卡人 卡折扣 余额 积分 交易类别 次数 金额; biggest first.
-    static QList<ResultModel::Column> rankingColumns();
+    static QList<MemberListModel::Column> rankingColumns();
     QVector<QVariantList> ranking(const RankingQuery& query) const;
     // The card's sales lines: 商品名称 单价 折扣 金额 日期 单据号.
-    static QList<ResultModel::Column> rankingLineColumns();
+    static QList<MemberListModel::Column> rankingLineColumns();
     QVector<QVariantList> rankingLines(const QString& cardNo) const;
 
     // Commissions: 工号 卡号 类型 提成方式 提成 充值金额 提成时间 收银员.
-    static QList<ResultModel::Column> commissionColumns();
+    static QList<MemberListModel::Column> commissionColumns();
     QVector<QVariantList> commissions(const CommissionQuery& query) const;
 
     // Birthdays: 卡号 顾客姓名 顾客生日 类型 售卡时间 状态.
-    static QList<ResultModel::Column> birthdayColumns();
+    static QList<MemberListModel::Column> birthdayColumns();
     // Under parameter 11: holders whose birthday fell on one of the last N days up to today,
     // across the start of a month or a year. Nothing when the reminder is off.
     QVector<QVariantList> birthdays(const QDate& today) const;

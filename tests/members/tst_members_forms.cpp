@@ -5,7 +5,7 @@
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
-#include "members/ResultModel.h"
+#include "members/MemberListModel.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/TableObject.h"
 #include "members/forms/HYXFSDPMUnit.h"

@@ -19,7 +19,7 @@ using namespace MemberFormKit;
 TCiKaCXForm::TCiKaCXForm(QWidget* parent)
     : Window(parent, "CiKaCXForm", QStringLiteral("磁卡查询")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡查询"), CardVocabulary::querySearchStates(), false)),
-      m_model(new ResultModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this))
+      m_model(new MemberListModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this))
 {
     m_grid = MemberFormKit::grid(this, "DBGridEh1", m_model);
     auto* history = button(this, "Button1", "消费历史");
@@ -52,7 +52,7 @@ TCiKaCXForm::TCiKaCXForm(QWidget* parent)
             return;
         m_cardNo = cardNo.toString();
         m_holder = m_model->value(row, MemberQueries::Holder).toString();
-        m_balance = ResultModel::display(m_model->value(row, MemberQueries::Balance), ResultModel::Kind::Number);
+        m_balance = MemberListModel::display(m_model->value(row, MemberQueries::Balance), MemberListModel::Kind::Number);
     };
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, track);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this, track] {

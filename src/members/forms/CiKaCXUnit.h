@@ -7,7 +7,7 @@
 
 class MemberSearchBar;
 class QTableView;
-class ResultModel;
+class MemberListModel;
 class TXiaoFeiLSForm;
 
 // "磁卡查询": the member list, read-only, searched on every showing.
@@ -20,7 +20,7 @@ public:
 
     void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
     void setAdvanced(std::function<void()> advanced) { m_advanced = std::move(advanced); }
-    ResultModel* model() const { return m_model; }
+    MemberListModel* model() const { return m_model; }
 
     void FormShow() override;
     void search();
@@ -28,7 +28,7 @@ public:
 
 private:
     MemberSearchBar* m_bar;
-    ResultModel* m_model;
+    MemberListModel* m_model;
     QTableView* m_grid;
     QPointer<TXiaoFeiLSForm> m_history;
     std::function<void()> m_advanced;

@@ -20,8 +20,8 @@ using namespace MemberFormKit;
 
 THYXFSDPMForm::THYXFSDPMForm(QWidget* parent)
     : Window(parent, "HYXFSDPMForm", QStringLiteral("会员消费时段消费排名")),
-      m_ranking(new ResultModel(MemberQueries::rankingColumns(), this)),
-      m_lines(new ResultModel(MemberQueries::rankingLineColumns(), this))
+      m_ranking(new MemberListModel(MemberQueries::rankingColumns(), this)),
+      m_lines(new MemberListModel(MemberQueries::rankingLineColumns(), this))
 {
     m_DateTimePicker1 = datePicker(this, "DateTimePicker1", Clock::today().addDays(1 - Clock::today().day()));
     m_DateTimePicker2 = datePicker(this, "DateTimePicker2", Clock::today());

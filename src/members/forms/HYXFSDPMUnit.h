@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTableView;
-class ResultModel;
+class MemberListModel;
 
 // "会员消费时段消费排名": members ranked by their till receipts in a range of whole days,
 // the biggest first, with the sales lines of the chosen member.
@@ -19,8 +19,8 @@ class THYXFSDPMForm : public MemberFormKit::Window
 public:
     explicit THYXFSDPMForm(QWidget* parent = nullptr);
 
-    ResultModel* ranking() const { return m_ranking; }
-    ResultModel* lines() const { return m_lines; }
+    MemberListModel* ranking() const { return m_ranking; }
+    MemberListModel* lines() const { return m_lines; }
     QTableView* grid() const { return m_grid1; }
 
     void FormShow() override;
@@ -40,8 +40,8 @@ private:
     QLabel* m_fromLabel;
     QLabel* m_toLabel;
     QLabel* m_printedLabel;
-    ResultModel* m_ranking;
-    ResultModel* m_lines;
+    MemberListModel* m_ranking;
+    MemberListModel* m_lines;
     QTableView* m_grid1;
     QTableView* m_grid2;
 };

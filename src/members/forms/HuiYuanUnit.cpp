@@ -49,9 +49,9 @@ const ButtonDef buttonDefs[] = {
     {"Button12", "关闭", 0, nullptr},
 };
 
-QString cell(const ResultModel* model, int row, int column, ResultModel::Kind kind)
+QString cell(const MemberListModel* model, int row, int column, MemberListModel::Kind kind)
 {
-    return ResultModel::display(model->value(row, column), kind);
+    return MemberListModel::display(model->value(row, column), kind);
 }
 
 } // namespace
@@ -59,7 +59,7 @@ QString cell(const ResultModel* model, int row, int column, ResultModel::Kind ki
 THuiYuanForm::THuiYuanForm(QWidget* parent)
     : Window(parent, "HuiYuanForm", QStringLiteral("会员管理")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡管理"), CardVocabulary::memberSearchStates(), true)),
-      m_model(new ResultModel(MemberQueries::memberColumns(), this)), m_grid(new FooterGrid(this))
+      m_model(new MemberListModel(MemberQueries::memberColumns(), this)), m_grid(new FooterGrid(this))
 {
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_model);
@@ -154,7 +154,7 @@ void THuiYuanForm::list(const MemberSearch& search)
 void THuiYuanForm::currentRowChanged()
 {
     const int row = m_grid->view()->currentIndex().row();
-    using K = ResultModel::Kind;
+    using K = MemberListModel::Kind;
     const QVariant cardNo = m_model->value(row, MemberQueries::CardNo);
     if (row < 0 || cardNo.isNull())
         return;

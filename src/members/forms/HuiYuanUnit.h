@@ -10,7 +10,7 @@ class CardOperationForm;
 class FooterGrid;
 class MemberSearchBar;
 class QPushButton;
-class ResultModel;
+class MemberListModel;
 class TPLShouKaForm;
 class TShouKaForm1;
 class TXiaoFeiLSForm;
@@ -42,7 +42,7 @@ public:
     void setWindows(const Windows& windows);
 
     const CurrentCard& currentCard() const { return m_card; }
-    ResultModel* model() const { return m_model; }
+    MemberListModel* model() const { return m_model; }
     FooterGrid* grid() const { return m_grid; }
 
     void FormShow() override;
@@ -67,7 +67,7 @@ private:
     void refresh();
 
     MemberSearchBar* m_bar;
-    ResultModel* m_model;
+    MemberListModel* m_model;
     FooterGrid* m_grid;
     MemberSearch m_lastSearch;
     CurrentCard m_card;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/ResultModel.h"
+#include "members/MemberListModel.h"
 
 #include <QSqlDatabase>
 #include <QString>

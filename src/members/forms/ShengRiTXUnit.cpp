@@ -14,7 +14,7 @@ using namespace MemberFormKit;
 
 TShengRiTXForm::TShengRiTXForm(QWidget* parent)
     : Window(parent, "ShengRiTXForm", QStringLiteral("生日提醒")),
-      m_model(new ResultModel(MemberQueries::birthdayColumns(), this))
+      m_model(new MemberListModel(MemberQueries::birthdayColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("生日提醒"));
     m_grid = MemberFormKit::grid(this, "DBGridEh1", m_model);

@@ -3,7 +3,7 @@
 #include "members/forms/MemberFormKit.h"
 
 class QTableView;
-class ResultModel;
+class MemberListModel;
 
 // "生日提醒": holders whose birthday fell on one of the last days (parameter 11).
 class TShengRiTXForm : public MemberFormKit::Window
@@ -13,13 +13,13 @@ class TShengRiTXForm : public MemberFormKit::Window
 public:
     explicit TShengRiTXForm(QWidget* parent = nullptr);
 
-    ResultModel* model() const { return m_model; }
+    MemberListModel* model() const { return m_model; }
 
     // Fills the list; true when it holds a card. Run after every login and every showing.
     bool FindBirthdays();
     void FormShow() override;
 
 private:
-    ResultModel* m_model;
+    MemberListModel* m_model;
     QTableView* m_grid;
 };

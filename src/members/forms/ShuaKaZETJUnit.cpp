@@ -15,7 +15,7 @@ using namespace MemberFormKit;
 
 TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
     : Window(parent, "ShuaKaZETJForm", QStringLiteral("刷卡消费总额统计")),
-      m_model(new ResultModel(MemberQueries::cardTotalColumns(), this))
+      m_model(new MemberListModel(MemberQueries::cardTotalColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("刷卡消费统计"));
     auto* bar = static_cast<QHBoxLayout*>(band->layout());
@@ -82,7 +82,7 @@ void TShuaKaZETJForm::Button3Click()
     if (!m_history || row < 0)
         return;
     m_history->setCard(m_model->value(row, 0).toString(), m_model->value(row, 1).toString(),
-                       ResultModel::display(m_model->value(row, 3), ResultModel::Kind::Number));
+                       MemberListModel::display(m_model->value(row, 3), MemberListModel::Kind::Number));
     m_history->hide();
     m_history->show();
     m_history->raise();

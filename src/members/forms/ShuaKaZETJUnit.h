@@ -8,7 +8,7 @@
 class QCheckBox;
 class QLineEdit;
 class QTableView;
-class ResultModel;
+class MemberListModel;
 class TXiaoFeiLSForm;
 
 // "刷卡消费总额统计": deposits and spending per card from the card history.
@@ -21,7 +21,7 @@ public:
 
     void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
     void setAdvanced(std::function<void()> advanced) { m_advanced = std::move(advanced); }
-    ResultModel* model() const { return m_model; }
+    MemberListModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
 
     void FormShow() override;
@@ -33,7 +33,7 @@ private:
     QCheckBox* m_CheckBox2;
     QLineEdit* m_Edit1;
     QLineEdit* m_Edit2;
-    ResultModel* m_model;
+    MemberListModel* m_model;
     QTableView* m_grid;
     QPointer<TXiaoFeiLSForm> m_history;
     std::function<void()> m_advanced;

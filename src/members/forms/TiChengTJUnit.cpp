@@ -38,7 +38,7 @@ QTimeEdit* timePicker(QWidget* parent, const char* name, const QTime& time)
 
 TTiChengTJForm::TTiChengTJForm(QWidget* parent)
     : Window(parent, "TiChengTJForm", QStringLiteral("提成查询统计")),
-      m_model(new ResultModel(MemberQueries::commissionColumns(), this))
+      m_model(new MemberListModel(MemberQueries::commissionColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("提成查询统计"));
     band->setStyleSheet(band->styleSheet() + QStringLiteral(" #Panel1 QCheckBox { color: white; }"));

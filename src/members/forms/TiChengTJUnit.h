@@ -8,7 +8,7 @@ class QDateEdit;
 class QLabel;
 class QTableView;
 class QTimeEdit;
-class ResultModel;
+class MemberListModel;
 
 // "提成查询统计": the staff commissions of card issues and deposits.
 class TTiChengTJForm : public MemberFormKit::Window
@@ -18,7 +18,7 @@ class TTiChengTJForm : public MemberFormKit::Window
 public:
     explicit TTiChengTJForm(QWidget* parent = nullptr);
 
-    ResultModel* model() const { return m_model; }
+    MemberListModel* model() const { return m_model; }
 
     void FormShow() override;
     void Button1Click(); // 查询
@@ -37,6 +37,6 @@ private:
     QComboBox* m_ComboBox3; // kind
     QLabel* m_fromLabel;
     QLabel* m_toLabel;
-    ResultModel* m_model;
+    MemberListModel* m_model;
     QTableView* m_grid;
 };

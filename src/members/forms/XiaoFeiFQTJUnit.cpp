@@ -19,7 +19,7 @@ using namespace MemberFormKit;
 
 TXiaoFeiFQTJForm::TXiaoFeiFQTJForm(QWidget* parent)
     : Window(parent, "XiaoFeiFQTJForm", QStringLiteral("消费分期统计")),
-      m_model(new ResultModel(MemberQueries::periodTotalColumns(), this))
+      m_model(new MemberListModel(MemberQueries::periodTotalColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("消费分期统计"));
     band->setStyleSheet(band->styleSheet() + QStringLiteral(" #Panel1 QCheckBox { color: white; }"));

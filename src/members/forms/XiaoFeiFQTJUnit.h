@@ -9,7 +9,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTableView;
-class ResultModel;
+class MemberListModel;
 class TXiaoFeiLSForm;
 
 // "消费分期统计": deposits and spending per card over a range of whole days.
@@ -21,7 +21,7 @@ public:
     explicit TXiaoFeiFQTJForm(QWidget* parent = nullptr);
 
     void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
-    ResultModel* model() const { return m_model; }
+    MemberListModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
 
     void FormShow() override;
@@ -38,7 +38,7 @@ private:
     QDateEdit* m_DateTimePicker2;
     QLabel* m_fromLabel;
     QLabel* m_toLabel;
-    ResultModel* m_model;
+    MemberListModel* m_model;
     QTableView* m_grid;
     QPointer<TXiaoFeiLSForm> m_history;
     QString m_cardNo;

@@ -24,7 +24,7 @@ const char* const kindCaptions[] = {"全部记录", "消费记录", "存款记�
 
 TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
     : Window(parent, "XiaoFeiLSForm", QStringLiteral("消费记录查询")),
-      m_model(new ResultModel(MemberQueries::historyColumns(), this))
+      m_model(new MemberListModel(MemberQueries::historyColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("消费记录"));
     auto* bandLayout = static_cast<QHBoxLayout*>(band->layout());

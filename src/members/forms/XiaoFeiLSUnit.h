@@ -8,7 +8,7 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTableView;
-class ResultModel;
+class MemberListModel;
 
 // "消费记录查询": one card's history rows in a range of whole days, by kind.
 class TXiaoFeiLSForm : public MemberFormKit::Window
@@ -24,7 +24,7 @@ public:
     void Button1Click(); // 查找
     void kindClicked(int kind);
 
-    ResultModel* model() const { return m_model; }
+    MemberListModel* model() const { return m_model; }
 
 private:
     void list();
@@ -42,6 +42,6 @@ private:
     QLabel* m_Label3;
     QLabel* m_Label4;
     QLabel* m_Label5;
-    ResultModel* m_model;
+    MemberListModel* m_model;
     QTableView* m_grid;
 };

@@ -8,7 +8,7 @@
 // A read-only list of query rows under fixed captions. Numbers show as amount text, dates
 // and times as the program shows them (2009-7-15, 2009-7-15 9:05:07), yes/no as a tick
 // text; the edit role gives the stored value, so footers can sum it.
-class ResultModel : public QAbstractTableModel
+class MemberListModel : public QAbstractTableModel
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ public:
         Kind kind = Kind::Text;
     };
 
-    explicit ResultModel(QList<Column> columns, QObject* parent = nullptr);
+    explicit MemberListModel(QList<Column> columns, QObject* parent = nullptr);
 
     void setRows(QVector<QVariantList> rows);
     void clear() { setRows({}); }

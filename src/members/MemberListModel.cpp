@@ -1,38 +1,38 @@
-#include "members/ResultModel.h"
+#include "members/MemberListModel.h"
 
 #include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 
-ResultModel::ResultModel(QList<Column> columns, QObject* parent)
+MemberListModel::MemberListModel(QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(std::move(columns))
 {
 }
 
-void ResultModel::setRows(QVector<QVariantList> rows)
+void MemberListModel::setRows(QVector<QVariantList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
     endResetModel();
 }
 
-QVariant ResultModel::value(int row, int column) const
+QVariant MemberListModel::value(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_rows.at(row).size())
         return {};
     return m_rows.at(row).at(column);
 }
 
-int ResultModel::rowCount(const QModelIndex& parent) const
+int MemberListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int ResultModel::columnCount(const QModelIndex& parent) const
+int MemberListModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
-QString ResultModel::display(const QVariant& value, Kind kind)
+QString MemberListModel::display(const QVariant& value, Kind kind)
 {
     if (value.isNull())
         return {};
@@ -57,7 +57,7 @@ QString ResultModel::display(const QVariant& value, Kind kind)
     return value.toString();
 }
 
-QVariant ResultModel::data(const QModelIndex& index, int role) const
+QVariant MemberListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
         return {};
@@ -76,7 +76,7 @@ QVariant ResultModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns.at(section).caption;
