@@ -24,11 +24,10 @@ constexpr int Goods = 100000;
 constexpr int Cards = 50000;
 constexpr int Repeats = 1;
 
-// The samples and repeats a percentile was taken from, beside it in the table.
-void reportWithCounts(benchmark::State& state, const Samples& samples, size_t count)
+// The repeats beside the samples a percentile was taken from.
+void reportWithRepeats(benchmark::State& state, const Samples& samples)
 {
     samples.report(state);
-    state.counters["samples"] = double(count);
     state.counters["repeats"] = Repeats;
 }
 
@@ -83,13 +82,11 @@ void addGoodsLine(benchmark::State& state, const QString& home)
         till.openTransaction();
         QRandomGenerator rng(42);
         Samples samples;
-        size_t count = 0;
         int added = 0;
         for (auto _ : state) {
             const QString code = barcode(1 + int(rng.bounded(Goods)));
             int stock = 0;
             timed(samples, [&] { benchmark::DoNotOptimize(till.AddGoodsLine(code, 1, firstModel, &stock)); });
-            ++count;
             if (++added % 20 == 0) {
                 // A customer's basket is done; the till is idle for a moment.
                 state.PauseTiming();
@@ -98,7 +95,7 @@ void addGoodsLine(benchmark::State& state, const QString& home)
                 state.ResumeTiming();
             }
         }
-        reportWithCounts(state, samples, count);
+        reportWithRepeats(state, samples);
     }
 }
 
@@ -177,7 +174,6 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
         QRandomGenerator rng(7);
         Samples saved;
         Samples bare;
-        size_t count = 0;
         int n = 0;
         for (auto _ : state) {
             state.PauseTiming();
@@ -192,7 +188,6 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
             state.ResumeTiming();
 
             timed(saved, [&] { benchmark::DoNotOptimize(till.settleSingle(tendered)); });
-            ++count;
             timed(bare,
                   [&] { raw.run(QStringLiteral("R-%1").arg(++n), cardNumber(1 + int(rng.bounded(Cards))), goods); });
 
@@ -202,7 +197,7 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
                 state.ResumeTiming();
             }
         }
-        reportWithCounts(state, saved, count);
+        reportWithRepeats(state, saved);
         state.counters["raw_median_us"] = bare.percentile(0.5);
         state.counters["raw_p99_us"] = bare.percentile(0.99);
         state.counters["ratio_median"] = saved.percentile(0.5) / bare.percentile(0.5);

@@ -605,7 +605,7 @@ SavedSale Till::SaveTransaction(const Payment& payment)
     ensureEditable();
     for (double amount :
          {payment.cash, payment.cardPay, payment.voucher, payment.free, payment.bankCard, payment.memberCash}) {
-        if (!std::isfinite(amount) || amount < 0)
+        if (!std::isfinite(amount) || amount < -AmountNoise) // binary noise of typed amounts is no negative
             throw TillError(QStringLiteral("付款金额不能为负数，请重新输入"));
     }
     if (payment.cardPay > 0 && !cardCanPay())
@@ -667,7 +667,7 @@ SavedSale Till::settleMethods(double cash, double voucher, double free, double b
     payment.bankCard = bankCard;
     payment.cardPay = cardPay;
     for (double amount : {cash, voucher, free, bankCard, cardPay}) {
-        if (!std::isfinite(amount) || amount < 0)
+        if (!std::isfinite(amount) || amount < -AmountNoise) // binary noise of typed amounts is no negative
             throw TillError(QStringLiteral("付款金额不能为负数，请重新输入"));
     }
     if (cardPay > 0) {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -400,6 +401,26 @@ private Q_SLOTS:
         QCOMPARE(h.value(1).toDouble(), 50.0);
         QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '800001'").toDouble(), 0.0);
         QCOMPARE(value("SELECT JCJE FROM HYXFJL_TAB WHERE DJH = ?", {receipt}).toDouble(), 0.0);
+    }
+
+    // A return left open when the program ended comes back on the screen as a return.
+    void aReturnLeftOpenComesBackAsAReturn()
+    {
+        {
+            TShouYinForm form;
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            child<QRadioButton>(&form, "RadioButton2")->click();
+            QCOMPARE(form.till()->mode(), SaleMode::Return);
+            form.till()->AddGoodsLine("1001", 1, {});
+        }
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.till()->wasRecovered());
+        QVERIFY(child<QRadioButton>(&form, "RadioButton2")->isChecked());
+        QCOMPARE(child<QLabel>(&form, "Label7")->text(), QString("实退金额："));
+        QCOMPARE(form.till()->mode(), SaleMode::Return);
     }
 
     // A tendered amount whose change would pass 10,000 (a barcode scanned into the field)

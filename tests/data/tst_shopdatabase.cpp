@@ -252,6 +252,16 @@ private Q_SLOTS:
         QVERIFY(finished.wait(20000));
         QCOMPARE(finished.at(0).at(0).toBool(), true);
         QCOMPARE(damaged.count(), 0);
+        // The damage below lands on pages of goods rows, wherever the schema's own pages lie (a
+        // damaged schema is refused at opening already).
+        Sql::execRaw(Sql::db(), "PRAGMA wal_checkpoint(TRUNCATE)");
+        QList<qint64> goodsPages;
+        QSqlQuery pages = Sql::exec("SELECT pageno FROM dbstat WHERE name = 'SP_INFO' AND pagetype = 'leaf' "
+                                    "ORDER BY pageno");
+        while (pages.next())
+            goodsPages << pages.value(0).toLongLong();
+        pages.finish();
+        QVERIFY(goodsPages.size() > 60);
         ShopDatabase::close();
 
         {
@@ -259,8 +269,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadWrite));
             const qint64 size = file.size();
             QVERIFY(size > 100 * 4096);
-            for (qint64 at = size / 3; at < size * 2 / 3; at += 4 * 4096) {
-                file.seek(at);
+            for (qsizetype i = goodsPages.size() / 3; i < goodsPages.size() * 2 / 3; i += 4) {
+                file.seek((goodsPages.at(i) - 1) * 4096);
                 file.write(QByteArray(4096, '\xA5'));
             }
         }
