@@ -1,5 +1,6 @@
 #include "members/forms/GuoHuUnit.h"
 
+#include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
 #include "members/CardDesk.h"
 
@@ -34,6 +35,9 @@ void TGuoHuForm::Button1Click()
     guard(this, [&] {
         if (from == to)
             throw CardError(QStringLiteral("两个卡号是一样的，不能过户"));
+        if (TextFormat::parseNumber(m_Edit3->text()).value_or(0) == 0 &&
+            TextFormat::parseNumber(m_Edit4->text()).value_or(0) == 0)
+            throw CardError(QStringLiteral("卡内金额和积分都为0，不能过户"));
         if (!MessageBox::ask(this, QStringLiteral("确定将卡号[") + from + QStringLiteral("]里的金额：") +
                                        m_Edit3->text() + QStringLiteral("过户到卡号[") + to +
                                        QStringLiteral("]中吗？")))
