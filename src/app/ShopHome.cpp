@@ -21,6 +21,8 @@ StartOptions parse(const QStringList& arguments, const QString& environmentHome)
             options.home = arg.mid(7);
         } else if (arg == QLatin1String("--init")) {
             options.init = true;
+        } else if (arg == QLatin1String("--sync")) {
+            options.sync = true;
         } else if (arg == QLatin1String("--demo")) {
             options.demo = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -45,10 +47,11 @@ QString defaultHome(const QString& programFolder)
 
 QString usage()
 {
-    return QStringLiteral("用法: retail-pos [--home 文件夹] [--init] [--demo]\n"
+    return QStringLiteral("用法: retail-pos [--home 文件夹] [--init] [--demo] [--sync]\n"
                           "  --home 文件夹  店铺文件夹(也可用环境变量 RETAIL_HOME)，数据库在其下的 database/sydb.db\n"
                           "  --init         创建或升级数据库后退出\n"
-                          "  --demo         新建数据库时放入一个演示店铺\n");
+                          "  --demo         新建数据库时放入一个演示店铺\n"
+                          "  --sync         与服务器同步一次后退出(不打开窗口)\n");
 }
 
 } // namespace ShopHome

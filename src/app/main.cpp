@@ -5,6 +5,8 @@
 #include "common/LocalSettings.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
+#include "data/Sql.h"
+#include "network/SyncCommand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,12 +22,12 @@ int fail(const QString& text)
     return 1;
 }
 
-// --init and --help need no display, so they run before any window system is touched.
+// --init, --sync and --help need no display, so they run before any window system is touched.
 bool isHeadless(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--init" || arg == "--help" || arg == "-h")
+        if (arg == "--init" || arg == "--sync" || arg == "--help" || arg == "-h")
             return true;
     }
     return false;
@@ -90,6 +92,15 @@ int main(int argc, char** argv)
         return 0;
 
     LocalSettings::setFile(QDir(options.home).filePath(QStringLiteral("retail-pos.ini")));
+    if (options.sync) {
+        QString summary;
+        QString error;
+        const int status = SyncCommand::run(Sql::db(), &summary, &error);
+        if (status != 0)
+            return fail(QStringLiteral("同步失败：%1").arg(error)) * status;
+        QTextStream(stdout) << summary << Qt::endl;
+        return 0;
+    }
     // Windows outlive the main window's closing only until the event loop ends.
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;
