@@ -227,6 +227,10 @@ void Replicator::download(const SyncTable& table, Report& report)
                                placeholders(static_cast<int>(columns.size()) + 1) + QLatin1Char(')');
         const QString pendingHere = QStringLiteral("SELECT COUNT(*) FROM ") + table.name + QStringLiteral(" WHERE ") +
                                     keyCondition(table.keys) + QStringLiteral(" AND UP_STATE = ?");
+        const QString deletedHere = table.tombstone.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("SELECT COUNT(*) FROM ") + table.tombstone +
+                                              QStringLiteral(" WHERE ") + keyCondition(table.tombstoneKeys);
         // Applied without a tombstone: the deletion came from elsewhere and goes no further.
         const QString remove =
             QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys);
@@ -258,8 +262,11 @@ void Replicator::download(const SyncTable& table, Report& report)
             QVariantList keys;
             for (const QString& key : table.keys)
                 keys << values.at(static_cast<int>(columns.indexOf(key)));
-            // A change made here since the upload is newer; it goes up at the next pass.
+            // A change or deletion made here since the upload is newer; it goes up at the next
+            // pass.
             if (cache.scalar(pendingHere, keys + QVariantList{Pending}).toInt() > 0)
+                continue;
+            if (!deletedHere.isEmpty() && cache.scalar(deletedHere, keys).toInt() > 0)
                 continue;
             QSqlQuery& q = cache.exec(update, values + QVariantList{Uploaded} + keys);
             const int changed = q.numRowsAffected();

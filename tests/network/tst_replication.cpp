@@ -111,6 +111,21 @@ private Q_SLOTS:
         QCOMPARE(later.deletionsApplied, 0);
         QCOMPARE(chain.shop(2).scalar(QStringLiteral("SELECT MC FROM DW_TAB WHERE BH = 7")).toString(),
                  QStringLiteral("套"));
+
+        // Deleted here while a pass runs, after the uploads: the other branch's newer copy
+        // is not brought back, and the deletion goes up at the next pass.
+        ChangeMarks::update(chain.shop(0).db(), QStringLiteral("DW_TAB"), QStringLiteral("MC = ?"),
+                            QStringLiteral("BH = ?"), {QStringLiteral("双"), 8});
+        chain.shop(0).sync();
+        chain.shop(2).sync([&](const QString& table, bool answered) {
+            if (table == QLatin1String("DW_TAB") && !answered)
+                ChangeMarks::remove(chain.shop(2).db(), QStringLiteral("DW_TAB"), QStringLiteral("BH = ?"), {8});
+        });
+        QCOMPARE(chain.shop(2).count(QStringLiteral("DW_TAB"), QStringLiteral("BH = 8")), 0);
+        chain.shop(2).sync();
+        chain.shop(0).sync();
+        QCOMPARE(chain.shop(0).count(QStringLiteral("DW_TAB"), QStringLiteral("BH = 8")), 0);
+        QCOMPARE(chain.centralCount(QStringLiteral("DW_TAB"), QStringLiteral("BH = 8")), 0);
     }
 
     void goodsReachOnlyTheirBranch_data() { addEngines(); }
