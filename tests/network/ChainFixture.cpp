@@ -51,11 +51,12 @@ PgScratch::~PgScratch()
     CentralDatabase::close(admin);
 }
 
-ServerProcess::ServerProcess(const QString& dbUrl, const QString& keysFile)
+ServerProcess::ServerProcess(const QString& dbUrl, const QString& keysFile, const QStringList& extraArguments)
 {
     m_process.setProgram(QStringLiteral(RETAIL_SERVER_PROGRAM));
-    m_process.setArguments({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--db"), dbUrl,
-                            QStringLiteral("--keys"), keysFile});
+    m_process.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                       QStringLiteral("--db"), dbUrl, QStringLiteral("--keys"), keysFile} +
+                           extraArguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000))

@@ -28,7 +28,7 @@ private:
 class ServerProcess
 {
 public:
-    ServerProcess(const QString& dbUrl, const QString& keysFile);
+    ServerProcess(const QString& dbUrl, const QString& keysFile, const QStringList& extraArguments = {});
     ~ServerProcess();
     int port() const { return m_port; }
     void stop();

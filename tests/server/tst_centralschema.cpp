@@ -10,6 +10,9 @@
 #include "server/CentralDatabase.h"
 #include "server/CentralSchema.h"
 
+#include <QFile>
+#include <QJsonObject>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -114,6 +117,38 @@ private Q_SLOTS:
         QCOMPARE(CentralSchema::serverId(scratch.db()), id);
         for (const SyncTable& table : SyncTables::all())
             QVERIFY(scratch.db().tables().contains(table.name, Qt::CaseInsensitive));
+    }
+
+    // With a certificate the server speaks HTTPS only; a shop that trusts it gets in.
+    void https()
+    {
+        QTemporaryDir dir;
+        QFile keys(dir.filePath(QStringLiteral("keys")));
+        QVERIFY(keys.open(QIODevice::WriteOnly));
+        keys.write("0 secret-key-of-branch-0\n");
+        keys.close();
+        const QString fixtures = QStringLiteral(RETAIL_FIXTURES);
+        ServerProcess server(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("c.db")), keys.fileName(),
+                             {QStringLiteral("--cert"), fixtures + QStringLiteral("/test-server.pem"),
+                              QStringLiteral("--key"), fixtures + QStringLiteral("/test-server.key")});
+        ServerAddress address;
+        address.host = QStringLiteral("127.0.0.1");
+        address.port = server.port();
+        address.tls = true;
+        ServerClient client(address, 0, QStringLiteral("secret-key-of-branch-0"), 10000);
+        client.setCaCertificates(QSslCertificate::fromPath(fixtures + QStringLiteral("/test-server.pem")));
+        const QJsonObject hello =
+            client.call(QStringLiteral("SelProvider"), {{QStringLiteral("op"), QStringLiteral("hello")}});
+        QVERIFY(!hello.value(QStringLiteral("server")).toString().isEmpty());
+
+        // Without trusting the certificate, or in clear text, nothing gets through.
+        ServerClient untrusting(address, 0, QStringLiteral("secret-key-of-branch-0"), 10000);
+        QVERIFY_THROWS_EXCEPTION(NetworkError, untrusting.call(QStringLiteral("SelProvider"),
+                                                               {{QStringLiteral("op"), QStringLiteral("hello")}}));
+        address.tls = false;
+        ServerClient plain(address, 0, QStringLiteral("secret-key-of-branch-0"), 10000);
+        QVERIFY_THROWS_EXCEPTION(
+            NetworkError, plain.call(QStringLiteral("SelProvider"), {{QStringLiteral("op"), QStringLiteral("hello")}}));
     }
 
     void branchKeys_data()
