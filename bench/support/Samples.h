@@ -6,8 +6,10 @@
 #include <chrono>
 #include <vector>
 
-// Per-operation timings of a benchmark, reported as median and p99 counters (microseconds)
-// beside Google Benchmark's mean, because a till cares about its slowest scans too.
+// Per-operation timings of a benchmark, reported as median and tail counters (microseconds)
+// beside Google Benchmark's mean, because a till cares about its slowest scans too. The number
+// of samples is reported with them; a p99 is only reported from 100 samples on (below that it
+// would just be the maximum), a p90 from 10.
 class Samples
 {
 public:
@@ -25,10 +27,16 @@ public:
         return sorted[at];
     }
 
+    size_t count() const { return m_us.size(); }
+
     void report(benchmark::State& state) const
     {
+        state.counters["samples"] = static_cast<double>(m_us.size());
         state.counters["median_us"] = percentile(0.5);
-        state.counters["p99_us"] = percentile(0.99);
+        if (m_us.size() >= 100)
+            state.counters["p99_us"] = percentile(0.99);
+        else if (m_us.size() >= 10)
+            state.counters["p90_us"] = percentile(0.9);
         state.counters["max_us"] = percentile(1.0);
     }
 
@@ -37,8 +45,7 @@ private:
 };
 
 // Times one operation of the loop body and records it.
-template <typename F>
-void timed(Samples& samples, F&& operation)
+template <typename F> void timed(Samples& samples, F&& operation)
 {
     const auto start = Samples::Clock::now();
     operation();
@@ -47,8 +54,7 @@ void timed(Samples& samples, F&& operation)
 
 // Runs the registered benchmarks inside a Qt application of type App (the database and
 // the windows need one).
-template <typename App>
-int runBenchmarks(int argc, char** argv)
+template <typename App> int runBenchmarks(int argc, char** argv)
 {
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);

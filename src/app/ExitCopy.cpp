@@ -24,8 +24,18 @@ QString targetPath(const QString& home, const QDate& date)
     return QDir(ShopDatabase::databaseFolder(home)).filePath(fileName(date));
 }
 
-bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error)
+bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
+    QString problem;
+    if (!ShopDatabase::checkIntegrity(db, &problem)) {
+        if (damaged)
+            *damaged = true;
+        if (error)
+            *error = ShopDatabase::damagedText(db.databaseName(), problem);
+        return false;
+    }
     const QString target = targetPath(home, date);
     const QString temporary = target + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
     QFile::remove(temporary); // VACUUM INTO refuses an existing file

@@ -14,7 +14,10 @@ QString targetPath(const QString& home, const QDate& date);
 
 // Writes a consistent copy of the open database (WAL included) to a temporary file beside
 // the target and renames it over the target, so a failed copy never leaves a broken file
-// under the day's name. Returns false (with a reason) on failure; nothing is thrown.
-bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error = nullptr);
+// under the day's name. The database is checked first: a damaged one is not copied (the
+// day's copy may be the last good one), *damaged is set and *error tells the owner to
+// restore from a backup. Returns false (with a reason) on failure; nothing is thrown.
+bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error = nullptr,
+          bool* damaged = nullptr);
 
 } // namespace ExitCopy

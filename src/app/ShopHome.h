@@ -11,6 +11,7 @@ struct StartOptions
     bool demo = false; // --demo: a new database gets the demo shop
     bool sync = false; // --sync: one replication pass without a display, then exit
     bool help = false;
+    bool version = false; // --version
     QString error; // a message for stderr when the command line is wrong
 };
 

@@ -31,21 +31,13 @@ Outcome openShop(const QString& home, bool withDemo)
 {
     const QString path = ShopDatabase::databasePath(home);
     const bool existed = QFile::exists(path);
-    ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
-    if (existed)
-        return Outcome::Opened;
-    if (withDemo) {
-        try {
-            DemoShop::populate(Sql::db());
-        } catch (const DbError&) {
-            // A half-filled demo is no use: leave no database behind.
-            ShopDatabase::close();
-            for (const char* suffix : {"", "-wal", "-shm"})
-                QFile::remove(path + QString::fromLatin1(suffix));
-            throw;
-        }
-    }
-    return Outcome::Created;
+    // The demo goes into the new file before it takes the shop's name: a half-filled demo
+    // never becomes the shop.
+    ShopDatabase::Filler fill;
+    if (withDemo)
+        fill = [](const QSqlDatabase& db) { DemoShop::populate(db); };
+    ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing, QStringLiteral("myodbc"), fill);
+    return existed ? Outcome::Opened : Outcome::Created;
 }
 
 } // namespace ShopSetup

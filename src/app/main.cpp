@@ -1,10 +1,13 @@
+#include "app/IntegrityWatch.h"
 #include "app/ShopHome.h"
 #include "app/ShopSetup.h"
 #include "app/forms/AppShell.h"
 #include "app/forms/MainUnit.h"
 #include "common/LocalSettings.h"
+#include "common/forms/ChineseUi.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
+#include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "network/SyncCommand.h"
 
@@ -16,18 +19,24 @@
 
 namespace {
 
+QString startRefusedText(const QString& reason)
+{
+    return QStringLiteral("无法打开本店数据库，程序不能启动。\n%1").arg(reason);
+}
+
 int fail(const QString& text)
 {
     QTextStream(stderr) << text << Qt::endl;
     return 1;
 }
 
-// --init, --sync and --help need no display, so they run before any window system is touched.
+// --init, --sync, --help and --version need no display, so they run before any window system is
+// touched.
 bool isHeadless(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--init" || arg == "--sync" || arg == "--help" || arg == "-h")
+        if (arg == "--init" || arg == "--sync" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
             return true;
     }
     return false;
@@ -62,6 +71,8 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<ShopApplication>(argc, argv);
+    if (qobject_cast<QApplication*>(app.get()))
+        ChineseUi::install(app.get());
     QCoreApplication::setApplicationName(QStringLiteral("retail-pos"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RETAIL_VERSION));
 
@@ -73,20 +84,28 @@ int main(int argc, char** argv)
         QTextStream(stdout) << ShopHome::usage();
         return 0;
     }
+    if (options.version) {
+        QTextStream(stdout) << QStringLiteral("retail-pos %1\n").arg(QCoreApplication::applicationVersion());
+        return 0;
+    }
     if (options.home.isEmpty())
         options.home = ShopHome::defaultHome(QCoreApplication::applicationDirPath());
 
     QString lockError;
     const std::unique_ptr<QLockFile> lock = ShopSetup::lockShop(options.home, &lockError);
     if (!lock) {
-        if (!options.init)
+        if (!options.init && !options.sync)
             MessageBox::error(nullptr, lockError);
         return fail(lockError);
     }
     try {
         ShopSetup::openShop(options.home, options.demo);
     } catch (const DbError& error) {
-        return fail(error.text());
+        // A cashier starts the program from an icon: the reason must be on screen too.
+        const int status = fail(error.text());
+        if (!options.init && !options.sync)
+            MessageBox::error(nullptr, startRefusedText(error.text()));
+        return status;
     }
     if (options.init)
         return 0;
@@ -108,10 +127,22 @@ int main(int argc, char** argv)
         AppShell shell(options.home);
         QObject::connect(shell.mainWindow(), &TMainForm::closed, app.get(), &QCoreApplication::quit,
                          Qt::QueuedConnection);
+        // After the first login the database is checked in the background; the till is
+        // usable meanwhile, and damage is reported as soon as it is found.
+        IntegrityWatch integrity;
+        const QString databasePath = ShopDatabase::databasePath(options.home);
+        QObject::connect(
+            shell.mainWindow(), &TMainForm::rightsApplied, &integrity,
+            [&integrity, databasePath](const AccessRights&) { integrity.start(databasePath); },
+            Qt::SingleShotConnection);
+        QObject::connect(&integrity, &IntegrityWatch::damaged, shell.mainWindow(),
+                         [&shell](const QString& text) { MessageBox::error(shell.mainWindow(), text); });
         shell.mainWindow()->show();
         result = app->exec();
     } catch (const DbError& error) {
-        return fail(error.text());
+        const int status = fail(error.text());
+        MessageBox::error(nullptr, startRefusedText(error.text()));
+        return status;
     }
     return result;
 }

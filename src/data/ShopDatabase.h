@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 // The shop's own database file: where it lives, opening it as the connection "myodbc",
 // creating it with the whole schema and its required rows, and running migrations.
@@ -15,13 +17,31 @@ QString databasePath(const QString& home);   // <home>/database/sydb.db
 enum class OpenMode { ExistingOnly, CreateIfMissing };
 
 // Opens the database at path under the connection name, creating it when asked and
-// missing, and brings its schema up to date. Throws DbError with a message for the user
-// when the folder cannot be written, the file is not a database of this program, or it
-// is from a newer version. A file that fails these checks is never changed.
-void open(const QString& path, OpenMode mode, const QString& connection = QStringLiteral("myodbc"));
+// missing, and brings its schema up to date. Only a missing file makes a new shop: it is
+// built under a temporary name (with fill's rows, when given) and put in place whole, so
+// a crash while creating never leaves an empty sydb.db behind. Throws DbError with a
+// message for the user, naming the path and the reason, when the folder cannot be
+// written, the file is empty, not a database of this program, from a newer version,
+// damaged or read-only. A file that fails these checks is never changed.
+using Filler = std::function<void(const QSqlDatabase& db)>;
+void open(const QString& path, OpenMode mode, const QString& connection = QStringLiteral("myodbc"),
+          const Filler& fill = {});
 void close(const QString& connection = QStringLiteral("myodbc"));
 
 // True when path is a database file of this program (used before a restore).
 bool isShopDatabase(const QString& path);
+
+// SQLite's quick check of the database's pages and indexes. True when it finds nothing;
+// otherwise *problem says what (the engine's first findings). The path form opens a
+// read-only connection of its own, so it may run on any thread (a backup checks its
+// source and its copy this way).
+bool checkIntegrity(const QSqlDatabase& db, QString* problem = nullptr);
+bool checkIntegrity(const QString& path, QString* problem = nullptr);
+
+// What the owner is told of a damaged database at path.
+QString damagedText(const QString& path, const QString& problem);
+
+// A Chinese reason for a failure the engine reported (code from DbError).
+QString reasonText(int code, const QString& engineText);
 
 } // namespace ShopDatabase

@@ -7,6 +7,7 @@
 #include "data/Sql.h"
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
+#include "goods/GoodsFields.h"
 
 #include <QHash>
 #include <optional>
@@ -26,6 +27,16 @@ QString wrongColumnsText()
 QString doneText()
 {
     return QStringLiteral("导入完成!");
+}
+
+QString noFileText()
+{
+    return QStringLiteral("文件路径为空，请先选择要导入的文件");
+}
+
+QString cancelledText()
+{
+    return QStringLiteral("导入已取消，本次导入的商品均未保存");
 }
 
 namespace {
@@ -56,65 +67,58 @@ private:
     QHash<QString, std::optional<qlonglong>> m_cache;
 };
 
-QString rowFailure(int row, const QString& reason)
+const QStringList& captions()
 {
-    return QStringLiteral("第%1行导入失败：%2").arg(row).arg(reason);
+    static const QStringList list = {QStringLiteral("商品类别"), QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                                     QStringLiteral("条形码"),   QStringLiteral("规格型号"), QStringLiteral("单位"),
+                                     QStringLiteral("数量"),     QStringLiteral("零售价"),   QStringLiteral("进货价")};
+    return list;
 }
 
-} // namespace
-
-ImportResult importFile(const QString& path, const QSqlDatabase& db)
+// The rows of one import, inside one transaction.
+class RowImporter
 {
-    Sheet sheet;
-    if (path.trimmed().isEmpty() || !SpreadsheetReader::read(path, &sheet)) {
-        ImportResult result;
-        result.status = ImportResult::Status::CannotRead;
-        result.message = cannotReadText();
-        return result;
-    }
-    return importSheet(sheet, db);
-}
-
-ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db)
-{
-    ImportResult result;
-    if (sheet.columnCount != ColumnCount) {
-        result.status = ImportResult::Status::WrongColumnCount;
-        result.message = wrongColumnsText();
-        return result;
+public:
+    RowImporter(const QSqlDatabase& db, ImportResult* result)
+        : m_db(db), m_result(result), m_branch(ChangeMarks::ownBranch(db)),
+          m_categories(db, QStringLiteral("SELECT BH FROM SPFL_TAB WHERE LM = ? ORDER BY rowid LIMIT 1")),
+          m_units(db, QStringLiteral("SELECT BH FROM DW_TAB WHERE MC = ? ORDER BY rowid LIMIT 1"))
+    {
     }
 
-    const int branch = ChangeMarks::ownBranch(db);
-    Lookup categories(db, QStringLiteral("SELECT BH FROM SPFL_TAB WHERE LM = ? ORDER BY rowid LIMIT 1"));
-    Lookup units(db, QStringLiteral("SELECT BH FROM DW_TAB WHERE MC = ? ORDER BY rowid LIMIT 1"));
-    const QStringList columns = {
-        QStringLiteral("QYBH"), QStringLiteral("YSC"),  QStringLiteral("SFCX"), QStringLiteral("SFDZ"),
-        QStringLiteral("SFJF"), QStringLiteral("BJSL"), QStringLiteral("BZQ"),  QStringLiteral("JJ"),
-        QStringLiteral("CXZK"), QStringLiteral("HYZK"), QStringLiteral("SPCD"), QStringLiteral("PDSL"),
-        QStringLiteral("SFPD"), QStringLiteral("LBBH"), QStringLiteral("LBMC"), QStringLiteral("BH"),
-        QStringLiteral("MC"),   QStringLiteral("TXM"),  QStringLiteral("GG"),   QStringLiteral("DWBH"),
-        QStringLiteral("DWMC"), QStringLiteral("KC"),   QStringLiteral("LSJ"),  QStringLiteral("JHJ")};
-    const QStringList numberCaptions = {QStringLiteral("数量"), QStringLiteral("零售价"), QStringLiteral("进货价")};
+    // False when the row stopped the import (result says why).
+    bool add(int row, const QStringList& cells)
+    {
+        const int sheetRow = row + 1;
+        bool blank = true;
+        for (const QString& cell : cells)
+            blank = blank && cell.trimmed().isEmpty();
+        if (blank)
+            return true;
 
-    // One transaction for speed; a refused row fails alone (SQLite undoes just that
-    // statement), so committing afterwards keeps exactly the rows before it.
-    Transaction tx(db);
-    for (int r = 0; r < sheet.rows.size(); ++r) {
-        const QStringList& cells = sheet.rows.at(r);
-        const int sheetRow = r + 1;
         const QString categoryName = cells.at(0);
-        const std::optional<qlonglong> category = categories.find(categoryName);
+        const std::optional<qlonglong> category = m_categories.find(categoryName);
         if (!category) {
-            ++result.skipped;
-            continue;
+            // A heading row names the column, not a category: passed over without a word.
+            if (!(row == 0 && categoryName == captions().at(0)))
+                skip(sheetRow, QStringLiteral("商品类别“%1”不存在").arg(categoryName));
+            return true;
         }
-        const std::optional<qlonglong> unit = units.find(cells.at(5));
+        const std::optional<qlonglong> unit = m_units.find(cells.at(5));
         if (!unit) {
-            ++result.skipped;
-            continue;
+            skip(sheetRow, QStringLiteral("单位“%1”不存在").arg(cells.at(5)));
+            return true;
         }
 
-        QVariantList binds = {branch,
+        QString refusal;
+        for (int c : {1, 2, 3, 4, 6, 7, 8}) {
+            refusal = GoodsFields::controlCharacterRefusal(captions().at(c), cells.at(c));
+            if (!refusal.isEmpty())
+                break;
+        }
+        if (refusal.isEmpty() && cells.at(1).trimmed().isEmpty())
+            refusal = QStringLiteral("商品编号为空");
+        QVariantList binds = {m_branch,
                               0,
                               1,
                               1,
@@ -135,35 +139,147 @@ ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db)
                               cells.at(4),
                               *unit,
                               cells.at(5)};
-        QString refusal;
         for (int c = 6; c < 9 && refusal.isEmpty(); ++c) {
             const std::optional<double> number = TextFormat::parseNumber(cells.at(c));
             if (!number)
                 refusal = cells.at(c).trimmed().isEmpty()
-                              ? QStringLiteral("“%1”为空").arg(numberCaptions.at(c - 6))
-                              : QStringLiteral("“%1”不是数字：%2").arg(numberCaptions.at(c - 6), cells.at(c));
+                              ? QStringLiteral("“%1”为空").arg(captions().at(c))
+                              : QStringLiteral("“%1”不是数字：%2").arg(captions().at(c), cells.at(c));
             else
                 binds << *number;
         }
-        if (refusal.isEmpty() && cells.at(1).trimmed().isEmpty())
-            refusal = QStringLiteral("商品编号为空");
         if (refusal.isEmpty()) {
             try {
-                ChangeMarks::insert(db, QStringLiteral("SP_INFO"), columns, binds);
-                ++result.imported;
-                continue;
+                ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), columns(), binds);
+                ++m_result->imported;
+                return true;
             } catch (const DbError& e) {
                 refusal = e.isKeyViolation() ? QStringLiteral("商品编号“%1”已存在").arg(cells.at(1)) : e.text();
             }
         }
-        tx.commit();
-        result.status = ImportResult::Status::Stopped;
-        result.stoppedAtRow = sheetRow;
-        result.message = rowFailure(sheetRow, refusal);
-        return result;
+        m_result->status = ImportResult::Status::Stopped;
+        m_result->stoppedAtRow = sheetRow;
+        m_result->message = QStringLiteral("第%1行导入失败：%2").arg(sheetRow).arg(refusal);
+        return false;
+    }
+
+private:
+    static const QStringList& columns()
+    {
+        static const QStringList list = {
+            QStringLiteral("QYBH"), QStringLiteral("YSC"),  QStringLiteral("SFCX"), QStringLiteral("SFDZ"),
+            QStringLiteral("SFJF"), QStringLiteral("BJSL"), QStringLiteral("BZQ"),  QStringLiteral("JJ"),
+            QStringLiteral("CXZK"), QStringLiteral("HYZK"), QStringLiteral("SPCD"), QStringLiteral("PDSL"),
+            QStringLiteral("SFPD"), QStringLiteral("LBBH"), QStringLiteral("LBMC"), QStringLiteral("BH"),
+            QStringLiteral("MC"),   QStringLiteral("TXM"),  QStringLiteral("GG"),   QStringLiteral("DWBH"),
+            QStringLiteral("DWMC"), QStringLiteral("KC"),   QStringLiteral("LSJ"),  QStringLiteral("JHJ")};
+        return list;
+    }
+
+    void skip(int sheetRow, const QString& reason)
+    {
+        ++m_result->skipped;
+        if (m_result->skippedRows.size() < ListedSkips)
+            m_result->skippedRows.append({sheetRow, reason});
+    }
+
+    QSqlDatabase m_db;
+    ImportResult* m_result;
+    int m_branch;
+    Lookup m_categories;
+    Lookup m_units;
+};
+
+// The end message: what happened, how many goods came in, and the rows passed over.
+void finishMessage(ImportResult* result)
+{
+    QString text = result->status == ImportResult::Status::Done ? doneText() : result->message;
+    text += QStringLiteral("\n共导入%1个商品。").arg(result->imported);
+    if (result->skipped > 0) {
+        text += QStringLiteral("\n跳过%1行：").arg(result->skipped);
+        for (const SkippedRow& s : result->skippedRows)
+            text += QStringLiteral("\n第%1行：%2").arg(s.row).arg(s.reason);
+        if (result->skipped > result->skippedRows.size())
+            text += QStringLiteral("\n……另有%1行未列出").arg(result->skipped - result->skippedRows.size());
+    }
+    result->message = text;
+}
+
+ImportResult refused(ImportResult::Status status, const QString& message)
+{
+    ImportResult result;
+    result.status = status;
+    result.message = message;
+    return result;
+}
+
+} // namespace
+
+ImportResult importFile(const QString& path, const QSqlDatabase& db, const Progress& progress)
+{
+    if (path.trimmed().isEmpty())
+        return refused(ImportResult::Status::NoFile, noFileText());
+
+    ImportResult result;
+    Transaction tx(db);
+    RowImporter importer(db, &result);
+    int total = 0;
+    bool wrongShape = false;
+    bool cancelled = false;
+    SpreadsheetReader::Failure failure;
+    const SpreadsheetReader::Outcome outcome = SpreadsheetReader::stream(
+        path,
+        [&](int columns, int rows) {
+            total = rows;
+            wrongShape = columns != ColumnCount;
+            if (!wrongShape && progress && !progress(0, total))
+                cancelled = true;
+            return !wrongShape && !cancelled;
+        },
+        [&](int row, const QStringList& cells) {
+            if (!importer.add(row, cells))
+                return false;
+            if (progress && (row % 100 == 99 || row + 1 == total) && !progress(row + 1, total)) {
+                cancelled = true;
+                return false;
+            }
+            return true;
+        },
+        &failure,
+        [&](int) {
+            if (progress && !progress(0, 0))
+                cancelled = true;
+            return !cancelled;
+        });
+
+    if (cancelled) // the transaction goes back with every row of this import
+        return refused(ImportResult::Status::Cancelled, cancelledText());
+    if (outcome == SpreadsheetReader::Outcome::Failed) {
+        using Kind = SpreadsheetReader::Failure::Kind;
+        const bool unreadable = failure.kind == Kind::CannotOpen || failure.kind == Kind::Damaged;
+        return refused(ImportResult::Status::CannotRead, unreadable ? cannotReadText() : failure.text);
+    }
+    if (wrongShape)
+        return refused(ImportResult::Status::WrongColumnCount, wrongColumnsText());
+    // A stopping row failed alone (SQLite undoes just that statement): the rows before stay.
+    tx.commit();
+    finishMessage(&result);
+    return result;
+}
+
+ImportResult importSheet(const Sheet& sheet, const QSqlDatabase& db)
+{
+    if (sheet.columnCount != ColumnCount)
+        return refused(ImportResult::Status::WrongColumnCount, wrongColumnsText());
+    ImportResult result;
+    Transaction tx(db);
+    RowImporter importer(db, &result);
+    for (int r = 0; r < sheet.rows.size(); ++r) {
+        if (!importer.add(r, sheet.rows.at(r)))
+            break;
     }
     tx.commit();
-    result.message = doneText();
+    finishMessage(&result);
     return result;
 }
 

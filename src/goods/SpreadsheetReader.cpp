@@ -3,61 +3,155 @@
 #include "common/TextFormat.h"
 
 #include <QFile>
-#include <QMap>
 #include <QStringDecoder>
+#include <QVector>
 #include <QXmlStreamReader>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
 
 #include <freexl.h>
 #include <iconv.h>
+#include <memory>
 
 namespace SpreadsheetReader {
 
+QString overRangeText()
+{
+    return QStringLiteral("表格超出可导入的范围：最多%1行、%2列").arg(Limits::MaxRows).arg(Limits::MaxColumns);
+}
+
+QString overSizeText()
+{
+    return QStringLiteral("文件内容解压后超过%1MB，不能导入").arg(Limits::MaxPartBytes / (1024 * 1024));
+}
+
+QString badEncodingText(int line)
+{
+    return QStringLiteral(
+               "文件第%1行的文字编码既不是UTF-8也不是GBK（或与前面各行的编码不同），请将文件统一另存为UTF-8或GBK编码")
+        .arg(line);
+}
+
+QString numberText(double value)
+{
+    return TextFormat::amountText(value);
+}
+
 namespace {
 
-using Cells = QMap<int, QMap<int, QString>>; // row -> column -> text, both from 0
-
-void toSheet(const Cells& cells, Sheet* sheet)
+QString cannotOpenText()
 {
-    sheet->rows.clear();
-    sheet->columnCount = 0;
-    int lastRow = -1;
-    for (auto r = cells.cbegin(); r != cells.cend(); ++r) {
-        for (auto c = r->cbegin(); c != r->cend(); ++c) {
-            if (c.value().isEmpty())
-                continue;
-            lastRow = std::max(lastRow, r.key());
-            sheet->columnCount = std::max(sheet->columnCount, c.key() + 1);
-        }
-    }
-    for (int r = 0; r <= lastRow; ++r) {
-        QStringList row;
-        const QMap<int, QString> line = cells.value(r);
-        for (int c = 0; c < sheet->columnCount; ++c)
-            row << line.value(c);
-        sheet->rows.append(row);
+    return QStringLiteral("无法读取文件");
+}
+
+void fail(Failure* failure, Failure::Kind kind, const QString& text)
+{
+    if (failure) {
+        failure->kind = kind;
+        failure->text = text;
     }
 }
 
-void setError(QString* error, const QString& text)
+// Called with every non-empty cell in row order; false stops the scan.
+using CellVisitor = std::function<bool(int row, int column, const QString& text)>;
+
+// One format's cells. scan() may run twice over the same source.
+class CellSource
 {
-    if (error)
-        *error = text;
-}
+public:
+    virtual ~CellSource() = default;
+    virtual bool open(Failure* failure) = 0;
+    virtual Outcome scan(const CellVisitor& visit, Failure* failure) = 0;
+};
 
 // ---- .xlsx -------------------------------------------------------------------------
 
-bool readEntry(QuaZip& zip, const QString& name, QByteArray* out)
+// Hands the bytes of a zip entry to the XML reader and stops at the cap, so a part that
+// unpacks to gigabytes is refused after MaxPartBytes whatever its header claims.
+class CappedDevice : public QIODevice
 {
-    if (!zip.setCurrentFile(name, QuaZip::csInsensitive))
-        return false;
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *out = file.readAll();
-    file.close();
-    return file.getZipError() == UNZ_OK;
+public:
+    CappedDevice(QIODevice* inner, qint64 cap) : m_inner(inner), m_cap(cap) {}
+    bool overflowed() const { return m_overflowed; }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        if (m_read >= m_cap) {
+            // One byte more tells a part of exactly the cap from a bigger one.
+            char probe;
+            if (m_inner->read(&probe, 1) > 0)
+                m_overflowed = true;
+            return -1;
+        }
+        const qint64 n = m_inner->read(data, std::min(maxSize, m_cap - m_read));
+        if (n > 0)
+            m_read += n;
+        return n == 0 && m_inner->atEnd() ? -1 : n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice* m_inner;
+    qint64 m_cap;
+    qint64 m_read = 0;
+    bool m_overflowed = false;
+};
+
+// The shared strings packed as UTF-8 in one buffer: a few bytes per string on top of the
+// text itself, where a list of QStrings would cost several times the part's size.
+class SharedStrings
+{
+public:
+    void clear()
+    {
+        m_text.clear();
+        m_ends.clear();
+    }
+    int size() const { return m_ends.size(); }
+    void append(const QString& text)
+    {
+        m_text += text.toUtf8();
+        m_ends.append(static_cast<quint32>(m_text.size()));
+    }
+    bool isEmpty(int i) const { return i < 0 || i >= size() || start(i) == m_ends.at(i); }
+    QString at(int i) const
+    {
+        if (i < 0 || i >= size())
+            return QString();
+        return QString::fromUtf8(m_text.constData() + start(i), static_cast<int>(m_ends.at(i) - start(i)));
+    }
+
+private:
+    quint32 start(int i) const { return i == 0 ? 0 : m_ends.at(i - 1); }
+    QByteArray m_text;
+    QVector<quint32> m_ends;
+};
+
+// Spreadsheet programs write characters that XML cannot hold (ESC, other controls) as
+// _xHHHH_; they come back as the characters themselves, so the import can refuse them.
+QString unescapeXString(QString text)
+{
+    if (!text.contains(QLatin1String("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('_') && i + 6 < text.size() && text.at(i + 1) == QLatin1Char('x') &&
+            text.at(i + 6) == QLatin1Char('_')) {
+            bool ok = false;
+            const ushort code = QStringView(text).mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text.at(i);
+    }
+    return out;
 }
 
 // The text of an <si> or <is> element: its <t> texts, rich-text runs included, phonetic
@@ -73,7 +167,7 @@ QString readStringItem(QXmlStreamReader& xml)
             if (xml.name() == QLatin1String("rPh"))
                 ++phonetic;
             else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += xml.readElementText();
+                text += unescapeXString(xml.readElementText());
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("rPh"))
                 --phonetic;
@@ -84,99 +178,220 @@ QString readStringItem(QXmlStreamReader& xml)
     return text;
 }
 
-QStringList readSharedStrings(const QByteArray& bytes)
-{
-    QStringList strings;
-    QXmlStreamReader xml(bytes);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            strings << readStringItem(xml);
-    }
-    return strings;
-}
-
-// "BC12" -> column 54 (from 0); -1 when the reference has no letters.
+// "BC12" -> column 54 (from 0); -1 when the reference has no letters, MaxColumns when it
+// lies beyond the cap (a reference like ZZZZZZZZ1 would overflow otherwise).
 int columnOf(QStringView ref)
 {
     int column = 0;
     int letters = 0;
     for (QChar ch : ref) {
-        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) {
-            column = column * 26 + (ch.unicode() - 'A' + 1);
-            ++letters;
-        } else if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) {
-            column = column * 26 + (ch.unicode() - 'a' + 1);
-            ++letters;
-        } else {
+        const char16_t u = ch.unicode();
+        int digit = 0;
+        if (u >= 'A' && u <= 'Z')
+            digit = u - 'A' + 1;
+        else if (u >= 'a' && u <= 'z')
+            digit = u - 'a' + 1;
+        else
             break;
-        }
+        if (++letters > 3)
+            return Limits::MaxColumns;
+        column = column * 26 + digit;
     }
-    return letters == 0 ? -1 : column - 1;
+    if (letters == 0)
+        return -1;
+    return std::min(column - 1, Limits::MaxColumns);
 }
 
-// Path of the active sheet inside the package, from the workbook's activeTab and its
-// relationships; the first sheet when anything is missing.
-QString activeSheetPath(QuaZip& zip)
+// A row number from the file, from 0; MaxRows when it is beyond the cap or not a number.
+int rowOf(QStringView text)
 {
-    const QString fallback = QStringLiteral("xl/worksheets/sheet1.xml");
-    QByteArray workbook;
-    QByteArray rels;
-    if (!readEntry(zip, QStringLiteral("xl/workbook.xml"), &workbook) ||
-        !readEntry(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &rels))
-        return fallback;
+    bool ok = false;
+    const qlonglong r = text.toLongLong(&ok);
+    if (!ok || r < 1 || r > Limits::MaxRows)
+        return Limits::MaxRows;
+    return static_cast<int>(r - 1);
+}
 
-    int activeTab = 0;
-    QStringList sheetIds;
-    QXmlStreamReader xml(workbook);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("workbookView")) {
-            const auto a = xml.attributes().value(QLatin1String("activeTab"));
-            if (!a.isEmpty())
-                activeTab = a.toInt();
-        } else if (xml.name() == QLatin1String("sheet")) {
-            QString id;
-            for (const QXmlStreamAttribute& attr : xml.attributes()) {
-                if (attr.name() == QLatin1String("id"))
-                    id = attr.value().toString();
+class XlsxSource : public CellSource
+{
+public:
+    explicit XlsxSource(const QString& path) : m_zip(path) {}
+
+    bool open(Failure* failure) override
+    {
+        if (!m_zip.open(QuaZip::mdUnzip)) {
+            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是有效的Excel工作簿"));
+            return false;
+        }
+        m_sheetPath = activeSheetPath(failure);
+        if (failure && failure->kind != Failure::Kind::None)
+            return false;
+        if (m_zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"), QuaZip::csInsensitive)) {
+            if (!readSharedStrings(failure))
+                return false;
+        }
+        if (!m_zip.setCurrentFile(m_sheetPath, QuaZip::csInsensitive)) {
+            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("工作簿中没有工作表"));
+            return false;
+        }
+        return true;
+    }
+
+    Outcome scan(const CellVisitor& visit, Failure* failure) override
+    {
+        Outcome outcome = Outcome::Done;
+        const bool read = readEntry(
+            m_sheetPath,
+            [&](QXmlStreamReader& xml) {
+                outcome = scanSheet(xml, visit, failure);
+                return outcome != Outcome::Failed;
+            },
+            failure);
+        if (!read)
+            return Outcome::Failed;
+        return outcome;
+    }
+
+private:
+    // Opens the entry, checks its declared size, and runs parse over a capped stream of it.
+    bool readEntry(const QString& name, const std::function<bool(QXmlStreamReader&)>& parse, Failure* failure)
+    {
+        if (!m_zip.setCurrentFile(name, QuaZip::csInsensitive)) {
+            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("工作簿缺少部件：%1").arg(name));
+            return false;
+        }
+        QuaZipFileInfo64 info;
+        if (m_zip.getCurrentFileInfo(&info) && info.uncompressedSize > static_cast<quint64>(Limits::MaxPartBytes)) {
+            fail(failure, Failure::Kind::OverLimit, overSizeText());
+            return false;
+        }
+        QuaZipFile file(&m_zip);
+        if (!file.open(QIODevice::ReadOnly)) {
+            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("无法解压工作簿部件：%1").arg(name));
+            return false;
+        }
+        CappedDevice capped(&file, Limits::MaxPartBytes);
+        capped.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&capped);
+        const bool parsed = parse(xml);
+        if (capped.overflowed()) {
+            fail(failure, Failure::Kind::OverLimit, overSizeText());
+            return false;
+        }
+        if (!parsed)
+            return false;
+        if (xml.hasError()) {
+            fail(failure, Failure::Kind::Damaged, QStringLiteral("工作簿已损坏，无法读取：%1").arg(name));
+            return false;
+        }
+        return true;
+    }
+
+    bool readSharedStrings(Failure* failure)
+    {
+        m_shared.clear();
+        return readEntry(
+            QStringLiteral("xl/sharedStrings.xml"),
+            [&](QXmlStreamReader& xml) {
+                while (!xml.atEnd()) {
+                    xml.readNext();
+                    if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
+                        if (m_shared.size() >= Limits::MaxSharedStrings) {
+                            fail(failure, Failure::Kind::OverLimit,
+                                 QStringLiteral("工作簿的文字超过%1条，不能导入").arg(Limits::MaxSharedStrings));
+                            return false;
+                        }
+                        m_shared.append(readStringItem(xml));
+                    }
+                }
+                return true;
+            },
+            failure);
+    }
+
+    // Path of the active sheet inside the package, from the workbook's activeTab and its
+    // relationships; the first sheet when anything is missing.
+    QString activeSheetPath(Failure* failure)
+    {
+        const QString fallback = QStringLiteral("xl/worksheets/sheet1.xml");
+        int activeTab = 0;
+        QStringList sheetIds;
+        Failure workbookFailure;
+        if (m_zip.setCurrentFile(QStringLiteral("xl/workbook.xml"), QuaZip::csInsensitive)) {
+            readEntry(
+                QStringLiteral("xl/workbook.xml"),
+                [&](QXmlStreamReader& xml) {
+                    while (!xml.atEnd()) {
+                        xml.readNext();
+                        if (!xml.isStartElement())
+                            continue;
+                        if (xml.name() == QLatin1String("workbookView")) {
+                            const auto a = xml.attributes().value(QLatin1String("activeTab"));
+                            if (!a.isEmpty())
+                                activeTab = a.toInt();
+                        } else if (xml.name() == QLatin1String("sheet")) {
+                            QString id;
+                            for (const QXmlStreamAttribute& attr : xml.attributes()) {
+                                if (attr.name() == QLatin1String("id"))
+                                    id = attr.value().toString();
+                            }
+                            sheetIds << id;
+                        }
+                    }
+                    return true;
+                },
+                &workbookFailure);
+        }
+        // A damaged workbook part only costs the choice of sheet; an oversized one is refused.
+        if (workbookFailure.kind == Failure::Kind::OverLimit) {
+            fail(failure, workbookFailure.kind, workbookFailure.text);
+            return fallback;
+        }
+        if (activeTab < 0 || activeTab >= sheetIds.size())
+            return fallback;
+        QString target;
+        Failure relsFailure;
+        if (m_zip.setCurrentFile(QStringLiteral("xl/_rels/workbook.xml.rels"), QuaZip::csInsensitive)) {
+            readEntry(
+                QStringLiteral("xl/_rels/workbook.xml.rels"),
+                [&](QXmlStreamReader& r) {
+                    while (!r.atEnd() && target.isEmpty()) {
+                        r.readNext();
+                        if (r.isStartElement() && r.name() == QLatin1String("Relationship") &&
+                            r.attributes().value(QLatin1String("Id")) == sheetIds.at(activeTab))
+                            target = r.attributes().value(QLatin1String("Target")).toString();
+                    }
+                    return true;
+                },
+                &relsFailure);
+        }
+        if (relsFailure.kind == Failure::Kind::OverLimit) {
+            fail(failure, relsFailure.kind, relsFailure.text);
+            return fallback;
+        }
+        if (target.isEmpty())
+            return fallback;
+        if (target.startsWith(QLatin1Char('/')))
+            return target.mid(1);
+        return QStringLiteral("xl/") + target;
+    }
+
+    Outcome scanSheet(QXmlStreamReader& xml, const CellVisitor& visit, Failure* failure)
+    {
+        int row = -1;
+        int nextColumn = 0;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == QLatin1String("row")) {
+                const auto r = xml.attributes().value(QLatin1String("r"));
+                row = r.isEmpty() ? row + 1 : rowOf(r);
+                nextColumn = 0;
+                continue;
             }
-            sheetIds << id;
-        }
-    }
-    if (activeTab < 0 || activeTab >= sheetIds.size())
-        return fallback;
-
-    QXmlStreamReader r(rels);
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement() && r.name() == QLatin1String("Relationship") &&
-            r.attributes().value(QLatin1String("Id")) == sheetIds.at(activeTab)) {
-            QString target = r.attributes().value(QLatin1String("Target")).toString();
-            if (target.startsWith(QLatin1Char('/')))
-                return target.mid(1);
-            return QStringLiteral("xl/") + target;
-        }
-    }
-    return fallback;
-}
-
-bool parseSheetXml(const QByteArray& bytes, const QStringList& shared, Cells* cells)
-{
-    QXmlStreamReader xml(bytes);
-    int row = -1;
-    int nextColumn = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
-            continue;
-        if (xml.name() == QLatin1String("row")) {
-            const auto r = xml.attributes().value(QLatin1String("r"));
-            row = r.isEmpty() ? row + 1 : r.toInt() - 1;
-            nextColumn = 0;
-        } else if (xml.name() == QLatin1String("c") && row >= 0) {
+            if (xml.name() != QLatin1String("c") || row < 0)
+                continue;
             const QXmlStreamAttributes attrs = xml.attributes();
             int column = columnOf(attrs.value(QLatin1String("r")));
             if (column < 0)
@@ -197,7 +412,7 @@ bool parseSheetXml(const QByteArray& bytes, const QStringList& shared, Cells* ce
                 } else if (xml.name() == QLatin1String("is")) {
                     value = readStringItem(xml);
                     hasValue = true;
-                } else if (xml.name() == QLatin1String("f")) {
+                } else {
                     xml.skipCurrentElement();
                 }
             }
@@ -207,7 +422,8 @@ bool parseSheetXml(const QByteArray& bytes, const QStringList& shared, Cells* ce
             if (type == QLatin1String("s")) {
                 bool ok = false;
                 const int i = value.toInt(&ok);
-                text = ok && i >= 0 && i < shared.size() ? shared.at(i) : QString();
+                if (ok && !m_shared.isEmpty(i))
+                    text = m_shared.at(i);
             } else if (type == QLatin1String("b")) {
                 text = value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
             } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str") ||
@@ -218,217 +434,384 @@ bool parseSheetXml(const QByteArray& bytes, const QStringList& shared, Cells* ce
                 const double d = value.toDouble(&ok);
                 text = ok ? numberText(d) : value;
             }
-            (*cells)[row][column] = text;
+            if (text.isEmpty())
+                continue;
+            if (!visit(row, column, text))
+                return xml.hasError() ? Outcome::Failed : Outcome::Stopped;
         }
+        if (failure && failure->kind != Failure::Kind::None)
+            return Outcome::Failed;
+        return Outcome::Done;
     }
-    return !xml.hasError();
-}
+
+    QuaZip m_zip;
+    QString m_sheetPath;
+    SharedStrings m_shared;
+};
+
+// ---- .xls --------------------------------------------------------------------------
+
+class XlsSource : public CellSource
+{
+public:
+    explicit XlsSource(const QString& path) : m_path(QFile::encodeName(path)) {}
+    ~XlsSource() override
+    {
+        if (m_handle)
+            freexl_close(m_handle);
+    }
+
+    bool open(Failure* failure) override
+    {
+        if (QFile(QString::fromLocal8Bit(m_path)).size() > Limits::MaxPartBytes) {
+            fail(failure, Failure::Kind::OverLimit, overSizeText());
+            return false;
+        }
+        // The library allocates every sheet's cells at opening: look at the dimensions
+        // first, with the cheap opening that reads no cells.
+        {
+            const void* info = nullptr;
+            const int rc = freexl_open_info(m_path.constData(), &info);
+            bool tooBig = false;
+            unsigned int sheets = 0;
+            if (rc == FREEXL_OK && freexl_get_info(info, FREEXL_BIFF_SHEET_COUNT, &sheets) == FREEXL_OK) {
+                for (unsigned short s = 0; s < sheets && !tooBig; ++s) {
+                    unsigned int rows = 0;
+                    unsigned short columns = 0;
+                    if (freexl_select_active_worksheet(info, s) == FREEXL_OK &&
+                        freexl_worksheet_dimensions(info, &rows, &columns) == FREEXL_OK)
+                        tooBig = rows > static_cast<unsigned int>(Limits::MaxRows) || columns > Limits::MaxColumns;
+                }
+            }
+            if (info)
+                freexl_close(info);
+            if (tooBig) {
+                fail(failure, Failure::Kind::OverLimit, overRangeText());
+                return false;
+            }
+        }
+        if (freexl_open(m_path.constData(), &m_handle) != FREEXL_OK) {
+            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是可读取的Excel工作簿"));
+            return false;
+        }
+        if (freexl_select_active_worksheet(m_handle, 0) != FREEXL_OK ||
+            freexl_worksheet_dimensions(m_handle, &m_rows, &m_columns) != FREEXL_OK) {
+            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("工作簿中没有工作表"));
+            return false;
+        }
+        return true;
+    }
+
+    Outcome scan(const CellVisitor& visit, Failure*) override
+    {
+        for (unsigned int r = 0; r < m_rows; ++r) {
+            for (unsigned short c = 0; c < m_columns; ++c) {
+                FreeXL_CellValue cell;
+                if (freexl_get_cell_value(m_handle, r, c, &cell) != FREEXL_OK)
+                    continue;
+                QString text;
+                switch (cell.type) {
+                case FREEXL_CELL_INT:
+                    text = QString::number(cell.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    text = numberText(cell.value.double_value);
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    text = QString::fromUtf8(cell.value.text_value);
+                    break;
+                default:
+                    break;
+                }
+                if (!text.isEmpty() && !visit(static_cast<int>(r), c, text))
+                    return Outcome::Stopped;
+            }
+        }
+        return Outcome::Done;
+    }
+
+private:
+    QByteArray m_path;
+    const void* m_handle = nullptr;
+    unsigned int m_rows = 0;
+    unsigned short m_columns = 0;
+};
 
 // ---- .csv --------------------------------------------------------------------------
 
-QString gbkToUnicode(const QByteArray& bytes)
+bool isAscii(const QByteArray& bytes)
+{
+    for (char ch : bytes) {
+        if (static_cast<unsigned char>(ch) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool validUtf8(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    Q_UNUSED(text);
+    return !utf8.hasError();
+}
+
+// GBK (as its superset GB18030) to text; false when a byte sequence is not valid.
+bool decodeGbk(const QByteArray& bytes, QString* text)
 {
     iconv_t cd = iconv_open("UTF-8", "GB18030");
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return QString::fromLatin1(bytes);
+        return false;
     QByteArray in = bytes;
-    QByteArray out(in.size() * 3 + 16, Qt::Uninitialized);
+    QByteArray out(in.size() * 2 + 16, Qt::Uninitialized);
     char* inPtr = in.data();
     size_t inLeft = static_cast<size_t>(in.size());
     char* outPtr = out.data();
     size_t outLeft = static_cast<size_t>(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)) {
-            // A byte that is not GBK either: keep a replacement character and go on.
-            ++inPtr;
-            --inLeft;
-            if (outLeft >= 3) {
-                memcpy(outPtr, "\xEF\xBF\xBD", 3);
-                outPtr += 3;
-                outLeft -= 3;
-            }
-        }
-    }
+    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
     iconv_close(cd);
-    out.resize(out.size() - static_cast<int>(outLeft));
-    return QString::fromUtf8(out);
+    if (ok && text) {
+        out.resize(out.size() - static_cast<int>(outLeft));
+        *text = QString::fromUtf8(out);
+    }
+    return ok;
 }
 
-QString decodeText(const QByteArray& bytes)
+class CsvSource : public CellSource
 {
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(body.mid(3));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    return gbkToUnicode(body);
+public:
+    explicit CsvSource(const QString& path) : m_file(path) {}
+
+    bool open(Failure* failure) override
+    {
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            fail(failure, Failure::Kind::CannotOpen, m_file.errorString());
+            return false;
+        }
+        return true;
+    }
+
+    // The encoding is the first non-ASCII line's: UTF-8 when it is valid UTF-8, else GBK.
+    // Every later line must be valid in it, and in a GBK file a line that reads as UTF-8
+    // is taken for a mix (UTF-8 Chinese is often valid GBK too and would be stored garbled).
+    Outcome scan(const CellVisitor& visit, Failure* failure) override
+    {
+        m_file.seek(0);
+        enum class Encoding { Undecided, Utf8, Gbk } encoding = Encoding::Undecided;
+        int lineNo = 0;
+        int row = 0;
+        int column = 0;
+        QString field;
+        bool quoted = false;
+        bool any = false;
+        bool stopped = false;
+        auto endField = [&]() {
+            if (!field.isEmpty() && !stopped && !visit(row, std::min(column, Limits::MaxColumns), field))
+                stopped = true;
+            field.clear();
+            ++column;
+        };
+        while (!m_file.atEnd() && !stopped) {
+            QByteArray line = m_file.readLine(Limits::MaxLineBytes + 1);
+            ++lineNo;
+            if (line.size() > Limits::MaxLineBytes) {
+                fail(failure, Failure::Kind::OverLimit,
+                     QStringLiteral("文件第%1行超过%2KB，不能导入").arg(lineNo).arg(Limits::MaxLineBytes / 1024));
+                return Outcome::Failed;
+            }
+            if (line.contains('\0')) {
+                fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是表格文件"));
+                return Outcome::Failed;
+            }
+            if (lineNo == 1 && line.startsWith("\xEF\xBB\xBF")) {
+                line.remove(0, 3);
+                encoding = Encoding::Utf8;
+            }
+            QString text;
+            if (isAscii(line)) {
+                text = QString::fromLatin1(line);
+            } else {
+                const bool utf8 = validUtf8(line);
+                if (encoding == Encoding::Undecided)
+                    encoding = utf8 ? Encoding::Utf8 : Encoding::Gbk;
+                bool ok = false;
+                if (encoding == Encoding::Utf8) {
+                    ok = utf8;
+                    text = QString::fromUtf8(line);
+                } else {
+                    ok = !utf8 && decodeGbk(line, &text);
+                }
+                if (!ok) {
+                    fail(failure, Failure::Kind::BadEncoding, badEncodingText(lineNo));
+                    return Outcome::Failed;
+                }
+            }
+            for (int i = 0; i < text.size() && !stopped; ++i) {
+                const QChar ch = text.at(i);
+                any = true;
+                if (quoted) {
+                    if (ch == QLatin1Char('"')) {
+                        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                            field += QLatin1Char('"');
+                            ++i;
+                        } else {
+                            quoted = false;
+                        }
+                    } else {
+                        field += ch;
+                    }
+                } else if (ch == QLatin1Char('"')) {
+                    quoted = true;
+                } else if (ch == QLatin1Char(',')) {
+                    endField();
+                } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+                    if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                        ++i;
+                    endField();
+                    ++row;
+                    column = 0;
+                    any = false;
+                } else {
+                    field += ch;
+                }
+            }
+        }
+        if (any && !stopped)
+            endField();
+        return stopped ? Outcome::Stopped : Outcome::Done;
+    }
+
+private:
+    QFile m_file;
+};
+
+std::unique_ptr<CellSource> sourceFor(const QString& path, Failure* failure)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        fail(failure, Failure::Kind::CannotOpen, path.isEmpty() ? cannotOpenText() : file.errorString());
+        return nullptr;
+    }
+    const QByteArray head = file.peek(8);
+    file.close();
+    if (head.startsWith("PK\x03\x04"))
+        return std::make_unique<XlsxSource>(path);
+    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+        return std::make_unique<XlsSource>(path);
+    return std::make_unique<CsvSource>(path);
 }
 
 } // namespace
 
-QString numberText(double value)
+Outcome stream(const QString& path, const ShapeHandler& onShape, const RowHandler& onRow, Failure* failure,
+               const Progress& measuring)
 {
-    return TextFormat::amountText(value);
-}
+    Failure local;
+    Failure* f = failure ? failure : &local;
+    *f = Failure();
+    std::unique_ptr<CellSource> source = sourceFor(path, f);
+    if (!source || !source->open(f)) {
+        if (f->kind == Failure::Kind::None)
+            fail(f, Failure::Kind::CannotOpen, cannotOpenText());
+        return Outcome::Failed;
+    }
 
-bool readCsv(const QByteArray& bytes, Sheet* sheet)
-{
-    const QString text = decodeText(bytes);
-    Cells cells;
-    int row = 0;
-    int column = 0;
-    QString field;
-    bool quoted = false;
-    bool any = false;
-    auto endField = [&]() {
-        if (!field.isEmpty())
-            cells[row][column] = field;
-        field.clear();
-        ++column;
+    // First pass: the used range, and the caps.
+    int lastRow = -1;
+    int columnCount = 0;
+    int lastReported = -1;
+    bool overRange = false;
+    Outcome outcome = source->scan(
+        [&](int row, int column, const QString&) {
+            if (row >= Limits::MaxRows || column >= Limits::MaxColumns) {
+                overRange = true;
+                return false;
+            }
+            lastRow = std::max(lastRow, row);
+            columnCount = std::max(columnCount, column + 1);
+            if (measuring && row >= lastReported + 1000) {
+                lastReported = row;
+                return measuring(row);
+            }
+            return true;
+        },
+        f);
+    if (overRange) {
+        fail(f, Failure::Kind::OverLimit, overRangeText());
+        return Outcome::Failed;
+    }
+    if (outcome != Outcome::Done)
+        return outcome;
+    if (onShape && !onShape(columnCount, lastRow + 1))
+        return Outcome::Stopped;
+
+    // Second pass: the rows in order, blank rows inside the range included.
+    int next = 0; // the row being gathered
+    QStringList cells;
+    auto blankRow = [&]() {
+        cells.clear();
+        for (int c = 0; c < columnCount; ++c)
+            cells << QString();
     };
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        any = true;
-        if (quoted) {
-            if (ch == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += QLatin1Char('"');
-                    ++i;
-                } else {
-                    quoted = false;
+    blankRow();
+    bool stopped = false;
+    outcome = source->scan(
+        [&](int row, int column, const QString& text) {
+            if (row < next || row > lastRow || column >= columnCount) {
+                // Rows out of order, or a file changed between the passes.
+                fail(f, Failure::Kind::Damaged, QStringLiteral("文件内容的行顺序有误，无法读取"));
+                return false;
+            }
+            while (next < row) {
+                if (!onRow(next, cells)) {
+                    stopped = true;
+                    return false;
                 }
-            } else {
-                field += ch;
+                ++next;
+                blankRow();
             }
-        } else if (ch == QLatin1Char('"')) {
-            quoted = true;
-        } else if (ch == QLatin1Char(',')) {
-            endField();
-        } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            endField();
-            ++row;
-            column = 0;
-            any = false;
-        } else {
-            field += ch;
-        }
+            cells[column] = text;
+            return true;
+        },
+        f);
+    if (f->kind != Failure::Kind::None)
+        return Outcome::Failed;
+    if (stopped)
+        return Outcome::Stopped;
+    if (outcome != Outcome::Done)
+        return outcome;
+    while (next <= lastRow) {
+        if (!onRow(next, cells))
+            return Outcome::Stopped;
+        ++next;
+        blankRow();
     }
-    if (any)
-        endField();
-    toSheet(cells, sheet);
-    return true;
-}
-
-bool readXlsx(const QString& path, Sheet* sheet, QString* error)
-{
-    QuaZip zip(path);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        setError(error, QStringLiteral("not a zip package"));
-        return false;
-    }
-    QByteArray sharedBytes;
-    QStringList shared;
-    if (readEntry(zip, QStringLiteral("xl/sharedStrings.xml"), &sharedBytes))
-        shared = readSharedStrings(sharedBytes);
-    QByteArray sheetBytes;
-    if (!readEntry(zip, activeSheetPath(zip), &sheetBytes)) {
-        setError(error, QStringLiteral("no worksheet in the workbook"));
-        return false;
-    }
-    Cells cells;
-    if (!parseSheetXml(sheetBytes, shared, &cells)) {
-        setError(error, QStringLiteral("damaged worksheet"));
-        return false;
-    }
-    toSheet(cells, sheet);
-    return true;
-}
-
-bool readXls(const QString& path, Sheet* sheet, QString* error)
-{
-    const void* handle = nullptr;
-    const QByteArray native = QFile::encodeName(path);
-    const int rc = freexl_open(native.constData(), &handle);
-    struct Closer
-    {
-        const void* h;
-        ~Closer()
-        {
-            if (h)
-                freexl_close(h);
-        }
-    };
-    const Closer closer{handle};
-    if (rc != FREEXL_OK) {
-        setError(error, QStringLiteral("not a readable .xls workbook (%1)").arg(rc));
-        return false;
-    }
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK) {
-        setError(error, QStringLiteral("no worksheet in the workbook"));
-        return false;
-    }
-    Cells cells;
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle, r, c, &cell) != FREEXL_OK)
-                continue;
-            QString text;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                text = QString::number(cell.value.int_value);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                text = numberText(cell.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                text = QString::fromUtf8(cell.value.text_value);
-                break;
-            default:
-                break;
-            }
-            if (!text.isEmpty())
-                cells[static_cast<int>(r)][c] = text;
-        }
-    }
-    toSheet(cells, sheet);
-    return true;
+    return Outcome::Done;
 }
 
 bool read(const QString& path, Sheet* sheet, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    const QByteArray head = file.peek(8);
-    if (head.startsWith("PK\x03\x04")) {
-        file.close();
-        return readXlsx(path, sheet, error);
-    }
-    if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-        file.close();
-        return readXls(path, sheet, error);
-    }
-    const QByteArray bytes = file.readAll();
-    // Anything with NUL bytes is some binary file, not a text table.
-    if (bytes.contains('\0')) {
-        setError(error, QStringLiteral("not a workbook"));
-        return false;
-    }
-    return readCsv(bytes, sheet);
+    sheet->rows.clear();
+    sheet->columnCount = 0;
+    Failure failure;
+    const Outcome outcome = stream(
+        path,
+        [&](int columns, int) {
+            sheet->columnCount = columns;
+            return true;
+        },
+        [&](int, const QStringList& cells) {
+            sheet->rows.append(cells);
+            return true;
+        },
+        &failure);
+    if (outcome == Outcome::Failed && error)
+        *error = failure.text;
+    return outcome == Outcome::Done;
 }
 
 } // namespace SpreadsheetReader

@@ -3,13 +3,18 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The cells of a workbook's active sheet as text, read the same way whatever the file
-// format: .xlsx, .xls, or .csv (UTF-8, or GBK when the file is not valid UTF-8). The
-// format is told by the file's first bytes, not its name.
+// format: .xlsx, .xls, or .csv (UTF-8 or GBK, decided for the whole file). The format is
+// told by the file's first bytes, not its name.
 //
 // The used range runs from the first row and column to the last row and the last column
 // that hold a non-empty cell; every row has exactly columnCount cells.
+//
+// Sheets are read as a stream: one pass measures the used range, a second hands out the
+// rows one by one, so memory does not grow with the sheet. What a hostile file could blow
+// up is capped (Limits) and refused with a message that names the cap.
 struct Sheet
 {
     int columnCount = 0;
@@ -18,15 +23,45 @@ struct Sheet
 
 namespace SpreadsheetReader {
 
-// False (and error set) when the file cannot be opened or is not a readable workbook.
-bool read(const QString& path, Sheet* sheet, QString* error = nullptr);
+struct Limits
+{
+    static constexpr int MaxRows = 1000000;
+    static constexpr int MaxColumns = 64;
+    static constexpr qint64 MaxPartBytes = 256LL * 1024 * 1024; // uncompressed, per file part
+    static constexpr int MaxSharedStrings = 16 * 1000 * 1000;
+    static constexpr qint64 MaxLineBytes = 1024 * 1024; // one CSV line
+};
 
-// The parts, for tests.
-bool readXlsx(const QString& path, Sheet* sheet, QString* error);
-bool readXls(const QString& path, Sheet* sheet, QString* error);
-bool readCsv(const QByteArray& bytes, Sheet* sheet);
+struct Failure
+{
+    enum class Kind { None, CannotOpen, OverLimit, BadEncoding, Damaged };
+    Kind kind = Kind::None;
+    QString text; // for the user, in Chinese
+};
+
+// Progress of a pass: rows seen so far; false stops the reading (Stopped).
+using Progress = std::function<bool(int rows)>;
+// The used range is known: false stops before the first row.
+using ShapeHandler = std::function<bool(int columnCount, int rowCount)>;
+// One row of the used range (index from 0); false stops the reading.
+using RowHandler = std::function<bool(int row, const QStringList& cells)>;
+
+enum class Outcome { Done, Stopped, Failed };
+
+// Measures the used range, then hands out its rows in order. On Failed, *failure says why.
+Outcome stream(const QString& path, const ShapeHandler& onShape, const RowHandler& onRow, Failure* failure,
+               const Progress& measuring = {});
+
+// The whole sheet in memory, for small files and tests. False (and error set) when the
+// file cannot be read.
+bool read(const QString& path, Sheet* sheet, QString* error = nullptr);
 
 // A number cell as a spreadsheet shows it in the general format: 12.5, 100, 0.
 QString numberText(double value);
+
+// The texts of the caps, shared with the windows and tests.
+QString overRangeText();           // more rows or columns than the import takes
+QString overSizeText();            // a part unpacks to more than MaxPartBytes
+QString badEncodingText(int line); // a CSV line neither UTF-8 nor GBK, or mixing them
 
 } // namespace SpreadsheetReader

@@ -1,3 +1,5 @@
+#include "app/ExitCopy.h"
+#include "app/IntegrityWatch.h"
 #include "app/ShopSetup.h"
 #include "common/Clock.h"
 #include "data/DbError.h"
@@ -7,8 +9,10 @@
 #include "data/Sql.h"
 #include "support/TestShop.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -34,8 +38,9 @@ private Q_SLOTS:
         QCOMPARE(shop.count("OBJ_ID", "NEXT_OBJ_ID = 1 AND ID_CHANGE_FLAG IS NULL"), 12);
         QCOMPARE(Sql::scalar("SELECT group_concat(P_ID) FROM (SELECT P_ID FROM PARAMS_TAB ORDER BY P_ID)").toString(),
                  QString("1,2,3,4,5,6,7,8,10,11,12,13,14,15,16,17,18,19"));
-        QCOMPARE(Sql::scalar("SELECT VALUE1 || '/' || VALUE2 || '/' || VALUE3 FROM PARAMS_TAB WHERE P_ID = 13").toString(),
-                 QString("是/100/10"));
+        QCOMPARE(
+            Sql::scalar("SELECT VALUE1 || '/' || VALUE2 || '/' || VALUE3 FROM PARAMS_TAB WHERE P_ID = 13").toString(),
+            QString("是/100/10"));
         QCOMPARE(Sql::scalar("SELECT VALUE1 || '/' || VALUE2 FROM PARAMS_TAB WHERE P_ID = 2").toString(),
                  QString("是/F5"));
         QCOMPARE(Sql::scalar("SELECT VALUE1 FROM PARAMS_TAB WHERE P_ID = 5").toString(), QString("pos58"));
@@ -43,8 +48,8 @@ private Q_SLOTS:
         QCOMPARE(shop.count("QY_TAB"), 1);
         QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 0 AND MC = ?", {QString("总店")}), 1);
         QCOMPARE(shop.count("DNSZ_TAB"), 1);
-        QCOMPARE(shop.count("KFKTC_TAB", "KF = 0 AND SKTCFS = ? AND CZTCFS = ?", {QString("不提成"), QString("不提成")}),
-                 6);
+        QCOMPARE(
+            shop.count("KFKTC_TAB", "KF = 0 AND SKTCFS = ? AND CZTCFS = ?", {QString("不提成"), QString("不提成")}), 6);
         QCOMPARE(Sql::scalar("SELECT group_concat(XM) FROM (SELECT XM FROM OP_TAB ORDER BY XM)").toString(),
                  QString("总店-系统管理员,系统管理员"));
         QCOMPARE(shop.count("OP_TAB", "PW IS NULL"), 2);
@@ -91,6 +96,9 @@ private Q_SLOTS:
         QTest::newRow("other program's SQLite file") << QByteArray("foreign");
         QTest::newRow("other program's empty SQLite file") << QByteArray("foreign empty");
         QTest::newRow("newer version of ours") << QByteArray("newer");
+        // Only a missing file makes a new shop: an empty one is what is left of a shop.
+        QTest::newRow("empty file") << QByteArray("empty");
+        QTest::newRow("SQLite file with no tables and no mark") << QByteArray("unmarked");
     }
 
     void refusesWhatIsNotOurDatabase()
@@ -99,10 +107,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = ShopDatabase::databasePath(dir.path());
         QDir().mkpath(ShopDatabase::databaseFolder(dir.path()));
-        if (kind == "text") {
+        if (kind == "text" || kind == "empty") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("not a database at all\n");
+            if (kind == "text")
+                f.write("not a database at all\n");
         } else {
             {
                 QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "maker");
@@ -113,6 +122,9 @@ private Q_SLOTS:
                     QVERIFY(q.exec("CREATE TABLE notes(x TEXT)"));
                 } else if (kind == "foreign empty") {
                     QVERIFY(q.exec("PRAGMA application_id = 1234"));
+                } else if (kind == "unmarked") {
+                    QVERIFY(q.exec("CREATE TABLE t(x)"));
+                    QVERIFY(q.exec("DROP TABLE t"));
                 } else {
                     QVERIFY(q.exec(QString("PRAGMA application_id = %1").arg(ShopDatabase::ApplicationId)));
                     QVERIFY(q.exec("CREATE TABLE OBJ_ID(CLASS_ID INTEGER)"));
@@ -128,9 +140,10 @@ private Q_SLOTS:
             ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
             QFAIL("opened a file that is not ours");
         } catch (const DbError& e) {
-            QVERIFY(!e.text().isEmpty());
+            QVERIFY2(e.text().contains(path), qPrintable(e.text())); // the path, and why, in Chinese
         }
         QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFile::exists(path + "-wal"));
         QVERIFY(!QSqlDatabase::contains(Sql::connectionName()));
         QVERIFY(!ShopDatabase::isShopDatabase(path));
     }
@@ -173,6 +186,101 @@ private Q_SLOTS:
         QCOMPARE(other.exitCode(), 0);
     }
 
+    // A database the program may not write is refused at start, not at the first scan.
+    void readOnlyDatabaseIsRefusedAtStart()
+    {
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+        ShopDatabase::close();
+        const QByteArray before = fileBytes(path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        try {
+            ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+            QFAIL("opened a read-only database");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains("只读") && e.text().contains(path), qPrintable(e.text()));
+        }
+        QVERIFY(!QSqlDatabase::contains(Sql::connectionName()));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(fileBytes(path), before);
+    }
+
+    // A new shop appears whole or not at all: a creation that fails leaves no file that the
+    // next start would refuse as empty or take for a shop.
+    void failedCreationLeavesNoDatabase()
+    {
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        QVERIFY_THROWS_EXCEPTION(DbError, ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing,
+                                                             Sql::connectionName(), [](const QSqlDatabase& db) {
+                                                                 Sql::exec(db,
+                                                                           "INSERT INTO SP_INFO (BH) VALUES ('半')");
+                                                                 throw DbError(-1, "中途失败");
+                                                             }));
+        QCOMPARE(QDir(ShopDatabase::databaseFolder(dir.path())).entryList(QDir::Files), QStringList());
+        QCOMPARE(ShopSetup::openShop(dir.path(), false), ShopSetup::Outcome::Created);
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO").toInt(), 0);
+        ShopDatabase::close();
+    }
+
+    // Garbage in the middle of the file: the open still works, the check finds it, the owner
+    // is told to restore, and the exit copy keeps the day's good copy.
+    void damagedDatabaseIsReportedAndNeverCopiedOverAGoodCopy()
+    {
+        QTemporaryDir dir;
+        const QString path = ShopDatabase::databasePath(dir.path());
+        ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+        Sql::db().transaction();
+        for (int i = 0; i < 4000; ++i)
+            Sql::exec("INSERT INTO SP_INFO (BH, MC, TXM) VALUES (?, ?, ?)",
+                      {QString("G%1").arg(i), QString("商品名称%1").arg(i).repeated(4), QString::number(6900000 + i)});
+        Sql::db().commit();
+        const QDate day(2026, 12, 13);
+        QVERIFY(ExitCopy::make(Sql::db(), dir.path(), day));
+        const QString goodCopy = ExitCopy::targetPath(dir.path(), day);
+        const QByteArray goodBytes = fileBytes(goodCopy);
+        QVERIFY(ShopDatabase::checkIntegrity(path));
+        IntegrityWatch watch;
+        QSignalSpy finished(&watch, &IntegrityWatch::finished);
+        QSignalSpy damaged(&watch, &IntegrityWatch::damaged);
+        watch.start(path);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(damaged.count(), 0);
+        ShopDatabase::close();
+
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            QVERIFY(size > 100 * 4096);
+            for (qint64 at = size / 3; at < size * 2 / 3; at += 4 * 4096) {
+                file.seek(at);
+                file.write(QByteArray(4096, '\xA5'));
+            }
+        }
+        QString problem;
+        QVERIFY(!ShopDatabase::checkIntegrity(path, &problem));
+        QVERIFY(!problem.isEmpty());
+
+        ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly);
+        QString error;
+        bool wasDamaged = false;
+        QVERIFY(!ExitCopy::make(Sql::db(), dir.path(), day, &error, &wasDamaged));
+        QVERIFY(wasDamaged);
+        QVERIFY2(error.contains(path) && error.contains("从备份恢复"), qPrintable(error));
+        QCOMPARE(fileBytes(goodCopy), goodBytes);
+
+        // After login the background check finds it too.
+        watch.start(path);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.at(1).at(0).toBool(), false);
+        QCOMPARE(damaged.count(), 1);
+        QVERIFY(damaged.at(0).at(0).toString().contains("从备份恢复"));
+        ShopDatabase::close();
+    }
+
     void ourDatabaseIsRecognised()
     {
         TestShop shop;
@@ -188,10 +296,11 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO WHERE TXM = ''").toInt(), 0);
         QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT TXM) FROM SP_INFO").toInt(), goods);
         // Goods kept per model hold the sum of their model rows as stock.
-        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SP_INFO s WHERE EXISTS (SELECT 1 FROM XHKCMX_TAB m WHERE m.SPBH = s.BH) "
-                             "AND s.KC <> (SELECT SUM(KC) FROM XHKCMX_TAB m WHERE m.SPBH = s.BH)")
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            Sql::scalar("SELECT COUNT(*) FROM SP_INFO s WHERE EXISTS (SELECT 1 FROM XHKCMX_TAB m WHERE m.SPBH = s.BH) "
+                        "AND s.KC <> (SELECT SUM(KC) FROM XHKCMX_TAB m WHERE m.SPBH = s.BH)")
+                .toInt(),
+            0);
         QVERIFY(Sql::scalar("SELECT COUNT(DISTINCT SPBH) FROM XHKCMX_TAB").toInt() >= 10);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SPFL_TAB WHERE P_BH = -1").toInt(), 3);
         QVERIFY(Sql::scalar("SELECT COUNT(DISTINCT GKLX) FROM HY_INFO").toInt() >= 3);

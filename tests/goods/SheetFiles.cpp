@@ -146,4 +146,30 @@ bool writeCsv(const QString& path, const QList<QStringList>& rows, bool gbk)
     return true;
 }
 
+bool writeRawXlsx(const QString& path, const QByteArray& sheetData,
+                  const std::function<bool(QIODevice*)>& sharedStrings)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    bool ok = addEntry(zip, "xl/worksheets/sheet1.xml",
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
+                           sheetData + "</sheetData></worksheet>");
+    if (ok && sharedStrings) {
+        QuaZipFile file(&zip);
+        ok = file.open(QIODevice::WriteOnly, QuaZipNewInfo("xl/sharedStrings.xml")) && sharedStrings(&file);
+        file.close();
+        ok = ok && file.getZipError() == ZIP_OK;
+    }
+    zip.close();
+    return ok && zip.getZipError() == ZIP_OK;
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 } // namespace SheetFiles

@@ -11,6 +11,7 @@
 #include "support/TestShop.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,6 +46,26 @@ private:
         return {category, number, name, "690", "M", unit, qty, price, cost};
     }
     static QString header() { return "商品类别"; }
+    static QByteArray gbkBytes(const QString& text)
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("g.csv");
+        SheetFiles::writeCsv(path, {{text}}, true);
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        QByteArray bytes = f.readAll();
+        bytes.chop(2); // the line end
+        if (bytes.startsWith('"'))
+            bytes = bytes.mid(1, bytes.size() - 2);
+        return bytes;
+    }
+    static QByteArray joinLines(const QList<QByteArray>& lines)
+    {
+        QByteArray all;
+        for (const QByteArray& line : lines)
+            all += line + "\r\n";
+        return all;
+    }
 
 private Q_SLOTS:
     void listShowsDirectGoodsWithComputedColumns()
@@ -191,9 +212,11 @@ private Q_SLOTS:
                    row("无此类", "A3", "也不导入", "件"),
                    row("裤子", "A4", "牛仔裤", "条")}));
         const ImportResult result = GoodsImporter::importFile(path, shop.db());
-        QCOMPARE(result.message, QString("导入完成!"));
+        // The heading row is passed over without a word; the others are named with their reason.
+        QCOMPARE(result.message, QString("导入完成!\n共导入2个商品。\n跳过2行：\n第3行：单位“打”不存在\n"
+                                         "第4行：商品类别“无此类”不存在"));
         QCOMPARE(result.imported, 2);
-        QCOMPARE(result.skipped, 3);
+        QCOMPARE(result.skipped, 2);
         QCOMPARE(shop.count("SP_INFO"), 2);
         QCOMPARE(shop.count("SP_INFO",
                             "BH = 'A1' AND MC = ? AND LBBH = 1 AND LBMC = '上衣' AND DWBH = 1 AND DWMC = '件' AND "
@@ -207,7 +230,7 @@ private Q_SLOTS:
         // Every format gives the same rows: the .xls fixture names 上衣/裤子 and 件/条.
         Sql::exec("DELETE FROM SP_INFO");
         const ImportResult xls = GoodsImporter::importFile(QFINDTESTDATA("fixtures/goods.xls"), shop.db());
-        QCOMPARE(xls.message, QString("导入完成!"));
+        QVERIFY2(xls.message.startsWith("导入完成!\n共导入2个商品。"), qPrintable(xls.message));
         QCOMPARE(xls.imported, 2);
         QCOMPARE(shop.count("SP_INFO", "BH IN ('X001', 'X003')"), 2);
         QCOMPARE(shop.count("SP_INFO", "BH = 'X001' AND JHJ = 45.5 AND KC = 12"), 1);
@@ -222,6 +245,18 @@ private Q_SLOTS:
         QTest::newRow("price not a number")
             << row("上衣", "N9", "价格错", "件", "1", "十元") << "第3行导入失败：“零售价”不是数字：十元";
         QTest::newRow("empty goods number") << row("上衣", "", "无编号", "件") << "第3行导入失败：商品编号为空";
+        // Control characters would drive the receipt printer (ESC p opens the drawer, GS V
+        // cuts the paper) or break its columns; spreadsheet programs write ESC as _x001B_.
+        const QString control = "”含有控制字符（如制表符、换行），不能保存";
+        QTest::newRow("ESC in the name") << row("上衣", "N9", "开钱箱_x001B_p", "件")
+                                         << "第3行导入失败：“商品名称" + control;
+        QTest::newRow("GS in the goods number")
+            << row("上衣", "N9_x001D_V", "切纸", "件") << "第3行导入失败：“商品编号" + control;
+        QStringList tab = row("上衣", "N9", "制表符", "件");
+        tab[3] = "690\t1";
+        QTest::newRow("TAB in the barcode") << tab << "第3行导入失败：“条形码" + control;
+        QTest::newRow("LF in the quantity")
+            << row("上衣", "N9", "换行", "件", "1_x000A_") << "第3行导入失败：“数量" + control;
     }
     void importStopsAtTheFirstRefusedRow()
     {
@@ -237,7 +272,7 @@ private Q_SLOTS:
         const ImportResult result = GoodsImporter::importFile(path, shop.db());
         QCOMPARE(result.status, ImportResult::Status::Stopped);
         QCOMPARE(result.stoppedAtRow, 3);
-        QCOMPARE(result.message, message);
+        QCOMPARE(result.message, message + "\n共导入2个商品。");
         QCOMPARE(shop.count("SP_INFO", "BH IN ('N1', 'N2')"), 2);
         QCOMPARE(shop.count("SP_INFO"), 3);
     }
@@ -262,13 +297,152 @@ private Q_SLOTS:
         QVERIFY(binary.open(QIODevice::WriteOnly));
         binary.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\x01'));
         binary.close();
-        for (const QString& path : {dir.filePath("missing.xlsx"), binary.fileName(), QString()})
+        for (const QString& path : {dir.filePath("missing.xlsx"), binary.fileName()})
             QCOMPARE(GoodsImporter::importFile(path, shop.db()).message, QString("请安装Excel软件,并确认文件正确"));
+        // An empty file field is said as such, not as a missing spreadsheet program.
+        for (const QString& path : {QString(), QString("   ")}) {
+            const ImportResult none = GoodsImporter::importFile(path, shop.db());
+            QCOMPARE(none.status, ImportResult::Status::NoFile);
+            QCOMPARE(none.message, QString("文件路径为空，请先选择要导入的文件"));
+        }
 
         // An empty sheet has no columns at all.
         const QString empty = dir.filePath("empty.csv");
         QVERIFY(SheetFiles::writeCsv(empty, {}));
         QCOMPARE(GoodsImporter::importFile(empty, shop.db()).message, QString("Excel商品表列数不等于9,格式错误"));
+        QCOMPARE(shop.count("SP_INFO"), 0);
+    }
+
+    // Small files that claim huge sheets are refused at once, naming the cap, without
+    // building the sheet in memory.
+    void hostileWorkbooksAreRefusedNamingTheCap_data()
+    {
+        QTest::addColumn<QByteArray>("sheetData");
+        QTest::addColumn<bool>("refused");
+        const QByteArray nine = "<c r=\"A1\" t=\"inlineStr\"><is><t>上衣</t></is></c><c r=\"I1\"><v>5</v></c>";
+        QTest::newRow("cell at row 200,000,000")
+            << QByteArray("<row r=\"1\">" + nine + "</row><row r=\"200000000\"><c r=\"A200000000\"><v>1</v></c></row>")
+            << true;
+        QTest::newRow("row number beyond any integer")
+            << QByteArray("<row r=\"1\">" + nine + "</row><row r=\"99999999999999999999\"><c><v>1</v></c></row>")
+            << true;
+        QTest::newRow("cell at column ZZZZZ")
+            << QByteArray("<row r=\"1\">" + nine + "<c r=\"ZZZZZ1\"><v>1</v></c></row>") << true;
+        QTest::newRow("cell at column 65 (BM)") << QByteArray("<row r=\"1\"><c r=\"BM1\"><v>1</v></c></row>") << true;
+        QTest::newRow("cell at column 64 (BL) is read")
+            << QByteArray("<row r=\"1\"><c r=\"BL1\"><v>1</v></c></row>") << false;
+        QTest::newRow("empty cell far away is no part of the range")
+            << QByteArray("<row r=\"1\">" + nine + "</row><row r=\"300000000\"><c r=\"A300000000\"/></row>") << false;
+    }
+    void hostileWorkbooksAreRefusedNamingTheCap()
+    {
+        QFETCH(QByteArray, sheetData);
+        QFETCH(bool, refused);
+        TestShop shop;
+        importDictionaries();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hostile.xlsx");
+        QVERIFY(SheetFiles::writeRawXlsx(path, sheetData));
+        const ImportResult result = GoodsImporter::importFile(path, shop.db());
+        if (refused) {
+            QCOMPARE(result.status, ImportResult::Status::CannotRead);
+            QCOMPARE(result.message, QString("表格超出可导入的范围：最多1000000行、64列"));
+        } else {
+            QVERIFY2(result.status != ImportResult::Status::CannotRead, qPrintable(result.message));
+        }
+        QCOMPARE(shop.count("SP_INFO"), 0);
+    }
+
+    // A small zip whose shared strings unpack past the cap: refused after 256 MB, not read whole.
+    void partThatUnpacksPastTheCapIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bomb.xlsx");
+        QVERIFY(
+            SheetFiles::writeRawXlsx(path, "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", [](QIODevice* out) {
+                out->write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst><si><t>");
+                const QByteArray chunk(1 << 20, 'a');
+                for (int i = 0; i < 257; ++i) {
+                    if (out->write(chunk) != chunk.size())
+                        return false;
+                }
+                out->write("</t></si></sst>");
+                return true;
+            }));
+        QVERIFY(QFileInfo(path).size() < 2 * 1024 * 1024);
+        Sheet sheet;
+        QString error;
+        QVERIFY(!SpreadsheetReader::read(path, &sheet, &error));
+        QCOMPARE(error, QString("文件内容解压后超过256MB，不能导入"));
+    }
+
+    // The encoding is decided for the whole file; a line that breaks it is named.
+    void csvEncodingIsOneForTheWholeFile_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("lines");
+        QTest::addColumn<int>("badLine"); // 0: read
+        const QByteArray utf8 = QString("上衣,A1,红色衬衫,690,M,件,1,10,5").toUtf8();
+        const QByteArray gbk = gbkBytes("上衣,A2,绿色衬衫,690,M,件,1,10,5");
+        const QByteArray ascii = "X,A3,shirt,690,M,pc,1,10,5";
+        QTest::newRow("UTF-8") << QList<QByteArray>{ascii, utf8, utf8} << 0;
+        QTest::newRow("GBK") << QList<QByteArray>{ascii, gbk, gbk} << 0;
+        QTest::newRow("UTF-8 with a GBK line") << QList<QByteArray>{utf8, ascii, gbk, utf8} << 3;
+        QTest::newRow("GBK with a UTF-8 line") << QList<QByteArray>{ascii, gbk, utf8} << 3;
+        QTest::newRow("bytes of neither") << QList<QByteArray>{ascii, QByteArray("A,\xff\xfe\xff,x")} << 2;
+        QTest::newRow("UTF-8 mark then GBK") << QList<QByteArray>{"\xEF\xBB\xBF" + ascii, gbk} << 2;
+    }
+    void csvEncodingIsOneForTheWholeFile()
+    {
+        QFETCH(QList<QByteArray>, lines);
+        QFETCH(int, badLine);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("mixed.csv");
+        QVERIFY(SheetFiles::writeBytes(path, joinLines(lines)));
+        Sheet sheet;
+        QString error;
+        const bool read = SpreadsheetReader::read(path, &sheet, &error);
+        if (badLine == 0) {
+            QVERIFY2(read, qPrintable(error));
+            QCOMPARE(sheet.rows.size(), lines.size());
+            QVERIFY(sheet.rows.at(1).at(2).endsWith("衬衫") || sheet.rows.at(1).at(2) == "shirt");
+        } else {
+            QVERIFY(!read);
+            QCOMPARE(error, SpreadsheetReader::badEncodingText(badLine));
+            QVERIFY(error.contains(QString("第%1行").arg(badLine)));
+        }
+    }
+
+    // Cancelling takes back every row of that import; progress sees the rows go by.
+    void cancelledImportKeepsNoRow()
+    {
+        TestShop shop;
+        importDictionaries();
+        QTemporaryDir dir;
+        QList<QStringList> rows;
+        for (int i = 0; i < 1500; ++i)
+            rows << row("上衣", QString("C%1").arg(i), "批量", "件");
+        const QString path = dir.filePath("many.csv");
+        QVERIFY(SheetFiles::writeCsv(path, rows));
+
+        int calls = 0;
+        int lastDone = -1;
+        bool totalsRight = true;
+        const ImportResult done = GoodsImporter::importFile(path, shop.db(), [&](int rowsDone, int total) {
+            ++calls;
+            totalsRight = totalsRight && (total == 0 || total == 1500);
+            lastDone = rowsDone;
+            return true;
+        });
+        QVERIFY(totalsRight);
+        QCOMPARE(done.imported, 1500);
+        QCOMPARE(lastDone, 1500);
+        QVERIFY(calls > 10);
+        Sql::exec("DELETE FROM SP_INFO");
+
+        const ImportResult cancelled =
+            GoodsImporter::importFile(path, shop.db(), [](int rowsDone, int) { return rowsDone < 700; });
+        QCOMPARE(cancelled.status, ImportResult::Status::Cancelled);
+        QCOMPARE(cancelled.message, QString("导入已取消，本次导入的商品均未保存"));
         QCOMPARE(shop.count("SP_INFO"), 0);
     }
 

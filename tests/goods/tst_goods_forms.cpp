@@ -24,9 +24,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -426,7 +428,7 @@ private Q_SLOTS:
     import.Button1Click();
     QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
     import.Button2Click();
-    QCOMPARE(MessageBox::lastText(), QString("导入完成!"));
+    QCOMPARE(MessageBox::lastText(), QString("导入完成!\n共导入1个商品。"));
     QCOMPARE(import.importedCount(), 1);
 
     import.setFileName(dir.filePath("nothing.xls"));
@@ -443,7 +445,55 @@ private Q_SLOTS:
     QCOMPARE(field<QLineEdit>(&form, "DBEdit11")->text(), QString("100"));
 }
 
-    void branchZeroIsNeverDeleted()
+    // A long import shows its progress and keeps the window alive; "取消" takes its rows back.
+    void importWindowShowsProgressAndCancels()
+{
+    TestShop shop;
+    smallShop();
+    Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (1, '件')");
+    QTemporaryDir dir;
+    QList<QStringList> rows;
+    for (int i = 0; i < 4000; ++i)
+        rows << QStringList{"衬衫", QString("P%1").arg(i), "批量衬衫", "", "", "件", "1", "10", "5"};
+    const QString path = dir.filePath("many.csv");
+    QVERIFY(SheetFiles::writeCsv(path, rows));
+    TShangPinGLDM goods;
+    TImportSPForm import(&goods);
+    import.show();
+    import.setFileName(path);
+
+    int imported = 0;
+    connect(&import, &TImportSPForm::goodsImported, this, [&](int count) { imported += count; });
+    // Pressed while the rows go in: the event loop runs during the import.
+    bool sawProgress = false;
+    QTimer press;
+    connect(&press, &QTimer::timeout, this, [&] {
+        if (QProgressDialog* progress = import.progressDialog()) {
+            sawProgress = progress->objectName() == "ImportProgress";
+            QPushButton* cancel = progress->findChild<QPushButton*>();
+            if (cancel && cancel->text() == "取消")
+                cancel->click();
+            else
+                progress->cancel();
+        }
+    });
+    press.start(1);
+    import.Button2Click();
+    press.stop();
+    QVERIFY(sawProgress);
+    QCOMPARE(MessageBox::lastText(), QString("导入已取消，本次导入的商品均未保存"));
+    QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 0);
+    QCOMPARE(imported, 0);
+    QVERIFY(!import.isImporting());
+
+    // Left alone, the same file goes in whole.
+    import.Button2Click();
+    QVERIFY2(MessageBox::lastText().startsWith("导入完成!\n共导入4000个商品。"), qPrintable(MessageBox::lastText()));
+    QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 4000);
+    QCOMPARE(imported, 4000);
+}
+
+void branchZeroIsNeverDeleted()
 {
     TestShop shop;
     Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");

@@ -299,8 +299,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
 {
     if (!m_closed) {
         m_closed = true;
-        // A failed copy is not shown and does not keep the program open.
-        ExitCopy::make(Sql::db(), m_home, Clock::today());
+        // A failed copy is not shown and does not keep the program open; a damaged
+        // database (not copied, so the day's good copy stays) is.
+        QString error;
+        bool damaged = false;
+        if (!ExitCopy::make(Sql::db(), m_home, Clock::today(), &error, &damaged) && damaged)
+            MessageBox::error(this, error);
     }
     event->accept();
     Q_EMIT closed();

@@ -5,12 +5,14 @@
 #include "goods/ShangPinGLDMUnit.h"
 #include "goods/forms/FormSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -91,21 +93,64 @@ void TImportSPForm::Button1Click()
 
 void TImportSPForm::Button2Click()
 {
+    if (m_running)
+        return;
+    m_running = true;
+    m_cancelRequested = false;
+    QProgressDialog progress(QStringLiteral("正在导入商品…"), QStringLiteral("取消"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("ImportProgress"));
+    progress.setWindowTitle(windowTitle());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    m_progress = &progress; // window-modal: the form's own buttons wait while it runs
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+
     ImportResult result;
     const bool ok = FormSupport::guard(this, [&] {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore
-        {
-            ~Restore() { QGuiApplication::restoreOverrideCursor(); }
-        } restore;
-        result = GoodsImporter::importFile(m_file->text().trimmed(), m_dm->TB_SP_INFO()->database());
+        result = GoodsImporter::importFile(
+            m_file->text().trimmed(), m_dm->TB_SP_INFO()->database(), [&](int done, int total) {
+                // The rows run on this thread: let the window paint and "取消" be pressed
+                // a few dozen times a second, not after every row.
+                if (sinceEvents.elapsed() >= 40 || done == total) {
+                    if (total > 0) {
+                        if (progress.maximum() != total)
+                            progress.setRange(0, total);
+                        progress.setLabelText(QStringLiteral("正在导入商品：%1 / %2 行").arg(done).arg(total));
+                        progress.setValue(done);
+                    }
+                    QCoreApplication::processEvents();
+                    sinceEvents.restart();
+                }
+                return !progress.wasCanceled() && !m_cancelRequested;
+            });
     });
+    m_progress = nullptr;
+    progress.close();
+    m_running = false;
     if (!ok)
         return;
     m_imported += result.imported;
-    if (result.imported > 0)
+    if (result.imported > 0 && result.status != ImportResult::Status::Cancelled)
         Q_EMIT goodsImported(result.imported);
     MessageBox::info(this, result.message);
+}
+
+void TImportSPForm::cancelImport()
+{
+    m_cancelRequested = true;
+}
+
+void TImportSPForm::reject()
+{
+    // Closing the window while rows are going in cancels them; it closes afterwards.
+    if (m_running) {
+        m_cancelRequested = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void TImportSPForm::Button3Click()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLineEdit;
+class QProgressDialog;
 class TShangPinGLDM;
 
 // "导入Excel商品表": goods entered in bulk from a nine-column workbook (.xlsx, .xls) or
@@ -29,6 +30,14 @@ public:
     void Button2Click(); // 开始导入
     void Button3Click(); // 取消
 
+    bool isImporting() const { return m_running; }
+    // The progress dialog while an import runs (its "取消" cancels), else nullptr.
+    QProgressDialog* progressDialog() const { return m_progress; }
+    void cancelImport();
+
+public Q_SLOTS:
+    void reject() override;
+
 Q_SIGNALS:
     void goodsImported(int count);
 
@@ -40,4 +49,7 @@ private:
     QLineEdit* m_file;
     std::function<QString(QWidget*)> m_chooser;
     int m_imported = 0;
+    bool m_running = false;
+    bool m_cancelRequested = false;
+    QProgressDialog* m_progress = nullptr;
 };
