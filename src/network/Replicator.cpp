@@ -14,6 +14,8 @@
 namespace {
 
 const QString Pending = QStringLiteral("待更新");
+// Rows marked (or keyed) per local transaction.
+const int MarkChunk = 200;
 const QString Uploaded = QStringLiteral("已更新");
 
 QString keyCondition(const QStringList& keys)
@@ -88,14 +90,19 @@ void Replicator::upload(const SyncTable& table, Report& report)
     const QStringList columns = table.columns();
     if (table.keys.contains(SyncTables::rowKeyColumn())) {
         // A stable key before the first upload: the same row sent again replaces itself.
-        Transaction tx(m_db);
-        cache
-            .exec(QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") + SyncTables::rowKeyColumn() +
-                      QStringLiteral(" = lower(hex(randomblob(16))) WHERE ") + SyncTables::rowKeyColumn() +
-                      QStringLiteral(" IS NULL AND UP_STATE = ?"),
-                  {Pending})
-            .finish();
-        tx.commit();
+        const QString fill = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") +
+                             SyncTables::rowKeyColumn() +
+                             QStringLiteral(" = lower(hex(randomblob(16))) WHERE rowid IN (SELECT rowid FROM ") +
+                             table.name + QStringLiteral(" WHERE ") + SyncTables::rowKeyColumn() +
+                             QStringLiteral(" IS NULL AND UP_STATE = ? LIMIT ?)");
+        // In short transactions of their own, so the till never waits long.
+        for (;;) {
+            QSqlQuery& q = cache.exec(fill, {Pending, MarkChunk});
+            const int filled = q.numRowsAffected();
+            q.finish();
+            if (filled < MarkChunk)
+                break;
+        }
     }
 
     // Tombstones go with the first call of the table.
@@ -166,16 +173,22 @@ void Replicator::upload(const SyncTable& table, Report& report)
             body.insert(QStringLiteral("deletions"), deletions);
         call(QStringLiteral("DelInsProvider"), table.name, body, report);
 
-        // Confirmed: marked here, unless the row changed again meanwhile.
-        Transaction tx(m_db);
+        // Confirmed: marked here, unless the row changed again meanwhile. In short
+        // transactions, so the till never waits long for the database; a row left pending by
+        // a cut here is sent again and replaces itself.
         if (first) {
+            Transaction tx(m_db);
             for (const auto& t : tombstones)
                 cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+            tx.commit();
             report.deletionsSent += static_cast<int>(deletions.size());
         }
-        for (const auto& s : sent)
-            cache.exec(mark, QVariantList{Uploaded, s.first, Pending} + s.second).finish();
-        tx.commit();
+        for (int from = 0; from < sent.size(); from += MarkChunk) {
+            Transaction tx(m_db);
+            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i)
+                cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
+            tx.commit();
+        }
         report.uploaded += static_cast<int>(sent.size());
         first = false;
         if (sent.size() < m_batch)
