@@ -21,6 +21,8 @@ StartOptions parse(const QStringList& arguments, const QString& environmentHome)
             options.home = arg.mid(7);
         } else if (arg == QLatin1String("--init")) {
             options.init = true;
+        } else if (arg == QLatin1String("--sync")) {
+            options.sync = true;
         } else if (arg == QLatin1String("--demo")) {
             options.demo = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
@@ -47,11 +49,12 @@ QString defaultHome(const QString& programFolder)
 
 QString usage()
 {
-    return QStringLiteral("用法 / usage: retail-pos [--home 文件夹] [--init] [--demo] [--help] [--version]\n"
+    return QStringLiteral("用法 / usage: retail-pos [--home 文件夹] [--init] [--demo] [--sync] [--help] [--version]\n"
                           "  --home 文件夹  店铺文件夹(也可用环境变量 RETAIL_HOME)，数据库在其下的 database/sydb.db\n"
                           "                 the shop folder (or RETAIL_HOME); the database is database/sydb.db in it\n"
                           "  --init         创建或升级数据库后退出 / create or upgrade the database, then exit\n"
                           "  --demo         新建数据库时放入一个演示店铺 / a new database gets a demo shop\n"
+                          "  --sync         与服务器同步一次后退出(不打开窗口) / one replication pass, then exit\n"
                           "  --help         显示本说明 / show this help\n"
                           "  --version      显示版本 / show the version\n");
 }

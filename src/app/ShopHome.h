@@ -9,6 +9,7 @@ struct StartOptions
     QString home;      // --home DIR, else RETAIL_HOME, else resolved by ShopHome::defaultHome()
     bool init = false; // --init: create or migrate the database, then exit
     bool demo = false; // --demo: a new database gets the demo shop
+    bool sync = false; // --sync: one replication pass without a display, then exit
     bool help = false;
     bool version = false; // --version
     QString error; // a message for stderr when the command line is wrong

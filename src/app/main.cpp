@@ -8,6 +8,8 @@
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 #include "data/ShopDatabase.h"
+#include "data/Sql.h"
+#include "network/SyncCommand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,12 +30,13 @@ int fail(const QString& text)
     return 1;
 }
 
-// --init, --help and --version need no display, so they run before any window system is touched.
+// --init, --sync, --help and --version need no display, so they run before any window system is
+// touched.
 bool isHeadless(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--init" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
+        if (arg == "--init" || arg == "--sync" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
             return true;
     }
     return false;
@@ -91,7 +94,7 @@ int main(int argc, char** argv)
     QString lockError;
     const std::unique_ptr<QLockFile> lock = ShopSetup::lockShop(options.home, &lockError);
     if (!lock) {
-        if (!options.init)
+        if (!options.init && !options.sync)
             MessageBox::error(nullptr, lockError);
         return fail(lockError);
     }
@@ -100,7 +103,7 @@ int main(int argc, char** argv)
     } catch (const DbError& error) {
         // A cashier starts the program from an icon: the reason must be on screen too.
         const int status = fail(error.text());
-        if (!options.init)
+        if (!options.init && !options.sync)
             MessageBox::error(nullptr, startRefusedText(error.text()));
         return status;
     }
@@ -108,6 +111,15 @@ int main(int argc, char** argv)
         return 0;
 
     LocalSettings::setFile(QDir(options.home).filePath(QStringLiteral("retail-pos.ini")));
+    if (options.sync) {
+        QString summary;
+        QString error;
+        const int status = SyncCommand::run(Sql::db(), &summary, &error);
+        if (status != 0)
+            return fail(QStringLiteral("同步失败：%1").arg(error)) * status;
+        QTextStream(stdout) << summary << Qt::endl;
+        return 0;
+    }
     // Windows outlive the main window's closing only until the event loop ends.
     QApplication::setQuitOnLastWindowClosed(false);
     int result = 0;

@@ -54,6 +54,8 @@ QStringList SqlDialect::createTable(const TableDef& table, const QStringList& ex
         columns << columnSql(column);
     for (const QString& extra : extraColumns)
         columns << extra + QStringLiteral(" TEXT");
+    if (m_engine == Engine::PostgreSQL)
+        columns << orderColumn() + QStringLiteral(" BIGSERIAL");
 
     QStringList statements;
     statements << QStringLiteral("CREATE TABLE ") + table.name + QStringLiteral(" (") +
@@ -142,7 +144,56 @@ void SqlDialect::writeVersion(const QSqlDatabase& db, int version) const
         Sql::execRaw(db, QStringLiteral("PRAGMA user_version = %1").arg(version));
         return;
     }
-    Sql::execRaw(db, QStringLiteral("CREATE TABLE IF NOT EXISTS SCHEMA_VERSION (VERSION INTEGER NOT NULL)"));
+    if (!db.tables().contains(QStringLiteral("schema_version"), Qt::CaseInsensitive))
+        Sql::execRaw(db, QStringLiteral("CREATE TABLE SCHEMA_VERSION (VERSION INTEGER NOT NULL)"));
     Sql::exec(db, QStringLiteral("DELETE FROM SCHEMA_VERSION"));
     Sql::exec(db, QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), {version});
+}
+
+QString SqlDialect::rowKey() const
+{
+    return m_engine == Engine::PostgreSQL ? orderColumn() : QStringLiteral("rowid");
+}
+
+namespace {
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString SqlDialect::insertReturningKey(const QString& table, const QStringList& columns) const
+{
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(") VALUES (") + placeholders(static_cast<int>(columns.size())) + QLatin1Char(')');
+    if (m_engine == Engine::PostgreSQL)
+        sql += QStringLiteral(" RETURNING ") + orderColumn();
+    return sql;
+}
+
+qint64 SqlDialect::insertedId(QSqlQuery& query) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return query.next() ? query.value(0).toLongLong() : -1;
+    return query.lastInsertId().toLongLong();
+}
+
+QString SqlDialect::upsert(const QString& table, const QStringList& columns, const QStringList& keys) const
+{
+    QStringList updates;
+    for (const QString& column : columns) {
+        if (!keys.contains(column))
+            updates << column + QStringLiteral(" = excluded.") + column;
+    }
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(") VALUES (") + placeholders(static_cast<int>(columns.size())) +
+                  QStringLiteral(") ON CONFLICT (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+    sql += updates.isEmpty() ? QStringLiteral(" DO NOTHING")
+                             : QStringLiteral(" DO UPDATE SET ") + updates.join(QStringLiteral(", "));
+    return sql;
 }

@@ -4,6 +4,7 @@
 #include "data/SchemaDef.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <QStringList>
 
@@ -33,6 +34,19 @@ public:
     // its own in PostgreSQL. 0 when none was written yet. Throw DbError.
     int readVersion(const QSqlDatabase& db) const;
     void writeVersion(const QSqlDatabase& db, int version) const;
+
+    // The key that numbers a table's rows in insertion order: SQLite's rowid; in
+    // PostgreSQL, which has none, a column of that name that createTable adds.
+    QString rowKey() const;
+    static QString orderColumn() { return QStringLiteral("ROW_ORDER"); }
+
+    // An INSERT of one row whose id insertedId() reads after execution.
+    QString insertReturningKey(const QString& table, const QStringList& columns) const;
+    qint64 insertedId(QSqlQuery& query) const;
+
+    // INSERT ... ON CONFLICT (keys) DO UPDATE: the row with these key values takes the new
+    // values, or is inserted when there is none. The keys need a unique index.
+    QString upsert(const QString& table, const QStringList& columns, const QStringList& keys) const;
 
 private:
     Engine m_engine;

@@ -10,12 +10,13 @@
 #include <vector>
 
 namespace {
-// The transactions open on each connection, outermost first; the program works on one
-// thread. Each has its own id, so one that an outer transaction already ended is told
+// The transactions open on each connection, outermost first. A connection is used by one
+// thread only (the user-interface thread, or the replication worker with its own), so the
+// bookkeeping is per thread. Each has its own id, so one that an outer transaction already ended is told
 // apart from a newer one at the same depth.
 QHash<QString, QVector<quint64>>& openStacks()
 {
-    static QHash<QString, QVector<quint64>> map;
+    static thread_local QHash<QString, QVector<quint64>> map;
     return map;
 }
 
@@ -24,7 +25,7 @@ QHash<QString, QVector<quint64>>& openStacks()
 using UndoList = std::vector<std::function<void()>>;
 QHash<QString, QVector<UndoList>>& undoStacks()
 {
-    static QHash<QString, QVector<UndoList>> map;
+    static thread_local QHash<QString, QVector<UndoList>> map;
     return map;
 }
 
@@ -50,7 +51,7 @@ void runUndo(const UndoList& undo)
 
 quint64 nextId()
 {
-    static quint64 id = 0;
+    static thread_local quint64 id = 0;
     return ++id;
 }
 

@@ -5,6 +5,7 @@
 #include "data/DbError.h"
 #include "data/Migrations.h"
 #include "data/ShopDatabase.h"
+#include "data/SchemaDef.h"
 #include "data/Sql.h"
 #include "support/TestShop.h"
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
             if (!filled.contains(name))
                 QVERIFY2(shop.count(name) == 0, qPrintable(name));
         }
-        QCOMPARE(tableCount, 45);
+        QCOMPARE(tableCount, static_cast<int>(Schema::shopTables().size())); // every table, no other
         QCOMPARE(Sql::scalar("PRAGMA journal_mode").toString(), QString("wal"));
         QCOMPARE(Sql::scalar("PRAGMA synchronous").toInt(), 2); // FULL
     }

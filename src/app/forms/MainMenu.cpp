@@ -41,7 +41,7 @@ constexpr Entry goods[] = {
     {"N25", "商品型号设置", 29, "TSPXHSZForm", Open::Show, true},
     {"N26", "商品档案管理", 30, "TShangPinForm", Open::Show, true},
     {"N27", "进退货管理", 31, "TJinTuiHuoRLForm", Open::Show, true},
-    {"N57", "商品调货", 53, "TGoodsDHForm", Open::Show, true},
+    {"N57", "商品调货", 53, nullptr, Open::Show, true}, // only while connected: wired with the network windows
     {"N28", "库存盘点", 32, "TKuCunPDForm", Open::Show, true},
     {"N29", "收银单据查询", 33, "TSYDJCXForm", Open::Show, true},
     {"N30", "商品销售统计", 34, "TXiaoFeiForm", Open::Show, true},

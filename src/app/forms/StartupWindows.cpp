@@ -39,6 +39,11 @@
 #include "goods/forms/XFSMSZUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
 #include "members/forms/MemberWindows.h"
+#include "network/forms/DHSumUnit.h"
+#include "network/forms/GoodsDHUnit.h"
+#include "network/forms/NetModelUnit.h"
+#include "network/forms/RegSerUnit.h"
+#include "network/forms/TimeUpdateUnit.h"
 #include "queries/forms/DGXSCXUnit.h"
 #include "queries/forms/KuCunCXUnit.h"
 #include "queries/forms/SPSDPMUnit.h"
@@ -52,7 +57,11 @@
 #include "tools/forms/ShuJuQLUnit.h"
 #include "tools/forms/XTCSHUnit.h"
 
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QWidget>
 
@@ -165,13 +174,17 @@ const Entry startupList[] = {
      [](const StartupContext& c) -> QObject* { return new TDianNameSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TServerSetForm",
      [](const StartupContext& c) -> QObject* { return new TServerSetForm(c.modules.BaseInfoDM(), c.mainWindow); }},
-    {"TNetModelForm", nullptr},
-    {"TTimeUpdateForm", nullptr},
+    {"TNetModelForm", [](const StartupContext& c) -> QObject* { return new TNetModelForm(c.mainWindow); }},
+    {"TTimeUpdateForm", [](const StartupContext& c) -> QObject* { return new TTimeUpdateForm(c.mainWindow); }},
     {"TTimeUpdateDM", nullptr},
-    {"TGoodsDHForm", nullptr},
+    {"TGoodsDHForm", [](const StartupContext& c) -> QObject* { return new TGoodsDHForm(c.mainWindow); }},
     {"TGoodsDHDM", nullptr},
-    {"TDHSumForm", nullptr},
-    {"TRegSerForm", nullptr},
+    {"TDHSumForm",
+     [](const StartupContext& c) -> QObject* {
+         auto* goods = c.registry.get<TGoodsDHForm>(QStringLiteral("TGoodsDHForm"));
+         return goods ? goods->quantityDialog() : nullptr;
+     }},
+    {"TRegSerForm", [](const StartupContext& c) -> QObject* { return new TRegSerForm(c.mainWindow); }},
     {"TImportSPForm",
      [](const StartupContext& c) -> QObject* { return new TImportSPForm(c.modules.ShangPinGLDM(), c.mainWindow); }},
     {"TConnRemoteDM", nullptr},
@@ -324,6 +337,20 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
     }
     if (auto* operators = registry.get<TCaoZuoYuanSZForm>(QStringLiteral("TCaoZuoYuanSZForm")))
         operators->setEditor(registry.get<TOPForm>(QStringLiteral("TOPForm")));
+    if (auto* network = registry.get<TNetModelForm>(QStringLiteral("TNetModelForm"))) {
+        network->setParts(registry.get<TRegSerForm>(QStringLiteral("TRegSerForm")),
+                          registry.get<TTimeUpdateForm>(QStringLiteral("TTimeUpdateForm")));
+        network->attach(mainWindow->findChild<QPushButton*>(QStringLiteral("Button9")),
+                        mainWindow->findChild<QLabel*>(QStringLiteral("Label8")));
+        auto* main = qobject_cast<TMainForm*>(mainWindow);
+        if (main)
+            main->setNetworkToggle([network] { network->Button9Click(); });
+        auto* goods = registry.get<TGoodsDHForm>(QStringLiteral("TGoodsDHForm"));
+        if (goods)
+            goods->setClientSource([network] { return network->client(); });
+        if (QAction* entry = main ? main->systemMenu()->findChild<QAction*>(QStringLiteral("N57")) : nullptr)
+            QObject::connect(entry, &QAction::triggered, network, [network, goods] { network->N57Click(goods); });
+    }
     if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
         catalogue->setImportWindow(registry.get<TImportSPForm>(QStringLiteral("TImportSPForm")));
     connectStockWindows(registry, mainWindow);

@@ -1,0 +1,180 @@
+#include "network/GoodsTransfer.h"
+
+#include "common/UserError.h"
+#include "data/ChangeMarks.h"
+#include "data/SchemaDef.h"
+#include "data/Sql.h"
+#include "data/Transaction.h"
+#include "goods/StockLedger.h"
+#include "network/SyncTables.h"
+#include "network/WireValues.h"
+
+#include <QJsonArray>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <cmath>
+
+namespace {
+
+const QString Staging = QStringLiteral("SP_INFO_LS");
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QList<QVariantMap> GoodsTransfer::search(const ServerClient& client, const QString& goodsNo, const QString& minStock)
+{
+    bool ok = false;
+    const double minimum = minStock.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(minimum))
+        throw UserError(QStringLiteral("商品数量必须是数字"));
+    QJsonObject body;
+    body.insert(QStringLiteral("goodsNo"), goodsNo.trimmed());
+    body.insert(QStringLiteral("minStock"), minimum);
+    const QJsonObject answer = client.call(QStringLiteral("GoodsDHProvider"), body);
+    const QJsonArray columns = answer.value(QStringLiteral("columns")).toArray();
+    const TableDef* goods = Schema::findTable(QStringLiteral("SP_INFO"));
+    QList<QVariantMap> rows;
+    for (const QJsonValue& r : answer.value(QStringLiteral("rows")).toArray()) {
+        const QJsonArray values = r.toArray();
+        QVariantMap row;
+        for (int i = 0; i < columns.size() && i < values.size(); ++i) {
+            const QString name = columns.at(i).toString();
+            const ColumnDef* column = goods->column(name);
+            bool fits = false;
+            row.insert(name, WireValues::fromJson(values.at(i), column ? column->type : ColumnType::Text, &fits));
+        }
+        rows << row;
+    }
+    return rows;
+}
+
+double GoodsTransfer::stagedQuantity(double sourceStock, double asked)
+{
+    return sourceStock < asked ? sourceStock : asked;
+}
+
+int GoodsTransfer::stage(const QList<QVariantMap>& sources, double quantity)
+{
+    const int own = ChangeMarks::ownBranch(m_db);
+    const TableDef* staging = Schema::findTable(Staging);
+    int staged = 0;
+    Transaction tx(m_db);
+    for (const QVariantMap& source : sources) {
+        if (source.value(QStringLiteral("QYBH")).toInt() == own)
+            continue;
+        const double take = stagedQuantity(source.value(QStringLiteral("KC")).toDouble(), quantity);
+        if (take <= 0)
+            continue;
+        QStringList columns;
+        QVariantList values;
+        for (const ColumnDef& c : staging->columns) {
+            if (c.name == QLatin1String("KC")) {
+                columns << c.name;
+                values << take;
+            } else if (source.contains(c.name) && c.name != QLatin1String("UP_STATE")) {
+                columns << c.name;
+                values << source.value(c.name);
+            }
+        }
+        Sql::exec(m_db,
+                  QStringLiteral("INSERT INTO ") + Staging + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + placeholders(static_cast<int>(columns.size())) + QLatin1Char(')'),
+                  values);
+        ++staged;
+    }
+    tx.commit();
+    if (staged)
+        m_transferId.clear();
+    return staged;
+}
+
+void GoodsTransfer::unstage(const QList<qint64>& rowIds)
+{
+    Transaction tx(m_db);
+    for (qint64 id : rowIds)
+        Sql::exec(m_db, QStringLiteral("DELETE FROM SP_INFO_LS WHERE rowid = ?"), {id});
+    tx.commit();
+    m_transferId.clear();
+}
+
+void GoodsTransfer::unstageAll()
+{
+    Sql::exec(m_db, QStringLiteral("DELETE FROM SP_INFO_LS"));
+    m_transferId.clear();
+}
+
+QList<GoodsTransfer::Staged> GoodsTransfer::staged() const
+{
+    QList<Staged> rows;
+    QSqlQuery q = Sql::exec(m_db, QStringLiteral("SELECT rowid, QYBH, BH, MC, KC FROM SP_INFO_LS ORDER BY rowid"));
+    while (q.next())
+        rows << Staged{q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                       q.value(4).toDouble()};
+    return rows;
+}
+
+void GoodsTransfer::save(const ServerClient& client)
+{
+    const QList<Staged> rows = staged();
+    if (rows.isEmpty())
+        throw UserError(QStringLiteral("没有要调货的商品"));
+    const int own = ChangeMarks::ownBranch(m_db);
+    QJsonArray lines;
+    for (const Staged& row : rows) {
+        if (row.branch == own)
+            throw UserError(QStringLiteral("商品 %1 是本店的，不能从本店调货").arg(row.goodsNo));
+        if (row.quantity <= 0 || row.quantity != std::floor(row.quantity))
+            throw UserError(QStringLiteral("商品 %1 的调货数量必须是正整数").arg(row.goodsNo));
+        lines << QJsonObject{{QStringLiteral("QYBH"), row.branch},
+                             {QStringLiteral("BH"), row.goodsNo},
+                             {QStringLiteral("SL"), row.quantity}};
+    }
+    if (m_transferId.isEmpty())
+        m_transferId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        client.call(QStringLiteral("UPGoodsProvider"),
+                    QJsonObject{{QStringLiteral("transferId"), m_transferId}, {QStringLiteral("lines"), lines}});
+    } catch (const NetworkError& e) {
+        if (e.kind() == NetworkError::Kind::Refused)
+            throw UserError(e.text());
+        throw;
+    }
+
+    // The server took the stock: it arrives here, and the list is emptied, together.
+    const TableDef* goods = Schema::findTable(QStringLiteral("SP_INFO"));
+    Transaction tx(m_db);
+    const StockLedger ledger(m_db);
+    for (const Staged& row : rows) {
+        const bool here = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM SP_INFO WHERE BH = ? AND QYBH = ?"),
+                                      {row.goodsNo, own})
+                              .toInt() > 0;
+        if (here) {
+            ledger.receive(row.goodsNo, QVariant(), row.quantity);
+            continue;
+        }
+        // New here: the source's goods data under this shop's branch, with the quantity.
+        QStringList columns;
+        QSqlQuery source = Sql::exec(m_db, QStringLiteral("SELECT * FROM SP_INFO_LS WHERE rowid = ?"), {row.rowId});
+        source.next();
+        QVariantList values;
+        for (const ColumnDef& c : goods->columns) {
+            if (c.name == QLatin1String("UP_STATE") || c.name == QLatin1String("QYBH") ||
+                c.name == QLatin1String("YSC") || source.record().indexOf(c.name) < 0)
+                continue;
+            columns << c.name;
+            values << source.value(c.name);
+        }
+        ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), columns, values);
+    }
+    Sql::exec(m_db, QStringLiteral("DELETE FROM SP_INFO_LS"));
+    tx.commit();
+    m_transferId.clear();
+}

@@ -1,0 +1,308 @@
+#include "network/Replicator.h"
+
+#include "data/ChangeMarks.h"
+#include "data/DbError.h"
+#include "data/StatementCache.h"
+#include "data/TableSpecs.h"
+#include "data/Transaction.h"
+#include "goods/StockLedger.h"
+#include "network/WireValues.h"
+
+#include <QJsonArray>
+#include <QSqlQuery>
+
+namespace {
+
+const QString Pending = QStringLiteral("待更新");
+// Rows marked (or keyed) per local transaction.
+const int MarkChunk = 200;
+const QString Uploaded = QStringLiteral("已更新");
+
+QString keyCondition(const QStringList& keys)
+{
+    QStringList parts;
+    for (const QString& key : keys)
+        parts << key + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// "A IS ? AND B IS ?": equal also when both are null.
+QString sameValues(const QStringList& columns)
+{
+    QStringList parts;
+    for (const QString& c : columns)
+        parts << c + QStringLiteral(" IS ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString placeholders(int count)
+{
+    QStringList marks;
+    for (int i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+Replicator::Replicator(const QSqlDatabase& db, const ServerClient& client, int batchSize)
+    : m_db(db), m_client(client), m_batch(batchSize)
+{
+}
+
+QJsonObject Replicator::call(const QString& provider, const QString& table, const QJsonObject& body, Report& report)
+{
+    if (m_hook)
+        m_hook(table, false);
+    const QJsonObject answer = m_client.call(provider, body);
+    ++report.calls;
+    if (m_hook)
+        m_hook(table, true);
+    return answer;
+}
+
+Replicator::Report Replicator::runPass()
+{
+    Report report;
+    m_branch = ChangeMarks::ownBranch(m_db);
+    if (m_branch != m_client.branch())
+        throw DbError(
+            -1,
+            QStringLiteral("本店分店编号 %1 与网络设置中的分店编号 %2 不一致").arg(m_branch).arg(m_client.branch()));
+    const QJsonObject hello = call(QStringLiteral("SelProvider"), QString(),
+                                   QJsonObject{{QStringLiteral("op"), QStringLiteral("hello")}}, report);
+    m_serverId = hello.value(QStringLiteral("server")).toString();
+    if (m_serverId.isEmpty())
+        throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("服务器没有给出标识"));
+    for (const SyncTable& table : SyncTables::all())
+        upload(table, report);
+    for (const SyncTable& table : SyncTables::all()) {
+        if (table.isShared())
+            download(table, report);
+    }
+    return report;
+}
+
+void Replicator::upload(const SyncTable& table, Report& report)
+{
+    StatementCache& cache = StatementCache::of(m_db);
+    const TableDef& def = table.def();
+    const QStringList columns = table.columns();
+    if (table.keys.contains(SyncTables::rowKeyColumn())) {
+        // A stable key before the first upload: the same row sent again replaces itself.
+        const QString fill = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") +
+                             SyncTables::rowKeyColumn() +
+                             QStringLiteral(" = lower(hex(randomblob(16))) WHERE rowid IN (SELECT rowid FROM ") +
+                             table.name + QStringLiteral(" WHERE ") + SyncTables::rowKeyColumn() +
+                             QStringLiteral(" IS NULL AND UP_STATE = ? LIMIT ?)");
+        // In short transactions of their own, so the till never waits long.
+        for (;;) {
+            QSqlQuery& q = cache.exec(fill, {Pending, MarkChunk});
+            const int filled = q.numRowsAffected();
+            q.finish();
+            if (filled < MarkChunk)
+                break;
+        }
+    }
+
+    // Tombstones go with the first call of the table.
+    QList<QPair<qint64, QVariantList>> tombstones;
+    QJsonArray deletions;
+    if (!table.tombstone.isEmpty()) {
+        QSqlQuery& q = cache.exec(QStringLiteral("SELECT rowid, ") + table.tombstoneKeys.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" FROM ") + table.tombstone + QStringLiteral(" ORDER BY rowid"));
+        while (q.next()) {
+            QVariantList keys;
+            QJsonArray json;
+            bool complete = true;
+            for (int i = 0; i < table.tombstoneKeys.size(); ++i) {
+                keys << q.value(i + 1);
+                complete = complete && !q.value(i + 1).isNull();
+                json << WireValues::toJson(q.value(i + 1), def.column(table.tombstoneKeys.at(i))->type);
+            }
+            // A tombstone of another branch's goods, or without its key, cannot travel.
+            if (table.ownBranchOnly && keys.at(table.tombstoneKeys.indexOf(QStringLiteral("QYBH"))).toInt() != m_branch)
+                complete = false;
+            tombstones << qMakePair(q.value(0).toLongLong(), keys);
+            if (complete)
+                deletions << json;
+        }
+        q.finish();
+    }
+
+    QString select = QStringLiteral("SELECT rowid, ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                     table.name + QStringLiteral(" WHERE UP_STATE = ? AND rowid > ?");
+    if (table.ownBranchOnly)
+        select += QStringLiteral(" AND QYBH = ?");
+    select += QStringLiteral(" ORDER BY rowid LIMIT ?");
+    const QString mark = QStringLiteral("UPDATE ") + table.name +
+                         QStringLiteral(" SET UP_STATE = ? WHERE rowid = ? AND UP_STATE = ? AND ") +
+                         sameValues(columns);
+    const QString dropTombstone = QStringLiteral("DELETE FROM ") + table.tombstone +
+                                  QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
+    qint64 after = -1;
+    bool first = true;
+    for (;;) {
+        QVariantList binds{Pending, after};
+        if (table.ownBranchOnly)
+            binds << m_branch;
+        binds << m_batch;
+        QSqlQuery& q = cache.exec(select, binds);
+        QList<QPair<qint64, QVariantList>> sent;
+        QJsonArray rows;
+        while (q.next()) {
+            QVariantList values;
+            QJsonArray json;
+            for (int i = 0; i < columns.size(); ++i) {
+                values << q.value(i + 1);
+                json << WireValues::toJson(q.value(i + 1), def.column(columns.at(i))->type);
+            }
+            sent << qMakePair(q.value(0).toLongLong(), values);
+            rows << json;
+        }
+        q.finish();
+        if (rows.isEmpty() && (!first || tombstones.isEmpty()))
+            break;
+
+        QJsonObject body;
+        body.insert(QStringLiteral("op"), QStringLiteral("upload"));
+        body.insert(QStringLiteral("table"), table.name);
+        body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
+        body.insert(QStringLiteral("rows"), rows);
+        if (first)
+            body.insert(QStringLiteral("deletions"), deletions);
+        call(QStringLiteral("DelInsProvider"), table.name, body, report);
+
+        // Confirmed: marked here, unless the row changed again meanwhile. In short
+        // transactions, so the till never waits long for the database; a row left pending by
+        // a cut here is sent again and replaces itself.
+        if (first) {
+            Transaction tx(m_db);
+            for (const auto& t : tombstones)
+                cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+            tx.commit();
+            report.deletionsSent += static_cast<int>(deletions.size());
+        }
+        for (int from = 0; from < sent.size(); from += MarkChunk) {
+            Transaction tx(m_db);
+            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i)
+                cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
+            tx.commit();
+        }
+        report.uploaded += static_cast<int>(sent.size());
+        first = false;
+        if (sent.size() < m_batch)
+            break;
+        after = sent.last().first;
+    }
+}
+
+void Replicator::download(const SyncTable& table, Report& report)
+{
+    StatementCache& cache = StatementCache::of(m_db);
+    const TableDef& def = table.def();
+    const QString cursorSql = QStringLiteral("SELECT SEQ FROM SYNC_CURSOR WHERE SERVER_ID = ? AND TAB = ?");
+    qint64 cursor = cache.scalar(cursorSql, {m_serverId, table.name}).toLongLong();
+    for (;;) {
+        QJsonObject body;
+        body.insert(QStringLiteral("op"), QStringLiteral("download"));
+        body.insert(QStringLiteral("table"), table.name);
+        body.insert(QStringLiteral("after"), cursor);
+        body.insert(QStringLiteral("limit"), m_batch);
+        const QJsonObject answer = call(QStringLiteral("SelProvider"), table.name, body, report);
+        if (answer.value(QStringLiteral("server")).toString() != m_serverId)
+            throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("服务器在同步过程中换了数据库"));
+
+        // The server's columns that this shop also has; a newer server may have more.
+        const QJsonArray columnNames = answer.value(QStringLiteral("columns")).toArray();
+        QStringList columns;
+        QList<int> positions;
+        for (int i = 0; i < columnNames.size(); ++i) {
+            const QString name = columnNames.at(i).toString();
+            if (def.hasColumn(name) && name != QLatin1String("UP_STATE")) {
+                columns << name;
+                positions << i;
+            }
+        }
+        for (const QString& key : table.keys) {
+            if (!columns.contains(key))
+                throw NetworkError(NetworkError::Kind::Refused,
+                                   QStringLiteral("服务器的 %1 缺少 %2").arg(table.name, key));
+        }
+        QStringList assigned = columns;
+        for (QString& c : assigned)
+            c += QStringLiteral(" = ?");
+        const QString update = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") +
+                               assigned.join(QStringLiteral(", ")) + QStringLiteral(", UP_STATE = ? WHERE ") +
+                               keyCondition(table.keys);
+        const QString insert = QStringLiteral("INSERT INTO ") + table.name + QStringLiteral(" (") +
+                               columns.join(QStringLiteral(", ")) + QStringLiteral(", UP_STATE) VALUES (") +
+                               placeholders(static_cast<int>(columns.size()) + 1) + QLatin1Char(')');
+        const QString pendingHere = QStringLiteral("SELECT COUNT(*) FROM ") + table.name + QStringLiteral(" WHERE ") +
+                                    keyCondition(table.keys) + QStringLiteral(" AND UP_STATE = ?");
+        const QString deletedHere = table.tombstone.isEmpty()
+                                        ? QString()
+                                        : QStringLiteral("SELECT COUNT(*) FROM ") + table.tombstone +
+                                              QStringLiteral(" WHERE ") + keyCondition(table.tombstoneKeys);
+        // Applied without a tombstone: the deletion came from elsewhere and goes no further.
+        const QString remove =
+            QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys);
+
+        Transaction tx(m_db);
+        for (const QJsonValue& d : answer.value(QStringLiteral("deletions")).toArray()) {
+            const QJsonArray keyJson = d.toArray();
+            QVariantList keys;
+            for (int i = 0; i < table.keys.size(); ++i) {
+                bool ok = false;
+                keys << WireValues::fromJson(keyJson.at(i), def.column(table.keys.at(i))->type, &ok);
+                if (!ok)
+                    throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("服务器的删除记录无法识别"));
+            }
+            QSqlQuery& q = cache.exec(remove, keys);
+            report.deletionsApplied += q.numRowsAffected();
+            q.finish();
+        }
+        for (const QJsonValue& r : answer.value(QStringLiteral("rows")).toArray()) {
+            const QJsonArray json = r.toArray();
+            QVariantList values;
+            for (int i = 0; i < columns.size(); ++i) {
+                bool ok = false;
+                values << WireValues::fromJson(json.at(positions.at(i)), def.column(columns.at(i))->type, &ok);
+                if (!ok)
+                    throw NetworkError(NetworkError::Kind::Refused,
+                                       QStringLiteral("服务器的 %1.%2 值类型不对").arg(table.name, columns.at(i)));
+            }
+            QVariantList keys;
+            for (const QString& key : table.keys)
+                keys << values.at(static_cast<int>(columns.indexOf(key)));
+            // A change or deletion made here since the upload is newer; it goes up at the next
+            // pass.
+            if (cache.scalar(pendingHere, keys + QVariantList{Pending}).toInt() > 0)
+                continue;
+            if (!deletedHere.isEmpty() && cache.scalar(deletedHere, keys).toInt() > 0)
+                continue;
+            QSqlQuery& q = cache.exec(update, values + QVariantList{Uploaded} + keys);
+            const int changed = q.numRowsAffected();
+            q.finish();
+            if (changed == 0)
+                cache.exec(insert, values + QVariantList{Uploaded}).finish();
+            ++report.downloaded;
+        }
+        // Stock taken from this branch by a transfer: applied to the stock as it is now.
+        const StockLedger ledger(m_db);
+        for (const QJsonValue& m : answer.value(QStringLiteral("moves")).toArray()) {
+            const QJsonArray move = m.toArray();
+            ledger.receive(move.at(0).toString(), QVariant(), move.at(1).toDouble());
+            ++report.moves;
+        }
+        cursor = answer.value(QStringLiteral("until")).toVariant().toLongLong();
+        cache
+            .exec(QStringLiteral("INSERT INTO SYNC_CURSOR (SERVER_ID, TAB, SEQ) VALUES (?, ?, ?) "
+                                 "ON CONFLICT (SERVER_ID, TAB) DO UPDATE SET SEQ = excluded.SEQ"),
+                  {m_serverId, table.name, cursor})
+            .finish();
+        tx.commit();
+        if (!answer.value(QStringLiteral("more")).toBool())
+            break;
+    }
+}

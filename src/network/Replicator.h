@@ -1,0 +1,51 @@
+#pragma once
+
+#include "network/ServerClient.h"
+#include "network/SyncTables.h"
+
+#include <QSqlDatabase>
+#include <functional>
+
+// One replication pass of a shop: the uploads of the eleven shared and nine branch tables,
+// then the downloads of the eleven shared tables, in that order (31 steps). Each upload
+// sends a table's pending rows and tombstones in calls of at most batchSize rows and marks
+// them locally in one transaction once the server confirmed; a row changed again while its
+// call was on the way stays pending. Each download applies a batch of other branches'
+// changes, and this shop's new read position, in one local transaction. A pass cut
+// anywhere leaves both sides consistent, and the next pass carries on.
+class Replicator
+{
+public:
+    struct Report
+    {
+        int uploaded = 0; // rows sent
+        int deletionsSent = 0;
+        int downloaded = 0; // rows applied here
+        int deletionsApplied = 0;
+        int moves = 0; // stock movements applied
+        int calls = 0;
+    };
+
+    Replicator(const QSqlDatabase& db, const ServerClient& client, int batchSize = 1000);
+
+    // Throws NetworkError or DbError; work done before stays done.
+    Report runPass();
+
+    // Called before each call to the server and after each answer, before it is applied
+    // (tests cut a pass there).
+    void setCallHook(std::function<void(const QString& table, bool answered)> hook) { m_hook = std::move(hook); }
+
+    static int stepCount() { return 31; }
+
+private:
+    void upload(const SyncTable& table, Report& report);
+    void download(const SyncTable& table, Report& report);
+    QJsonObject call(const QString& provider, const QString& table, const QJsonObject& body, Report& report);
+
+    QSqlDatabase m_db;
+    const ServerClient& m_client;
+    int m_batch;
+    int m_branch = 0;
+    QString m_serverId;
+    std::function<void(const QString&, bool)> m_hook;
+};

@@ -1,0 +1,87 @@
+#include "network/SyncTables.h"
+
+#include <stdexcept>
+
+namespace {
+
+QStringList L(std::initializer_list<const char*> names)
+{
+    QStringList out;
+    for (const char* s : names)
+        out << QString::fromLatin1(s);
+    return out;
+}
+
+SyncTable shared(const char* name, QStringList keys, bool withTombstone = true)
+{
+    SyncTable t;
+    t.name = QString::fromLatin1(name);
+    t.kind = SyncTable::Kind::Shared;
+    t.keys = keys;
+    if (withTombstone) {
+        t.tombstone = t.name + QStringLiteral("_DEL");
+        t.tombstoneKeys = keys;
+    }
+    return t;
+}
+
+SyncTable branch(const char* name, QStringList keys)
+{
+    SyncTable t;
+    t.name = QString::fromLatin1(name);
+    t.kind = SyncTable::Kind::Branch;
+    t.keys = L({"QYBH"}) + keys;
+    t.ownBranchOnly = true;
+    return t;
+}
+
+} // namespace
+
+const TableDef& SyncTable::def() const
+{
+    const TableDef* def = Schema::findTable(name);
+    if (!def)
+        throw std::logic_error("replicated table missing from the schema: " + name.toStdString());
+    return *def;
+}
+
+QStringList SyncTable::columns() const
+{
+    QStringList names = def().columnNames();
+    names.removeAll(QStringLiteral("UP_STATE"));
+    return names;
+}
+
+namespace SyncTables {
+
+const QList<SyncTable>& all()
+{
+    static const QList<SyncTable> tables = [] {
+        QList<SyncTable> t;
+        t << shared("DW_TAB", L({"BH"})) << shared("GYS_TAB", L({"BH"})) << shared("KFKTC_TAB", L({"KLX"}), false)
+          << shared("SB_TAB", L({"BH"})) << shared("SJ_TAB", L({"JBH"})) << shared("XFSM_TAB", L({"BH"}))
+          << shared("XH_TAB", L({"BH"})) << shared("QY_TAB", L({"BH"})) << shared("SERVER_INFO", L({"BH"}))
+          << shared("HY_INFO", L({"KH"}));
+        SyncTable goods = shared("SP_INFO", L({"QYBH", "BH"}));
+        goods.ownBranchOnly = true;
+        t << goods;
+        // Rows with a natural key keep it; lines and counts take the random row key.
+        const QString rowKey = rowKeyColumn();
+        t << branch("SPFL_TAB", L({"BH"})) << branch("XHKCMX_TAB", L({"SPBH", "XHBH"})) << branch("JTH_TAB", L({"DJH"}))
+          << branch("JTHMX_TAB", {rowKey}) << branch("JTHXHMX_TAB", {rowKey}) << branch("PDJL_TAB", {rowKey})
+          << branch("PDMX_TAB", {rowKey}) << branch("SYJL_TAB", L({"DJH"})) << branch("SYSPMX_TAB", {rowKey});
+        return t;
+    }();
+    return tables;
+}
+
+const SyncTable* find(const QString& name)
+{
+    for (const SyncTable& t : all()) {
+        if (t.name == name)
+            return &t;
+    }
+    return nullptr;
+}
+
+} // namespace SyncTables

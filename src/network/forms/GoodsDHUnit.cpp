@@ -1,0 +1,211 @@
+#include "network/forms/GoodsDHUnit.h"
+
+#include "common/TextFormat.h"
+#include "common/UserError.h"
+#include "common/forms/ErrorDisplay.h"
+#include "common/forms/MessageBox.h"
+#include "data/Sql.h"
+#include "network/forms/DHSumUnit.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <set>
+
+namespace {
+
+QTableWidget* grid(const char* name, const QStringList& captions)
+{
+    auto* table = new QTableWidget(0, static_cast<int>(captions.size()));
+    table->setObjectName(QString::fromLatin1(name));
+    table->setHorizontalHeaderLabels(captions);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
+QPushButton* button(const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+void setCell(QTableWidget* table, int row, int column, const QString& text)
+{
+    table->setItem(row, column, new QTableWidgetItem(text));
+}
+
+QList<int> selectedRows(const QTableWidget* table)
+{
+    std::set<int> rows;
+    for (const QModelIndex& index : table->selectionModel()->selectedRows())
+        rows.insert(index.row());
+    return QList<int>(rows.begin(), rows.end());
+}
+
+} // namespace
+
+TGoodsDHForm::TGoodsDHForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("GoodsDHForm"));
+    setWindowTitle(QStringLiteral("商品调货"));
+    m_Edit1 = new QLineEdit;
+    m_Edit1->setObjectName(QStringLiteral("Edit1"));
+    m_Edit2 = new QLineEdit(QStringLiteral("1"));
+    m_Edit2->setObjectName(QStringLiteral("Edit2"));
+    auto* search = button("Button1", QStringLiteral("查询"));
+    auto* band = new QHBoxLayout;
+    band->addWidget(new QLabel(QStringLiteral("商品编号:")));
+    band->addWidget(m_Edit1);
+    band->addWidget(new QLabel(QStringLiteral("商品数量>=")));
+    band->addWidget(m_Edit2);
+    band->addWidget(search);
+
+    m_DBGrid1 = grid("DBGrid1", {QStringLiteral("分店"), QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                                 QStringLiteral("库存")});
+    m_DBGrid2 = grid("DBGrid2", {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量")});
+    auto* add = button("Button2", QStringLiteral("加入"));
+    auto* remove = button("Button3", QStringLiteral("删除"));
+    auto* removeAll = button("Button4", QStringLiteral("全部删除"));
+    auto* save = button("Button5", QStringLiteral("保存"));
+    auto* quit = button("Button6", QStringLiteral("退出"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {add, remove, removeAll, save, quit})
+        buttons->addWidget(b);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(band);
+    layout->addWidget(m_DBGrid1, 3);
+    layout->addLayout(buttons);
+    layout->addWidget(m_DBGrid2, 2);
+    resize(640, 520);
+
+    m_DHSumForm = new TDHSumForm(this);
+    connect(search, &QPushButton::clicked, this, &TGoodsDHForm::Button1Click);
+    connect(add, &QPushButton::clicked, this, &TGoodsDHForm::Button2Click);
+    connect(remove, &QPushButton::clicked, this, &TGoodsDHForm::Button3Click);
+    connect(removeAll, &QPushButton::clicked, this, &TGoodsDHForm::Button4Click);
+    connect(save, &QPushButton::clicked, this, &TGoodsDHForm::Button5Click);
+    connect(quit, &QPushButton::clicked, this, &TGoodsDHForm::Button6Click);
+}
+
+TGoodsDHForm::~TGoodsDHForm() = default;
+
+GoodsTransfer& TGoodsDHForm::transfer()
+{
+    if (!m_transfer)
+        m_transfer = std::make_unique<GoodsTransfer>(Sql::db());
+    return *m_transfer;
+}
+
+std::optional<ServerClient> TGoodsDHForm::client()
+{
+    std::optional<ServerClient> c = m_client ? m_client() : std::nullopt;
+    if (!c)
+        MessageBox::info(this, QStringLiteral("需要连接到网络才能进行商品调货!"));
+    return c;
+}
+
+void TGoodsDHForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ErrorDisplay::run(this, [this] { showStaged(); });
+}
+
+void TGoodsDHForm::showStaged()
+{
+    const QList<GoodsTransfer::Staged> rows = transfer().staged();
+    m_DBGrid2->setRowCount(static_cast<int>(rows.size()));
+    for (int i = 0; i < rows.size(); ++i) {
+        setCell(m_DBGrid2, i, 0, rows.at(i).goodsNo);
+        setCell(m_DBGrid2, i, 1, rows.at(i).name);
+        setCell(m_DBGrid2, i, 2, TextFormat::amountText(rows.at(i).quantity));
+        m_DBGrid2->item(i, 0)->setData(Qt::UserRole, rows.at(i).rowId);
+    }
+}
+
+void TGoodsDHForm::Button1Click()
+{
+    const std::optional<ServerClient> c = client();
+    if (!c)
+        return;
+    ErrorDisplay::run(this, [&] {
+        m_found = GoodsTransfer::search(*c, m_Edit1->text(), m_Edit2->text());
+        m_DBGrid1->setRowCount(static_cast<int>(m_found.size()));
+        for (int i = 0; i < m_found.size(); ++i) {
+            const QVariantMap& row = m_found.at(i);
+            setCell(m_DBGrid1, i, 0, row.value(QStringLiteral("QYMC")).toString());
+            setCell(m_DBGrid1, i, 1, row.value(QStringLiteral("BH")).toString());
+            setCell(m_DBGrid1, i, 2, row.value(QStringLiteral("MC")).toString());
+            setCell(m_DBGrid1, i, 3, TextFormat::amountText(row.value(QStringLiteral("KC")).toDouble()));
+        }
+    });
+}
+
+void TGoodsDHForm::Button2Click()
+{
+    const QList<int> rows = selectedRows(m_DBGrid1);
+    if (rows.isEmpty())
+        return;
+    const std::optional<int> quantity = m_DHSumForm->run();
+    if (!quantity)
+        return;
+    QList<QVariantMap> sources;
+    for (int row : rows)
+        sources << m_found.value(row);
+    ErrorDisplay::run(this, [&] {
+        transfer().stage(sources, *quantity);
+        showStaged();
+    });
+}
+
+void TGoodsDHForm::Button3Click()
+{
+    QList<qint64> ids;
+    for (int row : selectedRows(m_DBGrid2))
+        ids << m_DBGrid2->item(row, 0)->data(Qt::UserRole).toLongLong();
+    ErrorDisplay::run(this, [&] {
+        transfer().unstage(ids);
+        showStaged();
+    });
+}
+
+void TGoodsDHForm::Button4Click()
+{
+    ErrorDisplay::run(this, [&] {
+        transfer().unstageAll();
+        showStaged();
+    });
+}
+
+void TGoodsDHForm::Button5Click()
+{
+    const std::optional<ServerClient> c = client();
+    if (!c)
+        return;
+    const bool saved = ErrorDisplay::run(this, [&] {
+        try {
+            transfer().save(*c);
+        } catch (const NetworkError& e) {
+            throw UserError(e.text());
+        }
+    });
+    showStaged();
+    if (saved)
+        MessageBox::info(this, QStringLiteral("调货完成"));
+}
+
+void TGoodsDHForm::Button6Click()
+{
+    ErrorDisplay::run(this, [&] { transfer().unstageAll(); });
+    close();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "network/ReplicationRunner.h"
+
+#include <QTimer>
+#include <QWidget>
+
+// Never shown: it carries the replication timer. Each tick starts a pass off the
+// user-interface thread; a tick while a pass still runs is skipped.
+class TTimeUpdateForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TTimeUpdateForm(QWidget* parent = nullptr);
+
+    void StartReplication(int minutes);
+    void StopReplication();
+    void Timer1Timer();
+
+    QTimer* timer() { return &m_Timer1; }
+    ReplicationRunner* runner() { return &m_runner; }
+
+private:
+    QTimer m_Timer1;
+    ReplicationRunner m_runner;
+};

@@ -1,0 +1,121 @@
+#include "server/CentralSchema.h"
+
+#include "data/Sql.h"
+#include "data/SqlDialect.h"
+#include "data/Transaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+
+namespace {
+
+ColumnDef column(const char* name, ColumnType type, const char* defaultSql = nullptr, bool required = false)
+{
+    return ColumnDef{QString::fromLatin1(name), type, defaultSql ? QString::fromLatin1(defaultSql) : QString(),
+                     required};
+}
+
+QStringList existingColumns(const QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery query = Sql::exec(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
+    QStringList names;
+    const QSqlRecord record = query.record();
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toUpper();
+    return names;
+}
+
+bool tableExists(const QSqlDatabase& db, const QString& table)
+{
+    return db.tables().contains(table, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+namespace CentralSchema {
+
+TableDef serverTable(const SyncTable& table)
+{
+    TableDef def = table.def();
+    // The shop's defaults stay; a key column must be present in every row.
+    for (ColumnDef& c : def.columns) {
+        if (table.keys.contains(c.name)) {
+            c.required = c.type == ColumnType::Text;
+            if (c.required)
+                c.defaultSql.clear();
+        }
+    }
+    def.indexes = {IndexDef{table.keys, true}};
+    if (table.isShared()) {
+        def.columns << column("SEQ", ColumnType::Integer, "0") << column("ORIGIN", ColumnType::Integer, "0");
+        def.indexes << IndexDef{{QStringLiteral("SEQ")}, false};
+    }
+    return def;
+}
+
+QList<TableDef> ownTables()
+{
+    QList<TableDef> tables;
+    tables << TableDef{QStringLiteral("SRV_STATE"),
+                       {column("NAME", ColumnType::Text, nullptr, true), column("VALUE", ColumnType::Text)},
+                       {IndexDef{{QStringLiteral("NAME")}, true}}};
+    tables << TableDef{QStringLiteral("SRV_SEQ"),
+                       {column("ID", ColumnType::Integer, "1"), column("VALUE", ColumnType::Integer, "0")},
+                       {IndexDef{{QStringLiteral("ID")}, true}}};
+    tables << TableDef{QStringLiteral("SRV_DELETIONS"),
+                       {column("SEQ", ColumnType::Integer), column("TAB", ColumnType::Text),
+                        column("ORIGIN", ColumnType::Integer), column("TARGET", ColumnType::Integer),
+                        column("KEYS", ColumnType::Text)},
+                       {IndexDef{{QStringLiteral("TAB"), QStringLiteral("SEQ")}, false},
+                        IndexDef{{QStringLiteral("TAB"), QStringLiteral("KEYS")}, false}}};
+    tables << TableDef{QStringLiteral("SRV_MOVES"),
+                       {column("SEQ", ColumnType::Integer), column("QYBH", ColumnType::Integer),
+                        column("BH", ColumnType::Text), column("SL", ColumnType::Number),
+                        column("TRANSFER_ID", ColumnType::Text), column("ORIGIN", ColumnType::Integer)},
+                       {IndexDef{{QStringLiteral("QYBH"), QStringLiteral("SEQ")}, false}}};
+    tables << TableDef{QStringLiteral("SRV_TRANSFERS"),
+                       {column("ID", ColumnType::Text, nullptr, true), column("QYBH", ColumnType::Integer),
+                        column("CREATED", ColumnType::DateTime)},
+                       {IndexDef{{QStringLiteral("ID")}, true}}};
+    return tables;
+}
+
+void ensure(const QSqlDatabase& db)
+{
+    const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
+    Transaction tx(db);
+    QList<TableDef> tables = ownTables();
+    for (const SyncTable& table : SyncTables::all())
+        tables << serverTable(table);
+    for (const TableDef& def : tables) {
+        if (!tableExists(db, def.name)) {
+            for (const QString& statement : dialect.createTable(def))
+                Sql::execRaw(db, statement);
+            continue;
+        }
+        // A shop schema that grew a column: the server grows it too.
+        const QStringList have = existingColumns(db, def.name);
+        for (const ColumnDef& c : def.columns) {
+            if (!have.contains(c.name.toUpper())) {
+                for (const QString& statement : dialect.apply(SchemaChange::addColumn(def.name, c), tables))
+                    Sql::execRaw(db, statement);
+            }
+        }
+    }
+    if (!Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SRV_SEQ")).toInt())
+        Sql::exec(db, QStringLiteral("INSERT INTO SRV_SEQ (ID, VALUE) VALUES (1, 0)"));
+    if (Sql::scalar(db, QStringLiteral("SELECT VALUE FROM SRV_STATE WHERE NAME = 'server_id'")).isNull())
+        Sql::exec(db, QStringLiteral("INSERT INTO SRV_STATE (NAME, VALUE) VALUES ('server_id', ?)"),
+                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+    if (dialect.readVersion(db) < 1)
+        dialect.writeVersion(db, 1);
+    tx.commit();
+}
+
+QString serverId(const QSqlDatabase& db)
+{
+    return Sql::scalar(db, QStringLiteral("SELECT VALUE FROM SRV_STATE WHERE NAME = 'server_id'")).toString();
+}
+
+} // namespace CentralSchema

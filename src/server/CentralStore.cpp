@@ -1,0 +1,352 @@
+#include "server/CentralStore.h"
+
+#include "common/Clock.h"
+#include "common/TextFormat.h"
+#include "data/DbError.h"
+#include "data/Sql.h"
+#include "data/SqlDialect.h"
+#include "data/StatementCache.h"
+#include "network/SyncTables.h"
+#include "network/WireValues.h"
+#include "server/CentralSchema.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+const int MaxRowsPerCall = 5000;
+
+RequestError badRequest(const QString& text)
+{
+    return RequestError(400, text);
+}
+
+const SyncTable& tableOf(const QJsonObject& request)
+{
+    const SyncTable* table = SyncTables::find(request.value(QStringLiteral("table")).toString());
+    if (!table)
+        throw badRequest(QStringLiteral("未知的数据表"));
+    return *table;
+}
+
+QString keyCondition(const QStringList& keys)
+{
+    QStringList parts;
+    for (const QString& key : keys)
+        parts << key + QStringLiteral(" = ?");
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// Takes count numbers of the change sequence; returns the first.
+qint64 takeSequence(const QSqlDatabase& db, int count)
+{
+    StatementCache& cache = StatementCache::of(db);
+    cache.exec(QStringLiteral("UPDATE SRV_SEQ SET VALUE = VALUE + ? WHERE ID = 1"), {count}).finish();
+    return cache.scalar(QStringLiteral("SELECT VALUE FROM SRV_SEQ WHERE ID = 1")).toLongLong() - count + 1;
+}
+
+qint64 currentSequence(const QSqlDatabase& db)
+{
+    return StatementCache::of(db).scalar(QStringLiteral("SELECT VALUE FROM SRV_SEQ WHERE ID = 1")).toLongLong();
+}
+
+QVariantList decodeValues(const TableDef& def, const QStringList& columns, const QJsonArray& values)
+{
+    if (values.size() != columns.size())
+        throw badRequest(QStringLiteral("数据行的列数不对"));
+    QVariantList out;
+    for (int i = 0; i < columns.size(); ++i) {
+        bool ok = false;
+        out << WireValues::fromJson(values.at(i), def.column(columns.at(i))->type, &ok);
+        if (!ok)
+            throw badRequest(QStringLiteral("%1.%2 的值类型不对").arg(def.name, columns.at(i)));
+    }
+    return out;
+}
+
+QStringList stringList(const QJsonValue& value)
+{
+    QStringList out;
+    for (const QJsonValue& v : value.toArray())
+        out << v.toString();
+    return out;
+}
+
+// A row's key values as the deletions table keeps them: a compact JSON array.
+QString keysText(const TableDef& def, const QStringList& keyColumns, const QVariantList& keys)
+{
+    QJsonArray json;
+    for (int i = 0; i < keys.size(); ++i)
+        json << WireValues::toJson(keys.at(i), def.column(keyColumns.at(i))->type);
+    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Compact));
+}
+
+void refuseOtherBranch(const Caller& caller, const QVariant& branch)
+{
+    if (branch.isNull() || branch.toLongLong() != caller.branch)
+        throw RequestError(403, QStringLiteral("分店 %1 不能写入其他分店的数据").arg(caller.branch));
+}
+
+} // namespace
+
+namespace CentralStore {
+
+QJsonObject hello(const QSqlDatabase& db, const Caller& caller)
+{
+    QJsonObject answer;
+    answer.insert(QStringLiteral("server"), CentralSchema::serverId(db));
+    answer.insert(QStringLiteral("branch"), caller.branch);
+    return answer;
+}
+
+QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObject& request)
+{
+    const SyncTable& table = tableOf(request);
+    const TableDef def = CentralSchema::serverTable(table);
+    const QStringList allowed = table.columns();
+
+    const QStringList columns = stringList(request.value(QStringLiteral("columns")));
+    if (columns.isEmpty() || QStringList(columns).removeDuplicates() > 0)
+        throw badRequest(QStringLiteral("列名不对"));
+    for (const QString& c : columns) {
+        if (!allowed.contains(c))
+            throw badRequest(QStringLiteral("%1 没有列 %2").arg(table.name, c));
+    }
+    for (const QString& key : table.keys) {
+        if (!columns.contains(key))
+            throw badRequest(QStringLiteral("%1 缺少关键列 %2").arg(table.name, key));
+    }
+    const QJsonArray rows = request.value(QStringLiteral("rows")).toArray();
+    const QJsonArray deletions = request.value(QStringLiteral("deletions")).toArray();
+    if (rows.size() + deletions.size() > MaxRowsPerCall)
+        throw badRequest(QStringLiteral("一次上传的行数太多"));
+    if (!deletions.isEmpty() && table.tombstone.isEmpty())
+        throw badRequest(QStringLiteral("%1 的删除不上传").arg(table.name));
+
+    // Every value is checked before anything is written.
+    QList<QVariantList> deletedKeys;
+    for (const QJsonValue& d : deletions) {
+        const QVariantList keys = decodeValues(def, table.keys, d.toArray());
+        for (const QVariant& k : keys) {
+            if (k.isNull())
+                throw badRequest(QStringLiteral("删除记录缺少关键值"));
+        }
+        if (table.ownBranchOnly)
+            refuseOtherBranch(caller, keys.at(table.keys.indexOf(QStringLiteral("QYBH"))));
+        deletedKeys << keys;
+    }
+    QList<QVariantList> values;
+    const int branchColumn = static_cast<int>(columns.indexOf(QStringLiteral("QYBH")));
+    for (const QJsonValue& r : rows) {
+        QVariantList row = decodeValues(def, columns, r.toArray());
+        if (table.ownBranchOnly)
+            refuseOtherBranch(caller, row.at(branchColumn));
+        for (const QString& key : table.keys) {
+            if (row.at(static_cast<int>(columns.indexOf(key))).isNull())
+                throw badRequest(QStringLiteral("%1 的数据行缺少 %2").arg(table.name, key));
+        }
+        values << row;
+    }
+
+    StatementCache& cache = StatementCache::of(db);
+    const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
+    qint64 seq = takeSequence(db, static_cast<int>(deletedKeys.size() + values.size()));
+    for (const QVariantList& keys : deletedKeys) {
+        cache
+            .exec(QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys),
+                  keys)
+            .finish();
+        const QString keyText = keysText(def, table.keys, keys);
+        const QVariant target = table.ownBranchOnly ? keys.at(table.keys.indexOf(QStringLiteral("QYBH")))
+                                                    : QVariant(QMetaType::fromType<qint64>());
+        cache
+            .exec(QStringLiteral("INSERT INTO SRV_DELETIONS (SEQ, TAB, ORIGIN, TARGET, KEYS) VALUES (?, ?, ?, ?, ?)"),
+                  {seq++, table.name, caller.branch, target, keyText})
+            .finish();
+    }
+    QStringList written = columns;
+    written << QStringLiteral("UP_STATE");
+    if (table.isShared())
+        written << QStringLiteral("SEQ") << QStringLiteral("ORIGIN");
+    const QString upsert = dialect.upsert(table.name, written, table.keys);
+    const QString superseded = QStringLiteral("DELETE FROM SRV_DELETIONS WHERE TAB = ? AND KEYS = ?");
+    for (QVariantList& row : values) {
+        if (!table.tombstone.isEmpty()) {
+            // A row written again after its deletion: the deletion no longer stands, and a
+            // branch that has not read it yet must not apply it after the row.
+            QVariantList keys;
+            for (const QString& key : table.keys)
+                keys << row.at(static_cast<int>(columns.indexOf(key)));
+            cache.exec(superseded, {table.name, keysText(def, table.keys, keys)}).finish();
+        }
+        row << QStringLiteral("已更新");
+        if (table.isShared())
+            row << seq++ << caller.branch;
+        cache.exec(upsert, row).finish();
+    }
+    QJsonObject answer;
+    answer.insert(QStringLiteral("rows"), static_cast<int>(values.size()));
+    answer.insert(QStringLiteral("deletions"), static_cast<int>(deletedKeys.size()));
+    return answer;
+}
+
+QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonObject& request)
+{
+    const SyncTable& table = tableOf(request);
+    if (!table.isShared())
+        throw badRequest(QStringLiteral("%1 只上传，不下载").arg(table.name));
+    const TableDef def = CentralSchema::serverTable(table);
+    const qint64 after = request.value(QStringLiteral("after")).toVariant().toLongLong();
+    const int limit = qBound(1, request.value(QStringLiteral("limit")).toInt(1000), MaxRowsPerCall);
+    const QStringList columns = table.columns();
+
+    StatementCache& cache = StatementCache::of(db);
+    QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", SEQ FROM ") +
+                  table.name + QStringLiteral(" WHERE SEQ > ? AND ORIGIN <> ?");
+    QVariantList binds{after, caller.branch};
+    if (table.ownBranchOnly) {
+        sql += QStringLiteral(" AND QYBH = ?");
+        binds << caller.branch;
+    }
+    sql += QStringLiteral(" ORDER BY SEQ LIMIT ?");
+    binds << limit;
+    QSqlQuery& query = cache.exec(sql, binds);
+    QJsonArray rows;
+    qint64 last = after;
+    while (query.next()) {
+        QJsonArray row;
+        for (int i = 0; i < columns.size(); ++i)
+            row << WireValues::toJson(query.value(i), def.column(columns.at(i))->type);
+        rows << row;
+        last = query.value(static_cast<int>(columns.size())).toLongLong();
+    }
+    query.finish();
+    const bool more = rows.size() == limit;
+    const qint64 until = more ? last : currentSequence(db);
+
+    QSqlQuery& deleted =
+        cache.exec(QStringLiteral("SELECT KEYS FROM SRV_DELETIONS WHERE TAB = ? AND SEQ > ? AND SEQ <= ? AND "
+                                  "ORIGIN <> ? AND (TARGET IS NULL OR TARGET = ?) ORDER BY SEQ"),
+                   {table.name, after, until, caller.branch, caller.branch});
+    QJsonArray deletions;
+    while (deleted.next())
+        deletions << QJsonDocument::fromJson(deleted.value(0).toString().toUtf8()).array();
+    deleted.finish();
+
+    QJsonArray moves;
+    if (table.name == QLatin1String("SP_INFO")) {
+        QSqlQuery& moved = cache.exec(QStringLiteral("SELECT BH, SL FROM SRV_MOVES WHERE QYBH = ? AND SEQ > ? AND "
+                                                     "SEQ <= ? ORDER BY SEQ"),
+                                      {caller.branch, after, until});
+        while (moved.next())
+            moves << QJsonArray{moved.value(0).toString(), moved.value(1).toDouble()};
+        moved.finish();
+    }
+
+    QJsonObject answer;
+    answer.insert(QStringLiteral("server"), CentralSchema::serverId(db));
+    answer.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
+    answer.insert(QStringLiteral("rows"), rows);
+    answer.insert(QStringLiteral("deletions"), deletions);
+    answer.insert(QStringLiteral("moves"), moves);
+    answer.insert(QStringLiteral("until"), until);
+    answer.insert(QStringLiteral("more"), more);
+    return answer;
+}
+
+QJsonObject searchGoods(const QSqlDatabase& db, const Caller&, const QJsonObject& request)
+{
+    const SyncTable& goods = *SyncTables::find(QStringLiteral("SP_INFO"));
+    const TableDef def = CentralSchema::serverTable(goods);
+    const QStringList columns = goods.columns();
+    QStringList selected;
+    for (const QString& c : columns)
+        selected << QStringLiteral("A.") + c;
+    QString sql = QStringLiteral("SELECT B.MC AS QYMC, ") + selected.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM SP_INFO A LEFT JOIN QY_TAB B ON A.QYBH = B.BH WHERE A.KC >= ?");
+    const QJsonValue minStock = request.value(QStringLiteral("minStock"));
+    if (!minStock.isDouble())
+        throw badRequest(QStringLiteral("商品数量必须是数字"));
+    QVariantList binds{minStock.toDouble()};
+    const QString goodsNo = request.value(QStringLiteral("goodsNo")).toString();
+    if (!goodsNo.isEmpty()) {
+        sql += QStringLiteral(" AND A.BH = ?");
+        binds << goodsNo;
+    }
+    sql += QStringLiteral(" ORDER BY A.QYBH, A.BH LIMIT 5000");
+    QSqlQuery query = Sql::exec(db, sql, binds);
+    QJsonArray rows;
+    while (query.next()) {
+        QJsonArray row;
+        row << (query.value(0).isNull() ? QJsonValue(QString()) : QJsonValue(query.value(0).toString()));
+        for (int i = 0; i < columns.size(); ++i)
+            row << WireValues::toJson(query.value(i + 1), def.column(columns.at(i))->type);
+        rows << row;
+    }
+    QJsonObject answer;
+    answer.insert(QStringLiteral("columns"), QJsonArray::fromStringList(QStringList{QStringLiteral("QYMC")} + columns));
+    answer.insert(QStringLiteral("rows"), rows);
+    return answer;
+}
+
+QJsonObject transfer(const QSqlDatabase& db, const Caller& caller, const QJsonObject& request)
+{
+    const QString id = request.value(QStringLiteral("transferId")).toString();
+    if (id.isEmpty() || id.size() > 64)
+        throw badRequest(QStringLiteral("调货单号不对"));
+    const QJsonArray lines = request.value(QStringLiteral("lines")).toArray();
+    if (lines.isEmpty() || lines.size() > MaxRowsPerCall)
+        throw badRequest(QStringLiteral("没有调货的商品"));
+
+    StatementCache& cache = StatementCache::of(db);
+    QJsonObject answer;
+    if (cache.scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_TRANSFERS WHERE ID = ?"), {id}).toInt() > 0) {
+        // Sent again after its answer was lost: already done.
+        answer.insert(QStringLiteral("applied"), false);
+        return answer;
+    }
+    qint64 seq = takeSequence(db, static_cast<int>(lines.size()));
+    for (const QJsonValue& v : lines) {
+        const QJsonObject line = v.toObject();
+        const QJsonValue branchValue = line.value(QStringLiteral("QYBH"));
+        const QString goodsNo = line.value(QStringLiteral("BH")).toString();
+        const double quantity = line.value(QStringLiteral("SL")).toDouble();
+        if (!branchValue.isDouble() || goodsNo.isEmpty() || quantity <= 0 || quantity != std::floor(quantity))
+            throw badRequest(QStringLiteral("调货数量必须是正整数"));
+        const qint64 source = branchValue.toVariant().toLongLong();
+        if (source == caller.branch)
+            throw badRequest(QStringLiteral("不能从本店调货"));
+        const QVariant stock =
+            cache.scalar(QStringLiteral("SELECT KC FROM SP_INFO WHERE QYBH = ? AND BH = ?"), {source, goodsNo});
+        const QString branchName =
+            cache.scalar(QStringLiteral("SELECT MC FROM QY_TAB WHERE BH = ?"), {source}).toString();
+        const QString branchText = branchName.isEmpty() ? QString::number(source) : branchName;
+        if (stock.isNull())
+            throw RequestError(409, QStringLiteral("分店“%1”没有商品 %2").arg(branchText, goodsNo));
+        if (stock.toDouble() < quantity)
+            throw RequestError(409, QStringLiteral("分店“%1”的商品 %2 库存只有 %3，不够调出 %4")
+                                        .arg(branchText, goodsNo, TextFormat::amountText(stock.toDouble()),
+                                             TextFormat::amountText(quantity)));
+        cache
+            .exec(QStringLiteral("UPDATE SP_INFO SET KC = KC - ? WHERE QYBH = ? AND BH = ?"),
+                  {quantity, source, goodsNo})
+            .finish();
+        cache
+            .exec(QStringLiteral("INSERT INTO SRV_MOVES (SEQ, QYBH, BH, SL, TRANSFER_ID, ORIGIN) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)"),
+                  {seq++, source, goodsNo, -quantity, id, caller.branch})
+            .finish();
+    }
+    cache
+        .exec(QStringLiteral("INSERT INTO SRV_TRANSFERS (ID, QYBH, CREATED) VALUES (?, ?, ?)"),
+              {id, caller.branch, TextFormat::isoDateTime(Clock::now())})
+        .finish();
+    answer.insert(QStringLiteral("applied"), true);
+    return answer;
+}
+
+} // namespace CentralStore

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "network/Replicator.h"
+#include "network/ServerClient.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+// A scratch database on the PostgreSQL that scripts/test.sh starts (RETAIL_TEST_PG names
+// its admin URL), made fresh and dropped afterwards.
+class PgScratch
+{
+public:
+    static QString adminUrl(); // empty: no PostgreSQL for this run
+    PgScratch();
+    ~PgScratch();
+    QString url() const { return m_url; }
+
+private:
+    QString m_name;
+    QString m_url;
+};
+
+// A real retail-server process on loopback, on SQLite or PostgreSQL.
+class ServerProcess
+{
+public:
+    ServerProcess(const QString& dbUrl, const QString& keysFile, const QStringList& extraArguments = {});
+    ~ServerProcess();
+    int port() const { return m_port; }
+    void stop();
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// One shop of a test chain: its own database in a temporary folder, opened under its own
+// connection name, with its branch number and key.
+class ChainShop
+{
+public:
+    ChainShop(int branch, int port);
+    ~ChainShop();
+
+    QSqlDatabase db() const;
+    int branch() const { return m_branch; }
+    ServerClient client() const;
+    Replicator::Report sync(std::function<void(const QString&, bool)> hook = {});
+    int count(const QString& table, const QString& where = QString(), const QVariantList& binds = {}) const;
+    QVariant scalar(const QString& sql, const QVariantList& binds = {}) const;
+
+    static QString keyOf(int branch) { return QStringLiteral("secret-key-of-branch-%1").arg(branch); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_connection;
+    int m_branch;
+    int m_port;
+};
+
+// A server and shops 0..n-1 (0 is the head office).
+class Chain
+{
+public:
+    Chain(const QString& engine, int shops);
+    ~Chain();
+
+    ChainShop& shop(int i) { return *m_shops.at(static_cast<size_t>(i)); }
+    int size() const { return static_cast<int>(m_shops.size()); }
+    int port() const { return m_server->port(); }
+    // The server's own database, for checking what arrived.
+    QSqlDatabase central() const;
+    int centralCount(const QString& table, const QString& where = QString(), const QVariantList& binds = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<PgScratch> m_pg;
+    QString m_url;
+    std::unique_ptr<ServerProcess> m_server;
+    std::vector<std::unique_ptr<ChainShop>> m_shops;
+    QString m_centralConnection;
+};
+
+// Adds the engines as rows of a _data function; PostgreSQL only when the run has one.
+void addEngines();

@@ -1,0 +1,243 @@
+#include "common/LocalSettings.h"
+#include "common/Session.h"
+#include "common/forms/MessageBox.h"
+#include "data/ChangeMarks.h"
+#include "data/ShopDatabase.h"
+#include "data/Sql.h"
+#include "data/StatementCache.h"
+#include "network/ChainFixture.h"
+#include "network/forms/GoodsDHUnit.h"
+#include "network/forms/NetModelUnit.h"
+#include "network/forms/RegSerUnit.h"
+#include "network/forms/TimeUpdateUnit.h"
+#include "support/TestShop.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// A server that knows branch 0 (the test shop) by its key.
+class OneServer
+{
+public:
+    OneServer()
+    {
+        QFile file(m_dir.filePath(QStringLiteral("keys")));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("keys file");
+        file.write(QStringLiteral("0 %1\n").arg(ChainShop::keyOf(0)).toUtf8());
+        file.close();
+        m_server = std::make_unique<ServerProcess>(QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("c.db")),
+                                                   file.fileName());
+    }
+    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(m_server->port()); }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<ServerProcess> m_server;
+};
+
+void addHost(const QString& host)
+{
+    static int number = 0;
+    ChangeMarks::insert(Sql::db(), QStringLiteral("SERVER_INFO"), {QStringLiteral("BH"), QStringLiteral("HOST")},
+                        {++number, host});
+}
+
+QStringList shownTexts()
+{
+    QStringList texts;
+    for (const MessageBox::Shown& shown : MessageBox::takeShown())
+        texts << shown.text;
+    return texts;
+}
+
+} // namespace
+
+class TestNetworkForms : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestShop> m_shop;
+    std::unique_ptr<QTemporaryDir> m_settings;
+    std::unique_ptr<TNetModelForm> m_net;
+    std::unique_ptr<TRegSerForm> m_reg;
+    std::unique_ptr<TTimeUpdateForm> m_updates;
+    std::unique_ptr<QPushButton> m_button;
+    std::unique_ptr<QLabel> m_label;
+
+private Q_SLOTS:
+    void init()
+    {
+        MessageBox::setScripted(true);
+        MessageBox::takeShown();
+        m_shop = std::make_unique<TestShop>();
+        m_settings = std::make_unique<QTemporaryDir>();
+        LocalSettings::setFile(m_settings->filePath(QStringLiteral("retail-pos.ini")));
+        LocalSettings::setValue(QStringLiteral("network/branchKey"), ChainShop::keyOf(0));
+        LocalSettings::setValue(QStringLiteral("network/hostSuffix"), QStringLiteral(".shops.test"));
+        m_reg = std::make_unique<TRegSerForm>();
+        m_updates = std::make_unique<TTimeUpdateForm>();
+        m_net = std::make_unique<TNetModelForm>();
+        m_net->setParts(m_reg.get(), m_updates.get());
+        m_button = std::make_unique<QPushButton>(QStringLiteral("连接网络"));
+        m_label = std::make_unique<QLabel>(QStringLiteral("断开"));
+        m_net->attach(m_button.get(), m_label.get());
+        Session::instance().setConnected(false);
+    }
+    void cleanup()
+    {
+        m_updates->runner()->waitForFinished();
+        m_net.reset();
+        m_updates.reset();
+        m_reg.reset();
+        Session::instance().setConnected(false);
+        m_shop.reset();
+        QVERIFY2(MessageBox::takeShown().isEmpty(), "a message nobody expected");
+        MessageBox::setScripted(false);
+    }
+
+    // The first host does not answer, the second does.
+    void connectTriesHostsInOrderThenDisconnects()
+    {
+        OneServer server;
+        addHost(QStringLiteral("127.0.0.1:1"));
+        addHost(server.host());
+        m_net->Button9Click();
+        QCOMPARE(shownTexts().join(QLatin1Char('|')), QStringLiteral("连接收银服务器失败!|成功连接服务器!"));
+        QVERIFY(Session::instance().isConnected());
+        QCOMPARE(m_button->text(), QStringLiteral("断开网络"));
+        QVERIFY(m_updates->timer()->isActive());
+        QCOMPARE(m_updates->timer()->interval(), 60000);
+
+        // A pass off the user-interface thread; its outcome shows on the label's tooltip.
+        QSignalSpy finished(m_updates->runner(), &ReplicationRunner::passFinished);
+        m_updates->Timer1Timer();
+        QVERIFY(finished.wait(20000));
+        QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
+        QVERIFY(m_label->toolTip().contains(QStringLiteral("上次成功同步")));
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM SERVER_INFO WHERE UP_STATE = '待更新'")).toInt(), 0);
+
+        m_net->Button9Click();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("成功断开服务器连接!")});
+        QVERIFY(!Session::instance().isConnected());
+        QVERIFY(!m_updates->timer()->isActive());
+        QCOMPARE(m_button->text(), QStringLiteral("连接网络"));
+    }
+
+    void failedPassShowsOnTheLabel()
+    {
+        auto server = std::make_unique<OneServer>();
+        addHost(server->host());
+        m_net->Button9Click();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("成功连接服务器!")});
+        server.reset();
+        QSignalSpy finished(m_updates->runner(), &ReplicationRunner::passFinished);
+        m_updates->Timer1Timer();
+        QVERIFY(finished.wait(20000));
+        QVERIFY(!finished.first().at(0).toBool());
+        QVERIFY(m_label->toolTip().startsWith(QStringLiteral("同步失败")));
+        QVERIFY(m_updates->timer()->isActive()); // the next tick tries again
+        m_net->Button9Click();
+        shownTexts();
+    }
+
+    void noHostOpensRegistration()
+    {
+        Sql::exec(QStringLiteral("UPDATE OBJ_ID SET NEXT_OBJ_ID = 7 WHERE CLASS_ID = 12"));
+        QTimer::singleShot(0, m_reg.get(), [this] {
+            QTest::keyClicks(m_reg->findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("noshop"));
+            QTest::mouseClick(m_reg->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        });
+        m_net->Button9Click();
+        // The name does not resolve: the attempt fails and the shop stays disconnected.
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("网络连接失败!")});
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM SERVER_INFO WHERE BH = 7 AND HOST = ? AND IP = '' "
+                                            "AND UP_STATE = '待更新'"),
+                             {QStringLiteral("noshop.shops.test")})
+                     .toInt(),
+                 1);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT NEXT_OBJ_ID FROM OBJ_ID WHERE CLASS_ID = 12")).toInt(), 8);
+        QVERIFY(!Session::instance().isConnected());
+        QCOMPARE(m_button->text(), QStringLiteral("连接网络"));
+    }
+
+    void refusedBeforeConnecting_data()
+    {
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("interval 0") << QStringLiteral("0") << ChainShop::keyOf(0);
+        QTest::newRow("interval not a number") << QStringLiteral("x") << ChainShop::keyOf(0);
+        QTest::newRow("no key") << QStringLiteral("1") << QString();
+    }
+    void refusedBeforeConnecting()
+    {
+        QFETCH(QString, interval);
+        QFETCH(QString, key);
+        addHost(QStringLiteral("127.0.0.1:1"));
+        Sql::exec(QStringLiteral("UPDATE PARAMS_TAB SET VALUE1 = ? WHERE P_ID = 19"), {interval});
+        LocalSettings::setValue(QStringLiteral("network/branchKey"), key);
+        m_net->Button9Click();
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QVERIFY(!Session::instance().isConnected());
+        QVERIFY(!m_updates->timer()->isActive());
+    }
+
+    void transferNeedsTheNetwork()
+    {
+        TGoodsDHForm goods;
+        m_net->N57Click(&goods);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("需要连接到网络才能进行商品调货!")});
+        QVERIFY(!goods.isVisible());
+    }
+
+    // retail-pos --sync: one pass without a display; the exit status says how it went.
+    void syncCommand()
+    {
+        OneServer server;
+        QTemporaryDir home;
+        const QString connection = QStringLiteral("sync-command-shop");
+        ShopDatabase::open(ShopDatabase::databasePath(home.path()), ShopDatabase::OpenMode::CreateIfMissing,
+                           connection);
+        {
+            const QSqlDatabase db = QSqlDatabase::database(connection, false);
+            ChangeMarks::insert(db, QStringLiteral("SERVER_INFO"), {QStringLiteral("BH"), QStringLiteral("HOST")},
+                                {1, server.host()});
+            ChangeMarks::insert(db, QStringLiteral("DW_TAB"), {QStringLiteral("BH"), QStringLiteral("MC")},
+                                {3, QStringLiteral("件")});
+        }
+        StatementCache::of(connection).clear();
+        ShopDatabase::close(connection);
+        const QString ini = home.filePath(QStringLiteral("retail-pos.ini"));
+        QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("network/branchKey"), ChainShop::keyOf(0));
+        QProcess pos;
+        pos.start(QStringLiteral(RETAIL_POS_PROGRAM),
+                  {QStringLiteral("--home"), home.path(), QStringLiteral("--sync")});
+        QVERIFY(pos.waitForFinished(60000));
+        QVERIFY2(pos.exitCode() == 0, pos.readAllStandardError().constData());
+        QVERIFY(QString::fromUtf8(pos.readAllStandardOutput()).contains(QStringLiteral("上传 2 行")));
+
+        QSettings(ini, QSettings::IniFormat)
+            .setValue(QStringLiteral("network/branchKey"), QStringLiteral("not-the-key"));
+        pos.start(QStringLiteral(RETAIL_POS_PROGRAM),
+                  {QStringLiteral("--home"), home.path(), QStringLiteral("--sync")});
+        QVERIFY(pos.waitForFinished(60000));
+        QVERIFY(pos.exitCode() != 0);
+        const QString error = QString::fromUtf8(pos.readAllStandardError());
+        QVERIFY2(error.contains(QStringLiteral("密钥不正确")), qPrintable(error));
+        QVERIFY(!error.contains(QLatin1String("not-the-key")));
+    }
+};
+
+QTEST_MAIN(TestNetworkForms)
+#include "tst_networkforms.moc"
