@@ -22,9 +22,15 @@ int fail(const QString& text)
 
 QString usage()
 {
-    return QStringLiteral("usage: retail-server --listen HOST:PORT --db URL --keys FILE [--cert FILE --key FILE]\n"
-                          "  --db sqlite:FILE | postgresql://USER@HOST:PORT/NAME\n"
-                          "  --keys FILE: one line \"<branch> <key>\" per branch, # starts a comment\n");
+    return QStringLiteral(
+        "用法 / usage: retail-server --listen HOST:PORT --db URL --keys FILE [--cert FILE --key FILE]\n"
+        "  --listen HOST:PORT  监听的地址与端口 / where to answer (default port 211)\n"
+        "  --db URL            中心数据库 / the central database: sqlite:FILE | "
+        "postgresql://USER@HOST:PORT/NAME\n"
+        "  --keys FILE         分店密钥，每行 \"<分店号> <密钥>\"，# 开始注释 / one line \"<branch> <key>\" "
+        "per branch, # starts a comment\n"
+        "  --cert FILE --key FILE  使用 HTTPS / serve HTTPS\n"
+        "  --help, --version   显示本说明或版本 / show this help or the version\n");
 }
 
 QByteArray readFile(const QString& path)
@@ -59,6 +65,9 @@ int main(int argc, char** argv)
             keyFile = next();
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             QTextStream(stdout) << usage();
+            return 0;
+        } else if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
+            QTextStream(stdout) << "retail-server " << RETAIL_VERSION << Qt::endl;
             return 0;
         } else
             return fail(QStringLiteral("未知的参数 %1\n%2").arg(arg, usage()));

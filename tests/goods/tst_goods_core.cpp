@@ -91,7 +91,7 @@ private Q_SLOTS:
         list.showGoods("B1");
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(list.value(0, GoodsListModel::Name).toString(), QString("长袖衬衫"));
-        QVERIFY(list.toHtml("商品列表").contains("长袖衬衫"));
+        QVERIFY(list.toHtml("商品列表", "总店", QDateTime(QDate(2026, 12, 13), QTime(9, 0))).contains("长袖衬衫"));
     }
 
     void priceDisplay_data()
