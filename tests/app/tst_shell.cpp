@@ -256,7 +256,7 @@ private Q_SLOTS:
         Sql::exec("DELETE FROM OP_TAB WHERE XM = ?", {QStringLiteral("收银员")});
         QTest::keyClicks(password, QStringLiteral("123"));
         QTest::keyClick(password, Qt::Key_Return);
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
+        expectLast(QStringLiteral("操作员与密码错误，请检查"));
         QVERIFY(login.isVisible());
     }
 
@@ -312,6 +312,7 @@ private Q_SLOTS:
         shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(); });
         shell.mainWindow()->FormShow();
         QVERIFY2(MessageBox::lastText().contains("请尽快从备份恢复数据库"), qPrintable(MessageBox::lastText()));
+        s_expected << MessageBox::lastText();
         QVERIFY(copyFile.open(QIODevice::ReadOnly));
         QCOMPARE(copyFile.readAll(), goodCopy);
     }
@@ -655,6 +656,8 @@ private Q_SLOTS:
                 continue; // exit and the calculator
             entry->trigger();
         }
+        // Goods transfer needs the network, which is off here.
+        s_expected << QStringLiteral("需要连接到网络才能进行商品调货!");
         const QStringList requested = main->requestedWindows();
         QVERIFY(requested.size() > 40);
         const QStringList known = shell.registry().classNames();

@@ -20,8 +20,15 @@ class TestToolsCore : public QObject
     Q_OBJECT
 
 private:
-    static void addMarker(const QString& text) { Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (99, ?)", {text}); }
-    static QString marker() { return Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(); }
+    // Markers are card-history rows: that table has no unique key, so a marker may be added twice.
+    static void addMarker(const QString& text)
+    {
+        Sql::exec("INSERT INTO HYXFJL_TAB (KH, XFSM) VALUES ('marker', ?)", {text});
+    }
+    static QString marker()
+    {
+        return Sql::scalar("SELECT XFSM FROM HYXFJL_TAB WHERE KH = 'marker' ORDER BY rowid DESC LIMIT 1").toString();
+    }
     // A file on its own connection, changed by statements (the live one is left alone).
     static void alter(const QString& path, const QStringList& statements)
     {
@@ -72,7 +79,7 @@ private Q_SLOTS:
             const QString target = DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
             QCOMPARE(target, QDir(folder.path()).filePath("2009715.db"));
             QCOMPARE(countIn(target, "SELECT COUNT(*) FROM SYJL_TAB"), 0);
-            QCOMPARE(countIn(target, "SELECT COUNT(*) FROM GYS_TAB WHERE BH = 99"), 1);
+            QCOMPARE(countIn(target, "SELECT COUNT(*) FROM HYXFJL_TAB WHERE KH = 'marker'"), 1);
             Sql::execRaw(other, "COMMIT");
             other.close();
         }
@@ -85,7 +92,7 @@ private Q_SLOTS:
         addMarker("again");
         DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
         QCOMPARE(filesIn(folder.path()), QStringList{"2009715.db"});
-        QCOMPARE(countIn(target, "SELECT COUNT(*) FROM GYS_TAB WHERE BH = 99"), 2);
+        QCOMPARE(countIn(target, "SELECT COUNT(*) FROM HYXFJL_TAB WHERE KH = 'marker'"), 2);
         QCOMPARE(countIn(target, "SELECT COUNT(*) FROM SYJL_TAB WHERE DJH = 'S-half'"), 1);
     }
 
@@ -103,7 +110,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         addMarker("backed up");
         const QString backup = DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
-        Sql::exec("UPDATE GYS_TAB SET MC = 'changed since' WHERE BH = 99");
+        Sql::exec("UPDATE HYXFJL_TAB SET XFSM = 'changed since' WHERE KH = 'marker'");
 
         int closings = 0;
         const QString kept = DatabaseBackup::restore(backup, QDateTime(QDate(2009, 7, 16), QTime(9, 0)), [&] {
@@ -115,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(Migrations::versionOf(Sql::db()), Migrations::latest());
         Sql::exec("INSERT INTO PDJL_TAB (PC, HH) VALUES (1, 1)"); // the shop works on it
         QCOMPARE(QFileInfo(kept).fileName(), QString("sydb-20090716-090000.db"));
-        QCOMPARE(countIn(kept, "SELECT COUNT(*) FROM GYS_TAB WHERE MC = 'changed since'"), 1);
+        QCOMPARE(countIn(kept, "SELECT COUNT(*) FROM HYXFJL_TAB WHERE XFSM = 'changed since'"), 1);
     }
 
     void restoreThatCannotOpenPutsTheLiveDatabaseBack()
@@ -126,7 +133,7 @@ private Q_SLOTS:
         const QString backup = DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
         // Passes every check, but its upgrade fails: its version claims columns it already has.
         alter(backup, {"PRAGMA user_version = 1"});
-        Sql::exec("UPDATE GYS_TAB SET MC = 'live, later' WHERE BH = 99");
+        Sql::exec("UPDATE HYXFJL_TAB SET XFSM = 'live, later' WHERE KH = 'marker'");
         const QStringList before = filesIn(ShopDatabase::databaseFolder(shop.home()));
         QVERIFY_THROWS_EXCEPTION(UserError,
                                  DatabaseBackup::restore(backup, QDateTime::currentDateTime(), [] { return true; }));
