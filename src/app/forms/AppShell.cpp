@@ -7,6 +7,8 @@
 #include "members/forms/MemberWindows.h"
 #include "queries/forms/KuCunCXUnit.h"
 
+#include <QTimer>
+
 AppShell::AppShell(const QString& home)
 {
     m_modules = std::make_unique<DataModules>();
@@ -18,8 +20,20 @@ AppShell::AppShell(const QString& home)
     // After login: the birthday reminder and the low-stock query.
     m_main->setLoginChecks(
         MemberWindows::birthdayCheck([this](const QString& name) { return m_registry.object(name); }), {});
-    if (auto* stock = m_registry.get<TKuCunCXForm>(QStringLiteral("TKuCunCXForm")))
-        m_main->setLowStockCheck([stock] { return stock->checkAtLogin(); });
+    m_main->setLowStockCheck([this] {
+        auto* stock = m_registry.get<TKuCunCXForm>(QStringLiteral("TKuCunCXForm"));
+        return stock && stock->checkAtLogin();
+    });
+
+    // The windows are made while the login dialog waits for the operator, one per turn of
+    // the event loop so that typing stays smooth; a lookup makes whatever is left at once.
+    auto* maker = new QTimer(m_main.get());
+    maker->setInterval(0);
+    QObject::connect(maker, &QTimer::timeout, m_main.get(), [this, maker] {
+        if (!m_registry.createNext())
+            maker->stop();
+    });
+    QObject::connect(m_login, &TLoginForm::shown, maker, qOverload<>(&QTimer::start));
 }
 
 AppShell::~AppShell()

@@ -143,10 +143,12 @@ QPushButton* TMainForm::addButton(const char* name, const char* caption, int tag
 void TMainForm::setRegistry(WindowRegistry* registry)
 {
     m_registry = registry;
-    if (auto* handover = registry->get<TJiaoBanForm>(QStringLiteral("TJiaoBanForm"))) {
-        connect(handover, &TJiaoBanForm::takenOver, this, &TMainForm::changeOperator);
-        connect(handover, &TJiaoBanForm::offDuty, this, &TMainForm::close);
-    }
+    registry->whenComplete([this, registry] {
+        if (auto* handover = registry->get<TJiaoBanForm>(QStringLiteral("TJiaoBanForm"))) {
+            connect(handover, &TJiaoBanForm::takenOver, this, &TMainForm::changeOperator);
+            connect(handover, &TJiaoBanForm::offDuty, this, &TMainForm::close);
+        }
+    });
 }
 
 void TMainForm::setLoginChecks(Check birthdays, Check lowStock)

@@ -364,10 +364,11 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 void createStartupWindows(WindowRegistry& registry, const StartupContext& context)
 {
     for (const Entry& entry : startupList) {
-        QObject* object = entry.create ? entry.create(context) : nullptr;
-        if (auto* window = qobject_cast<QWidget*>(object))
-            window->hide();
-        registry.add(QString::fromLatin1(entry.className), object);
+        std::function<QObject*()> create;
+        if (entry.create)
+            create = [factory = entry.create, context] { return factory(context); };
+        registry.addPending(QString::fromLatin1(entry.className), std::move(create));
     }
-    connectWindows(registry, context.mainWindow);
+    QWidget* mainWindow = context.mainWindow;
+    registry.whenComplete([&registry, mainWindow] { connectWindows(registry, mainWindow); });
 }

@@ -12,6 +12,7 @@ struct StartupContext
     const WindowRegistry& registry; // the windows created before, in start-up order
 };
 
-// Creates every window of the start-up list, hidden and in its order, into the registry
-// (an entry not built yet stays empty), then connects the windows that work together.
+// Registers every window of the start-up list in its order with the registry, which makes
+// them hidden, in that order, as the login waits or at the first lookup (an entry not built
+// yet stays empty); once all exist, the windows that work together are connected.
 void createStartupWindows(WindowRegistry& registry, const StartupContext& context);

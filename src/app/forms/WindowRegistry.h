@@ -6,15 +6,29 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
 class QWidget;
 
 // Every window (and the few later data modules) of the start-up list, by class name, in
 // the order they were created. An entry whose window is not built yet is empty, and
 // showing it does nothing. The main window and the others reach each other through here.
+//
+// Windows may be registered with the factory that makes them: they are then made in their
+// order, one at a time while the login dialog waits for the operator (createNext), and all
+// that are left at once as soon as anything looks a window up. So the login shows without
+// waiting for some eighty windows, and nobody ever finds a window missing.
 class WindowRegistry
 {
 public:
     void add(const QString& className, QObject* window); // nullptr: not built yet
+    // A window made later by create (nullptr: not built yet).
+    void addPending(const QString& className, std::function<QObject*()> create);
+    // Makes the next pending window; false when none is left.
+    bool createNext();
+    // Runs done once every pending window exists (at once when none is pending).
+    void whenComplete(std::function<void()> done);
 
     bool contains(const QString& className) const;
     QObject* object(const QString& className) const;
@@ -35,7 +49,13 @@ private:
     {
         QString className;
         QPointer<QObject> object;
+        std::function<QObject*()> create; // set while the window is still to be made
     };
     const Entry* find(const QString& className) const;
-    QList<Entry> m_entries;
+    void createAll() const;
+    bool createNextEntry() const;
+    mutable QList<Entry> m_entries;
+    mutable bool m_creating = false;
+    mutable bool m_complete = true;
+    mutable std::vector<std::function<void()>> m_whenComplete;
 };
