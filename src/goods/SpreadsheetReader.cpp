@@ -1,6 +1,7 @@
 #include "goods/SpreadsheetReader.h"
 
 #include "common/TextFormat.h"
+#include "goods/CsvEncoding.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -11,7 +12,6 @@
 #include <quazip/quazipfileinfo.h>
 
 #include <freexl.h>
-#include <iconv.h>
 #include <memory>
 
 namespace SpreadsheetReader {
@@ -526,44 +526,6 @@ private:
 
 // ---- .csv --------------------------------------------------------------------------
 
-bool isAscii(const QByteArray& bytes)
-{
-    for (char ch : bytes) {
-        if (static_cast<unsigned char>(ch) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-bool validUtf8(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    Q_UNUSED(text);
-    return !utf8.hasError();
-}
-
-// GBK (as its superset GB18030) to text; false when a byte sequence is not valid.
-bool decodeGbk(const QByteArray& bytes, QString* text)
-{
-    iconv_t cd = iconv_open("UTF-8", "GB18030");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return false;
-    QByteArray in = bytes;
-    QByteArray out(in.size() * 2 + 16, Qt::Uninitialized);
-    char* inPtr = in.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    char* outPtr = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
-    const bool ok = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
-    iconv_close(cd);
-    if (ok && text) {
-        out.resize(out.size() - static_cast<int>(outLeft));
-        *text = QString::fromUtf8(out);
-    }
-    return ok;
-}
-
 class CsvSource : public CellSource
 {
 public:
@@ -620,10 +582,10 @@ public:
                 encoding = Encoding::Utf8;
             }
             QString text;
-            if (isAscii(line)) {
+            if (CsvEncoding::isAscii(line)) {
                 text = QString::fromLatin1(line);
             } else {
-                const bool utf8 = validUtf8(line);
+                const bool utf8 = CsvEncoding::validUtf8(line);
                 if (encoding == Encoding::Undecided)
                     encoding = utf8 ? Encoding::Utf8 : Encoding::Gbk;
                 bool ok = false;
@@ -631,7 +593,7 @@ public:
                     ok = utf8;
                     text = QString::fromUtf8(line);
                 } else {
-                    ok = !utf8 && decodeGbk(line, &text);
+                    ok = !utf8 && CsvEncoding::decodeGbk(line, &text);
                 }
                 if (!ok) {
                     fail(failure, Failure::Kind::BadEncoding, badEncodingText(lineNo));
