@@ -7,6 +7,7 @@
 #include "data/Parameters.h"
 #include "data/Sql.h"
 #include "tools/DatabaseBackup.h"
+#include "tools/forms/PathWindowLayout.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -22,29 +23,13 @@ TShuJuBFForm::TShuJuBFForm(QWidget* parent) : QDialog(parent), m_folder(new QLin
     setWindowTitle(QStringLiteral("数据备份"));
     m_folder->setObjectName(QStringLiteral("Edit1"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("备份说明："), this));
-    for (const char* line :
-         {"1、备份前程序将关闭所有子窗口，请先保存未保存的数据", "2、应该保证备份目的磁盘有足够的空间",
-          "3、备份后会在备份目录下生成当前日期的文件夹存放备份文件", "4、请养成良好的备份习惯"})
-        layout->addWidget(new QLabel(QString::fromUtf8(line), this));
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(m_folder, 1);
-    auto* choose = new QPushButton(QStringLiteral("选择备份目录"), this);
-    choose->setObjectName(QStringLiteral("Button1"));
-    folderRow->addWidget(choose);
-    layout->addLayout(folderRow);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* start = new QPushButton(QStringLiteral("开始备份"), this);
-    start->setObjectName(QStringLiteral("Button2"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Button3"));
-    buttons->addWidget(start);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    for (QPushButton* b : {choose, start, cancel})
-        b->setAutoDefault(false);
+    const auto [choose, start, cancel] =
+        buildPathWindow(this, QStringLiteral("备份说明："),
+                        {QStringLiteral("1、备份前程序将关闭所有子窗口，请先保存未保存的数据"),
+                         QStringLiteral("2、应该保证备份目的磁盘有足够的空间"),
+                         QStringLiteral("3、备份后会在备份目录下生成当前日期的文件夹存放备份文件"),
+                         QStringLiteral("4、请养成良好的备份习惯")},
+                        m_folder, QStringLiteral("选择备份目录"), QStringLiteral("开始备份"));
 
     // The backup folder of the settings, as it was at start-up.
     ErrorDisplay::run(this, [this] { m_folder->setText(Parameters::text(Parameters::AutoBackup, 2)); });

@@ -5,6 +5,7 @@
 #include "common/forms/MessageBox.h"
 #include "data/Parameters.h"
 #include "tools/DatabaseBackup.h"
+#include "tools/forms/PathWindowLayout.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,28 +22,11 @@ TShuJuHFForm::TShuJuHFForm(QWidget* parent) : QDialog(parent), m_file(new QLineE
     setWindowTitle(QStringLiteral("数据恢复"));
     m_file->setObjectName(QStringLiteral("Edit1"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("恢复说明："), this));
-    for (const char* line :
-         {"1、恢复前程序将关闭所有子窗口", "2、所选的数据库文件名必须为.db", "3、请保证有足够的空间"})
-        layout->addWidget(new QLabel(QString::fromUtf8(line), this));
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(m_file, 1);
-    auto* choose = new QPushButton(QStringLiteral("请选择要恢复的文件"), this);
-    choose->setObjectName(QStringLiteral("Button1"));
-    fileRow->addWidget(choose);
-    layout->addLayout(fileRow);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* start = new QPushButton(QStringLiteral("开始恢复"), this);
-    start->setObjectName(QStringLiteral("Button2"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Button3"));
-    buttons->addWidget(start);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    for (QPushButton* b : {choose, start, cancel})
-        b->setAutoDefault(false);
+    const auto [choose, start, cancel] =
+        buildPathWindow(this, QStringLiteral("恢复说明："),
+                        {QStringLiteral("1、恢复前程序将关闭所有子窗口"),
+                         QStringLiteral("2、所选的数据库文件名必须为.db"), QStringLiteral("3、请保证有足够的空间")},
+                        m_file, QStringLiteral("请选择要恢复的文件"), QStringLiteral("开始恢复"));
 
     ErrorDisplay::run(this, [this] { m_file->setText(Parameters::text(Parameters::AutoBackup, 2)); });
 
