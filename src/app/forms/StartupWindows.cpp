@@ -340,11 +340,8 @@ void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
 void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 {
     if (auto* till = registry.get<TShouYinForm>(QStringLiteral("TShouYinForm"))) {
-        QObject::connect(till, &TShouYinForm::mainWindowRequested, mainWindow, [mainWindow] {
-            mainWindow->show();
-            mainWindow->raise();
-            mainWindow->activateWindow();
-        });
+        QObject::connect(till, &TShouYinForm::mainWindowRequested, mainWindow,
+                         [mainWindow] { WindowRegistry::bringToFront(mainWindow); });
         // The registry lives as long as the program (owned by the shell).
         const WindowRegistry* windows = &registry;
         QObject::connect(till, &TShouYinForm::handoverRequested, mainWindow,
