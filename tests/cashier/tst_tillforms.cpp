@@ -515,7 +515,10 @@ private Q_SLOTS:
             QCOMPARE(category->text(0), QString("上衣"));
             QCOMPARE(category->child(0)->text(0), QString("纯棉T恤")); // goods before sub-categories
             tree->setCurrentItem(category);
-            QCOMPARE(dialog->findChild<QTableWidget*>("DBGrid1")->rowCount(), 2);
+            auto* goods = dialog->findChild<QTableWidget*>("DBGrid1");
+            QCOMPARE(goods->rowCount(), 2);
+            // Every column, "已售出" last, in sight without scrolling.
+            QTRY_VERIFY(goods->horizontalHeader()->length() <= goods->viewport()->width());
             QTest::mouseClick(dialog->findChild<QWidget*>("Button2"), Qt::LeftButton);
         });
         key(Qt::Key_F6);
