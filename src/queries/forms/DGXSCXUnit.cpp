@@ -50,16 +50,10 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     row->addWidget(m_details);
     row->addStretch();
     QHBoxLayout* filters = addBarRow();
-    barLabel(filters, "商品分类：");
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("ComboBox1"));
-    m_category->setMinimumWidth(120);
-    filters->addWidget(m_category);
-    barLabel(filters, "商品编码：");
-    m_goods = new QLineEdit(this);
-    m_goods->setObjectName(QStringLiteral("Edit1"));
-    filters->addWidget(m_goods);
-    connect(barButton(filters, "F", "Button1"), &QPushButton::clicked, this, &TDGXSCXForm::Button1Click);
+    const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类：", "ComboBox1", "商品编码：");
+    m_category = goodsFilter.category;
+    m_goods = goodsFilter.goods;
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TDGXSCXForm::Button1Click);
     filters->addStretch();
     connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TDGXSCXForm::Button2Click);
     addPrintAndExport(filters, "Button3");
@@ -83,21 +77,13 @@ void TDGXSCXForm::showEvent(QShowEvent* event)
     QueryWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    // Showing runs no query; it refreshes the categories, an empty first entry for all.
-    runGuarded([this] {
-        const QString chosen = m_category->currentText();
-        m_category->clear();
-        m_category->addItem(QString());
-        m_category->addItems(SalesQueries(Sql::db()).categoryNames());
-        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
-    });
+    // Showing runs no query; it refreshes the categories.
+    runGuarded([this] { refreshCategories(m_category, SalesQueries(Sql::db())); });
 }
 
 void TDGXSCXForm::Button1Click()
 {
-    const QString number = pickGoods();
-    if (!number.isEmpty())
-        m_goods->setText(number);
+    pickGoodsInto(m_goods);
 }
 
 void TDGXSCXForm::Button2Click()

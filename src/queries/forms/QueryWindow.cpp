@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -217,9 +218,37 @@ void QueryWindow::warnWhenDisconnected(QComboBox* list)
         MessageBox::info(this, QStringLiteral("需要连接网络才能查询到各分店数据!"));
 }
 
-QString QueryWindow::pickGoods() const
+QueryWindow::GoodsFilter QueryWindow::addGoodsFilter(QHBoxLayout* row, const char* categoryLabel,
+                                                     const char* categoryName, const char* goodsLabel)
 {
-    return m_lookup ? m_lookup() : QString();
+    GoodsFilter filter;
+    barLabel(row, categoryLabel);
+    filter.category = new QComboBox(this);
+    filter.category->setObjectName(QString::fromLatin1(categoryName));
+    filter.category->setMinimumWidth(120);
+    row->addWidget(filter.category);
+    barLabel(row, goodsLabel);
+    filter.goods = new QLineEdit(this);
+    filter.goods->setObjectName(QStringLiteral("Edit1"));
+    row->addWidget(filter.goods);
+    filter.lookup = barButton(row, "F", "Button1");
+    return filter;
+}
+
+void QueryWindow::refreshCategories(QComboBox* list, const SalesQueries& queries)
+{
+    const QString chosen = list->currentText();
+    list->clear();
+    list->addItem(QString()); // clears the filter
+    list->addItems(queries.categoryNames());
+    list->setCurrentIndex(std::max(0, list->findText(chosen)));
+}
+
+void QueryWindow::pickGoodsInto(QLineEdit* field) const
+{
+    const QString number = m_lookup ? m_lookup() : QString();
+    if (!number.isEmpty())
+        field->setText(number);
 }
 
 void QueryWindow::setPeriod(const QString& text)

@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 class QVBoxLayout;
@@ -71,7 +72,21 @@ protected:
     int branchValue(QComboBox* list) const;
     // "需要连接网络才能查询到各分店数据!" when the branch list is enabled but not connected.
     void warnWhenDisconnected(QComboBox* list);
-    QString pickGoods() const;
+    // The category list ("商品分类", an empty first entry for every category) and the goods
+    // number ("商品编码") with its "F" lookup button, as the windows that filter by goods have
+    // them; the label texts differ by window.
+    struct GoodsFilter
+    {
+        QComboBox* category = nullptr;
+        QLineEdit* goods = nullptr;
+        QPushButton* lookup = nullptr; // "F"
+    };
+    GoodsFilter addGoodsFilter(QHBoxLayout* row, const char* categoryLabel, const char* categoryName,
+                               const char* goodsLabel);
+    // Refills the category list from this shop's categories, keeping the one chosen.
+    void refreshCategories(QComboBox* list, const SalesQueries& queries);
+    // "F": the goods chosen in the lookup, if any, goes into the field.
+    void pickGoodsInto(QLineEdit* field) const;
 
     void setPeriod(const QString& text);
     void stampPrintTime();

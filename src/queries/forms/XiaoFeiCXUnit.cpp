@@ -37,16 +37,10 @@ TXiaoFeiCXForm::TXiaoFeiCXForm(QWidget* parent)
     row->addWidget(m_kind);
     row->addStretch();
     QHBoxLayout* filters = addBarRow();
-    barLabel(filters, "商品分类");
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("ComboBox3"));
-    m_category->setMinimumWidth(120);
-    filters->addWidget(m_category);
-    barLabel(filters, "商品编码");
-    m_goods = new QLineEdit(this);
-    m_goods->setObjectName(QStringLiteral("Edit1"));
-    filters->addWidget(m_goods);
-    connect(barButton(filters, "F", "Button1"), &QPushButton::clicked, this, &TXiaoFeiCXForm::Button1Click);
+    const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类", "ComboBox3", "商品编码");
+    m_category = goodsFilter.category;
+    m_goods = goodsFilter.goods;
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TXiaoFeiCXForm::Button1Click);
     m_branches = barBranchList(filters);
     filters->addStretch();
     connect(barButton(filters, "查找", "Button2"), &QPushButton::clicked, this, &TXiaoFeiCXForm::Button2Click);
@@ -67,12 +61,7 @@ void TXiaoFeiCXForm::FormShow()
     m_to->setDate(Clock::today());
     runGuarded([this] {
         const SalesQueries queries(Sql::db());
-        // The empty first entry clears the category filter.
-        const QString chosen = m_category->currentText();
-        m_category->clear();
-        m_category->addItem(QString());
-        m_category->addItems(queries.categoryNames());
-        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
+        refreshCategories(m_category, queries);
         fillBranches(m_branches, queries);
     });
     QuerySalesLines();
@@ -85,9 +74,7 @@ void TXiaoFeiCXForm::showGoods(const QString& goodsNumber)
 
 void TXiaoFeiCXForm::Button1Click()
 {
-    const QString number = pickGoods();
-    if (!number.isEmpty())
-        m_goods->setText(number);
+    pickGoodsInto(m_goods);
 }
 
 void TXiaoFeiCXForm::Button2Click()
