@@ -36,11 +36,7 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     QHBoxLayout* row = addBarRow();
     barLabel(row, "销售日期：");
     const QDate today = Clock::today();
-    m_from = barDate(row, "DateTimePicker1", today);
-    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
-    barLabel(row, "----");
-    m_to = barDate(row, "DateTimePicker2", today);
-    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_dates = addTimedPeriod(row, today, "----");
     m_summary = new QRadioButton(QStringLiteral("汇总"), this);
     m_summary->setObjectName(QStringLiteral("RadioButton1"));
     m_summary->setChecked(true);
@@ -94,7 +90,7 @@ void TDGXSCXForm::Button2Click()
 AssistantCriteria TDGXSCXForm::criteria() const
 {
     AssistantCriteria c;
-    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.range = m_dates.range();
     c.category = m_category->currentText();
     c.goodsNumber = m_goods->text().trimmed();
     return c;
@@ -102,9 +98,7 @@ AssistantCriteria TDGXSCXForm::criteria() const
 
 void TDGXSCXForm::QueryAssistantSales()
 {
-    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
-              QStringLiteral(" ---- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
-              TextFormat::timeText(m_toTime->time()));
+    setPeriod(m_dates.text(QStringLiteral(" ---- ")));
     stampPrintTime();
     m_last = criteria();
     runGuarded([this] { m_model->setResult(TillQueries(Sql::db()).QueryAssistantSales(m_last)); });

@@ -82,6 +82,28 @@ QTimeEdit* QueryWindow::barTime(QHBoxLayout* row, const char* name, const QTime&
     return edit;
 }
 
+DateRange QueryWindow::TimedPeriod::range() const
+{
+    return DateRange::between(from->date(), fromTime->time(), to->date(), toTime->time());
+}
+
+QString QueryWindow::TimedPeriod::text(const QString& separator) const
+{
+    return TextFormat::dateText(from->date()) + QLatin1Char(' ') + TextFormat::timeText(fromTime->time()) + separator +
+           TextFormat::dateText(to->date()) + QLatin1Char(' ') + TextFormat::timeText(toTime->time());
+}
+
+QueryWindow::TimedPeriod QueryWindow::addTimedPeriod(QHBoxLayout* row, const QDate& from, const char* between)
+{
+    TimedPeriod period;
+    period.from = barDate(row, "DateTimePicker1", from);
+    period.fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
+    barLabel(row, between);
+    period.to = barDate(row, "DateTimePicker2", Clock::today());
+    period.toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    return period;
+}
+
 QComboBox* QueryWindow::barBranchList(QHBoxLayout* row, const char* name)
 {
     barLabel(row, "分店:");

@@ -51,6 +51,20 @@ protected:
     bool queriesServer() const;
     QueryResult askServer(const QString& provider, const QJsonObject& criteria) const;
 
+    // The date and time pickers of a bar: whole days, narrowed by the times.
+    struct TimedPeriod
+    {
+        QDateEdit* from = nullptr;     // DateTimePicker1
+        QTimeEdit* fromTime = nullptr; // DateTimePicker3
+        QDateEdit* to = nullptr;       // DateTimePicker2
+        QTimeEdit* toTime = nullptr;   // DateTimePicker4
+        DateRange range() const;
+        // "2009-6-1 0:00:00<separator>2009-6-12 23:59:59", for the report's period line.
+        QString text(const QString& separator) const;
+    };
+    // From `from` at 0:00:00 up to today at 23:59:59, with `between` as the label between.
+    TimedPeriod addTimedPeriod(QHBoxLayout* row, const QDate& from, const char* between);
+
     QHBoxLayout* addBarRow();
     QLabel* barLabel(QHBoxLayout* row, const char* text, const char* name = nullptr);
     QPushButton* barButton(QHBoxLayout* row, const char* text, const char* name);

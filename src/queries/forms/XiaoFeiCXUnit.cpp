@@ -26,11 +26,7 @@ TXiaoFeiCXForm::TXiaoFeiCXForm(QWidget* parent)
     QHBoxLayout* row = addBarRow();
     barLabel(row, "消费日期：");
     const QDate today = Clock::today();
-    m_from = barDate(row, "DateTimePicker1", today);
-    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
-    barLabel(row, "到");
-    m_to = barDate(row, "DateTimePicker2", today);
-    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_dates = addTimedPeriod(row, today, "到");
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->addItems({QStringLiteral("销售"), QStringLiteral("退货")});
@@ -58,7 +54,7 @@ void TXiaoFeiCXForm::showEvent(QShowEvent* event)
 
 void TXiaoFeiCXForm::FormShow()
 {
-    m_to->setDate(Clock::today());
+    m_dates.to->setDate(Clock::today());
     runGuarded([this] {
         const SalesQueries queries(Sql::db());
         refreshCategories(m_category, queries);
@@ -86,7 +82,7 @@ void TXiaoFeiCXForm::Button2Click()
 SalesLinesCriteria TXiaoFeiCXForm::criteria() const
 {
     SalesLinesCriteria c;
-    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.range = m_dates.range();
     c.kind = m_kind->currentText();
     c.branch = branchValue(m_branches);
     c.category = m_category->currentText();
@@ -96,9 +92,7 @@ SalesLinesCriteria TXiaoFeiCXForm::criteria() const
 
 void TXiaoFeiCXForm::QuerySalesLines()
 {
-    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
-              QStringLiteral(" --- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
-              TextFormat::timeText(m_toTime->time()));
+    setPeriod(m_dates.text(QStringLiteral(" --- ")));
     stampPrintTime();
     const SalesLinesCriteria c = criteria();
     runGuarded([this, &c] {
