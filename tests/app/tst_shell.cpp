@@ -393,6 +393,25 @@ private Q_SLOTS:
         QVERIFY(main->isVisible());
     }
 
+    // The shell's and the till's windows are found by their class names, as objects and as names.
+    void windowsCarryTheirClassNames()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        QList<QObject*> windows = {shell.mainWindow(), shell.loginForm()};
+        for (const char* name : {"TJiaoBanForm", "TCaoZuoYuanSZForm", "TOPForm", "TModifyPWForm", "TAboutForm",
+                                 "TShouYinForm", "TShuaKaForm", "TFuKuanFSForm", "TSYZFForm", "TXuanXHForm",
+                                 "TGengGaiDJForm", "TJYSaveForm", "TShangPinCXForm", "TSelReportForm"}) {
+            QObject* window = shell.registry().object(QString::fromLatin1(name));
+            QVERIFY2(window, name);
+            windows << window;
+        }
+        for (QObject* window : windows) {
+            const QString className = QString::fromLatin1(window->metaObject()->className());
+            QCOMPARE(window->objectName(), className);
+        }
+    }
+
     void operatorLabelTurnsRedUnderThePointer()
     {
         TestShop shop;

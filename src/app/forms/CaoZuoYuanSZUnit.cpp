@@ -49,7 +49,7 @@ public:
 
 TCaoZuoYuanSZForm::TCaoZuoYuanSZForm(TXTGJDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
-    setObjectName(QStringLiteral("CaoZuoYuanSZForm"));
+    setObjectName(QStringLiteral("TCaoZuoYuanSZForm"));
     setWindowTitle(QStringLiteral("操作员设置"));
 
     m_DBGrid1 = named(new QTableView, "DBGrid1");

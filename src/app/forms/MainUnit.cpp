@@ -54,7 +54,7 @@ void setBackground(QWidget* widget, const QColor& colour)
 
 TMainForm::TMainForm(const QString& home, QWidget* parent) : QWidget(parent), m_home(home)
 {
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(AppTitle::applicationTitle());
     buildUi();
     buildMenu();
