@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -449,6 +450,13 @@ private Q_SLOTS:
     }
 
     // Every column of the basket in sight, without a scroll bar, on the till's screens.
+    void theScreenOpensWithinTheScreen()
+    {
+        TShouYinForm form;
+        const QSize available = form.screen()->availableGeometry().size();
+        QVERIFY(form.width() <= available.width() && form.height() <= available.height());
+    }
+
     void basketColumnsFitTheScreen_data()
     {
         QTest::addColumn<QSize>("screen");
