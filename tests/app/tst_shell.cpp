@@ -498,6 +498,17 @@ private Q_SLOTS:
         QCOMPARE(shop.count("OP_TAB", "XM = ? AND QYBH = 0", {QStringLiteral("新人")}), 1);
         QVERIFY(OperatorService::checkPassword(QStringLiteral("新人"), QStringLiteral("a")));
 
+        // The operator on duty renamed: the main window and every later record take the new name.
+        Session::instance().setOperatorName(QStringLiteral("新人"));
+        form->selectRow(2);
+        QTimer::singleShot(0, editor, [editor] {
+            child<QLineEdit>(editor, "Edit1")->setText(QStringLiteral("新同事"));
+            child<QPushButton>(editor, "Button1")->click();
+        });
+        form->Button3Click();
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("新同事"));
+        Session::instance().setOperatorName(admin);
+
         // A special operator's name cannot be edited; the stored password is never shown.
         form->selectRow(0);
         bool nameLocked = false;

@@ -175,9 +175,15 @@ bool TCaoZuoYuanSZForm::editRow(int row)
     });
     const bool saved = dialog->exec() == QDialog::Accepted;
     dialog->setSaver({});
-    if (!saved)
+    if (!saved) {
         ops->cancel(row); // a new row is dropped, a changed one gets its stored values back
-    return saved;
+        return false;
+    }
+    // The operator on duty renamed: what is recorded from now on carries the new name.
+    const QString renamed = ops->value(row, QStringLiteral("XM")).toString();
+    if (!name.isEmpty() && name == Session::instance().operatorName() && renamed != name)
+        Session::instance().setOperatorName(renamed);
+    return true;
 }
 
 void TCaoZuoYuanSZForm::Button1Click()
