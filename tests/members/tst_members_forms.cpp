@@ -4,16 +4,16 @@
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
-#include "data/Sql.h"
-#include "members/MemberListModel.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/Sql.h"
 #include "data/TableObject.h"
+#include "members/MemberListModel.h"
 #include "members/forms/HYXFSDPMUnit.h"
 #include "members/forms/HuiYuanUnit.h"
 #include "members/forms/KFKTCSZUnit.h"
+#include "members/forms/MemberWindows.h"
 #include "members/forms/ShuaKaZETJUnit.h"
 #include "members/forms/TiChengTJUnit.h"
-#include "members/forms/MemberWindows.h"
 #include "members/forms/XiaoFeiLSUnit.h"
 #include "support/TestShop.h"
 
@@ -39,10 +39,10 @@ private:
         QHash<QString, QObject*> windows;
         Desk()
         {
-            for (const char* name : {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm",
-                                     "TGuoHuForm", "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm",
-                                     "TXiaoFeiLSForm", "TCiKaCXForm", "TShengRiTXForm", "TShuaKaZETJForm",
-                                     "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
+            for (const char* name :
+                 {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm", "TGuoHuForm",
+                  "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm", "TXiaoFeiLSForm", "TCiKaCXForm",
+                  "TShengRiTXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
                 windows.insert(QString::fromLatin1(name),
                                MemberWindows::create(QString::fromLatin1(name), &parent, nullptr));
             MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](const QString&) {});
@@ -190,8 +190,12 @@ private Q_SLOTS:
         members->show();
 
         selectRow(members, "D2");
+        MessageBox::takeShown();
         click(members, "Button3");
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("计次卡不能充值"));
+        const QList<MessageBox::Shown> refused = MessageBox::takeShown();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().text, QStringLiteral("计次卡不能充值"));
+        QCOMPARE(refused.first().caption, QString());
         QWidget* deposit = desk.window("TCunKuanForm");
         QVERIFY(!deposit->isVisible());
 
@@ -283,10 +287,67 @@ private Q_SLOTS:
         click(batch, "Button1");
         QCOMPARE(shop.count("HY_INFO"), 1001);
         QCOMPARE(shop.count("HY_INFO", "KH = 'P1001'"), 1);
+        // The batch went through without a word and the window stays open for the next range.
+        QCOMPARE(MessageBox::takeShown().size(), 2);
+        QVERIFY(batch->isVisible());
         // 累积卡 locks the opening amount at 0.
         field<QComboBox>(batch, "ComboBox1")->setCurrentText(QStringLiteral("累积卡"));
         QCOMPARE(field<QLineEdit>(batch, "Edit5")->text(), QStringLiteral("0"));
         QVERIFY(field<QLineEdit>(batch, "Edit5")->isReadOnly());
+    }
+
+    void batchNumbersHaveNoPadding()
+    {
+        TestShop shop;
+        Desk desk;
+        QWidget* batch = desk.window("TPLShouKaForm");
+        batch->show();
+        type(batch, "Edit1", "A");
+        type(batch, "Edit2", "3");
+        type(batch, "Edit3", "11");
+        type(batch, "Edit4", "8");
+        click(batch, "Button1");
+        QCOMPARE(shop.count("HY_INFO"), 0);
+        type(batch, "Edit3", "8");
+        type(batch, "Edit4", "11");
+        click(batch, "Button1");
+        QCOMPARE(Sql::scalar("SELECT group_concat(KH, ' ') FROM (SELECT KH FROM HY_INFO ORDER BY rowid)").toString(),
+                 QStringLiteral("A8 A9 A10 A11"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(shop.count("HYXFJL_TAB") + shop.count("SKTC_TAB"), 0);
+    }
+
+    // Enter walks an edit panel's fields the way Tab does, past the ones that take no input.
+    void enterMovesToTheNextField()
+    {
+        TestShop shop;
+        Desk desk;
+        QWidget* issue = desk.window("TXiuGaiKaForm");
+        issue->show();
+        issue->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(issue));
+        QLineEdit* cardNo = field<QLineEdit>(issue, "Edit1");
+        cardNo->setFocus();
+        QTest::keyClicks(cardNo, "C1");
+        QTest::keyClick(cardNo, Qt::Key_Return);
+        QVERIFY(field<QComboBox>(issue, "ComboBox1")->hasFocus());
+        QLineEdit* discount = field<QLineEdit>(issue, "Edit4");
+        discount->setFocus();
+        QTest::keyClick(discount, Qt::Key_Enter);
+        // "卡费:" is read-only: the type comes next.
+        QVERIFY(field<QComboBox>(issue, "ComboBox2")->hasFocus());
+        QCOMPARE(cardNo->text(), QStringLiteral("C1"));
+        QCOMPARE(shop.count("HY_INFO"), 0);
+
+        issue->close();
+        QWidget* batch = desk.window("TPLShouKaForm");
+        batch->show();
+        batch->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(batch));
+        QLineEdit* from = field<QLineEdit>(batch, "Edit3");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        QVERIFY(field<QLineEdit>(batch, "Edit4")->hasFocus());
     }
 
     void cardFeeWindowSavesMarked()
@@ -314,6 +375,7 @@ private Q_SLOTS:
                  QStringLiteral("固定提成"));
         QCOMPARE(Sql::scalar("SELECT UP_STATE FROM KFKTC_TAB WHERE KLX = '储值卡'").toString(),
                  QStringLiteral("待更新"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
     void statisticsWindows()
@@ -337,6 +399,9 @@ private Q_SLOTS:
         QVERIFY(history->isVisible());
         QCOMPARE(field<QLabel>(history, "Label2")->text(), QStringLiteral("持卡人:张三"));
         QCOMPARE(field<QLabel>(history, "Label5")->text(), QStringLiteral("消费次数:1"));
+        QCOMPARE(field<QPushButton>(history, "Button2")->text(), QStringLiteral("打印消费记录"));
+        QCOMPARE(field<QPushButton>(history, "Button3")->text(), QStringLiteral("打印历史帐单"));
+        QVERIFY(!field<QPushButton>(history, "Button2")->isVisible());
 
         auto* ranking = qobject_cast<THYXFSDPMForm*>(desk.window("THYXFSDPMForm"));
         ranking->show();
