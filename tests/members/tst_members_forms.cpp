@@ -5,6 +5,7 @@
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/PasswordHash.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
 #include "members/MemberListModel.h"
@@ -12,6 +13,7 @@
 #include "members/forms/HuiYuanUnit.h"
 #include "members/forms/KFKTCSZUnit.h"
 #include "members/forms/MemberWindows.h"
+#include "members/forms/ModifyHYPWUnit.h"
 #include "members/forms/ShuaKaZETJUnit.h"
 #include "members/forms/TiChengTJUnit.h"
 #include "members/forms/XiaoFeiLSUnit.h"
@@ -348,6 +350,45 @@ private Q_SLOTS:
         from->setFocus();
         QTest::keyClick(from, Qt::Key_Return);
         QVERIFY(field<QLineEdit>(batch, "Edit4")->hasFocus());
+    }
+
+    void cardPasswordChange()
+    {
+        TestShop shop;
+        addCard("W1", QStringLiteral("储值卡"), 10);
+        Sql::exec("UPDATE HY_INFO SET PW = ?, UP_STATE = '已更新' WHERE KH = 'W1'", {PasswordHash::make("1234")});
+        TModifyHYPWForm window;
+        window.show();
+        QCOMPARE(field<QPushButton>(&window, "Button1")->text(), QStringLiteral("确认"));
+        type(&window, "Edit1", "W1");
+        struct Attempt
+        {
+            const char* old;
+            const char* fresh;
+            const char* again;
+            QString refusal;
+        };
+        const Attempt refused[] = {{"9999", "5678", "5678", QStringLiteral("旧密码输入错误，请检查")},
+                                   {"1234", "5678", "5679", QStringLiteral("新密码与确认密码不一致，请检查")}};
+        for (const Attempt& a : refused) {
+            type(&window, "Edit2", a.old);
+            type(&window, "Edit3", a.fresh);
+            type(&window, "Edit4", a.again);
+            click(&window, "Button1");
+            QCOMPARE(MessageBox::lastText(), a.refusal);
+            QVERIFY(window.isVisible());
+        }
+        QVERIFY(PasswordHash::verify("1234", Sql::scalar("SELECT PW FROM HY_INFO WHERE KH = 'W1'")));
+        type(&window, "Edit2", "1234");
+        type(&window, "Edit3", "5678");
+        type(&window, "Edit4", "5678");
+        click(&window, "Button1");
+        QVERIFY(!window.isVisible());
+        const QVariant stored = Sql::scalar("SELECT PW FROM HY_INFO WHERE KH = 'W1'");
+        QVERIFY(PasswordHash::verify("5678", stored));
+        QVERIFY(!stored.toString().contains("5678"));
+        QCOMPARE(Sql::scalar("SELECT UP_STATE FROM HY_INFO WHERE KH = 'W1'").toString(), QStringLiteral("待更新"));
+        QVERIFY(field<QLineEdit>(&window, "Edit3")->text().isEmpty());
     }
 
     void cardFeeWindowSavesMarked()
