@@ -21,10 +21,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -110,6 +113,123 @@ private Q_SLOTS:
         Session::instance().setOperatorName(QStringLiteral("系统管理员"));
     }
     void cleanup() { Clock::reset(); }
+
+    // Every text a person reads on a window: caption, labels, buttons, boxes and grid headings.
+    static QStringList textsOf(QWidget* w)
+    {
+        QStringList out{w->windowTitle()};
+        for (QLabel* l : w->findChildren<QLabel*>())
+            out << l->text();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            out << b->text();
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            out << g->title();
+        for (QComboBox* c : w->findChildren<QComboBox*>()) {
+            for (int i = 0; i < c->count(); ++i)
+                out << c->itemText(i);
+        }
+        for (QTableView* t : w->findChildren<QTableView*>()) {
+            QStringList headings;
+            for (int c = 0; c < t->model()->columnCount(); ++c)
+                headings << t->model()->headerData(c, Qt::Horizontal).toString();
+            out << headings.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void windowTexts_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("texts");
+        auto row = [](const char* window, const QStringList& texts) {
+            QTest::newRow(window) << QString::fromLatin1(window) << texts;
+        };
+        row("THuiYuanForm",
+            {"会员管理", "磁卡管理", "卡号(&K)", "持卡人(&R)", "状态(&Z)", "查找(&F)", "高级(&V)", "已挂失",
+             "状态|卡号|售出日期|持卡人|卡内金额|累积消费|积分|顾客类型|级别|折扣|卡费|限期消费|到期日期|"
+             "顾客生日|手机|顾客电话|最近消费日期"});
+        row("TCiKaCXForm",
+            {"磁卡查询", "卡号", "持卡人", "状态", "查找", "高级", "消费历史", "打印", "关闭",
+             "状态|卡号|售出日期|持卡人|卡内金额|累积消费|积分|顾客类型|级别|折扣|卡费|期限消费|到期日期|"
+             "顾客生日|手机|顾客电话|最近消费日期"});
+        row("TXiaoFeiLSForm", {"消费记录查询", "消费记录", "卡号:", "消费日期:", "----", "查找", "显示", "全部记录",
+                               "存款记录", "有关积分", "现金奖励", "其他条件", "持卡人:", "余额:", "存款次数:",
+                               "消费次数:", "关闭", "消费日期|单据号|消费说明|消费金额|存款金额|结存金额|操作员"});
+        row("TXiuGaiKaForm", {"磁卡售卡", "磁卡资料----售卡",
+                              "卡号:",    "优惠方式:",
+                              "金额:",    "折扣:",
+                              "%",        "卡费:",
+                              "类型:",    "姓名:",
+                              "密码:",    "证件号:",
+                              "手机:",    "生日:",
+                              "电话:",    "期限消费",
+                              "期限:",    "积分结算时间:",
+                              "积分:",    "级别:",
+                              "备注:",    "照片(双击选择右键清空)",
+                              "售卡提成", "提成员工",
+                              "提成方式", "提成金额",
+                              "售卡",     "取消"});
+        row("TShouKaForm1", {"磁卡修改", "磁卡资料（修改）", "保存", "取消", "卡号:", "备注:"});
+        row("TPLShouKaForm",
+            {"批量售卡", "卡号前缀：", "序号长度：", "序号从：", "到：", "预存金额：", "折扣：", "类型：", "初始密码：",
+             "单位名称：", "限期消费", "期限：", "可消费次数：", "级别：", "备注：", "确定", "取消"});
+        row("TCunKuanForm", {"存款", "存款充值", "卡号：", "持卡人：", "卡中金额：", "存款金额：", "总计金额：",
+                             "充值提成", "提成员工", "提成方式", "提成金额", "确定", "取消"});
+        row("TJinYongForm", {"磁卡禁用", "卡号：", "持卡人：", "卡中金额：", "原因：", "挂失", "作废", "暂时禁用",
+                             "其他原因", "确定", "取消"});
+        row("TGuoHuForm",
+            {"磁卡过户", "卡号：", "持卡人：", "卡中金额：", "卡中积分：", "转到新卡号：", "确定", "取消"});
+        row("TXianJinJLForm",
+            {"现金奖励", "卡号：", "持卡人：", "卡中金额：", "奖励金额：", "总计金额：", "确定", "取消"});
+        row("TJLJiFenForm1",
+            {"奖励积分", "卡号：", "持卡人：", "卡中积分：", "奖励积分：", "奖励原因：", "积分合计："});
+        row("TKJJiFenForm",
+            {"扣减积分", "卡号：", "持卡人：", "卡中积分：", "扣减积分：", "扣减原因：", "扣减后积分："});
+        row("TShuaKaZETJForm",
+            {"刷卡消费总额统计", "刷卡消费统计", "卡号", "持卡人", "查找", "高级", "消费历史", "打印", "关闭",
+             "卡号|持卡人|卡类型|余额|消费类型|消费次数|存款次数|消费金额|存款金额"});
+        row("TXiaoFeiFQTJForm", {"消费分期统计", "卡号", "日期", "----", "查找", "从日期", "到日期", "消费历史", "打印",
+                                 "关闭", "卡号|消费类型|消费次数|存款次数|消费金额|存款金额|结存金额"});
+        row("THYXFSDPMForm", {"会员消费时段消费排名",
+                              "日期：",
+                              "----",
+                              "消费",
+                              "积分",
+                              "退货",
+                              "前",
+                              "名",
+                              "消费金额",
+                              "时段积分",
+                              "退货金额",
+                              ">=",
+                              "查询",
+                              "打印列表",
+                              "打印会员消费记录",
+                              "退出",
+                              "从日期",
+                              "到日期",
+                              "打印时间：",
+                              "卡号|卡类型|持卡人|卡折扣|余额|积分|交易类别|次数|金额",
+                              "商品名称|单价|折扣|金额|日期|单据号"});
+        row("TTiChengTJForm", {"提成查询统计", "操作员", "提成员工", "所有员工", "时间", "----", "类型", "所有类型",
+                               "充值", "售卡", "查询", "打印", "退出", "员工提成统计", "从时间", "到时间",
+                               "工号|卡号|类型|提成方式|提成|充值金额|提成时间|收银员"});
+        row("TShengRiTXForm", {"生日提醒", "打印", "退出", "卡号|顾客姓名|顾客生日|类型|售卡时间|状态"});
+        row("TModifyHYPWForm", {"修改磁卡密码", "卡号：", "旧密码：", "新密码：", "确认密码：", "确认", "取消"});
+    }
+    void windowTexts()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, texts);
+        TestShop shop;
+        QWidget parent;
+        std::unique_ptr<QObject> made(MemberWindows::create(window, &parent, nullptr));
+        auto* w = qobject_cast<QWidget*>(made.get());
+        QVERIFY(w);
+        const QStringList shown = textsOf(w);
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(window + QStringLiteral(" lacks ") + text));
+    }
 
     void memberListSearchesAndTotals()
     {
