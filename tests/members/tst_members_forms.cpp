@@ -347,6 +347,38 @@ private Q_SLOTS:
         QCOMPARE(history->model()->value(0, 5).toDouble(), 450.0);
     }
 
+    void historyWindowFromTheMenuAndForTwoCards()
+    {
+        TestShop shop;
+        addCard("H1", QStringLiteral("储值卡"), 40);
+        addCard("H2", QStringLiteral("储值卡"), 60);
+        Sql::exec("UPDATE HY_INFO SET CKR = '李四' WHERE KH = 'H2'");
+        Sql::exec("INSERT INTO HYXFJL_TAB (KH, XFLX, XFRQ, XFJE, CKJE, JCJE) VALUES ('H2', '存款记录', "
+                  "'2024-03-15 09:00:00', 0, 60, 60)");
+        Desk desk;
+        auto* history = qobject_cast<TXiaoFeiLSForm*>(desk.window("TXiaoFeiLSForm"));
+        // From the main menu nothing is handed over.
+        history->show();
+        QCOMPARE(field<QLineEdit>(history, "Edit1")->text(), QString());
+        QCOMPARE(history->model()->rowCount(), 0);
+        type(history, "Edit1", "H2");
+        click(history, "Button1");
+        QCOMPARE(history->model()->rowCount(), 1);
+        QCOMPARE(field<QLabel>(history, "Label2")->text(), QStringLiteral("持卡人:李四"));
+        history->close();
+
+        THuiYuanForm* members = desk.members();
+        members->show();
+        for (const char* kh : {"H1", "H2"}) {
+            selectRow(members, kh);
+            click(members, "Button10");
+            QCOMPARE(field<QLineEdit>(history, "Edit1")->text(), QString::fromLatin1(kh));
+            QCOMPARE(field<QLabel>(history, "Label1")->text(), QStringLiteral("卡号:") + kh);
+            QCOMPARE(field<QLabel>(history, "Label3")->text(),
+                     QStringLiteral("余额:") + (QLatin1String(kh) == QLatin1String("H1") ? "40" : "60"));
+        }
+    }
+
     void transferRefundAndPoints()
     {
         TestShop shop;
