@@ -607,6 +607,9 @@ private Q_SLOTS:
         auto* commissions = qobject_cast<TTiChengTJForm*>(desk.window("TTiChengTJForm"));
         commissions->show();
         QCOMPARE(commissions->model()->rowCount(), 2);
+        // The report's heading names the whole days of the range.
+        QCOMPARE(field<QLabel>(commissions, "QRLabel2")->text(), QStringLiteral("2024-3-1"));
+        QCOMPARE(field<QLabel>(commissions, "QRLabel3")->text(), QStringLiteral("2024-3-15"));
         field<QCheckBox>(commissions, "CheckBox2")->setChecked(true);
         field<QComboBox>(commissions, "ComboBox2")->setCurrentText(QStringLiteral("钱七"));
         click(commissions, "Button1");
