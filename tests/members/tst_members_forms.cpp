@@ -424,6 +424,40 @@ private Q_SLOTS:
         QCOMPARE(members->model()->rowCount(), 1);
     }
 
+    void cashRewardKeepsItsAmountBetweenOpenings()
+    {
+        TestShop shop;
+        addCard("R1", QStringLiteral("累积卡"), 100);
+        Desk desk;
+        THuiYuanForm* members = desk.members();
+        members->show();
+        selectRow(members, "R1");
+        click(members, "Button7");
+        QWidget* reward = desk.window("TXianJinJLForm");
+        // Nothing to give is refused before any question.
+        MessageBox::takeShown();
+        click(reward, "Button1");
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("奖励金额必须大于0"));
+        type(reward, "Edit4", "20");
+        reward->close();
+        click(members, "Button7");
+        QCOMPARE(field<QLineEdit>(reward, "Edit5")->text(), QStringLiteral("120"));
+        MessageBox::queueAnswer(false);
+        click(reward, "Button1");
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("确定向卡[R1]奖励现金：20元"));
+        QVERIFY(reward->isVisible());
+        QCOMPARE(balance("R1"), 100.0);
+        MessageBox::queueAnswer(true);
+        click(reward, "Button1");
+        QCOMPARE(balance("R1"), 120.0);
+        QCOMPARE(Sql::scalar("SELECT XFSM || '/' || CKJE || '/' || JCJE FROM HYXFJL_TAB WHERE KH = 'R1' AND "
+                             "XFLX = '现金奖励'")
+                     .toString(),
+                 QStringLiteral("奖励20元现金/20.0/120.0"));
+    }
+
     void batchAboveAThousandAsksFirst()
     {
         TestShop shop;
