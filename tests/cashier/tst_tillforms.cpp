@@ -171,6 +171,13 @@ private Q_SLOTS:
         whenModal([](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QString("TJYSaveForm"));
             QCOMPARE(dialog->findChild<QLineEdit*>("Edit2")->text(), QString("300"));
+            for (const char* field : {"Edit1", "Edit2", "Edit3"}) {
+                auto* edit = dialog->findChild<QLineEdit*>(field);
+                QVERIFY(edit->isReadOnly() && !edit->isEnabled());
+                // Disabled, still white on black: readable across the counter.
+                const QImage shot = edit->grab().toImage();
+                QCOMPARE(QColor(shot.pixel(2, shot.height() / 2)), QColor(Qt::black));
+            }
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
             QVERIFY(dialog->isVisible()); // F1 does nothing here
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
