@@ -4,16 +4,16 @@
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
-#include "data/Sql.h"
-#include "members/MemberListModel.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/Sql.h"
 #include "data/TableObject.h"
+#include "members/MemberListModel.h"
 #include "members/forms/HYXFSDPMUnit.h"
 #include "members/forms/HuiYuanUnit.h"
 #include "members/forms/KFKTCSZUnit.h"
+#include "members/forms/MemberWindows.h"
 #include "members/forms/ShuaKaZETJUnit.h"
 #include "members/forms/TiChengTJUnit.h"
-#include "members/forms/MemberWindows.h"
 #include "members/forms/XiaoFeiLSUnit.h"
 #include "support/TestShop.h"
 
@@ -39,13 +39,13 @@ private:
         QHash<QString, QObject*> windows;
         Desk()
         {
-            for (const char* name : {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm",
-                                     "TGuoHuForm", "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm",
-                                     "TXiaoFeiLSForm", "TCiKaCXForm", "TShengRiTXForm", "TShuaKaZETJForm",
-                                     "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
+            for (const char* name :
+                 {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm", "TGuoHuForm",
+                  "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm", "TXiaoFeiLSForm", "TCiKaCXForm",
+                  "TShengRiTXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
                 windows.insert(QString::fromLatin1(name),
                                MemberWindows::create(QString::fromLatin1(name), &parent, nullptr));
-            MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](const QString&) {});
+            MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](QTableView*) {});
             // Every right, as after an administrator's login.
             for (QPushButton* b : members()->findChildren<QPushButton*>())
                 b->setEnabled(true);
@@ -92,7 +92,7 @@ private:
         QTableView* view = members->grid()->view();
         for (int r = 0; r < members->model()->rowCount(); ++r) {
             if (members->model()->value(r, 1).toString() == kh) {
-                view->setCurrentIndex(members->model()->index(r, 0));
+                view->setCurrentIndex(view->model()->index(r, 0));
                 return;
             }
         }
