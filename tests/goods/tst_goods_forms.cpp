@@ -303,6 +303,55 @@ private Q_SLOTS:
         QCOMPARE(shop.count("SP_INFO", "BH = 'B1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
     }
 
+    // Control characters typed or pasted into a goods are refused by name, for an edited
+    // and for a new goods, and nothing is written.
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name with a tab") << "DBEdit6"
+                                         << "T恤\t红"
+                                         << "“商品名称”含有控制字符（如制表符、换行），不能保存";
+        QTest::newRow("barcode with ESC") << "DBEdit5"
+                                          << "69\x1bp"
+                                          << "“条形码”含有控制字符（如制表符、换行），不能保存";
+        QTest::newRow("price with a line feed") << "DBEdit10"
+                                                << "99\n"
+                                                << "“零售价”含有控制字符（如制表符、换行），不能保存";
+        QTest::newRow("number with NUL") << "DBEdit4" << QString("A9") + QChar(0)
+                                         << "“商品编号”含有控制字符（如制表符、换行），不能保存";
+    }
+    void controlCharactersAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        const int before = shop.count("SP_INFO", "UP_STATE = '待更新'");
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        type(&form, field.toLatin1().constData(), text);
+        form.Button5Click();
+        expectLast(message);
+        QCOMPARE(shop.count("SP_INFO", "UP_STATE = '待更新'"), before);
+
+        TShangPinForm fresh(&goods, &base);
+        fresh.show();
+        fresh.tree()->setCurrentItem(find(fresh.tree(), "上衣"));
+        fresh.Button3Click();
+        type(&fresh, "DBEdit4", "N1");
+        type(&fresh, "DBEdit6", "新款");
+        type(&fresh, field.toLatin1().constData(), text);
+        fresh.Button5Click();
+        expectLast(message);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'N1'") + shop.count("SP_INFO", "MC = '新款'"), 0);
+    }
+
     void categoryAndGoodsWithModelsSurviveARestart()
     {
         TestShop shop;

@@ -215,13 +215,18 @@ QString RecordPanel::apply(TableObject* table, int row) const
         const QString text = fieldText(b.field);
         if (text == storedText(table, row, b.column))
             continue;
+        QString caption = b.caption;
+        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+            caption.chop(1);
+        if (m_textRule) {
+            const QString refusal = m_textRule(caption, text);
+            if (!refusal.isEmpty())
+                return refusal;
+        }
         const ColumnType type = table->def().columns.at(table->fieldIndex(b.column)).type;
         bool ok = false;
         TableObject::toStored(type, text, &ok);
         if (!ok) {
-            QString caption = b.caption;
-            while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
-                caption.chop(1);
             if (type == ColumnType::Integer)
                 return QStringLiteral("“%1”必须是整数：%2").arg(caption, text);
             if (type == ColumnType::Date || type == ColumnType::DateTime)
