@@ -2,6 +2,9 @@
 #include "app/forms/AppShell.h"
 #include "app/forms/MainUnit.h"
 #include "app/forms/WindowRegistry.h"
+#include "cashier/Till.h"
+#include "cashier/forms/ShouYinUnit.h"
+#include "common/Clock.h"
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
@@ -15,6 +18,7 @@
 #include <QTreeWidget>
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -156,6 +160,60 @@ private Q_SLOTS:
         // The windows work on the restored database.
         windows.show("TKuCunPDForm");
         QVERIFY(windows.window("TKuCunPDForm")->isVisible());
+    }
+
+    // The till's receipt number, basket, last sale and staff list come from the database it
+    // worked on; after a restore it works on the restored one, and its next sale takes the
+    // restored number that follows.
+    void restoreRereadsTheTill()
+    {
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(10, 0)));
+        TestShop shop;
+        QTemporaryDir folder;
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, LSJ, KC, YSC, HYZK, CXZK, DWBH, DWMC, LBBH, QYBH) "
+                  "VALUES ('1001', '691001', '衬衫', 100, 10, 0, 100, 100, 1, '件', 1, 0)");
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('001', '小红', 0)");
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        auto* screen = windows.get<TShouYinForm>("TShouYinForm");
+        Till* till = screen->till();
+        QVERIFY(screen->isVisible());
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-1"));
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('002', '小明', 0)");
+        const QString file = DatabaseBackup::make(Sql::db(), folder.path(), QDate(2009, 7, 15));
+
+        // The old database goes on: a sale of -1, a basket of -2 with a line.
+        QCOMPARE(till->AddGoodsLine("1001", 1, {}), int(Till::Added));
+        till->settleSingle(100);
+        screen->ResetForNextSale();
+        QCOMPARE(till->AddGoodsLine("1001", 2, {}), int(Till::Added));
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-2"));
+
+        windows.show("TShuJuHFForm");
+        QWidget* restore = windows.window("TShuJuHFForm");
+        restore->findChild<QLineEdit*>("Edit1")->setText(file);
+        MessageBox::takeShown();
+        button(restore, "Button2")->click();
+        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+        QVERIFY(!till->isOpen());
+        QVERIFY(till->lines().isEmpty());
+        QCOMPARE(till->lastTotal(), 0.0);
+
+        windows.show("TShouYinForm");
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-2"));
+        QVERIFY(till->lines().isEmpty());
+        auto* staff = screen->findChild<QComboBox*>("ComboBox1");
+        QVERIFY(staff);
+        QCOMPARE(staff->count(), 2);
+        QCOMPARE(staff->itemText(1), QString("小明"));
+        QCOMPARE(till->AddGoodsLine("1001", 1, {}), int(Till::Added));
+        till->settleSingle(100);
+        screen->ResetForNextSale();
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SYJL_TAB").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT DJH FROM SYJL_TAB").toString(), QString("S2009-7-15-2"));
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-3"));
+        Clock::reset();
     }
 };
 

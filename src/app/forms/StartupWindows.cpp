@@ -267,6 +267,11 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
             return true;
         });
     }
+    // The till's open receipt number, basket and staff list came from the replaced database.
+    if (auto* restore = registry.get<TShuJuHFForm>(QStringLiteral("TShuJuHFForm"))) {
+        if (auto* till = registry.get<TShouYinForm>(QStringLiteral("TShouYinForm")))
+            QObject::connect(restore, &TShuJuHFForm::restored, till, &TShouYinForm::databaseReplaced);
+    }
     // The rights of the main window also hold for the buttons of these windows.
     if (auto* main = qobject_cast<TMainForm*>(mainWindow)) {
         // A restored database brings its own operators' rights.
