@@ -844,32 +844,43 @@ void serverAndBranchWindowsSaveTheirPanels()
 
 void leavingWithTypedRowsAsks_data()
 {
-    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("choice");
     QTest::addColumn<int>("stored");
-    QTest::newRow("saved") << true << 1;
-    QTest::newRow("dropped") << false << 0;
+    QTest::addColumn<bool>("open");
+    QTest::newRow("saved") << int(MessageBox::SaveChoice::Save) << 1 << false;
+    QTest::newRow("dropped") << int(MessageBox::SaveChoice::Discard) << 0 << false;
+    QTest::newRow("cancelled") << int(MessageBox::SaveChoice::Cancel) << 0 << true;
 }
 
 void leavingWithTypedRowsAsks()
 {
-    QFETCH(bool, save);
+    QFETCH(int, choice);
     QFETCH(int, stored);
+    QFETCH(bool, open);
     TestShop shop;
     TBaseInfoDM base;
     TSPDWSZForm1 units(&base);
     activate(&units);
     click(&units, "Button1");
     typeIntoCell(field<QTableView>(&units, "DBGrid1"), "box");
-    MessageBox::queueAnswer(save);
+    MessageBox::queueSaveChoice(MessageBox::SaveChoice(choice));
     click(&units, "Button4");
     expectLast("有尚未保存的数据，是否保存？");
-    QVERIFY(!units.isVisible());
+    QCOMPARE(units.isVisible(), open);
     QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), stored);
+    if (open) {
+        // Cancelled: the typed row is still there, and a second close can save it.
+        QVERIFY(units.table()->hasPendingChanges());
+        MessageBox::queueSaveChoice(MessageBox::SaveChoice::Save);
+        click(&units, "Button4");
+        QVERIFY(!units.isVisible());
+        QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), 1);
+    }
     // Nothing pending: no question, and Escape closes like "退出".
     activate(&units);
     QTest::keyClick(field<QTableView>(&units, "DBGrid1"), Qt::Key_Escape);
     QVERIFY(!units.isVisible());
-    QCOMPARE(MessageBox::takeShown().size(), 1);
+    QCOMPARE(MessageBox::takeShown().size(), open ? 2 : 1);
 }
 
 void escapeClosesTheSmallWindows()

@@ -13,6 +13,7 @@
 #include "tools/DatabaseBackup.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -214,6 +215,34 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT DJH FROM SYJL_TAB").toString(), QString("S2009-7-15-2"));
         QCOMPARE(till->receiptNo(), QString("S2009-7-15-3"));
         Clock::reset();
+    }
+
+    // Quitting the program with typed rows in a dictionary window asks as closing it does:
+    // "取消" keeps the program running with the rows, "保存" stores them before it ends.
+    void quittingAsksForTypedDictionaryRows()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        main->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        windows.show("TSPDWSZForm1");
+        QWidget* units = windows.window("TSPDWSZForm1");
+        auto* grid = units->findChild<QTableView*>("DBGrid1");
+        QVERIFY(grid);
+        button(units, "Button1")->click();
+        grid->model()->setData(grid->currentIndex().siblingAtColumn(1), "box");
+        MessageBox::takeShown();
+
+        MessageBox::queueSaveChoice(MessageBox::SaveChoice::Cancel);
+        QVERIFY(!main->close());
+        QCOMPARE(MessageBox::lastText(), QString("有尚未保存的数据，是否保存？"));
+        QVERIFY(units->isVisible());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM DW_TAB WHERE MC = 'box'").toInt(), 0);
+
+        MessageBox::queueSaveChoice(MessageBox::SaveChoice::Save);
+        QVERIFY(main->close());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM DW_TAB WHERE MC = 'box'").toInt(), 1);
     }
 };
 

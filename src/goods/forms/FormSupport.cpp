@@ -99,6 +99,22 @@ void setEditable(QWidget* field, bool editable, bool teal)
     field->setStyleSheet(teal ? QStringLiteral("background-color: #80c0c0;") : QString());
 }
 
+bool mayClose(QWidget* window, bool unsaved, const std::function<bool()>& save, const std::function<void()>& drop)
+{
+    if (!unsaved)
+        return true;
+    switch (MessageBox::askToSave(window, QStringLiteral("有尚未保存的数据，是否保存？"))) {
+    case MessageBox::SaveChoice::Save:
+        return save();
+    case MessageBox::SaveChoice::Discard:
+        drop();
+        return true;
+    case MessageBox::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
 QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row, const QList<QPair<const char*, const char*>>& buttons)
 {
     QList<QPushButton*> made;

@@ -31,6 +31,11 @@ void focusFirstEditable(const QList<QWidget*>& fields);
 // Escape that no field took closes the window, as it does a dialog.
 void escapeCloses(QWidget* window);
 
+// Before a window holding typed, unsaved rows closes (or the program quits): asks
+// "有尚未保存的数据，是否保存？" with 保存 (save; false when it was refused), 不保存 (drop)
+// and 取消. True when the window may close; nothing unsaved closes without a question.
+bool mayClose(QWidget* window, bool unsaved, const std::function<bool()>& save, const std::function<void()>& drop);
+
 // Buttons (objectName, caption) appended to row in order; none takes Enter.
 QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row,
                                const QList<QPair<const char*, const char*>>& buttons);
