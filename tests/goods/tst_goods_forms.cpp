@@ -537,16 +537,21 @@ private Q_SLOTS:
     });
     import.Button1Click();
     QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
-    import.Button2Click();
-    expectLast("导入完成!\n共导入1个商品。");
-    QCOMPARE(import.importedCount(), 1);
-
-    import.setFileName(dir.filePath("nothing.xls"));
-    import.Button2Click();
-    expectLast("请安装Excel软件,并确认文件正确");
-
+    // Opened from the catalogue, which lists what the window says it added once it closed.
     TShangPinForm form(&goods, &base);
+    form.setImportWindow(&import);
     form.show();
+    QVERIFY(!find(form.tree(), "导入的衬衫"));
+    QTimer::singleShot(0, &import, [&] {
+        import.Button2Click();
+        expectLast("导入完成!\n共导入1个商品。");
+        import.setFileName(dir.filePath("nothing.xls"));
+        import.Button2Click();
+        expectLast("请安装Excel软件,并确认文件正确");
+        import.Button3Click();
+    });
+    form.Button10Click();
+    QVERIFY(!import.isVisible());
     QTreeWidgetItem* imported = find(form.tree(), "导入的衬衫");
     QVERIFY(imported);
     QCOMPARE(imported->parent()->text(0), QString("衬衫"));
