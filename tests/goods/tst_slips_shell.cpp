@@ -38,6 +38,17 @@ private:
         return b;
     }
 
+    // Restores the file through the program's restore window, as a person does.
+    static void restoreFrom(const WindowRegistry& windows, const QString& file)
+    {
+        windows.show("TShuJuHFForm");
+        QWidget* restore = windows.window("TShuJuHFForm");
+        restore->findChild<QLineEdit*>("Edit1")->setText(file);
+        MessageBox::takeShown();
+        button(restore, "Button2")->click();
+        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+    }
+
 private Q_SLOTS:
     void initTestCase() { MessageBox::setScripted(true); }
 
@@ -148,12 +159,7 @@ private Q_SLOTS:
         shell.mainWindow()->ApplyRights("系统管理员");
         QVERIFY(!shell.mainWindow()->findChild<QAction*>("N27")->isVisible());
         windows.show("TKuCunPDForm");
-        windows.show("TShuJuHFForm");
-        QWidget* restore = windows.window("TShuJuHFForm");
-        restore->findChild<QLineEdit*>("Edit1")->setText(file);
-        MessageBox::takeShown();
-        button(restore, "Button2")->click();
-        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+        restoreFrom(windows, file);
         QVERIFY(!windows.window("TKuCunPDForm")->isVisible());
         QVERIFY(!windows.window("TShouYinForm")->isVisible());
         QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("backed up"));
@@ -191,12 +197,7 @@ private Q_SLOTS:
         QCOMPARE(till->AddGoodsLine("1001", 2, {}), int(Till::Added));
         QCOMPARE(till->receiptNo(), QString("S2009-7-15-2"));
 
-        windows.show("TShuJuHFForm");
-        QWidget* restore = windows.window("TShuJuHFForm");
-        restore->findChild<QLineEdit*>("Edit1")->setText(file);
-        MessageBox::takeShown();
-        button(restore, "Button2")->click();
-        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+        restoreFrom(windows, file);
         QVERIFY(!till->isOpen());
         QVERIFY(till->lines().isEmpty());
         QCOMPARE(till->lastTotal(), 0.0);
