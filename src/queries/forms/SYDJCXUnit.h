@@ -35,10 +35,7 @@ protected:
 
 private:
     void showFirstReceipt();
-    QDateEdit* m_from;
-    QTimeEdit* m_fromTime;
-    QDateEdit* m_to;
-    QTimeEdit* m_toTime;
+    TimedPeriod m_dates;
     QComboBox* m_kind;
     QPushButton* m_advanced;
     AdvancedQuery m_openAdvanced;
