@@ -154,7 +154,7 @@ const Entry startupList[] = {
     {"TSJKSZForm",
      [](const StartupContext& c) -> QObject* { return new TSJKSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TModifyPWForm", [](const StartupContext& c) -> QObject* { return new TModifyPWForm(c.mainWindow); }},
-    {"TModifyHYPWForm", nullptr},
+    {"TModifyHYPWForm", [](const StartupContext& c) { return memberWindow(c, "TModifyHYPWForm"); }},
     {"TShouKaForm1", [](const StartupContext& c) { return memberWindow(c, "TShouKaForm1"); }},
     {"TCaoZuoYuanSZForm",
      [](const StartupContext& c) -> QObject* { return new TCaoZuoYuanSZForm(c.modules.XTGJDM(), c.mainWindow); }},

@@ -21,6 +21,7 @@ public:
     static bool ask(QWidget* parent, const QString& text);     // "询问"; true on Yes
     static bool confirm(QWidget* parent, const QString& text); // "确认"; true on Yes
     static void error(QWidget* parent, const QString& text);   // the default error handler
+    static void plain(QWidget* parent, const QString& text);   // no caption, OK
 
     // "询问" before typed data would be dropped: 保存 / 不保存 / 取消.
     enum class SaveChoice { Save, Discard, Cancel };
