@@ -298,6 +298,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // Every other window closes first: one holding typed data asks, and a "取消" there
+    // keeps the program running.
+    if (!m_closed && m_registry) {
+        for (QWidget* w : m_registry->builtWindows()) {
+            if (w != this && w->isVisible() && !w->close()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     if (!m_closed) {
         m_closed = true;
         // A failed copy is not shown and does not keep the program open; a damaged

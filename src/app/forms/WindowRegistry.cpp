@@ -147,6 +147,16 @@ QStringList WindowRegistry::classNames() const
     return names;
 }
 
+QList<QWidget*> WindowRegistry::builtWindows() const
+{
+    QList<QWidget*> windows;
+    for (const Entry& e : m_entries) {
+        if (auto* w = qobject_cast<QWidget*>(e.object.data()))
+            windows << w;
+    }
+    return windows;
+}
+
 int WindowRegistry::builtCount() const
 {
     createAll();

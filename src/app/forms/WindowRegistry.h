@@ -45,6 +45,8 @@ public:
     int exec(const QString& className) const;
 
     QStringList classNames() const;
+    // The windows made so far, in their order; makes none.
+    QList<QWidget*> builtWindows() const;
     int builtCount() const;
 
 private:
