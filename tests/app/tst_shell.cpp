@@ -393,22 +393,19 @@ private Q_SLOTS:
         QVERIFY(main->isVisible());
     }
 
-    // The shell's and the till's windows are found by their class names, as objects and as names.
+    // Every window is found by its class name, as an object name and as a class.
     void windowsCarryTheirClassNames()
     {
         TestShop shop;
         AppShell shell(shop.home());
-        QList<QObject*> windows = {shell.mainWindow(), shell.loginForm()};
-        for (const char* name : {"TJiaoBanForm", "TCaoZuoYuanSZForm", "TOPForm", "TModifyPWForm", "TAboutForm",
-                                 "TShouYinForm", "TShuaKaForm", "TFuKuanFSForm", "TSYZFForm", "TXuanXHForm",
-                                 "TGengGaiDJForm", "TJYSaveForm", "TShangPinCXForm", "TSelReportForm"}) {
-            QObject* window = shell.registry().object(QString::fromLatin1(name));
-            QVERIFY2(window, name);
-            windows << window;
-        }
-        for (QObject* window : windows) {
-            const QString className = QString::fromLatin1(window->metaObject()->className());
-            QCOMPARE(window->objectName(), className);
+        QCOMPARE(shell.mainWindow()->objectName(), QStringLiteral("TMainForm"));
+        QCOMPARE(shell.loginForm()->objectName(), QStringLiteral("TLoginForm"));
+        for (const QString& name : shell.registry().classNames()) {
+            QObject* window = shell.registry().object(name);
+            if (!window)
+                continue; // not built (a data module without an object of its own)
+            QCOMPARE(window->objectName(), name);
+            QCOMPARE(QString::fromLatin1(window->metaObject()->className()), name);
         }
     }
 

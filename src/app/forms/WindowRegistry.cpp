@@ -5,6 +5,8 @@
 
 void WindowRegistry::add(const QString& className, QObject* window)
 {
+    if (window)
+        window->setObjectName(className);
     for (Entry& e : m_entries) {
         if (e.className == className) {
             e.object = window;
@@ -45,6 +47,9 @@ bool WindowRegistry::createNextEntry() const
             throw;
         }
         m_creating = false;
+        // Every window answers to its class name, however it is looked for.
+        if (object)
+            object->setObjectName(m_entries.at(i).className);
         if (auto* window = qobject_cast<QWidget*>(object))
             window->hide();
         m_entries[i].object = object;

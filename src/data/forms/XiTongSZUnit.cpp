@@ -82,7 +82,7 @@ QStringList numbered(const char* prefix, int first, int last)
 
 TXiTongSZForm::TXiTongSZForm(TBaseInfoDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
-    setObjectName(QStringLiteral("XiTongSZForm"));
+    setObjectName(QStringLiteral("TXiTongSZForm"));
     setWindowTitle(QStringLiteral("系统参数设置"));
     buildUi();
     connect(m_Button1, &QPushButton::clicked, this, &TXiTongSZForm::Button1Click);

@@ -16,7 +16,7 @@ TDianNameSZForm::TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_list(new QListWidget(this))
 {
     setWindowFlag(Qt::Window);
-    setObjectName(QStringLiteral("DianNameSZForm"));
+    setObjectName(QStringLiteral("TDianNameSZForm"));
     setWindowTitle(QStringLiteral("店名设置"));
     auto* label = new QLabel(QStringLiteral("设置本店名称:"), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -8,7 +8,7 @@
 
 TFenDianForm::TFenDianForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
-    setObjectName(QStringLiteral("FenDianForm"));
+    setObjectName(QStringLiteral("TFenDianForm"));
     configure(
         dm->TB_QY(), QStringLiteral("分店设置"),
         {{QStringLiteral("BH"), QStringLiteral("编号"), true}, {QStringLiteral("MC"), QStringLiteral("名称"), true}},

@@ -6,7 +6,7 @@
 
 TGYSSZForm::TGYSSZForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
-    setObjectName(QStringLiteral("GYSSZForm"));
+    setObjectName(QStringLiteral("TGYSSZForm"));
     configure(
         dm->TB_GYS(), QStringLiteral("商品供应商设置"),
         {{QStringLiteral("BH"), QStringLiteral("编号"), true}, {QStringLiteral("MC"), QStringLiteral("名称"), true}},

@@ -33,7 +33,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
       m_modelRows(new RowsModel({QStringLiteral("商品型号"), QStringLiteral("色标"), QStringLiteral("数量")}, this)),
       m_slipGrid(new FooterGrid(this)), m_lineGrid(new FooterGrid(this)), m_modelView(new QTableView(this))
 {
-    setObjectName(QStringLiteral("HuoDanCXForm"));
+    setObjectName(QStringLiteral("THuoDanCXForm"));
     setWindowTitle(QStringLiteral("货单查询"));
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->setEditable(true);

@@ -19,7 +19,7 @@
 TImportSPForm::TImportSPForm(TShangPinGLDM* dm, QWidget* parent)
     : QDialog(parent), m_dm(dm), m_file(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("ImportSPForm"));
+    setObjectName(QStringLiteral("TImportSPForm"));
     setWindowTitle(QStringLiteral("导入Excel商品表"));
 
     auto* explain = new QLabel(QStringLiteral("Excel商品表格式必须是从第1列开始为"), this);

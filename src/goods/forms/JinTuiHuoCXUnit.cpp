@@ -33,7 +33,7 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
       m_modelRows(new RowsModel({QStringLiteral("商品型号"), QStringLiteral("色标"), QStringLiteral("数量")}, this)),
       m_lineGrid(new FooterGrid(this)), m_modelView(new QTableView(this))
 {
-    setObjectName(QStringLiteral("JinTuiHuoCXForm"));
+    setObjectName(QStringLiteral("TJinTuiHuoCXForm"));
     setWindowTitle(QStringLiteral("商品进退货查询"));
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->addItems({QStringLiteral("所有"), QStringLiteral("进货"), QStringLiteral("退货")});

@@ -44,7 +44,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
                                this)),
       m_lineGrid(new FooterGrid(this)), m_memo(new QPlainTextEdit(this))
 {
-    setObjectName(QStringLiteral("JinTuiHuoRLForm"));
+    setObjectName(QStringLiteral("TJinTuiHuoRLForm"));
     setWindowTitle(QStringLiteral("商品进退货单录入"));
 
     m_kind->setObjectName(QStringLiteral("ComboBox1"));

@@ -59,7 +59,7 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
           this)),
       m_models(new CountModelGrid(this)), m_countView(new QTableView(this)), m_modelView(new QTableView(this))
 {
-    setObjectName(QStringLiteral("KuCunPDForm"));
+    setObjectName(QStringLiteral("TKuCunPDForm"));
     setWindowTitle(QStringLiteral("库存盘点"));
     m_batchLabel->setObjectName(QStringLiteral("Label2"));
     m_code->setObjectName(QStringLiteral("Edit1"));

@@ -31,7 +31,7 @@ TPDDCXForm::TPDDCXForm(QWidget* parent)
           this)),
       m_countView(new QTableView(this)), m_modelView(new QTableView(this))
 {
-    setObjectName(QStringLiteral("PDDCXForm"));
+    setObjectName(QStringLiteral("TPDDCXForm"));
     setWindowTitle(QStringLiteral("盘点单查询"));
 
     QPushButton* query = button(this, "Button1", "查询");

@@ -4,7 +4,7 @@
 
 TSJKSZForm::TSJKSZForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
-    setObjectName(QStringLiteral("SJKSZForm"));
+    setObjectName(QStringLiteral("TSJKSZForm"));
     configure(dm->TB_SJ(), QStringLiteral("升级卡设置"),
               {{QStringLiteral("JBH"), QStringLiteral("级别号"), true},
                {QStringLiteral("JBMC"), QStringLiteral("级别名称"), false},

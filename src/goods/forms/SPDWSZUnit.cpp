@@ -23,7 +23,7 @@ TSPDWSZForm::TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent)
       m_save(new QPushButton(QStringLiteral("保存"), this)), m_exit(new QPushButton(QStringLiteral("退出"), this))
 {
     setWindowFlag(Qt::Window);
-    setObjectName(QStringLiteral("SPDWSZForm"));
+    setObjectName(QStringLiteral("TSPDWSZForm"));
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("Panel1"));
     band->setStyleSheet(QStringLiteral("#Panel1 { background-color: #2060a0; } QLabel { color: white; }"));

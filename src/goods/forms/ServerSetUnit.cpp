@@ -6,7 +6,7 @@
 
 TServerSetForm::TServerSetForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
-    setObjectName(QStringLiteral("ServerSetForm"));
+    setObjectName(QStringLiteral("TServerSetForm"));
     configure(dm->TB_SERVER(), QStringLiteral("服务器设置"),
               {{QStringLiteral("HOST"), QStringLiteral("主机名"), true},
                {QStringLiteral("IP"), QStringLiteral("IP地址"), true}},

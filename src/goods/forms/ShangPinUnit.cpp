@@ -38,7 +38,7 @@ TShangPinForm::TShangPinForm(TShangPinGLDM* goods, TBaseInfoDM* base, QWidget* p
     : QWidget(parent), m_goodsDM(goods), m_baseDM(base), m_catalogue(new GoodsCatalogue(goods))
 {
     setWindowFlag(Qt::Window);
-    setObjectName(QStringLiteral("ShangPinForm"));
+    setObjectName(QStringLiteral("TShangPinForm"));
     setWindowTitle(QStringLiteral("商品档案管理"));
     buildLayout();
     m_panel->setMode(false, false);

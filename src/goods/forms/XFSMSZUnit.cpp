@@ -4,7 +4,7 @@
 
 TXFSMSZForm::TXFSMSZForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, parent)
 {
-    setObjectName(QStringLiteral("XFSMSZForm"));
+    setObjectName(QStringLiteral("TXFSMSZForm"));
     configure(dm->TB_XFSM(), QStringLiteral("消费说明设置"),
               {{QStringLiteral("BH"), QStringLiteral("编号"), true},
                {QStringLiteral("MC"), QStringLiteral("名称"), false},

@@ -32,7 +32,7 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
       m_birthday(new QDateEdit(this))
 {
     setWindowFlag(Qt::Window);
-    setObjectName(QStringLiteral("YuanGongGLForm"));
+    setObjectName(QStringLiteral("TYuanGongGLForm"));
     setWindowTitle(QStringLiteral("员工管理"));
 
     m_proxy->setColumns(m_table, {{QStringLiteral("GH"), QStringLiteral("工号"), true},

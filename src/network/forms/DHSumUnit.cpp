@@ -10,7 +10,7 @@
 
 TDHSumForm::TDHSumForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("DHSumForm"));
+    setObjectName(QStringLiteral("TDHSumForm"));
     setWindowTitle(QStringLiteral("输入调货数量"));
     auto* label = new QLabel(QStringLiteral("请输入调货数量:"));
     label->setObjectName(QStringLiteral("Label1"));

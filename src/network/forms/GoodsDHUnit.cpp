@@ -56,7 +56,7 @@ QList<int> selectedRows(const QTableWidget* table)
 
 TGoodsDHForm::TGoodsDHForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
-    setObjectName(QStringLiteral("GoodsDHForm"));
+    setObjectName(QStringLiteral("TGoodsDHForm"));
     setWindowTitle(QStringLiteral("商品调货"));
     m_Edit1 = new QLineEdit;
     m_Edit1->setObjectName(QStringLiteral("Edit1"));

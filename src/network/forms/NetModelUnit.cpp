@@ -14,7 +14,7 @@
 
 TNetModelForm::TNetModelForm(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("NetModelForm"));
+    setObjectName(QStringLiteral("TNetModelForm"));
 }
 
 void TNetModelForm::setParts(TRegSerForm* registration, TTimeUpdateForm* updates)

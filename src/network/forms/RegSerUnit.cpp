@@ -12,7 +12,7 @@
 
 TRegSerForm::TRegSerForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("RegSerForm"));
+    setObjectName(QStringLiteral("TRegSerForm"));
     setWindowTitle(QStringLiteral("注册服务器"));
     auto* label = new QLabel(QStringLiteral("请输入服务器名:"));
     label->setObjectName(QStringLiteral("Label1"));

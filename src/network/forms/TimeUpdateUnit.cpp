@@ -2,7 +2,7 @@
 
 TTimeUpdateForm::TTimeUpdateForm(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("TimeUpdateForm"));
+    setObjectName(QStringLiteral("TTimeUpdateForm"));
     m_Timer1.setObjectName(QStringLiteral("Timer1"));
     connect(&m_Timer1, &QTimer::timeout, this, &TTimeUpdateForm::Timer1Timer);
 }

@@ -19,7 +19,7 @@
 
 TShuJuBFForm::TShuJuBFForm(QWidget* parent) : QDialog(parent), m_folder(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("ShuJuBFForm"));
+    setObjectName(QStringLiteral("TShuJuBFForm"));
     setWindowTitle(QStringLiteral("数据备份"));
     m_folder->setObjectName(QStringLiteral("Edit1"));
 

@@ -18,7 +18,7 @@
 
 TShuJuHFForm::TShuJuHFForm(QWidget* parent) : QDialog(parent), m_file(new QLineEdit(this))
 {
-    setObjectName(QStringLiteral("ShuJuHFForm"));
+    setObjectName(QStringLiteral("TShuJuHFForm"));
     setWindowTitle(QStringLiteral("数据恢复"));
     m_file->setObjectName(QStringLiteral("Edit1"));
 

@@ -14,7 +14,7 @@
 
 TShuJuQLForm::TShuJuQLForm(QWidget* parent) : QDialog(parent), m_date(new QDateEdit(this))
 {
-    setObjectName(QStringLiteral("ShuJuQLForm"));
+    setObjectName(QStringLiteral("TShuJuQLForm"));
     setWindowTitle(QStringLiteral("数据清理"));
     m_date->setObjectName(QStringLiteral("DateTimePicker1"));
     m_date->setCalendarPopup(true);

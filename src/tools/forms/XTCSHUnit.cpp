@@ -40,7 +40,7 @@ const Box boxes[] = {
 
 TXTCSHForm::TXTCSHForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("XTCSHForm"));
+    setObjectName(QStringLiteral("TXTCSHForm"));
     setWindowTitle(QStringLiteral("系统初始化"));
 
     auto* layout = new QVBoxLayout(this);
