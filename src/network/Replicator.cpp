@@ -2,6 +2,7 @@
 
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/Sql.h"
 #include "data/StatementCache.h"
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
@@ -43,6 +44,33 @@ QString placeholders(int count)
     return marks.join(QStringLiteral(", "));
 }
 
+// What a pass writes here is marks, received rows and its read position, each batch whole
+// or not at all; after a power cut a lost batch is simply sent or fetched again. So its
+// commits need not wait for the disk, and the till, whose own commits do, waits less for
+// the write lock. The connection's own setting comes back when the pass ends.
+class RelaxedSync
+{
+public:
+    explicit RelaxedSync(const QSqlDatabase& db) : m_db(db)
+    {
+        m_before = Sql::scalar(m_db, QStringLiteral("PRAGMA synchronous")).toInt();
+        Sql::execRaw(m_db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    ~RelaxedSync()
+    {
+        try {
+            Sql::execRaw(m_db, QStringLiteral("PRAGMA synchronous = %1").arg(m_before));
+        } catch (const DbError&) {
+        }
+    }
+    RelaxedSync(const RelaxedSync&) = delete;
+    RelaxedSync& operator=(const RelaxedSync&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    int m_before = 2;
+};
+
 } // namespace
 
 Replicator::Replicator(const QSqlDatabase& db, const ServerClient& client, int batchSize)
@@ -64,6 +92,7 @@ QJsonObject Replicator::call(const QString& provider, const QString& table, cons
 Replicator::Report Replicator::runPass()
 {
     Report report;
+    const RelaxedSync relaxed(m_db);
     m_branch = ChangeMarks::ownBranch(m_db);
     if (m_branch != m_client.branch())
         throw DbError(
@@ -88,20 +117,29 @@ void Replicator::upload(const SyncTable& table, Report& report)
     StatementCache& cache = StatementCache::of(m_db);
     const TableDef& def = table.def();
     const QStringList columns = table.columns();
+    QList<ColumnType> types;
+    for (const QString& c : columns)
+        types << def.column(c)->type;
     if (table.keys.contains(SyncTables::rowKeyColumn())) {
-        // A stable key before the first upload: the same row sent again replaces itself.
+        // A stable key before the first upload: the same row sent again replaces itself. The
+        // rows are found without the write lock, then keyed in short transactions, so the
+        // till never waits long.
+        QList<qint64> unkeyed;
+        QSqlQuery& q = cache.exec(QStringLiteral("SELECT rowid FROM ") + table.name + QStringLiteral(" WHERE ") +
+                                      SyncTables::rowKeyColumn() + QStringLiteral(" IS NULL AND UP_STATE = ?"),
+                                  {Pending});
+        while (q.next())
+            unkeyed << q.value(0).toLongLong();
+        q.finish();
         const QString fill = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") +
                              SyncTables::rowKeyColumn() +
-                             QStringLiteral(" = lower(hex(randomblob(16))) WHERE rowid IN (SELECT rowid FROM ") +
-                             table.name + QStringLiteral(" WHERE ") + SyncTables::rowKeyColumn() +
-                             QStringLiteral(" IS NULL AND UP_STATE = ? LIMIT ?)");
-        // In short transactions of their own, so the till never waits long.
-        for (;;) {
-            QSqlQuery& q = cache.exec(fill, {Pending, MarkChunk});
-            const int filled = q.numRowsAffected();
-            q.finish();
-            if (filled < MarkChunk)
-                break;
+                             QStringLiteral(" = lower(hex(randomblob(16))) WHERE rowid = ? AND ") +
+                             SyncTables::rowKeyColumn() + QStringLiteral(" IS NULL");
+        for (int from = 0; from < unkeyed.size(); from += MarkChunk) {
+            Transaction tx(m_db);
+            for (int i = from; i < unkeyed.size() && i < from + MarkChunk; ++i)
+                cache.exec(fill, {unkeyed.at(i)}).finish();
+            tx.commit();
         }
     }
 
@@ -134,6 +172,11 @@ void Replicator::upload(const SyncTable& table, Report& report)
                      table.name + QStringLiteral(" WHERE UP_STATE = ? AND rowid > ?");
     if (table.ownBranchOnly)
         select += QStringLiteral(" AND QYBH = ?");
+    // A row added after the keys were filled waits for the next pass.
+    if (table.keys.contains(SyncTables::rowKeyColumn()))
+        select += QStringLiteral(" AND ") + SyncTables::rowKeyColumn() + QStringLiteral(" IS NOT NULL");
+    if (!table.uploadWhen.isEmpty())
+        select += QStringLiteral(" AND ") + table.uploadWhen;
     select += QStringLiteral(" ORDER BY rowid LIMIT ?");
     const QString mark = QStringLiteral("UPDATE ") + table.name +
                          QStringLiteral(" SET UP_STATE = ? WHERE rowid = ? AND UP_STATE = ? AND ") +
@@ -155,7 +198,7 @@ void Replicator::upload(const SyncTable& table, Report& report)
             QJsonArray json;
             for (int i = 0; i < columns.size(); ++i) {
                 values << q.value(i + 1);
-                json << WireValues::toJson(q.value(i + 1), def.column(columns.at(i))->type);
+                json << WireValues::toJson(values.constLast(), types.at(i));
             }
             sent << qMakePair(q.value(0).toLongLong(), values);
             rows << json;
@@ -217,11 +260,13 @@ void Replicator::download(const SyncTable& table, Report& report)
         const QJsonArray columnNames = answer.value(QStringLiteral("columns")).toArray();
         QStringList columns;
         QList<int> positions;
+        QList<ColumnType> types;
         for (int i = 0; i < columnNames.size(); ++i) {
             const QString name = columnNames.at(i).toString();
             if (def.hasColumn(name) && name != QLatin1String("UP_STATE")) {
                 columns << name;
                 positions << i;
+                types << def.column(name)->type;
             }
         }
         for (const QString& key : table.keys) {
@@ -267,7 +312,7 @@ void Replicator::download(const SyncTable& table, Report& report)
             QVariantList values;
             for (int i = 0; i < columns.size(); ++i) {
                 bool ok = false;
-                values << WireValues::fromJson(json.at(positions.at(i)), def.column(columns.at(i))->type, &ok);
+                values << WireValues::fromJson(json.at(positions.at(i)), types.at(i), &ok);
                 if (!ok)
                     throw NetworkError(NetworkError::Kind::Refused,
                                        QStringLiteral("服务器的 %1.%2 值类型不对").arg(table.name, columns.at(i)));

@@ -69,7 +69,12 @@ const QList<SyncTable>& all()
         const QString rowKey = rowKeyColumn();
         t << branch("SPFL_TAB", L({"BH"})) << branch("XHKCMX_TAB", L({"SPBH", "XHBH"})) << branch("JTH_TAB", L({"DJH"}))
           << branch("JTHMX_TAB", {rowKey}) << branch("JTHXHMX_TAB", {rowKey}) << branch("PDJL_TAB", {rowKey})
-          << branch("PDMX_TAB", {rowKey}) << branch("SYJL_TAB", L({"DJH"})) << branch("SYSPMX_TAB", {rowKey});
+          << branch("PDMX_TAB", {rowKey}) << branch("SYJL_TAB", L({"DJH"}));
+        // The lines of the till's open basket wait for their sale: a basket cancelled or
+        // changed before settling never reaches the server.
+        SyncTable saleLines = branch("SYSPMX_TAB", {rowKey});
+        saleLines.uploadWhen = QStringLiteral("EXISTS (SELECT 1 FROM SYJL_TAB WHERE SYJL_TAB.DJH = SYSPMX_TAB.DJH)");
+        t << saleLines;
         return t;
     }();
     return tables;

@@ -21,6 +21,7 @@ struct SyncTable
     QString tombstone;          // the shop's tombstone table; empty: deletions do not travel
     QStringList tombstoneKeys;  // the tombstone's columns that name the deleted row
     bool ownBranchOnly = false; // goods: a branch writes and receives its own rows only
+    QString uploadWhen;         // SQL condition a pending row must meet to be sent; empty: all
 
     bool isShared() const { return kind == Kind::Shared; }
     // The shop's table as this build writes it.

@@ -10,6 +10,7 @@
 #include "network/WireValues.h"
 #include "server/CentralSchema.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -54,18 +55,38 @@ qint64 currentSequence(const QSqlDatabase& db)
     return StatementCache::of(db).scalar(QStringLiteral("SELECT VALUE FROM SRV_SEQ WHERE ID = 1")).toLongLong();
 }
 
-QVariantList decodeValues(const TableDef& def, const QStringList& columns, const QJsonArray& values)
+QList<ColumnType> typesOf(const TableDef& def, const QStringList& columns)
+{
+    QList<ColumnType> types;
+    for (const QString& c : columns)
+        types << def.column(c)->type;
+    return types;
+}
+
+QVariantList decodeValues(const TableDef& def, const QStringList& columns, const QList<ColumnType>& types,
+                          const QJsonArray& values)
 {
     if (values.size() != columns.size())
         throw badRequest(QStringLiteral("数据行的列数不对"));
     QVariantList out;
+    out.reserve(columns.size() + 3);
     for (int i = 0; i < columns.size(); ++i) {
         bool ok = false;
-        out << WireValues::fromJson(values.at(i), def.column(columns.at(i))->type, &ok);
+        out << WireValues::fromJson(values.at(i), types.at(i), &ok);
         if (!ok)
             throw badRequest(QStringLiteral("%1.%2 的值类型不对").arg(def.name, columns.at(i)));
     }
     return out;
+}
+
+// Rows per multi-row statement: a power of two, so a table needs few statement shapes, and
+// few enough that every engine takes the bound values (SQLite's oldest limit is 999).
+int rowsPerStatement(int columns, int left)
+{
+    int rows = 64;
+    while (rows > 1 && (rows * columns > 999 || rows > left))
+        rows /= 2;
+    return rows;
 }
 
 QStringList stringList(const QJsonValue& value)
@@ -128,9 +149,11 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
         throw badRequest(QStringLiteral("%1 的删除不上传").arg(table.name));
 
     // Every value is checked before anything is written.
+    const QList<ColumnType> keyTypes = typesOf(def, table.keys);
+    const QList<ColumnType> types = typesOf(def, columns);
     QList<QVariantList> deletedKeys;
     for (const QJsonValue& d : deletions) {
-        const QVariantList keys = decodeValues(def, table.keys, d.toArray());
+        const QVariantList keys = decodeValues(def, table.keys, keyTypes, d.toArray());
         for (const QVariant& k : keys) {
             if (k.isNull())
                 throw badRequest(QStringLiteral("删除记录缺少关键值"));
@@ -139,17 +162,33 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
             refuseOtherBranch(caller, keys.at(table.keys.indexOf(QStringLiteral("QYBH"))));
         deletedKeys << keys;
     }
-    QList<QVariantList> values;
+    QList<int> keyPositions;
+    for (const QString& key : table.keys)
+        keyPositions << static_cast<int>(columns.indexOf(key));
+    QList<QVariantList> received;
+    QList<QString> receivedKeys;
+    QHash<QString, int> lastCopy;
     const int branchColumn = static_cast<int>(columns.indexOf(QStringLiteral("QYBH")));
     for (const QJsonValue& r : rows) {
-        QVariantList row = decodeValues(def, columns, r.toArray());
+        QVariantList row = decodeValues(def, columns, types, r.toArray());
         if (table.ownBranchOnly)
             refuseOtherBranch(caller, row.at(branchColumn));
-        for (const QString& key : table.keys) {
-            if (row.at(static_cast<int>(columns.indexOf(key))).isNull())
-                throw badRequest(QStringLiteral("%1 的数据行缺少 %2").arg(table.name, key));
+        QString key;
+        for (int i = 0; i < keyPositions.size(); ++i) {
+            const QVariant& value = row.at(keyPositions.at(i));
+            if (value.isNull())
+                throw badRequest(QStringLiteral("%1 的数据行缺少 %2").arg(table.name, table.keys.at(i)));
+            key += value.toString() + QChar(0x1f);
         }
-        values << row;
+        lastCopy.insert(key, static_cast<int>(received.size()));
+        received << row;
+        receivedKeys << key;
+    }
+    // A row sent twice in one call: its last copy stands (one statement may not touch a row twice).
+    QList<QVariantList> values;
+    for (int i = 0; i < received.size(); ++i) {
+        if (lastCopy.value(receivedKeys.at(i)) == i)
+            values << received.at(i);
     }
 
     StatementCache& cache = StatementCache::of(db);
@@ -172,21 +211,44 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
     written << QStringLiteral("UP_STATE");
     if (table.isShared())
         written << QStringLiteral("SEQ") << QStringLiteral("ORIGIN");
-    const QString upsert = dialect.upsert(table.name, written, table.keys);
-    const QString superseded = QStringLiteral("DELETE FROM SRV_DELETIONS WHERE TAB = ? AND KEYS = ?");
-    for (QVariantList& row : values) {
-        if (!table.tombstone.isEmpty()) {
-            // A row written again after its deletion: the deletion no longer stands, and a
-            // branch that has not read it yet must not apply it after the row.
+    if (!table.tombstone.isEmpty()) {
+        // A row written again after its deletion: the deletion no longer stands, and a
+        // branch that has not read it yet must not apply it after the row.
+        QStringList keyTexts;
+        for (const QVariantList& row : values) {
             QVariantList keys;
-            for (const QString& key : table.keys)
-                keys << row.at(static_cast<int>(columns.indexOf(key)));
-            cache.exec(superseded, {table.name, keysText(def, table.keys, keys)}).finish();
+            for (int p : keyPositions)
+                keys << row.at(p);
+            keyTexts << keysText(def, table.keys, keys);
         }
-        row << QStringLiteral("已更新");
-        if (table.isShared())
-            row << seq++ << caller.branch;
-        cache.exec(upsert, row).finish();
+        for (int from = 0; from < keyTexts.size();) {
+            const int count = rowsPerStatement(1, static_cast<int>(keyTexts.size()) - from);
+            QStringList marks;
+            QVariantList binds{table.name};
+            for (int i = 0; i < count; ++i) {
+                marks << QStringLiteral("?");
+                binds << keyTexts.at(from + i);
+            }
+            cache
+                .exec(QStringLiteral("DELETE FROM SRV_DELETIONS WHERE TAB = ? AND KEYS IN (") +
+                          marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      binds)
+                .finish();
+            from += count;
+        }
+    }
+    // Many rows per statement: a call of a thousand rows costs a few dozen statements.
+    for (int from = 0; from < values.size();) {
+        const int count = rowsPerStatement(static_cast<int>(written.size()), static_cast<int>(values.size()) - from);
+        QVariantList binds;
+        binds.reserve(count * written.size());
+        for (int i = 0; i < count; ++i) {
+            binds << values.at(from + i) << QStringLiteral("已更新");
+            if (table.isShared())
+                binds << seq++ << caller.branch;
+        }
+        cache.exec(dialect.upsert(table.name, written, table.keys, count), binds).finish();
+        from += count;
     }
     QJsonObject answer;
     answer.insert(QStringLiteral("rows"), static_cast<int>(values.size()));
@@ -203,6 +265,7 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     const qint64 after = request.value(QStringLiteral("after")).toVariant().toLongLong();
     const int limit = qBound(1, request.value(QStringLiteral("limit")).toInt(1000), MaxRowsPerCall);
     const QStringList columns = table.columns();
+    const QList<ColumnType> types = typesOf(def, columns);
 
     StatementCache& cache = StatementCache::of(db);
     QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", SEQ FROM ") +
@@ -220,7 +283,7 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     while (query.next()) {
         QJsonArray row;
         for (int i = 0; i < columns.size(); ++i)
-            row << WireValues::toJson(query.value(i), def.column(columns.at(i))->type);
+            row << WireValues::toJson(query.value(i), types.at(i));
         rows << row;
         last = query.value(static_cast<int>(columns.size())).toLongLong();
     }

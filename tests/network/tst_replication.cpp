@@ -198,6 +198,27 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SUM(SL) FROM SYSPMX_TAB")).toInt(), 4);
     }
 
+    // The till's open basket keeps its lines in the sale-line table; they travel with their
+    // sale, and a basket cancelled before settling never reaches the server.
+    void openBasketLinesWaitForTheirSale()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        for (const QString& receipt : {QStringLiteral("S-open"), QStringLiteral("S-cancelled")})
+            ChangeMarks::insert(shop.db(), QStringLiteral("SYSPMX_TAB"),
+                                {QStringLiteral("DJH"), QStringLiteral("BH"), QStringLiteral("SL")},
+                                {receipt, QStringLiteral("1001"), 1});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 0);
+        Sql::exec(shop.db(), QStringLiteral("DELETE FROM SYSPMX_TAB WHERE DJH = 'S-cancelled'"));
+        ChangeMarks::insert(shop.db(), QStringLiteral("SYJL_TAB"), {QStringLiteral("DJH"), QStringLiteral("JYJE")},
+                            {QStringLiteral("S-open"), 10});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB"), QStringLiteral("DJH = 'S-open'")), 1);
+        QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 1);
+        QCOMPARE(shop.count(QStringLiteral("SYSPMX_TAB"), QStringLiteral("UP_STATE = ?"), {Pending}), 0);
+    }
+
     // Passes cut at random calls, before or after the server answered, while the shops
     // keep changing things; afterwards a clean round leaves every shop and the server in step.
     void randomCutsConverge_data()
