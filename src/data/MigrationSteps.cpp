@@ -1,7 +1,8 @@
 #include "data/DictionaryKeysStep.h"
+#include "data/LineNumbersStep.h"
 #include "data/Migrations.h"
-#include "data/Sql.h"
 #include "data/SchemaChange.h"
+#include "data/Sql.h"
 
 // The schema changes after the first version, oldest first. Append new steps at the end;
 // never edit a step that has shipped.
@@ -88,6 +89,7 @@ const QList<MigrationStep>& laterSteps()
                                     {IndexDef{{QStringLiteral("SERVER_ID"), QStringLiteral("TAB")}, true}}})},
                       {},
                       {}},
+        LineNumbersStep::make(),
     };
     return steps;
 }

@@ -1,5 +1,6 @@
 #include "server/CentralSchema.h"
 
+#include "data/DbError.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
@@ -101,6 +102,22 @@ void ensure(const QSqlDatabase& db)
                 for (const QString& statement : dialect.apply(SchemaChange::addColumn(def.name, c), tables))
                     Sql::execRaw(db, statement);
             }
+        }
+    }
+    // A table whose rows are now named by other keys: the new unique index replaces the old.
+    for (const SyncTable& table : SyncTables::all()) {
+        const TableDef def = serverTable(table);
+        const IndexDef& key = def.indexes.first();
+        if (!table.keys.contains(SyncTables::rowKeyColumn()) && def.hasColumn(SyncTables::rowKeyColumn()))
+            Sql::execRaw(db, QStringLiteral("DROP INDEX IF EXISTS UX_") + table.name + QStringLiteral("_QYBH_") +
+                                 SyncTables::rowKeyColumn());
+        QString create = dialect.createIndex(table.name, key);
+        create.replace(QStringLiteral("CREATE UNIQUE INDEX "), QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS "));
+        try {
+            Sql::execRaw(db, create);
+        } catch (const DbError& e) {
+            throw DbError(e.code(), QStringLiteral("中央数据库的 %1 有按 %2 重复的行，无法建立唯一键：%3")
+                                        .arg(table.name, table.keys.join(QStringLiteral(", ")), e.text()));
         }
     }
     if (!Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SRV_SEQ")).toInt())

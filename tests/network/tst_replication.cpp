@@ -1,6 +1,7 @@
 #include "common/UserError.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/LineNumbersStep.h"
 #include "data/Sql.h"
 #include "network/ChainFixture.h"
 #include "network/GoodsTransfer.h"
@@ -46,10 +47,26 @@ void addBranchRows(ChainShop& shop, const QString& receipt, int lines)
                             {QStringLiteral("DJH"), QStringLiteral("BH"), QStringLiteral("SL"), QStringLiteral("RQ")},
                             {receipt, QStringLiteral("1001"), 1, QStringLiteral("2026-12-13 09:05:07")});
     ChangeMarks::insert(db, QStringLiteral("JTH_TAB"), {QStringLiteral("DJH")}, {QStringLiteral("H-") + receipt});
-    ChangeMarks::insert(db, QStringLiteral("JTHMX_TAB"), {QStringLiteral("DJH"), QStringLiteral("SPBH")},
-                        {QStringLiteral("H-") + receipt, QStringLiteral("1001")});
-    ChangeMarks::insert(db, QStringLiteral("PDJL_TAB"), {QStringLiteral("PC"), QStringLiteral("SPBH")},
-                        {1, QStringLiteral("1001")});
+    ChangeMarks::insert(db, QStringLiteral("JTHMX_TAB"),
+                        {QStringLiteral("DJH"), QStringLiteral("HH"), QStringLiteral("SPBH")},
+                        {QStringLiteral("H-") + receipt, 1, QStringLiteral("1001")});
+    const int countLine = shop.scalar(QStringLiteral("SELECT COALESCE(MAX(HH), 0) + 1 FROM PDJL_TAB")).toInt();
+    ChangeMarks::insert(db, QStringLiteral("PDJL_TAB"),
+                        {QStringLiteral("PC"), QStringLiteral("HH"), QStringLiteral("SPBH")},
+                        {1, countLine, QStringLiteral("1001")});
+}
+
+// A slip line and its model rows as the slip entry writes them.
+void addSlipLine(ChainShop& shop, const QString& slip, int line, double quantity, QList<int> models)
+{
+    ChangeMarks::insert(shop.db(), QStringLiteral("JTHMX_TAB"),
+                        {QStringLiteral("DJH"), QStringLiteral("HH"), QStringLiteral("SPBH"), QStringLiteral("SL")},
+                        {slip, line, QStringLiteral("1001"), quantity});
+    for (int model : models)
+        ChangeMarks::insert(shop.db(), QStringLiteral("JTHXHMX_TAB"),
+                            {QStringLiteral("DJH"), QStringLiteral("HH"), QStringLiteral("SPBH"),
+                             QStringLiteral("XHBH"), QStringLiteral("SL")},
+                            {slip, line, QStringLiteral("1001"), model, quantity / models.size()});
 }
 
 } // namespace
@@ -196,6 +213,71 @@ private Q_SLOTS:
         chain.shop(1).sync();
         QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 3);
         QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SUM(SL) FROM SYSPMX_TAB")).toInt(), 4);
+    }
+
+    // The same goods twice on one slip (or in one count batch) are two rows on the server;
+    // a line sent again replaces its own copy only.
+    void linesTravelUnderTheirNumbers_data() { addEngines(); }
+    void linesTravelUnderTheirNumbers()
+    {
+        QFETCH(QString, engine);
+        Chain chain(engine, 2);
+        ChainShop& shop = chain.shop(1);
+        addSlipLine(shop, QStringLiteral("H-1"), 1, 4, {1, 2});
+        addSlipLine(shop, QStringLiteral("H-1"), 2, 6, {1, 2});
+        addSlipLine(shop, QStringLiteral("H-1"), 3, 1, {});
+        for (int line = 1; line <= 2; ++line)
+            ChangeMarks::insert(shop.db(), QStringLiteral("PDMX_TAB"),
+                                {QStringLiteral("PC"), QStringLiteral("HH"), QStringLiteral("SPBH"),
+                                 QStringLiteral("XHBH"), QStringLiteral("PDSL")},
+                                {7, line, QStringLiteral("1001"), 1, line * 10});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB"), QStringLiteral("DJH = 'H-1'")), 3);
+        QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SUM(SL) FROM JTHMX_TAB")).toDouble(), 11.0);
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHXHMX_TAB"), QStringLiteral("DJH = 'H-1' AND XHBH = 1")), 2);
+        QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SUM(SL) FROM JTHXHMX_TAB")).toDouble(), 10.0);
+        QCOMPARE(chain.centralCount(QStringLiteral("PDMX_TAB"), QStringLiteral("PC = 7 AND XHBH = 1")), 2);
+
+        ChangeMarks::update(shop.db(), QStringLiteral("JTHMX_TAB"), QStringLiteral("SL = ?"),
+                            QStringLiteral("DJH = 'H-1' AND HH = 2"), {8});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB")), 3);
+        QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SL FROM JTHMX_TAB WHERE HH = 2")).toDouble(), 8.0);
+    }
+
+    // Lines written before they were numbered get numbers in the order they were written,
+    // their model rows follow their goods' line, and they go to the server again.
+    void oldLinesAreNumbered()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        const QSqlDatabase db = shop.db();
+        for (const char* goods : {"1001", "1002", "1003"}) {
+            Sql::exec(db, QStringLiteral("INSERT INTO JTHMX_TAB (DJH, SPBH, QYBH, UP_STATE) VALUES ('H-9', ?, 1, ?)"),
+                      {QString::fromLatin1(goods), Uploaded});
+            Sql::exec(db, QStringLiteral("INSERT INTO PDJL_TAB (PC, SPBH, QYBH, UP_STATE) VALUES (3, ?, 1, ?)"),
+                      {QString::fromLatin1(goods), Uploaded});
+        }
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO JTHXHMX_TAB (DJH, SPBH, XHBH, QYBH, UP_STATE) "
+                                 "VALUES ('H-9', '1002', 5, 1, ?)"),
+                  {Uploaded});
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO JTHMX_TAB (DJH, HH, SPBH, QYBH, UP_STATE) "
+                                 "VALUES ('H-10', 4, '1001', 1, ?)"),
+                  {Uploaded});
+        LineNumbersStep::numberOldLines(db);
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT group_concat(SPBH || ':' || HH, ',') FROM (SELECT SPBH, HH "
+                                            "FROM JTHMX_TAB WHERE DJH = 'H-9' ORDER BY rowid)"))
+                     .toString(),
+                 QStringLiteral("1001:1,1002:2,1003:3"));
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT HH FROM JTHXHMX_TAB")).toInt(), 2);
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT MAX(HH) FROM PDJL_TAB WHERE PC = 3")).toInt(), 3);
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT HH FROM JTHMX_TAB WHERE DJH = 'H-10'")).toInt(), 4);
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB")), 3);
+        QCOMPARE(chain.centralCount(QStringLiteral("PDJL_TAB")), 3);
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHXHMX_TAB")), 1);
     }
 
     // The till's open basket keeps its lines in the sale-line table; they travel with their
