@@ -90,6 +90,17 @@ const QList<MigrationStep>& laterSteps()
                       {},
                       {}},
         LineNumbersStep::make(),
+        // Replication: a card's balance, spending and points as this shop last had them from
+        // its server, so what changed here since travels as a change. Local only.
+        {{SchemaChange::addTable(TableDef{QStringLiteral("HY_INFO_BASE"),
+                                          {ColumnDef{QStringLiteral("KH"), ColumnType::Text, QString(), true},
+                                           ColumnDef{QStringLiteral("KNJE"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("LJXF"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("JF"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("TOKEN"), ColumnType::Text, QString()}},
+                                          {IndexDef{{QStringLiteral("KH")}, true}}})},
+         {},
+         {}},
     };
     return steps;
 }

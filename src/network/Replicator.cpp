@@ -3,6 +3,7 @@
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "data/StatementCache.h"
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
@@ -11,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace {
 
@@ -183,6 +185,19 @@ void Replicator::upload(const SyncTable& table, Report& report)
                          sameValues(columns);
     const QString dropTombstone = QStringLiteral("DELETE FROM ") + table.tombstone +
                                   QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
+    // Amounts that travel as changes: where they sit in a row, and the values this shop last
+    // had from the server.
+    QList<int> keyAt;
+    for (const QString& key : table.keys)
+        keyAt << static_cast<int>(columns.indexOf(key));
+    QList<int> relativeAt;
+    for (const QString& c : table.relative)
+        relativeAt << static_cast<int>(columns.indexOf(c));
+    const QString baseSql = relativeAt.isEmpty()
+                                ? QString()
+                                : QStringLiteral("SELECT TOKEN, ") + table.relative.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" FROM ") + table.baseTable() + QStringLiteral(" WHERE ") +
+                                      keyCondition(table.keys);
     qint64 after = -1;
     bool first = true;
     for (;;) {
@@ -204,6 +219,24 @@ void Replicator::upload(const SyncTable& table, Report& report)
             rows << json;
         }
         q.finish();
+        QJsonArray bases;
+        if (!baseSql.isEmpty()) {
+            for (const auto& row : sent) {
+                QVariantList keys;
+                for (int k : keyAt)
+                    keys << row.second.at(k);
+                QSqlQuery& b = cache.exec(baseSql, keys);
+                if (b.next()) {
+                    QJsonArray base{b.value(0).toString()};
+                    for (int i = 0; i < relativeAt.size(); ++i)
+                        base << b.value(i + 1).toDouble();
+                    bases << base;
+                } else {
+                    bases << QJsonValue::Null; // never had it from the server: sent as it is
+                }
+                b.finish();
+            }
+        }
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
             break;
 
@@ -214,7 +247,11 @@ void Replicator::upload(const SyncTable& table, Report& report)
         body.insert(QStringLiteral("rows"), rows);
         if (first)
             body.insert(QStringLiteral("deletions"), deletions);
-        call(QStringLiteral("DelInsProvider"), table.name, body, report);
+        if (!baseSql.isEmpty())
+            body.insert(QStringLiteral("bases"), bases);
+        const QJsonObject answer = call(QStringLiteral("DelInsProvider"), table.name, body, report);
+        const QJsonArray merged = answer.value(QStringLiteral("merged")).toArray();
+        const bool merging = !baseSql.isEmpty() && merged.size() == sent.size();
 
         // Confirmed: marked here, unless the row changed again meanwhile. In short
         // transactions, so the till never waits long for the database; a row left pending by
@@ -228,8 +265,11 @@ void Replicator::upload(const SyncTable& table, Report& report)
         }
         for (int from = 0; from < sent.size(); from += MarkChunk) {
             Transaction tx(m_db);
-            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i)
+            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i) {
                 cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
+                if (merging)
+                    takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
+            }
             tx.commit();
         }
         report.uploaded += static_cast<int>(sent.size());
@@ -238,6 +278,44 @@ void Replicator::upload(const SyncTable& table, Report& report)
             break;
         after = sent.last().first;
     }
+}
+
+void Replicator::writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts)
+{
+    QStringList columns = table.keys + table.relative;
+    columns << QStringLiteral("TOKEN");
+    // A new token with every new base: the server tells a call sent again after a lost
+    // answer (same token) from a change made after the answer arrived.
+    StatementCache::of(m_db)
+        .exec(SqlDialect::forDriver(m_db.driverName()).upsert(table.baseTable(), columns, table.keys),
+              keys + amounts + QVariantList{QUuid::createUuid().toString(QUuid::Id128)})
+        .finish();
+}
+
+void Replicator::takeMerged(const SyncTable& table, const QVariantList& sentRow, const QList<int>& keyAt,
+                            const QList<int>& relativeAt, const QJsonArray& merged)
+{
+    if (merged.size() != relativeAt.size())
+        return;
+    QVariantList keys;
+    for (int k : keyAt)
+        keys << sentRow.at(k);
+    // What changed here while the call was on the way stays on top of the merged value.
+    QStringList assigned;
+    QVariantList deltas;
+    QVariantList amounts;
+    for (int i = 0; i < relativeAt.size(); ++i) {
+        const QString& c = table.relative.at(i);
+        assigned << c + QStringLiteral(" = ROUND(COALESCE(") + c + QStringLiteral(", 0) + ?, 4)");
+        deltas << merged.at(i).toDouble() - sentRow.at(relativeAt.at(i)).toDouble();
+        amounts << merged.at(i).toDouble();
+    }
+    StatementCache::of(m_db)
+        .exec(QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") + assigned.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE ") + keyCondition(table.keys),
+              deltas + keys)
+        .finish();
+    writeBase(table, keys, amounts);
 }
 
 void Replicator::download(const SyncTable& table, Report& report)
@@ -331,6 +409,14 @@ void Replicator::download(const SyncTable& table, Report& report)
             q.finish();
             if (changed == 0)
                 cache.exec(insert, values + QVariantList{Uploaded}).finish();
+            if (!table.relative.isEmpty()) {
+                QVariantList amounts;
+                for (const QString& c : table.relative) {
+                    const int at = static_cast<int>(columns.indexOf(c));
+                    amounts << (at < 0 ? QVariant(0.0) : QVariant(values.at(at).toDouble()));
+                }
+                writeBase(table, keys, amounts);
+            }
             ++report.downloaded;
         }
         // Stock taken from this branch by a transfer: applied to the stock as it is now.

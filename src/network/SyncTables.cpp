@@ -60,8 +60,10 @@ const QList<SyncTable>& all()
         QList<SyncTable> t;
         t << shared("DW_TAB", L({"BH"})) << shared("GYS_TAB", L({"BH"})) << shared("KFKTC_TAB", L({"KLX"}), false)
           << shared("SB_TAB", L({"BH"})) << shared("SJ_TAB", L({"JBH"})) << shared("XFSM_TAB", L({"BH"}))
-          << shared("XH_TAB", L({"BH"})) << shared("QY_TAB", L({"BH"})) << shared("SERVER_INFO", L({"BH"}))
-          << shared("HY_INFO", L({"KH"}));
+          << shared("XH_TAB", L({"BH"})) << shared("QY_TAB", L({"BH"})) << shared("SERVER_INFO", L({"BH"}));
+        SyncTable cards = shared("HY_INFO", L({"KH"}));
+        cards.relative = L({"KNJE", "LJXF", "JF"});
+        t << cards;
         SyncTable goods = shared("SP_INFO", L({"QYBH", "BH"}));
         goods.ownBranchOnly = true;
         t << goods;

@@ -75,6 +75,13 @@ QList<TableDef> ownTables()
                         column("BH", ColumnType::Text), column("SL", ColumnType::Number),
                         column("TRANSFER_ID", ColumnType::Text), column("ORIGIN", ColumnType::Integer)},
                        {IndexDef{{QStringLiteral("QYBH"), QStringLiteral("SEQ")}, false}}};
+    // The amounts a branch last sent of a row whose amounts travel as changes, under the
+    // token of the base they were measured from.
+    tables << TableDef{QStringLiteral("SRV_RELATIVE_SENT"),
+                       {column("TAB", ColumnType::Text, nullptr, true), column("QYBH", ColumnType::Integer),
+                        column("KEYS", ColumnType::Text, nullptr, true), column("TOKEN", ColumnType::Text),
+                        column("VALS", ColumnType::Text)},
+                       {IndexDef{{QStringLiteral("TAB"), QStringLiteral("QYBH"), QStringLiteral("KEYS")}, true}}};
     tables << TableDef{QStringLiteral("SRV_TRANSFERS"),
                        {column("ID", ColumnType::Text, nullptr, true), column("QYBH", ColumnType::Integer),
                         column("CREATED", ColumnType::DateTime)},

@@ -112,6 +112,88 @@ void refuseOtherBranch(const Caller& caller, const QVariant& branch)
         throw RequestError(403, QStringLiteral("分店 %1 不能写入其他分店的数据").arg(caller.branch));
 }
 
+double roundAmount(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+// Amounts that travel as changes (a card's balance, spending, points): each row's amounts
+// become the server's current amounts plus what changed at the shop since its base. A call
+// sent again after its answer was lost carries the same base token; then only what changed
+// since that first sending counts, so nothing is added twice. A row without a base (the
+// shop never had it from here), or one the server does not have yet, is taken as it is.
+// Writes the merged amounts into the rows and returns them, one list per row.
+QList<QList<double>> mergeRelative(const QSqlDatabase& db, const Caller& caller, const SyncTable& table,
+                                   const TableDef& def, const QStringList& columns, const QList<int>& keyPositions,
+                                   QList<QVariantList>& values, const QList<int>& receivedOf, const QJsonArray& bases)
+{
+    QList<int> relativeAt;
+    for (const QString& c : table.relative)
+        relativeAt << static_cast<int>(columns.indexOf(c));
+    if (relativeAt.isEmpty() || relativeAt.contains(-1))
+        return {};
+    StatementCache& cache = StatementCache::of(db);
+    const bool postgres = SqlDialect::forDriver(db.driverName()).engine() == SqlDialect::Engine::PostgreSQL;
+    const QString current = QStringLiteral("SELECT ") + table.relative.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM ") + table.name + QStringLiteral(" WHERE ") +
+                            keyCondition(table.keys) + (postgres ? QStringLiteral(" FOR UPDATE") : QString());
+    const QString previous =
+        QStringLiteral("SELECT TOKEN, VALS FROM SRV_RELATIVE_SENT WHERE TAB = ? AND QYBH = ? AND KEYS = ?");
+    const QString remember = SqlDialect::forDriver(db.driverName())
+                                 .upsert(QStringLiteral("SRV_RELATIVE_SENT"),
+                                         {QStringLiteral("TAB"), QStringLiteral("QYBH"), QStringLiteral("KEYS"),
+                                          QStringLiteral("TOKEN"), QStringLiteral("VALS")},
+                                         {QStringLiteral("TAB"), QStringLiteral("QYBH"), QStringLiteral("KEYS")});
+    QList<QList<double>> merged;
+    for (int r = 0; r < values.size(); ++r) {
+        QVariantList& row = values[r];
+        const QJsonValue baseValue = bases.at(receivedOf.at(r));
+        const QJsonArray base = baseValue.toArray();
+        const bool hasBase = baseValue.isArray() && base.size() == relativeAt.size() + 1 && base.at(0).isString();
+        if (baseValue.isArray() && !hasBase)
+            throw badRequest(QStringLiteral("%1 的基准值不对").arg(table.name));
+        QList<double> sentAmounts;
+        for (int at : relativeAt)
+            sentAmounts << row.at(at).toDouble();
+        QList<double> result = sentAmounts;
+        QVariantList keys;
+        for (int p : keyPositions)
+            keys << row.at(p);
+        const QString keyText = keysText(def, table.keys, keys);
+        if (hasBase) {
+            QSqlQuery& now = cache.exec(current, keys);
+            if (now.next()) {
+                QList<double> reference;
+                for (int i = 0; i < relativeAt.size(); ++i)
+                    reference << base.at(i + 1).toDouble();
+                QSqlQuery& before = cache.exec(previous, {table.name, caller.branch, keyText});
+                if (before.next() && before.value(0).toString() == base.at(0).toString()) {
+                    const QJsonArray sentBefore = QJsonDocument::fromJson(before.value(1).toString().toUtf8()).array();
+                    if (sentBefore.size() == relativeAt.size()) {
+                        for (int i = 0; i < relativeAt.size(); ++i)
+                            reference[i] = sentBefore.at(i).toDouble();
+                    }
+                }
+                before.finish();
+                for (int i = 0; i < relativeAt.size(); ++i)
+                    result[i] = roundAmount(now.value(i).toDouble() + sentAmounts.at(i) - reference.at(i));
+            }
+            now.finish();
+            QJsonArray sentJson;
+            for (double v : sentAmounts)
+                sentJson << v;
+            cache
+                .exec(remember, {table.name, caller.branch, keyText, base.at(0).toString(),
+                                 QString::fromUtf8(QJsonDocument(sentJson).toJson(QJsonDocument::Compact))})
+                .finish();
+        }
+        for (int i = 0; i < relativeAt.size(); ++i)
+            row[relativeAt.at(i)] = result.at(i);
+        merged << result;
+    }
+    return merged;
+}
+
 } // namespace
 
 namespace CentralStore {
@@ -167,6 +249,7 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
         keyPositions << static_cast<int>(columns.indexOf(key));
     QList<QVariantList> received;
     QList<QString> receivedKeys;
+    QList<int> uniqueOf; // for each received row, its place among the rows written
     QHash<QString, int> lastCopy;
     const int branchColumn = static_cast<int>(columns.indexOf(QStringLiteral("QYBH")));
     for (const QJsonValue& r : rows) {
@@ -186,13 +269,22 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
     }
     // A row sent twice in one call: its last copy stands (one statement may not touch a row twice).
     QList<QVariantList> values;
+    QList<int> receivedOf; // for each row written, the received row it came from
+    QHash<int, int> placeOf;
     for (int i = 0; i < received.size(); ++i) {
-        if (lastCopy.value(receivedKeys.at(i)) == i)
+        if (lastCopy.value(receivedKeys.at(i)) == i) {
+            placeOf.insert(i, static_cast<int>(values.size()));
+            receivedOf << i;
             values << received.at(i);
+        }
     }
+    for (int i = 0; i < received.size(); ++i)
+        uniqueOf << placeOf.value(lastCopy.value(receivedKeys.at(i)));
 
     StatementCache& cache = StatementCache::of(db);
     const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
+    const QList<QList<double>> merged = mergeRelative(db, caller, table, def, columns, keyPositions, values, receivedOf,
+                                                      request.value(QStringLiteral("bases")).toArray());
     qint64 seq = takeSequence(db, static_cast<int>(deletedKeys.size() + values.size()));
     for (const QVariantList& keys : deletedKeys) {
         cache
@@ -251,6 +343,16 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
         from += count;
     }
     QJsonObject answer;
+    if (!merged.isEmpty()) {
+        QJsonArray perRow;
+        for (int i = 0; i < received.size(); ++i) {
+            QJsonArray amounts;
+            for (double v : merged.at(uniqueOf.at(i)))
+                amounts << v;
+            perRow << amounts;
+        }
+        answer.insert(QStringLiteral("merged"), perRow);
+    }
     answer.insert(QStringLiteral("rows"), static_cast<int>(values.size()));
     answer.insert(QStringLiteral("deletions"), static_cast<int>(deletedKeys.size()));
     return answer;

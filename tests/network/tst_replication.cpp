@@ -37,6 +37,23 @@ void addCard(ChainShop& shop, const QString& number)
         {number, QStringLiteral("2026-12-01"), 0, QVariant()});
 }
 
+// Balance, spending and points change as the card ledger changes them: relative to what is stored.
+void changeCard(ChainShop& shop, const QString& number, double balance, double spending, double points)
+{
+    ChangeMarks::update(shop.db(), QStringLiteral("HY_INFO"),
+                        QStringLiteral("KNJE = COALESCE(KNJE, 0) + ?, LJXF = COALESCE(LJXF, 0) + ?, "
+                                       "JF = COALESCE(JF, 0) + ?"),
+                        QStringLiteral("KH = ?"), {balance, spending, points, number});
+}
+
+QString cardAmounts(ChainShop& shop, const QString& number)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(shop.scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {number}).toDouble())
+        .arg(shop.scalar(QStringLiteral("SELECT LJXF FROM HY_INFO WHERE KH = ?"), {number}).toDouble())
+        .arg(shop.scalar(QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {number}).toDouble());
+}
+
 // A sale of one receipt with its lines, a slip with a line and a count row.
 void addBranchRows(ChainShop& shop, const QString& receipt, int lines)
 {
@@ -182,6 +199,88 @@ private Q_SLOTS:
                  123.5);
         QCOMPARE(chain.shop(0).scalar(QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = '800001'")).toInt(), 12);
         QCOMPARE(chain.shop(0).count(QStringLiteral("HY_INFO"), QStringLiteral("UP_STATE = ?"), {Pending}), 0);
+    }
+
+    // A card changed in two shops between passes: each shop's change counts, in either
+    // order, and all three end with the same balance, spending and points.
+    void cardAmountsMergeAcrossShops_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("depositFirst");
+        QTest::newRow("sqlite, deposit first") << QStringLiteral("sqlite") << true;
+        QTest::newRow("sqlite, spending first") << QStringLiteral("sqlite") << false;
+        if (!PgScratch::adminUrl().isEmpty()) {
+            QTest::newRow("postgresql, deposit first") << QStringLiteral("postgresql") << true;
+            QTest::newRow("postgresql, spending first") << QStringLiteral("postgresql") << false;
+        }
+    }
+    void cardAmountsMergeAcrossShops()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, depositFirst);
+        Chain chain(engine, 2);
+        ChainShop& a = chain.shop(0);
+        ChainShop& b = chain.shop(1);
+        addCard(a, QStringLiteral("800001"));
+        changeCard(a, QStringLiteral("800001"), 100, 0, 10);
+        a.sync();
+        b.sync();
+        QCOMPARE(cardAmounts(b, QStringLiteral("800001")), QStringLiteral("100/0/10"));
+
+        changeCard(a, QStringLiteral("800001"), 50, 0, 0);   // deposit
+        changeCard(b, QStringLiteral("800001"), -30, 30, 3); // spending with points
+        // The other columns of the row still go by the later upload.
+        ChangeMarks::update(b.db(), QStringLiteral("HY_INFO"), QStringLiteral("CKR = ?"), QStringLiteral("KH = ?"),
+                            {QStringLiteral("王五"), QStringLiteral("800001")});
+        if (depositFirst) {
+            a.sync();
+            b.sync();
+        } else {
+            b.sync();
+            a.sync();
+        }
+        a.sync();
+        b.sync();
+        const QString expected = QStringLiteral("120/30/13");
+        QCOMPARE(cardAmounts(a, QStringLiteral("800001")), expected);
+        QCOMPARE(cardAmounts(b, QStringLiteral("800001")), expected);
+        QCOMPARE(Sql::scalar(chain.central(),
+                             QStringLiteral("SELECT KNJE || '/' || LJXF || '/' || JF FROM HY_INFO WHERE KH = '800001'"))
+                     .toString()
+                     .remove(QStringLiteral(".0")),
+                 expected);
+        // The holder's name went by the later upload; both shops hold the same one.
+        const QString holder = depositFirst ? QStringLiteral("王五") : QString();
+        QCOMPARE(a.scalar(QStringLiteral("SELECT CKR FROM HY_INFO")).toString(), holder);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT CKR FROM HY_INFO")).toString(), holder);
+        QCOMPARE(a.count(QStringLiteral("HY_INFO"), QStringLiteral("UP_STATE = ?"), {Pending}), 0);
+    }
+
+    // The answer to a card's upload is lost, and the shop changes the card again before the
+    // next pass: the first change must not count twice.
+    void cardChangeSentAgainCountsOnce_data() { addEngines(); }
+    void cardChangeSentAgainCountsOnce()
+    {
+        QFETCH(QString, engine);
+        Chain chain(engine, 2);
+        ChainShop& a = chain.shop(0);
+        ChainShop& b = chain.shop(1);
+        addCard(a, QStringLiteral("800001"));
+        changeCard(a, QStringLiteral("800001"), 100, 0, 0);
+        a.sync();
+        b.sync();
+        changeCard(a, QStringLiteral("800001"), 50, 0, 0);
+        QVERIFY_THROWS_EXCEPTION(NetworkError, a.sync([](const QString& table, bool answered) {
+            if (answered && table == QLatin1String("HY_INFO"))
+                throw NetworkError(NetworkError::Kind::Network, QStringLiteral("cut"));
+        }));
+        changeCard(b, QStringLiteral("800001"), -20, 20, 0);
+        b.sync();
+        changeCard(a, QStringLiteral("800001"), 10, 0, 0);
+        a.sync();
+        b.sync();
+        QCOMPARE(cardAmounts(a, QStringLiteral("800001")), QStringLiteral("140/20/0"));
+        QCOMPARE(cardAmounts(b, QStringLiteral("800001")), QStringLiteral("140/20/0"));
     }
 
     // The answer to an upload is lost: the rows went in, but the shop still has them
