@@ -1,10 +1,13 @@
+#include "app/ExitCopy.h"
 #include "common/UserError.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/LineNumbersStep.h"
+#include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "network/ChainFixture.h"
 #include "network/GoodsTransfer.h"
+#include "network/ReplicationRunner.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>
@@ -377,6 +380,44 @@ private Q_SLOTS:
         QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB")), 3);
         QCOMPARE(chain.centralCount(QStringLiteral("PDJL_TAB")), 3);
         QCOMPARE(chain.centralCount(QStringLiteral("JTHXHMX_TAB")), 1);
+    }
+
+    // Closing the program copies the database; a pass running then is stopped first and
+    // no other starts, so the copy holds what the database holds.
+    void exitCopyStopsReplicationFirst()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        for (int i = 0; i < 40; ++i)
+            addBranchRows(shop, QStringLiteral("S-%1").arg(i), 50);
+        ServerConnector::Settings settings;
+        settings.branchKey = ChainShop::keyOf(1);
+        ServerAddress address;
+        address.host = QStringLiteral("127.0.0.1");
+        address.port = shop.port();
+        ReplicationRunner runner;
+        runner.configure(ShopDatabase::databasePath(shop.home()), address, 1, settings);
+        QVERIFY(runner.start());
+        QTest::qWait(30);
+        const QDate day(2026, 12, 13);
+        QString error;
+        QVERIFY2(ExitCopy::make(shop.db(), shop.home(), day, &error), qPrintable(error));
+        QVERIFY(!runner.isRunning());
+        QVERIFY(!runner.start());
+
+        const QString copy = QStringLiteral("exit-copy");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), copy);
+            db.setDatabaseName(ExitCopy::targetPath(shop.home(), day));
+            QVERIFY(db.open());
+            for (const char* table : {"SYSPMX_TAB", "SYJL_TAB", "JTHMX_TAB"}) {
+                const QString pending =
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UP_STATE = ?").arg(QString::fromLatin1(table));
+                QCOMPARE(Sql::scalar(db, pending, {Pending}).toInt(), shop.scalar(pending, {Pending}).toInt());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(copy);
     }
 
     // The till's open basket keeps its lines in the sale-line table; they travel with their
