@@ -11,6 +11,7 @@
 #include "network/WireValues.h"
 
 #include <QJsonArray>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -94,6 +95,12 @@ QJsonObject Replicator::call(const QString& provider, const QString& table, cons
 Replicator::Report Replicator::runPass()
 {
     Report report;
+    // One pass at a time per shop, also across programs (the till's timer and --sync): a
+    // pass reads the amounts it merges as the last pass left them.
+    QLockFile passLock(m_db.databaseName() + QStringLiteral(".pass.lock"));
+    passLock.setStaleLockTime(0);
+    if (!passLock.tryLock(0))
+        throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("本店另一个同步正在进行"));
     const RelaxedSync relaxed(m_db);
     m_branch = ChangeMarks::ownBranch(m_db);
     if (m_branch != m_client.branch())

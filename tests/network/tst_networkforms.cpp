@@ -1,3 +1,4 @@
+#include "app/ShopSetup.h"
 #include "common/LocalSettings.h"
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
@@ -15,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -288,6 +290,10 @@ private Q_SLOTS:
         ShopDatabase::close(connection);
         const QString ini = home.filePath(QStringLiteral("retail-pos.ini"));
         QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("network/branchKey"), ChainShop::keyOf(0));
+        // The shop's window is open: the pass runs beside it.
+        QString lockError;
+        const std::unique_ptr<QLockFile> till = ShopSetup::lockShop(home.path(), &lockError);
+        QVERIFY2(till, qPrintable(lockError));
         QProcess pos;
         pos.start(QStringLiteral(RETAIL_POS_PROGRAM),
                   {QStringLiteral("--home"), home.path(), QStringLiteral("--sync")});

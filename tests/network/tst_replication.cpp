@@ -10,6 +10,7 @@
 #include "network/ReplicationRunner.h"
 
 #include <QJsonArray>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -380,6 +381,27 @@ private Q_SLOTS:
         QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB")), 3);
         QCOMPARE(chain.centralCount(QStringLiteral("PDJL_TAB")), 3);
         QCOMPARE(chain.centralCount(QStringLiteral("JTHXHMX_TAB")), 1);
+    }
+
+    // Two passes of one shop at once (the till's timer and --sync) would both merge the same
+    // card amounts: the second is refused and changes nothing.
+    void onePassAtATime()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        addUnit(shop, 1, QStringLiteral("件"));
+        QLockFile other(shop.db().databaseName() + QStringLiteral(".pass.lock"));
+        QVERIFY(other.tryLock(0));
+        try {
+            shop.sync();
+            QFAIL("a second pass ran");
+        } catch (const NetworkError& e) {
+            QCOMPARE(e.text(), QStringLiteral("本店另一个同步正在进行"));
+        }
+        QCOMPARE(chain.centralCount(QStringLiteral("DW_TAB")), 0);
+        other.unlock();
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("DW_TAB")), 1);
     }
 
     // Closing the program copies the database; a pass running then is stopped first and
