@@ -267,6 +267,19 @@ void CardDesk::edit(const CardRecord& card) const
         throw CardError(QStringLiteral("卡号：") + card.cardNo + QStringLiteral("不存在"));
 }
 
+void CardDesk::changePassword(const QString& cardNo, const QString& oldPassword, const QString& newPassword) const
+{
+    Transaction tx(m_db);
+    existing(cardNo);
+    const QVariant stored =
+        StatementCache::of(m_db).scalar(QStringLiteral("SELECT PW FROM HY_INFO WHERE KH = ?"), {cardNo});
+    if (!PasswordHash::verify(oldPassword, stored))
+        throw CardError(QStringLiteral("旧密码输入错误，请检查"));
+    ChangeMarks::update(m_db, Cards, QStringLiteral("PW = ?"), QStringLiteral("KH = ?"),
+                        {PasswordHash::make(newPassword), cardNo});
+    tx.commit();
+}
+
 MemberCard CardDesk::existing(const QString& cardNo) const
 {
     std::optional<MemberCard> card = m_ledger.read(cardNo);

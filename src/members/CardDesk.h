@@ -101,6 +101,8 @@ public:
     std::optional<CardRecord> load(const QString& cardNo) const;
     // Saves what the edit window changes; an empty password keeps the stored one.
     void edit(const CardRecord& card) const;
+    // Sets a new password when the old one is right; an empty new one means none.
+    void changePassword(const QString& cardNo, const QString& oldPassword, const QString& newPassword) const;
 
     // Returns the new balance. Writes a "存款记录" row and the commission row.
     double deposit(const QString& cardNo, double amount, const Commission& commission,

@@ -25,10 +25,34 @@ QString salesRankingProvider()
     return QStringLiteral("SPXSPMProvider");
 }
 
+QStringList providers()
+{
+    return {salesTotalsProvider(), salesLinesProvider(), stockProvider(), salesRankingProvider()};
+}
+
 bool isQueryProvider(const QString& provider)
 {
-    return provider == salesTotalsProvider() || provider == salesLinesProvider() || provider == stockProvider() ||
-           provider == salesRankingProvider();
+    return providers().contains(provider);
+}
+
+QJsonObject request(const QJsonObject& criteria)
+{
+    return {{QStringLiteral("criteria"), criteria}};
+}
+
+QJsonObject criteriaOf(const QJsonObject& request)
+{
+    return request.value(QStringLiteral("criteria")).toObject();
+}
+
+QJsonObject reply(const QueryResult& result)
+{
+    return {{QStringLiteral("result"), result.toJson()}};
+}
+
+QueryResult resultOf(const QJsonObject& reply)
+{
+    return QueryResult::fromJson(reply.value(QStringLiteral("result")).toObject());
 }
 
 QueryResult answer(const QSqlDatabase& db, const QString& provider, const QJsonObject& criteria)

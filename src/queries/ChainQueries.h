@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The four head-office queries by their provider names (XFTJProvider, XFMXProvider,
@@ -17,7 +18,15 @@ QString salesLinesProvider();   // XFMXProvider
 QString stockProvider();        // KCCXProvider
 QString salesRankingProvider(); // SPXSPMProvider
 
+QStringList providers();
 bool isQueryProvider(const QString& provider);
+
+// A query call carries its criteria under a key of their own, apart from the caller's branch
+// number and key that every call carries; the answer carries the rows the same way.
+QJsonObject request(const QJsonObject& criteria);
+QJsonObject criteriaOf(const QJsonObject& request);
+QJsonObject reply(const QueryResult& result);
+QueryResult resultOf(const QJsonObject& reply);
 
 // Runs the provider's query on the central database over every branch's rows. Throws
 // UserError for an unknown provider and DbError when the database refuses.

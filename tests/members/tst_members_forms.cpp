@@ -4,25 +4,30 @@
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
-#include "data/Sql.h"
-#include "members/MemberListModel.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/PasswordHash.h"
+#include "data/Sql.h"
 #include "data/TableObject.h"
+#include "members/MemberListModel.h"
 #include "members/forms/HYXFSDPMUnit.h"
 #include "members/forms/HuiYuanUnit.h"
 #include "members/forms/KFKTCSZUnit.h"
+#include "members/forms/MemberWindows.h"
+#include "members/forms/ModifyHYPWUnit.h"
 #include "members/forms/ShuaKaZETJUnit.h"
 #include "members/forms/TiChengTJUnit.h"
-#include "members/forms/MemberWindows.h"
 #include "members/forms/XiaoFeiLSUnit.h"
 #include "support/TestShop.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -39,10 +44,10 @@ private:
         QHash<QString, QObject*> windows;
         Desk()
         {
-            for (const char* name : {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm",
-                                     "TGuoHuForm", "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm",
-                                     "TXiaoFeiLSForm", "TCiKaCXForm", "TShengRiTXForm", "TShuaKaZETJForm",
-                                     "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
+            for (const char* name :
+                 {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm", "TGuoHuForm",
+                  "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm", "TXiaoFeiLSForm", "TCiKaCXForm",
+                  "TShengRiTXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
                 windows.insert(QString::fromLatin1(name),
                                MemberWindows::create(QString::fromLatin1(name), &parent, nullptr));
             MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](const QString&) {});
@@ -108,6 +113,123 @@ private Q_SLOTS:
         Session::instance().setOperatorName(QStringLiteral("系统管理员"));
     }
     void cleanup() { Clock::reset(); }
+
+    // Every text a person reads on a window: caption, labels, buttons, boxes and grid headings.
+    static QStringList textsOf(QWidget* w)
+    {
+        QStringList out{w->windowTitle()};
+        for (QLabel* l : w->findChildren<QLabel*>())
+            out << l->text();
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            out << b->text();
+        for (QGroupBox* g : w->findChildren<QGroupBox*>())
+            out << g->title();
+        for (QComboBox* c : w->findChildren<QComboBox*>()) {
+            for (int i = 0; i < c->count(); ++i)
+                out << c->itemText(i);
+        }
+        for (QTableView* t : w->findChildren<QTableView*>()) {
+            QStringList headings;
+            for (int c = 0; c < t->model()->columnCount(); ++c)
+                headings << t->model()->headerData(c, Qt::Horizontal).toString();
+            out << headings.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    void windowTexts_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("texts");
+        auto row = [](const char* window, const QStringList& texts) {
+            QTest::newRow(window) << QString::fromLatin1(window) << texts;
+        };
+        row("THuiYuanForm",
+            {"会员管理", "磁卡管理", "卡号(&K)", "持卡人(&R)", "状态(&Z)", "查找(&F)", "高级(&V)", "已挂失",
+             "状态|卡号|售出日期|持卡人|卡内金额|累积消费|积分|顾客类型|级别|折扣|卡费|限期消费|到期日期|"
+             "顾客生日|手机|顾客电话|最近消费日期"});
+        row("TCiKaCXForm",
+            {"磁卡查询", "卡号", "持卡人", "状态", "查找", "高级", "消费历史", "打印", "关闭",
+             "状态|卡号|售出日期|持卡人|卡内金额|累积消费|积分|顾客类型|级别|折扣|卡费|期限消费|到期日期|"
+             "顾客生日|手机|顾客电话|最近消费日期"});
+        row("TXiaoFeiLSForm", {"消费记录查询", "消费记录", "卡号:", "消费日期:", "----", "查找", "显示", "全部记录",
+                               "存款记录", "有关积分", "现金奖励", "其他条件", "持卡人:", "余额:", "存款次数:",
+                               "消费次数:", "关闭", "消费日期|单据号|消费说明|消费金额|存款金额|结存金额|操作员"});
+        row("TXiuGaiKaForm", {"磁卡售卡", "磁卡资料----售卡",
+                              "卡号:",    "优惠方式:",
+                              "金额:",    "折扣:",
+                              "%",        "卡费:",
+                              "类型:",    "姓名:",
+                              "密码:",    "证件号:",
+                              "手机:",    "生日:",
+                              "电话:",    "期限消费",
+                              "期限:",    "积分结算时间:",
+                              "积分:",    "级别:",
+                              "备注:",    "照片(双击选择右键清空)",
+                              "售卡提成", "提成员工",
+                              "提成方式", "提成金额",
+                              "售卡",     "取消"});
+        row("TShouKaForm1", {"磁卡修改", "磁卡资料（修改）", "保存", "取消", "卡号:", "备注:"});
+        row("TPLShouKaForm",
+            {"批量售卡", "卡号前缀：", "序号长度：", "序号从：", "到：", "预存金额：", "折扣：", "类型：", "初始密码：",
+             "单位名称：", "限期消费", "期限：", "可消费次数：", "级别：", "备注：", "确定", "取消"});
+        row("TCunKuanForm", {"存款", "存款充值", "卡号：", "持卡人：", "卡中金额：", "存款金额：", "总计金额：",
+                             "充值提成", "提成员工", "提成方式", "提成金额", "确定", "取消"});
+        row("TJinYongForm", {"磁卡禁用", "卡号：", "持卡人：", "卡中金额：", "原因：", "挂失", "作废", "暂时禁用",
+                             "其他原因", "确定", "取消"});
+        row("TGuoHuForm",
+            {"磁卡过户", "卡号：", "持卡人：", "卡中金额：", "卡中积分：", "转到新卡号：", "确定", "取消"});
+        row("TXianJinJLForm",
+            {"现金奖励", "卡号：", "持卡人：", "卡中金额：", "奖励金额：", "总计金额：", "确定", "取消"});
+        row("TJLJiFenForm1",
+            {"奖励积分", "卡号：", "持卡人：", "卡中积分：", "奖励积分：", "奖励原因：", "积分合计："});
+        row("TKJJiFenForm",
+            {"扣减积分", "卡号：", "持卡人：", "卡中积分：", "扣减积分：", "扣减原因：", "扣减后积分："});
+        row("TShuaKaZETJForm",
+            {"刷卡消费总额统计", "刷卡消费统计", "卡号", "持卡人", "查找", "高级", "消费历史", "打印", "关闭",
+             "卡号|持卡人|卡类型|余额|消费类型|消费次数|存款次数|消费金额|存款金额"});
+        row("TXiaoFeiFQTJForm", {"消费分期统计", "卡号", "日期", "----", "查找", "从日期", "到日期", "消费历史", "打印",
+                                 "关闭", "卡号|消费类型|消费次数|存款次数|消费金额|存款金额|结存金额"});
+        row("THYXFSDPMForm", {"会员消费时段消费排名",
+                              "日期：",
+                              "----",
+                              "消费",
+                              "积分",
+                              "退货",
+                              "前",
+                              "名",
+                              "消费金额",
+                              "时段积分",
+                              "退货金额",
+                              ">=",
+                              "查询",
+                              "打印列表",
+                              "打印会员消费记录",
+                              "退出",
+                              "从日期",
+                              "到日期",
+                              "打印时间：",
+                              "卡号|卡类型|持卡人|卡折扣|余额|积分|交易类别|次数|金额",
+                              "商品名称|单价|折扣|金额|日期|单据号"});
+        row("TTiChengTJForm", {"提成查询统计", "操作员", "提成员工", "所有员工", "时间", "----", "类型", "所有类型",
+                               "充值", "售卡", "查询", "打印", "退出", "员工提成统计", "从时间", "到时间",
+                               "工号|卡号|类型|提成方式|提成|充值金额|提成时间|收银员"});
+        row("TShengRiTXForm", {"生日提醒", "打印", "退出", "卡号|顾客姓名|顾客生日|类型|售卡时间|状态"});
+        row("TModifyHYPWForm", {"修改磁卡密码", "卡号：", "旧密码：", "新密码：", "确认密码：", "确认", "取消"});
+    }
+    void windowTexts()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, texts);
+        TestShop shop;
+        QWidget parent;
+        std::unique_ptr<QObject> made(MemberWindows::create(window, &parent, nullptr));
+        auto* w = qobject_cast<QWidget*>(made.get());
+        QVERIFY(w);
+        const QStringList shown = textsOf(w);
+        for (const QString& text : texts)
+            QVERIFY2(shown.contains(text), qPrintable(window + QStringLiteral(" lacks ") + text));
+    }
 
     void memberListSearchesAndTotals()
     {
@@ -190,8 +312,12 @@ private Q_SLOTS:
         members->show();
 
         selectRow(members, "D2");
+        MessageBox::takeShown();
         click(members, "Button3");
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("计次卡不能充值"));
+        const QList<MessageBox::Shown> refused = MessageBox::takeShown();
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().text, QStringLiteral("计次卡不能充值"));
+        QCOMPARE(refused.first().caption, QString());
         QWidget* deposit = desk.window("TCunKuanForm");
         QVERIFY(!deposit->isVisible());
 
@@ -219,6 +345,38 @@ private Q_SLOTS:
         QCOMPARE(field<QLabel>(history, "Label4")->text(), QStringLiteral("存款次数:1"));
         QCOMPARE(history->model()->rowCount(), 1);
         QCOMPARE(history->model()->value(0, 5).toDouble(), 450.0);
+    }
+
+    void historyWindowFromTheMenuAndForTwoCards()
+    {
+        TestShop shop;
+        addCard("H1", QStringLiteral("储值卡"), 40);
+        addCard("H2", QStringLiteral("储值卡"), 60);
+        Sql::exec("UPDATE HY_INFO SET CKR = '李四' WHERE KH = 'H2'");
+        Sql::exec("INSERT INTO HYXFJL_TAB (KH, XFLX, XFRQ, XFJE, CKJE, JCJE) VALUES ('H2', '存款记录', "
+                  "'2024-03-15 09:00:00', 0, 60, 60)");
+        Desk desk;
+        auto* history = qobject_cast<TXiaoFeiLSForm*>(desk.window("TXiaoFeiLSForm"));
+        // From the main menu nothing is handed over.
+        history->show();
+        QCOMPARE(field<QLineEdit>(history, "Edit1")->text(), QString());
+        QCOMPARE(history->model()->rowCount(), 0);
+        type(history, "Edit1", "H2");
+        click(history, "Button1");
+        QCOMPARE(history->model()->rowCount(), 1);
+        QCOMPARE(field<QLabel>(history, "Label2")->text(), QStringLiteral("持卡人:李四"));
+        history->close();
+
+        THuiYuanForm* members = desk.members();
+        members->show();
+        for (const char* kh : {"H1", "H2"}) {
+            selectRow(members, kh);
+            click(members, "Button10");
+            QCOMPARE(field<QLineEdit>(history, "Edit1")->text(), QString::fromLatin1(kh));
+            QCOMPARE(field<QLabel>(history, "Label1")->text(), QStringLiteral("卡号:") + kh);
+            QCOMPARE(field<QLabel>(history, "Label3")->text(),
+                     QStringLiteral("余额:") + (QLatin1String(kh) == QLatin1String("H1") ? "40" : "60"));
+        }
     }
 
     void transferRefundAndPoints()
@@ -266,6 +424,40 @@ private Q_SLOTS:
         QCOMPARE(members->model()->rowCount(), 1);
     }
 
+    void cashRewardKeepsItsAmountBetweenOpenings()
+    {
+        TestShop shop;
+        addCard("R1", QStringLiteral("累积卡"), 100);
+        Desk desk;
+        THuiYuanForm* members = desk.members();
+        members->show();
+        selectRow(members, "R1");
+        click(members, "Button7");
+        QWidget* reward = desk.window("TXianJinJLForm");
+        // Nothing to give is refused before any question.
+        MessageBox::takeShown();
+        click(reward, "Button1");
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, QStringLiteral("奖励金额必须大于0"));
+        type(reward, "Edit4", "20");
+        reward->close();
+        click(members, "Button7");
+        QCOMPARE(field<QLineEdit>(reward, "Edit5")->text(), QStringLiteral("120"));
+        MessageBox::queueAnswer(false);
+        click(reward, "Button1");
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("确定向卡[R1]奖励现金：20元"));
+        QVERIFY(reward->isVisible());
+        QCOMPARE(balance("R1"), 100.0);
+        MessageBox::queueAnswer(true);
+        click(reward, "Button1");
+        QCOMPARE(balance("R1"), 120.0);
+        QCOMPARE(Sql::scalar("SELECT XFSM || '/' || CKJE || '/' || JCJE FROM HYXFJL_TAB WHERE KH = 'R1' AND "
+                             "XFLX = '现金奖励'")
+                     .toString(),
+                 QStringLiteral("奖励20元现金/20.0/120.0"));
+    }
+
     void batchAboveAThousandAsksFirst()
     {
         TestShop shop;
@@ -283,10 +475,106 @@ private Q_SLOTS:
         click(batch, "Button1");
         QCOMPARE(shop.count("HY_INFO"), 1001);
         QCOMPARE(shop.count("HY_INFO", "KH = 'P1001'"), 1);
+        // The batch went through without a word and the window stays open for the next range.
+        QCOMPARE(MessageBox::takeShown().size(), 2);
+        QVERIFY(batch->isVisible());
         // 累积卡 locks the opening amount at 0.
         field<QComboBox>(batch, "ComboBox1")->setCurrentText(QStringLiteral("累积卡"));
         QCOMPARE(field<QLineEdit>(batch, "Edit5")->text(), QStringLiteral("0"));
         QVERIFY(field<QLineEdit>(batch, "Edit5")->isReadOnly());
+    }
+
+    void batchNumbersHaveNoPadding()
+    {
+        TestShop shop;
+        Desk desk;
+        QWidget* batch = desk.window("TPLShouKaForm");
+        batch->show();
+        type(batch, "Edit1", "A");
+        type(batch, "Edit2", "3");
+        type(batch, "Edit3", "11");
+        type(batch, "Edit4", "8");
+        click(batch, "Button1");
+        QCOMPARE(shop.count("HY_INFO"), 0);
+        type(batch, "Edit3", "8");
+        type(batch, "Edit4", "11");
+        click(batch, "Button1");
+        QCOMPARE(Sql::scalar("SELECT group_concat(KH, ' ') FROM (SELECT KH FROM HY_INFO ORDER BY rowid)").toString(),
+                 QStringLiteral("A8 A9 A10 A11"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(shop.count("HYXFJL_TAB") + shop.count("SKTC_TAB"), 0);
+    }
+
+    // Enter walks an edit panel's fields the way Tab does, past the ones that take no input.
+    void enterMovesToTheNextField()
+    {
+        TestShop shop;
+        Desk desk;
+        QWidget* issue = desk.window("TXiuGaiKaForm");
+        issue->show();
+        issue->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(issue));
+        QLineEdit* cardNo = field<QLineEdit>(issue, "Edit1");
+        cardNo->setFocus();
+        QTest::keyClicks(cardNo, "C1");
+        QTest::keyClick(cardNo, Qt::Key_Return);
+        QVERIFY(field<QComboBox>(issue, "ComboBox1")->hasFocus());
+        QLineEdit* discount = field<QLineEdit>(issue, "Edit4");
+        discount->setFocus();
+        QTest::keyClick(discount, Qt::Key_Enter);
+        // "卡费:" is read-only: the type comes next.
+        QVERIFY(field<QComboBox>(issue, "ComboBox2")->hasFocus());
+        QCOMPARE(cardNo->text(), QStringLiteral("C1"));
+        QCOMPARE(shop.count("HY_INFO"), 0);
+
+        issue->close();
+        QWidget* batch = desk.window("TPLShouKaForm");
+        batch->show();
+        batch->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(batch));
+        QLineEdit* from = field<QLineEdit>(batch, "Edit3");
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        QVERIFY(field<QLineEdit>(batch, "Edit4")->hasFocus());
+    }
+
+    void cardPasswordChange()
+    {
+        TestShop shop;
+        addCard("W1", QStringLiteral("储值卡"), 10);
+        Sql::exec("UPDATE HY_INFO SET PW = ?, UP_STATE = '已更新' WHERE KH = 'W1'", {PasswordHash::make("1234")});
+        TModifyHYPWForm window;
+        window.show();
+        QCOMPARE(field<QPushButton>(&window, "Button1")->text(), QStringLiteral("确认"));
+        type(&window, "Edit1", "W1");
+        struct Attempt
+        {
+            const char* old;
+            const char* fresh;
+            const char* again;
+            QString refusal;
+        };
+        const Attempt refused[] = {{"9999", "5678", "5678", QStringLiteral("旧密码输入错误，请检查")},
+                                   {"1234", "5678", "5679", QStringLiteral("新密码与确认密码不一致，请检查")}};
+        for (const Attempt& a : refused) {
+            type(&window, "Edit2", a.old);
+            type(&window, "Edit3", a.fresh);
+            type(&window, "Edit4", a.again);
+            click(&window, "Button1");
+            QCOMPARE(MessageBox::lastText(), a.refusal);
+            QVERIFY(window.isVisible());
+        }
+        QVERIFY(PasswordHash::verify("1234", Sql::scalar("SELECT PW FROM HY_INFO WHERE KH = 'W1'")));
+        type(&window, "Edit2", "1234");
+        type(&window, "Edit3", "5678");
+        type(&window, "Edit4", "5678");
+        click(&window, "Button1");
+        QVERIFY(!window.isVisible());
+        const QVariant stored = Sql::scalar("SELECT PW FROM HY_INFO WHERE KH = 'W1'");
+        QVERIFY(PasswordHash::verify("5678", stored));
+        QVERIFY(!stored.toString().contains("5678"));
+        QCOMPARE(Sql::scalar("SELECT UP_STATE FROM HY_INFO WHERE KH = 'W1'").toString(), QStringLiteral("待更新"));
+        QVERIFY(field<QLineEdit>(&window, "Edit3")->text().isEmpty());
     }
 
     void cardFeeWindowSavesMarked()
@@ -314,6 +602,7 @@ private Q_SLOTS:
                  QStringLiteral("固定提成"));
         QCOMPARE(Sql::scalar("SELECT UP_STATE FROM KFKTC_TAB WHERE KLX = '储值卡'").toString(),
                  QStringLiteral("待更新"));
+        QVERIFY(MessageBox::takeShown().isEmpty());
     }
 
     void statisticsWindows()
@@ -337,6 +626,9 @@ private Q_SLOTS:
         QVERIFY(history->isVisible());
         QCOMPARE(field<QLabel>(history, "Label2")->text(), QStringLiteral("持卡人:张三"));
         QCOMPARE(field<QLabel>(history, "Label5")->text(), QStringLiteral("消费次数:1"));
+        QCOMPARE(field<QPushButton>(history, "Button2")->text(), QStringLiteral("打印消费记录"));
+        QCOMPARE(field<QPushButton>(history, "Button3")->text(), QStringLiteral("打印历史帐单"));
+        QVERIFY(!field<QPushButton>(history, "Button2")->isVisible());
 
         auto* ranking = qobject_cast<THYXFSDPMForm*>(desk.window("THYXFSDPMForm"));
         ranking->show();
@@ -349,6 +641,9 @@ private Q_SLOTS:
         auto* commissions = qobject_cast<TTiChengTJForm*>(desk.window("TTiChengTJForm"));
         commissions->show();
         QCOMPARE(commissions->model()->rowCount(), 2);
+        // The report's heading names the whole days of the range.
+        QCOMPARE(field<QLabel>(commissions, "QRLabel2")->text(), QStringLiteral("2024-3-1"));
+        QCOMPARE(field<QLabel>(commissions, "QRLabel3")->text(), QStringLiteral("2024-3-15"));
         field<QCheckBox>(commissions, "CheckBox2")->setChecked(true);
         field<QComboBox>(commissions, "ComboBox2")->setCurrentText(QStringLiteral("钱七"));
         click(commissions, "Button1");

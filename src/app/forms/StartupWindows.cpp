@@ -19,6 +19,7 @@
 #include "cashier/forms/ShuaKaUnit.h"
 #include "cashier/forms/XuanXHUnit.h"
 #include "common/Session.h"
+#include "common/UserError.h"
 #include "data/forms/XiTongSZUnit.h"
 #include "goods/forms/DianNameSZUnit.h"
 #include "goods/forms/FenDianSZUnit.h"
@@ -39,6 +40,7 @@
 #include "goods/forms/XFSMSZUnit.h"
 #include "goods/forms/YuanGongGLUnit.h"
 #include "members/forms/MemberWindows.h"
+#include "network/ChainQueryClient.h"
 #include "network/forms/DHSumUnit.h"
 #include "network/forms/GoodsDHUnit.h"
 #include "network/forms/NetModelUnit.h"
@@ -151,7 +153,7 @@ const Entry startupList[] = {
     {"TSJKSZForm",
      [](const StartupContext& c) -> QObject* { return new TSJKSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TModifyPWForm", [](const StartupContext& c) -> QObject* { return new TModifyPWForm(c.mainWindow); }},
-    {"TModifyHYPWForm", nullptr},
+    {"TModifyHYPWForm", [](const StartupContext& c) { return memberWindow(c, "TModifyHYPWForm"); }},
     {"TShouKaForm1", [](const StartupContext& c) { return memberWindow(c, "TShouKaForm1"); }},
     {"TCaoZuoYuanSZForm",
      [](const StartupContext& c) -> QObject* { return new TCaoZuoYuanSZForm(c.modules.XTGJDM(), c.mainWindow); }},
@@ -305,6 +307,19 @@ void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
             details->raise();
             details->activateWindow();
         });
+    }
+    // Head office: the chain's four queries go to the server this program is connected to.
+    if (QPointer<TNetModelForm> network = registry.get<TNetModelForm>(QStringLiteral("TNetModelForm"))) {
+        const RemoteQuery remote = [network](const QString& provider, const QJsonObject& criteria) {
+            const std::optional<ServerClient> client = network ? network->client() : std::nullopt;
+            if (!client)
+                throw UserError(QStringLiteral("需要连接网络才能查询到各分店数据!"));
+            return ChainQueryClient::ask(*client, provider, criteria);
+        };
+        for (const char* name : {"TXiaoFeiForm", "TXiaoFeiCXForm", "TKuCunCXForm", "TSPSDPMForm"}) {
+            if (auto* window = registry.get<QueryWindow>(QString::fromLatin1(name)))
+                window->setRemoteQuery(remote);
+        }
     }
     // "高级": the members' advanced query, once that window exists.
     if (QPointer<QWidget> advanced = registry.window(QStringLiteral("TChaXunTJForm"))) {

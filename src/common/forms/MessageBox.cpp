@@ -47,6 +47,15 @@ void MessageBox::error(QWidget* parent, const QString& text)
     showBox(parent, QMessageBox::Critical, infoCaption(), text, false);
 }
 
+void MessageBox::plain(QWidget* parent, const QString& text)
+{
+    if (g_scripted) {
+        g_shown.append({QString(), text});
+        return;
+    }
+    showBox(parent, QMessageBox::NoIcon, QString(), text, false);
+}
+
 bool MessageBox::ask(QWidget* parent, const QString& text)
 {
     return question(parent, QStringLiteral("询问"), text);

@@ -21,6 +21,7 @@ public:
     static bool ask(QWidget* parent, const QString& text);     // "询问"; true on Yes
     static bool confirm(QWidget* parent, const QString& text); // "确认"; true on Yes
     static void error(QWidget* parent, const QString& text);   // the default error handler
+    static void plain(QWidget* parent, const QString& text);   // no caption, OK
 
     // Test seam.
     static void setScripted(bool on);

@@ -52,7 +52,8 @@ TCiKaCXForm::TCiKaCXForm(QWidget* parent)
             return;
         m_cardNo = cardNo.toString();
         m_holder = m_model->value(row, MemberQueries::Holder).toString();
-        m_balance = MemberListModel::display(m_model->value(row, MemberQueries::Balance), MemberListModel::Kind::Number);
+        m_balance =
+            MemberListModel::display(m_model->value(row, MemberQueries::Balance), MemberListModel::Kind::Number);
     };
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, track);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this, track] {

@@ -214,7 +214,7 @@ void THuiYuanForm::Button3Click()
     if (!haveCard())
         return;
     if (!CardVocabulary::takesDeposits(m_card.type)) {
-        MessageBox::info(this, m_card.type + QStringLiteral("不能充值"));
+        MessageBox::plain(this, m_card.type + QStringLiteral("不能充值"));
         return;
     }
     open(m_windows.deposit);

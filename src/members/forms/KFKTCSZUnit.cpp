@@ -139,8 +139,7 @@ void TKFKTCSZForm::Button1Click()
 {
     // The cell being typed in hands its text over when it loses the focus.
     m_grid->setFocus();
-    if (guard(this, [this] { m_table->postAll(); }))
-        MessageBox::info(this, QStringLiteral("保存成功"));
+    guard(this, [this] { m_table->postAll(); });
 }
 
 void TKFKTCSZForm::Button2Click()

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,6 +105,54 @@ void showWhileTicked(QCheckBox* box, QWidget* field)
 {
     field->setVisible(box->isChecked());
     QObject::connect(box, &QCheckBox::toggled, field, &QWidget::setVisible);
+}
+
+namespace {
+
+class EnterMovesOn : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        auto* field = qobject_cast<QWidget*>(watched);
+        if (auto* combo = qobject_cast<QComboBox*>(field->parentWidget()))
+            field = combo;
+        QWidget* next = field->nextInFocusChain();
+        while (next && next != field && !takesInput(field, next))
+            next = next->nextInFocusChain();
+        if (next)
+            next->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+
+private:
+    static bool takesInput(const QWidget* field, const QWidget* w)
+    {
+        if (field->isAncestorOf(w) || !w->isEnabled() || !w->isVisible() || !(w->focusPolicy() & Qt::TabFocus))
+            return false;
+        const auto* edit = qobject_cast<const QLineEdit*>(w);
+        return !edit || !edit->isReadOnly();
+    }
+};
+
+} // namespace
+
+void enterMovesFocus(const QList<QWidget*>& fields)
+{
+    for (QWidget* field : fields) {
+        auto* filter = new EnterMovesOn(field);
+        field->installEventFilter(filter);
+        if (auto* combo = qobject_cast<QComboBox*>(field); combo && combo->lineEdit())
+            combo->lineEdit()->installEventFilter(filter);
+    }
 }
 
 QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model)

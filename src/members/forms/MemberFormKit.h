@@ -44,6 +44,9 @@ QWidget* titleBand(QWidget* parent, const QString& heading, QLabel** label = nul
 void setReadOnly(QLineEdit* field, bool readOnly);
 // A check box whose field is shown only while it is ticked.
 void showWhileTicked(QCheckBox* box, QWidget* field);
+// In an edit panel Enter moves on to the next field that takes input, as a card reader or
+// a person typing expects.
+void enterMovesFocus(const QList<QWidget*>& fields);
 // A read-only, whole-row grid over model.
 QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model);
 

@@ -9,6 +9,7 @@
 #include "members/forms/JinYongUnit.h"
 #include "members/forms/KFKTCSZUnit.h"
 #include "members/forms/KJJiFenUnit.h"
+#include "members/forms/ModifyHYPWUnit.h"
 #include "members/forms/PLShouKaUnit.h"
 #include "members/forms/ShengRiTXUnit.h"
 #include "members/forms/ShouKaUnit1.h"
@@ -49,6 +50,7 @@ QObject* create(const QString& className, QWidget* parent, TBaseInfoDM* baseInfo
         {QStringLiteral("TTiChengTJForm"), [&] { return new TTiChengTJForm(parent); }},
         {QStringLiteral("TShengRiTXForm"), [&] { return new TShengRiTXForm(parent); }},
         {QStringLiteral("TJLJiFenForm1"), [&] { return new TJLJiFenForm1(parent); }},
+        {QStringLiteral("TModifyHYPWForm"), [&] { return new TModifyHYPWForm(parent); }},
     };
     const auto it = factories.find(className);
     return it == factories.end() ? nullptr : it.value()();

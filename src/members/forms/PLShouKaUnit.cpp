@@ -72,6 +72,8 @@ TPLShouKaForm::TPLShouKaForm(QWidget* parent) : Window(parent, "PLShouKaForm", Q
     layout->addWidget(group);
     layout->addLayout(buttons);
 
+    enterMovesFocus({m_Edit1, m_Edit2, m_Edit3, m_Edit4, m_Edit5, m_Edit6, m_ComboBox1, m_Edit7, m_Edit8, m_CheckBox1,
+                     m_DateTimePicker1, m_Edit9, m_ComboBox2});
     connect(m_ComboBox1, &QComboBox::currentIndexChanged, this, &TPLShouKaForm::ComboBox1Change);
     connect(m_ComboBox2, &QComboBox::currentIndexChanged, this, &TPLShouKaForm::ComboBox2Change);
     connect(ok, &QPushButton::clicked, this, &TPLShouKaForm::Button1Click);
@@ -145,8 +147,7 @@ void TPLShouKaForm::Button1Click()
                                        batch.prefix + QString::number(batch.from) + QStringLiteral("到") +
                                        batch.prefix + QString::number(batch.to) + QStringLiteral("），确定吗？")))
             return;
-        const int issued = CardDesk(db()).issueBatch(batch);
-        MessageBox::info(this, QStringLiteral("已发出") + QString::number(issued) + QStringLiteral("张卡"));
-        Q_EMIT cardsIssued(issued);
+        // The window stays open with its entries, ready for the next range.
+        Q_EMIT cardsIssued(CardDesk(db()).issueBatch(batch));
     });
 }

@@ -100,6 +100,9 @@ TShouKaForm::TShouKaForm(QWidget* parent, const char* objectName, const QString&
     layout->addWidget(m_extra);
     layout->addLayout(buttons);
     connect(m_Button2, &QPushButton::clicked, this, &QWidget::close);
+    enterMovesFocus({m_Edit1, m_ComboBox1, m_Edit3, m_Edit4, m_Edit5, m_ComboBox2, m_Edit2, m_MaskEdit1, m_Edit7,
+                     m_Edit8, m_DateTimePicker1, m_Edit10, m_CheckBox1, m_DateTimePicker2, m_Edit12, m_Edit13,
+                     m_ComboBox4});
 }
 
 QDate TShouKaForm::dateOf(const QDateEdit* picker)

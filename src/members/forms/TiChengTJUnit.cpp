@@ -108,8 +108,10 @@ void TTiChengTJForm::Button1Click()
 {
     const QDateTime from(m_DateTimePicker1->date(), m_DateTimePicker2->time());
     const QDateTime to(m_DateTimePicker3->date(), m_DateTimePicker4->time());
-    m_fromLabel->setText(TextFormat::dateTimeText(from));
-    m_toLabel->setText(TextFormat::dateTimeText(to));
+    // The report names the two dates; a time only when it narrows the whole days.
+    m_fromLabel->setText(from.time() == QTime(0, 0) ? TextFormat::dateText(from.date())
+                                                    : TextFormat::dateTimeText(from));
+    m_toLabel->setText(to.time() == QTime(23, 59, 59) ? TextFormat::dateText(to.date()) : TextFormat::dateTimeText(to));
     CommissionQuery q;
     if (m_CheckBox1->isChecked())
         q.operatorName = m_ComboBox1->currentText();

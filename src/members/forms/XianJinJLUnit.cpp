@@ -38,6 +38,8 @@ void TXianJinJLForm::Button1Click()
 {
     guard(this, [this] {
         const double reward = wholeAmount(m_Edit4->text(), QStringLiteral("奖励金额"));
+        if (reward <= 0)
+            throw CardError(QStringLiteral("奖励金额必须大于0"));
         if (!MessageBox::confirm(this, QStringLiteral("确定向卡[") + m_Edit1->text() + QStringLiteral("]奖励现金：") +
                                            TextFormat::amountText(reward) + QStringLiteral("元")))
             return;

@@ -59,12 +59,19 @@ TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
     m_Label3 = label(this, "Label3", QStringLiteral("余额:"));
     m_Label4 = label(this, "Label4", QStringLiteral("存款次数:"));
     m_Label5 = label(this, "Label5", QStringLiteral("消费次数:"));
+    // Printing lists has no function yet: the two print buttons stay hidden.
+    auto* printHistory = button(this, "Button2", "打印消费记录");
+    auto* printStatement = button(this, "Button3", "打印历史帐单");
+    printHistory->hide();
+    printStatement->hide();
     auto* close = button(this, "Button4", "关闭");
     auto* side = new QVBoxLayout;
     side->addWidget(group);
     for (QLabel* l : {m_Label1, m_Label2, m_Label3, m_Label4, m_Label5})
         side->addWidget(l);
     side->addStretch(1);
+    side->addWidget(printHistory);
+    side->addWidget(printStatement);
     side->addWidget(close);
 
     m_grid = MemberFormKit::grid(this, "DBGrid1", m_model);

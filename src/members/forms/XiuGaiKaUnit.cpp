@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 using namespace MemberFormKit;
@@ -36,6 +37,13 @@ TXiuGaiKaForm::TXiuGaiKaForm(QWidget* parent)
     auto* extra = new QHBoxLayout(m_extra);
     extra->setContentsMargins(0, 0, 0, 0);
     extra->addWidget(group);
+    // The commission group sits above the buttons, and is reached before them.
+    setTabOrder(m_Memo1, m_ComboBox3);
+    setTabOrder(m_ComboBox3, m_Edit15);
+    setTabOrder(m_Edit15, m_Edit16);
+    setTabOrder(m_Edit16, m_Button1);
+    setTabOrder(m_Button1, m_Button2);
+    enterMovesFocus({m_ComboBox3, m_Edit16});
 
     connect(m_ComboBox2, &QComboBox::currentIndexChanged, this, &TXiuGaiKaForm::ComboBox2Change);
     connect(m_ComboBox4, &QComboBox::currentIndexChanged, this, &TXiuGaiKaForm::ComboBox4Change);

@@ -36,11 +36,7 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     QHBoxLayout* row = addBarRow();
     barLabel(row, "销售日期：");
     const QDate today = Clock::today();
-    m_from = barDate(row, "DateTimePicker1", today);
-    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
-    barLabel(row, "----");
-    m_to = barDate(row, "DateTimePicker2", today);
-    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_dates = addTimedPeriod(row, today, "----");
     m_summary = new QRadioButton(QStringLiteral("汇总"), this);
     m_summary->setObjectName(QStringLiteral("RadioButton1"));
     m_summary->setChecked(true);
@@ -50,16 +46,10 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     row->addWidget(m_details);
     row->addStretch();
     QHBoxLayout* filters = addBarRow();
-    barLabel(filters, "商品分类：");
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("ComboBox1"));
-    m_category->setMinimumWidth(120);
-    filters->addWidget(m_category);
-    barLabel(filters, "商品编码：");
-    m_goods = new QLineEdit(this);
-    m_goods->setObjectName(QStringLiteral("Edit1"));
-    filters->addWidget(m_goods);
-    connect(barButton(filters, "F", "Button1"), &QPushButton::clicked, this, &TDGXSCXForm::Button1Click);
+    const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类：", "ComboBox1", "商品编码：");
+    m_category = goodsFilter.category;
+    m_goods = goodsFilter.goods;
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TDGXSCXForm::Button1Click);
     filters->addStretch();
     connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TDGXSCXForm::Button2Click);
     addPrintAndExport(filters, "Button3");
@@ -83,21 +73,13 @@ void TDGXSCXForm::showEvent(QShowEvent* event)
     QueryWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    // Showing runs no query; it refreshes the categories, an empty first entry for all.
-    runGuarded([this] {
-        const QString chosen = m_category->currentText();
-        m_category->clear();
-        m_category->addItem(QString());
-        m_category->addItems(SalesQueries(Sql::db()).categoryNames());
-        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
-    });
+    // Showing runs no query; it refreshes the categories.
+    runGuarded([this] { refreshCategories(m_category, SalesQueries(Sql::db())); });
 }
 
 void TDGXSCXForm::Button1Click()
 {
-    const QString number = pickGoods();
-    if (!number.isEmpty())
-        m_goods->setText(number);
+    pickGoodsInto(m_goods);
 }
 
 void TDGXSCXForm::Button2Click()
@@ -108,7 +90,7 @@ void TDGXSCXForm::Button2Click()
 AssistantCriteria TDGXSCXForm::criteria() const
 {
     AssistantCriteria c;
-    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.range = m_dates.range();
     c.category = m_category->currentText();
     c.goodsNumber = m_goods->text().trimmed();
     return c;
@@ -116,9 +98,7 @@ AssistantCriteria TDGXSCXForm::criteria() const
 
 void TDGXSCXForm::QueryAssistantSales()
 {
-    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
-              QStringLiteral(" ---- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
-              TextFormat::timeText(m_toTime->time()));
+    setPeriod(m_dates.text(QStringLiteral(" ---- ")));
     stampPrintTime();
     m_last = criteria();
     runGuarded([this] { m_model->setResult(TillQueries(Sql::db()).QueryAssistantSales(m_last)); });

@@ -32,10 +32,7 @@ protected:
 private:
     AssistantCriteria criteria() const;
 
-    QDateEdit* m_from;
-    QTimeEdit* m_fromTime;
-    QDateEdit* m_to;
-    QTimeEdit* m_toTime;
+    TimedPeriod m_dates;
     QRadioButton* m_summary;
     QRadioButton* m_details;
     QComboBox* m_category;

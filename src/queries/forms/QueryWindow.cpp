@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -79,6 +80,28 @@ QTimeEdit* QueryWindow::barTime(QHBoxLayout* row, const char* name, const QTime&
     edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
     row->addWidget(edit);
     return edit;
+}
+
+DateRange QueryWindow::TimedPeriod::range() const
+{
+    return DateRange::between(from->date(), fromTime->time(), to->date(), toTime->time());
+}
+
+QString QueryWindow::TimedPeriod::text(const QString& separator) const
+{
+    return TextFormat::dateText(from->date()) + QLatin1Char(' ') + TextFormat::timeText(fromTime->time()) + separator +
+           TextFormat::dateText(to->date()) + QLatin1Char(' ') + TextFormat::timeText(toTime->time());
+}
+
+QueryWindow::TimedPeriod QueryWindow::addTimedPeriod(QHBoxLayout* row, const QDate& from, const char* between)
+{
+    TimedPeriod period;
+    period.from = barDate(row, "DateTimePicker1", from);
+    period.fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
+    barLabel(row, between);
+    period.to = barDate(row, "DateTimePicker2", Clock::today());
+    period.toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    return period;
 }
 
 QComboBox* QueryWindow::barBranchList(QHBoxLayout* row, const char* name)
@@ -217,9 +240,37 @@ void QueryWindow::warnWhenDisconnected(QComboBox* list)
         MessageBox::info(this, QStringLiteral("需要连接网络才能查询到各分店数据!"));
 }
 
-QString QueryWindow::pickGoods() const
+QueryWindow::GoodsFilter QueryWindow::addGoodsFilter(QHBoxLayout* row, const char* categoryLabel,
+                                                     const char* categoryName, const char* goodsLabel)
 {
-    return m_lookup ? m_lookup() : QString();
+    GoodsFilter filter;
+    barLabel(row, categoryLabel);
+    filter.category = new QComboBox(this);
+    filter.category->setObjectName(QString::fromLatin1(categoryName));
+    filter.category->setMinimumWidth(120);
+    row->addWidget(filter.category);
+    barLabel(row, goodsLabel);
+    filter.goods = new QLineEdit(this);
+    filter.goods->setObjectName(QStringLiteral("Edit1"));
+    row->addWidget(filter.goods);
+    filter.lookup = barButton(row, "F", "Button1");
+    return filter;
+}
+
+void QueryWindow::refreshCategories(QComboBox* list, const SalesQueries& queries)
+{
+    const QString chosen = list->currentText();
+    list->clear();
+    list->addItem(QString()); // clears the filter
+    list->addItems(queries.categoryNames());
+    list->setCurrentIndex(std::max(0, list->findText(chosen)));
+}
+
+void QueryWindow::pickGoodsInto(QLineEdit* field) const
+{
+    const QString number = m_lookup ? m_lookup() : QString();
+    if (!number.isEmpty())
+        field->setText(number);
 }
 
 void QueryWindow::setPeriod(const QString& text)

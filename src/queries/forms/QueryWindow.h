@@ -14,6 +14,7 @@ class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTimeEdit;
 class QVBoxLayout;
@@ -50,6 +51,20 @@ protected:
     bool queriesServer() const;
     QueryResult askServer(const QString& provider, const QJsonObject& criteria) const;
 
+    // The date and time pickers of a bar: whole days, narrowed by the times.
+    struct TimedPeriod
+    {
+        QDateEdit* from = nullptr;     // DateTimePicker1
+        QTimeEdit* fromTime = nullptr; // DateTimePicker3
+        QDateEdit* to = nullptr;       // DateTimePicker2
+        QTimeEdit* toTime = nullptr;   // DateTimePicker4
+        DateRange range() const;
+        // "2009-6-1 0:00:00<separator>2009-6-12 23:59:59", for the report's period line.
+        QString text(const QString& separator) const;
+    };
+    // From `from` at 0:00:00 up to today at 23:59:59, with `between` as the label between.
+    TimedPeriod addTimedPeriod(QHBoxLayout* row, const QDate& from, const char* between);
+
     QHBoxLayout* addBarRow();
     QLabel* barLabel(QHBoxLayout* row, const char* text, const char* name = nullptr);
     QPushButton* barButton(QHBoxLayout* row, const char* text, const char* name);
@@ -71,7 +86,21 @@ protected:
     int branchValue(QComboBox* list) const;
     // "需要连接网络才能查询到各分店数据!" when the branch list is enabled but not connected.
     void warnWhenDisconnected(QComboBox* list);
-    QString pickGoods() const;
+    // The category list ("商品分类", an empty first entry for every category) and the goods
+    // number ("商品编码") with its "F" lookup button, as the windows that filter by goods have
+    // them; the label texts differ by window.
+    struct GoodsFilter
+    {
+        QComboBox* category = nullptr;
+        QLineEdit* goods = nullptr;
+        QPushButton* lookup = nullptr; // "F"
+    };
+    GoodsFilter addGoodsFilter(QHBoxLayout* row, const char* categoryLabel, const char* categoryName,
+                               const char* goodsLabel);
+    // Refills the category list from this shop's categories, keeping the one chosen.
+    void refreshCategories(QComboBox* list, const SalesQueries& queries);
+    // "F": the goods chosen in the lookup, if any, goes into the field.
+    void pickGoodsInto(QLineEdit* field) const;
 
     void setPeriod(const QString& text);
     void stampPrintTime();

@@ -58,16 +58,10 @@ TSPXSJYFXForm::TSPXSJYFXForm(QWidget* parent)
     row->addWidget(m_summary);
     row->addStretch();
     QHBoxLayout* filters = addBarRow();
-    barLabel(filters, "商品分类：");
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("ComboBox1"));
-    m_category->setMinimumWidth(120);
-    filters->addWidget(m_category);
-    barLabel(filters, "商品编码：");
-    m_goods = new QLineEdit(this);
-    m_goods->setObjectName(QStringLiteral("Edit1"));
-    filters->addWidget(m_goods);
-    connect(barButton(filters, "F", "Button1"), &QPushButton::clicked, this, &TSPXSJYFXForm::Button1Click);
+    const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类：", "ComboBox1", "商品编码：");
+    m_category = goodsFilter.category;
+    m_goods = goodsFilter.goods;
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TSPXSJYFXForm::Button1Click);
     filters->addStretch();
     connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TSPXSJYFXForm::Button2Click);
     addPrintAndExport(filters, "Button3");
@@ -80,20 +74,12 @@ void TSPXSJYFXForm::showEvent(QShowEvent* event)
     QueryWindow::showEvent(event);
     if (event->spontaneous())
         return;
-    runGuarded([this] {
-        const QString chosen = m_category->currentText();
-        m_category->clear();
-        m_category->addItem(QString());
-        m_category->addItems(SalesQueries(Sql::db()).categoryNames());
-        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
-    });
+    runGuarded([this] { refreshCategories(m_category, SalesQueries(Sql::db())); });
 }
 
 void TSPXSJYFXForm::Button1Click()
 {
-    const QString number = pickGoods();
-    if (!number.isEmpty())
-        m_goods->setText(number);
+    pickGoodsInto(m_goods);
 }
 
 void TSPXSJYFXForm::Button2Click()

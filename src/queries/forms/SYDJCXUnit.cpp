@@ -57,11 +57,7 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
     barLabel(row, "收银单据查询", "Label1");
     barLabel(row, "消费日期：");
     const QDate today = Clock::today();
-    m_from = barDate(row, "DateTimePicker1", today);
-    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
-    barLabel(row, "----");
-    m_to = barDate(row, "DateTimePicker2", today);
-    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_dates = addTimedPeriod(row, today, "----");
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->addItems({QStringLiteral("所有"), QStringLiteral("销售"), QStringLiteral("退货")});
@@ -128,12 +124,10 @@ void TSYDJCXForm::Button1Click()
 
 void TSYDJCXForm::QueryReceipts()
 {
-    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
-              QStringLiteral(" ---- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
-              TextFormat::timeText(m_toTime->time()));
+    setPeriod(m_dates.text(QStringLiteral(" ---- ")));
     stampPrintTime();
     ReceiptCriteria c;
-    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.range = m_dates.range();
     c.kind = m_kind->currentIndex() == 0 ? QString() : m_kind->currentText();
     runGuarded([this, &c] {
         const QueryResult result = TillQueries(Sql::db()).QueryReceipts(c);

@@ -33,10 +33,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QDateEdit* m_from;
-    QTimeEdit* m_fromTime;
-    QDateEdit* m_to;
-    QTimeEdit* m_toTime;
+    TimedPeriod m_dates;
     QComboBox* m_kind;
     QPushButton* m_advanced;
     std::function<void()> m_openAdvanced;

@@ -31,11 +31,7 @@ TShouYinTJForm::TShouYinTJForm(QWidget* parent)
     barLabel(row, "收银统计", "Label1");
     barLabel(row, "消费日期：");
     const QDate today = Clock::today();
-    m_from = barDate(row, "DateTimePicker1", today);
-    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
-    barLabel(row, "----");
-    m_to = barDate(row, "DateTimePicker2", today);
-    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_dates = addTimedPeriod(row, today, "----");
     row->addStretch();
     connect(barButton(row, "查找", "Button1"), &QPushButton::clicked, this, &TShouYinTJForm::Button1Click);
     addPrintAndExport(row, "Button2");
@@ -82,11 +78,9 @@ void TShouYinTJForm::Button1Click()
 
 void TShouYinTJForm::QueryCashierTotals()
 {
-    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
-              QStringLiteral(" ---- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
-              TextFormat::timeText(m_toTime->time()));
+    setPeriod(m_dates.text(QStringLiteral(" ---- ")));
     stampPrintTime();
-    const DateRange range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    const DateRange range = m_dates.range();
     runGuarded([this, &range] { m_model->setResult(TillQueries(Sql::db()).QueryCashierTotals(range)); });
     if (m_model->rowCount() > 0)
         reportGrid()->view()->selectRow(0);

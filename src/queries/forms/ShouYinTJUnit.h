@@ -31,10 +31,7 @@ protected:
 private:
     void showCurrent();
 
-    QDateEdit* m_from;
-    QTimeEdit* m_fromTime;
-    QDateEdit* m_to;
-    QTimeEdit* m_toTime;
+    TimedPeriod m_dates;
     QueryResultModel* m_model;
     struct Figure
     {

@@ -26,27 +26,17 @@ TXiaoFeiCXForm::TXiaoFeiCXForm(QWidget* parent)
     QHBoxLayout* row = addBarRow();
     barLabel(row, "消费日期：");
     const QDate today = Clock::today();
-    m_from = barDate(row, "DateTimePicker1", today);
-    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
-    barLabel(row, "到");
-    m_to = barDate(row, "DateTimePicker2", today);
-    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_dates = addTimedPeriod(row, today, "到");
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->addItems({QStringLiteral("销售"), QStringLiteral("退货")});
     row->addWidget(m_kind);
     row->addStretch();
     QHBoxLayout* filters = addBarRow();
-    barLabel(filters, "商品分类");
-    m_category = new QComboBox(this);
-    m_category->setObjectName(QStringLiteral("ComboBox3"));
-    m_category->setMinimumWidth(120);
-    filters->addWidget(m_category);
-    barLabel(filters, "商品编码");
-    m_goods = new QLineEdit(this);
-    m_goods->setObjectName(QStringLiteral("Edit1"));
-    filters->addWidget(m_goods);
-    connect(barButton(filters, "F", "Button1"), &QPushButton::clicked, this, &TXiaoFeiCXForm::Button1Click);
+    const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类", "ComboBox3", "商品编码");
+    m_category = goodsFilter.category;
+    m_goods = goodsFilter.goods;
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TXiaoFeiCXForm::Button1Click);
     m_branches = barBranchList(filters);
     filters->addStretch();
     connect(barButton(filters, "查找", "Button2"), &QPushButton::clicked, this, &TXiaoFeiCXForm::Button2Click);
@@ -64,15 +54,10 @@ void TXiaoFeiCXForm::showEvent(QShowEvent* event)
 
 void TXiaoFeiCXForm::FormShow()
 {
-    m_to->setDate(Clock::today());
+    m_dates.to->setDate(Clock::today());
     runGuarded([this] {
         const SalesQueries queries(Sql::db());
-        // The empty first entry clears the category filter.
-        const QString chosen = m_category->currentText();
-        m_category->clear();
-        m_category->addItem(QString());
-        m_category->addItems(queries.categoryNames());
-        m_category->setCurrentIndex(std::max(0, m_category->findText(chosen)));
+        refreshCategories(m_category, queries);
         fillBranches(m_branches, queries);
     });
     QuerySalesLines();
@@ -85,9 +70,7 @@ void TXiaoFeiCXForm::showGoods(const QString& goodsNumber)
 
 void TXiaoFeiCXForm::Button1Click()
 {
-    const QString number = pickGoods();
-    if (!number.isEmpty())
-        m_goods->setText(number);
+    pickGoodsInto(m_goods);
 }
 
 void TXiaoFeiCXForm::Button2Click()
@@ -99,7 +82,7 @@ void TXiaoFeiCXForm::Button2Click()
 SalesLinesCriteria TXiaoFeiCXForm::criteria() const
 {
     SalesLinesCriteria c;
-    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.range = m_dates.range();
     c.kind = m_kind->currentText();
     c.branch = branchValue(m_branches);
     c.category = m_category->currentText();
@@ -109,9 +92,7 @@ SalesLinesCriteria TXiaoFeiCXForm::criteria() const
 
 void TXiaoFeiCXForm::QuerySalesLines()
 {
-    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
-              QStringLiteral(" --- ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
-              TextFormat::timeText(m_toTime->time()));
+    setPeriod(m_dates.text(QStringLiteral(" --- ")));
     stampPrintTime();
     const SalesLinesCriteria c = criteria();
     runGuarded([this, &c] {

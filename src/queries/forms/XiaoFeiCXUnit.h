@@ -30,10 +30,7 @@ protected:
 private:
     SalesLinesCriteria criteria() const;
 
-    QDateEdit* m_from;
-    QTimeEdit* m_fromTime;
-    QDateEdit* m_to;
-    QTimeEdit* m_toTime;
+    TimedPeriod m_dates;
     QComboBox* m_kind;
     QComboBox* m_category;
     QLineEdit* m_goods;

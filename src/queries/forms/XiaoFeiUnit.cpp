@@ -34,11 +34,7 @@ TXiaoFeiForm::TXiaoFeiForm(QWidget* parent)
     barLabel(row, "商品销售统计", "Label1");
     barLabel(row, "消费日期:");
     const QDate today = Clock::today();
-    m_from = barDate(row, "DateTimePicker1", QDate(today.year(), today.month(), 1));
-    m_fromTime = barTime(row, "DateTimePicker3", QTime(0, 0));
-    barLabel(row, "到");
-    m_to = barDate(row, "DateTimePicker2", today);
-    m_toTime = barTime(row, "DateTimePicker4", QTime(23, 59, 59));
+    m_dates = addTimedPeriod(row, QDate(today.year(), today.month(), 1), "到");
     m_kind = new QComboBox(this);
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->addItems({QStringLiteral("销售"), QStringLiteral("退货")});
@@ -85,7 +81,7 @@ void TXiaoFeiForm::showEvent(QShowEvent* event)
 
 void TXiaoFeiForm::FormShow()
 {
-    m_to->setDate(Clock::today());
+    m_dates.to->setDate(Clock::today());
     runGuarded([this] { fillBranches(m_branches, SalesQueries(Sql::db())); });
     QuerySalesTotals();
 }
@@ -99,7 +95,7 @@ void TXiaoFeiForm::Button1Click()
 SalesTotalsCriteria TXiaoFeiForm::criteria() const
 {
     SalesTotalsCriteria c;
-    c.range = DateRange::between(m_from->date(), m_fromTime->time(), m_to->date(), m_toTime->time());
+    c.range = m_dates.range();
     c.kind = m_kind->currentText();
     c.branch = branchValue(m_branches);
     return c;
@@ -107,9 +103,7 @@ SalesTotalsCriteria TXiaoFeiForm::criteria() const
 
 void TXiaoFeiForm::QuerySalesTotals()
 {
-    setPeriod(TextFormat::dateText(m_from->date()) + QLatin1Char(' ') + TextFormat::timeText(m_fromTime->time()) +
-              QStringLiteral(" 到 ") + TextFormat::dateText(m_to->date()) + QLatin1Char(' ') +
-              TextFormat::timeText(m_toTime->time()));
+    setPeriod(m_dates.text(QStringLiteral(" 到 ")));
     stampPrintTime();
     const SalesTotalsCriteria c = criteria();
     runGuarded([this, &c] {

@@ -35,10 +35,7 @@ private:
     SalesTotalsCriteria criteria() const;
     void drawCharts(const QueryResult& totals, const QueryResult& daily);
 
-    QDateEdit* m_from;
-    QTimeEdit* m_fromTime;
-    QDateEdit* m_to;
-    QTimeEdit* m_toTime;
+    TimedPeriod m_dates;
     QComboBox* m_kind;
     QComboBox* m_branches;
     QPushButton* m_advanced;
