@@ -11,12 +11,8 @@
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
-
-const int PassNiceness = 10;
 
 QString connectionName()
 {
@@ -62,9 +58,6 @@ bool ReplicationRunner::start()
     const ServerClient client = ServerConnector::clientFor(m_address, m_branch, m_settings);
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     m_thread = QThread::create([this, path, client, stop] {
-        // The till comes first: on a busy machine the pass (and the network thread it starts,
-        // which inherits this) takes the processor only when a scan does not need it.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), PassNiceness);
         const QString connection = connectionName();
         bool ok = false;
         QString message;
