@@ -120,6 +120,18 @@ private Q_SLOTS:
         QCOMPARE(CentralSchema::serverId(scratch.db()), id);
         for (const SyncTable& table : SyncTables::all())
             QVERIFY(scratch.db().tables().contains(table.name, Qt::CaseInsensitive));
+
+        // A central database whose slip lines were keyed by the random row key takes their
+        // line numbers as the key instead.
+        const QSqlDatabase db = scratch.db();
+        Sql::execRaw(db, QStringLiteral("DROP INDEX UX_JTHMX_TAB_QYBH_DJH_HH"));
+        Sql::execRaw(db, QStringLiteral("CREATE UNIQUE INDEX UX_JTHMX_TAB_QYBH_ROW_KEY ON JTHMX_TAB (QYBH, ROW_KEY)"));
+        CentralSchema::ensure(db);
+        const QString line =
+            QStringLiteral("INSERT INTO JTHMX_TAB (QYBH, DJH, HH, SPBH, ROW_KEY) VALUES (1, 'H-1', ?, '1001', 'k')");
+        Sql::exec(db, line, {1});
+        Sql::exec(db, line, {2});
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, line, {2}));
     }
 
     // A call of many rows goes in as multi-row statements: every row arrives, a row sent
