@@ -103,7 +103,19 @@ QString saveOperator(TableObject* operators, int row, const OperatorEdit& edit)
     if (!edit.password.isEmpty())
         operators->setValue(row, QStringLiteral("PW"), PasswordHash::make(edit.password));
     try {
+        // Rights are found by name: a renamed operator keeps its rights, and a name taken
+        // anew starts with none, never with what an earlier operator of that name held.
+        Transaction tx(operators->database());
+        if (!isNew && name != storedName) {
+            const QList<int> held = rightsOf(storedName);
+            ChangeMarks::remove(operators->database(), QStringLiteral("RIGHT_TAB"), QStringLiteral("OPXM = ?"),
+                                {storedName});
+            saveRights(name, operators->value(row, QStringLiteral("QYBH")).toInt(), held);
+        } else if (isNew) {
+            ChangeMarks::remove(operators->database(), QStringLiteral("RIGHT_TAB"), QStringLiteral("OPXM = ?"), {name});
+        }
         operators->post(row);
+        tx.commit();
     } catch (const DbError& e) {
         return e.text();
     }

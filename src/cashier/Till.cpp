@@ -188,6 +188,28 @@ void Till::openTransaction()
     Q_EMIT changed();
 }
 
+void Till::forgetDatabase()
+{
+    m_model->beginReset();
+    m_lines.clear();
+    m_receiptNo.clear();
+    m_recovered = false;
+    m_basketOpen = false;
+    m_settled = false;
+    m_member.reset();
+    m_percent = 100;
+    m_tendered = 0;
+    m_change = 0;
+    m_assistant.clear();
+    m_cardPassword = QVariant();
+    m_lastTotal = 0;
+    m_lastTendered = 0;
+    m_lastChange = 0;
+    recompute();
+    m_model->endReset();
+    Q_EMIT changed();
+}
+
 // --- ringing up -------------------------------------------------------------------------
 
 QVector<GoodsRow> Till::findGoods(const QString& code) const

@@ -51,6 +51,9 @@ public:
     // card, mode and discount), otherwise a new receipt number without card or discount,
     // in the mode in force. Clears the figures; keeps the rounding flag. Throws DbError.
     void openTransaction();
+    // The database was replaced (a restore): the transaction, its basket and the last
+    // sale's figures came from the old one and are dropped; openTransaction() starts anew.
+    void forgetDatabase();
     bool isOpen() const { return !m_receiptNo.isEmpty() && !m_settled; }
     bool isSettled() const { return m_settled; }
     bool wasRecovered() const { return m_recovered; }

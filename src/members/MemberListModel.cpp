@@ -1,5 +1,6 @@
 #include "members/MemberListModel.h"
 
+#include "common/ColumnRoles.h"
 #include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 
@@ -80,5 +81,7 @@ QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns.at(section).caption;
+    if (orientation == Qt::Horizontal && role == ColumnRoles::NumericRole && section >= 0 && section < m_columns.size())
+        return m_columns.at(section).kind == Kind::Number;
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -227,6 +227,32 @@ private Q_SLOTS:
         QCOMPARE(shop.count("OP_TAB_DEL", "XM = ? AND QYBH = 0", {QStringLiteral("赵六")}), 1);
     }
 
+    // Rights are found by name: they follow a renamed operator, and a name taken anew (after
+    // its operator was deleted, rights left behind) starts without any.
+    void rightsFollowTheOperatorsName()
+    {
+        TestShop shop;
+        TXTGJDM dm;
+        TableObject* ops = dm.TB_OP();
+        ops->select();
+        int row = ops->append();
+        QVERIFY(saveOperator(ops, row, {QStringLiteral("赵六"), QString(), QString(), QString()}).isEmpty());
+        saveRights(QStringLiteral("赵六"), 0, {22, 30});
+
+        row = ops->findRow(QStringLiteral("XM"), QStringLiteral("赵六"));
+        QVERIFY(saveOperator(ops, row, {QStringLiteral("赵七"), QString(), QString(), QString()}).isEmpty());
+        QCOMPARE(rightsOf(QStringLiteral("赵七")), (QList<int>{22, 30}));
+        QVERIFY(rightsOf(QStringLiteral("赵六")).isEmpty());
+        QCOMPARE(shop.count("RIGHT_TAB_DEL", "OPXM = ?", {QStringLiteral("赵六")}), 2);
+        QCOMPARE(shop.count("RIGHT_TAB", "OPXM = ? AND UP_STATE = '待更新' AND QYBH = 0", {QStringLiteral("赵七")}), 2);
+
+        QVERIFY(removeOperator(ops, ops->findRow(QStringLiteral("XM"), QStringLiteral("赵七"))));
+        QCOMPARE(rightsOf(QStringLiteral("赵七")), (QList<int>{22, 30})); // left behind on deletion
+        row = ops->append();
+        QVERIFY(saveOperator(ops, row, {QStringLiteral("赵七"), QString(), QString(), QString()}).isEmpty());
+        QVERIFY(rightsOf(QStringLiteral("赵七")).isEmpty());
+    }
+
     void exitCopyName_data()
     {
         QTest::addColumn<QDate>("date");

@@ -9,6 +9,7 @@
 #include "app/forms/OPUnit.h"
 #include "app/forms/RightsTags.h"
 #include "app/forms/WindowRegistry.h"
+#include "cashier/forms/ShouYinUnit.h"
 #include "cashier/forms/TillHotKeys.h"
 #include "common/Clock.h"
 #include "common/Session.h"
@@ -40,8 +41,8 @@ const QStringList untaggedButtons = {"Button3", "Button4", "Button5", "Button8",
 // Entries with a right number, and the entries every operator sees.
 const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N15", "N16", "N22", "N23", "N25",
                                    "N26", "N27", "N57", "N28", "N29", "N30", "N31", "N32", "N33", "N34",
-                                   "N35", "N36", "N37", "N38", "N59", "N40", "N41", "N42", "N43", "N56", "N53",
-                                   "N55", "N45", "N46", "N47", "N48", "N49", "N50"};
+                                   "N35", "N36", "N37", "N38", "N59", "N40", "N41", "N42", "N43", "N56",
+                                   "N53", "N55", "N45", "N46", "N47", "N48", "N49", "N50"};
 const QStringList alwaysVisible = {"N1", "N3",  "N58", "N21", "N4", "N24", "N5", "N44",
                                    "N6", "N51", "N54", "N7",  "N8", "N9",  "N10"};
 
@@ -97,8 +98,8 @@ private:
         }
         for (const QString& name : alwaysVisible)
             QVERIFY2(child<QAction>(main, name)->isVisible(), qPrintable(name));
-        QCOMPARE(hiddenCaptions(main->systemMenu()), (QStringList{"经营业绩分析", "操作员交班记录查询", "操作日志查询",
-                                                                  "当前班次情况", "会员密码修改"}));
+        QCOMPARE(hiddenCaptions(main->systemMenu()),
+                 (QStringList{"经营业绩分析", "操作员交班记录查询", "操作日志查询", "当前班次情况", "会员密码修改"}));
     }
 
     // The message just shown; every box a test does not name this way fails it.
@@ -366,6 +367,51 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
     }
 
+    // A minimized sale screen or main window comes back when asked for, with what it holds.
+    void minimizedWindowsComeBackWhenAskedFor()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        main->setLoginPrompt([] { return std::optional<QString>(admin); });
+        main->show();
+        QTRY_COMPARE(Session::instance().operatorName(), admin);
+        auto* till = shell.registry().get<TShouYinForm>(QStringLiteral("TShouYinForm"));
+        QTRY_VERIFY(till->isVisible());
+        const QString receipt = child<QLineEdit>(till, "DBEdit1")->text();
+
+        till->showMinimized();
+        QVERIFY(till->isMinimized());
+        child<QAction>(main, "N1")->trigger();
+        QVERIFY(!till->isMinimized());
+        QCOMPARE(child<QLineEdit>(till, "DBEdit1")->text(), receipt); // the same transaction
+
+        main->showMinimized();
+        QVERIFY(main->isMinimized());
+        child<QPushButton>(till, "Button10")->click();
+        QVERIFY(!main->isMinimized());
+        QVERIFY(main->isVisible());
+    }
+
+    // The shell's and the till's windows are found by their class names, as objects and as names.
+    void windowsCarryTheirClassNames()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        QList<QObject*> windows = {shell.mainWindow(), shell.loginForm()};
+        for (const char* name : {"TJiaoBanForm", "TCaoZuoYuanSZForm", "TOPForm", "TModifyPWForm", "TAboutForm",
+                                 "TShouYinForm", "TShuaKaForm", "TFuKuanFSForm", "TSYZFForm", "TXuanXHForm",
+                                 "TGengGaiDJForm", "TJYSaveForm", "TShangPinCXForm", "TSelReportForm"}) {
+            QObject* window = shell.registry().object(QString::fromLatin1(name));
+            QVERIFY2(window, name);
+            windows << window;
+        }
+        for (QObject* window : windows) {
+            const QString className = QString::fromLatin1(window->metaObject()->className());
+            QCOMPARE(window->objectName(), className);
+        }
+    }
+
     void operatorLabelTurnsRedUnderThePointer()
     {
         TestShop shop;
@@ -451,6 +497,17 @@ private Q_SLOTS:
         QVERIFY(stayedOpen);
         QCOMPARE(shop.count("OP_TAB", "XM = ? AND QYBH = 0", {QStringLiteral("新人")}), 1);
         QVERIFY(OperatorService::checkPassword(QStringLiteral("新人"), QStringLiteral("a")));
+
+        // The operator on duty renamed: the main window and every later record take the new name.
+        Session::instance().setOperatorName(QStringLiteral("新人"));
+        form->selectRow(2);
+        QTimer::singleShot(0, editor, [editor] {
+            child<QLineEdit>(editor, "Edit1")->setText(QStringLiteral("新同事"));
+            child<QPushButton>(editor, "Button1")->click();
+        });
+        form->Button3Click();
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("新同事"));
+        Session::instance().setOperatorName(admin);
 
         // A special operator's name cannot be edited; the stored password is never shown.
         form->selectRow(0);

@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -170,6 +171,13 @@ private Q_SLOTS:
         whenModal([](QWidget* dialog) {
             QCOMPARE(dialog->objectName(), QString("TJYSaveForm"));
             QCOMPARE(dialog->findChild<QLineEdit*>("Edit2")->text(), QString("300"));
+            for (const char* field : {"Edit1", "Edit2", "Edit3"}) {
+                auto* edit = dialog->findChild<QLineEdit*>(field);
+                QVERIFY(edit->isReadOnly() && !edit->isEnabled());
+                // Disabled, still white on black: readable across the counter.
+                const QImage shot = edit->grab().toImage();
+                QCOMPARE(QColor(shot.pixel(2, shot.height() / 2)), QColor(Qt::black));
+            }
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
             QVERIFY(dialog->isVisible()); // F1 does nothing here
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
@@ -449,6 +457,13 @@ private Q_SLOTS:
     }
 
     // Every column of the basket in sight, without a scroll bar, on the till's screens.
+    void theScreenOpensWithinTheScreen()
+    {
+        TShouYinForm form;
+        const QSize available = form.screen()->availableGeometry().size();
+        QVERIFY(form.width() <= available.width() && form.height() <= available.height());
+    }
+
     void basketColumnsFitTheScreen_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -515,7 +530,10 @@ private Q_SLOTS:
             QCOMPARE(category->text(0), QString("上衣"));
             QCOMPARE(category->child(0)->text(0), QString("纯棉T恤")); // goods before sub-categories
             tree->setCurrentItem(category);
-            QCOMPARE(dialog->findChild<QTableWidget*>("DBGrid1")->rowCount(), 2);
+            auto* goods = dialog->findChild<QTableWidget*>("DBGrid1");
+            QCOMPARE(goods->rowCount(), 2);
+            // Every column, "已售出" last, in sight without scrolling.
+            QTRY_VERIFY(goods->horizontalHeader()->length() <= goods->viewport()->width());
             QTest::mouseClick(dialog->findChild<QWidget*>("Button2"), Qt::LeftButton);
         });
         key(Qt::Key_F6);

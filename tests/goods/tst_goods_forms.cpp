@@ -303,6 +303,55 @@ private Q_SLOTS:
         QCOMPARE(shop.count("SP_INFO", "BH = 'B1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
     }
 
+    // Control characters typed or pasted into a goods are refused by name, for an edited
+    // and for a new goods, and nothing is written.
+    void controlCharactersAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("name with a tab") << "DBEdit6"
+                                         << "T恤\t红"
+                                         << "“商品名称”含有控制字符（如制表符、换行），不能保存";
+        QTest::newRow("barcode with ESC") << "DBEdit5"
+                                          << "69\x1bp"
+                                          << "“条形码”含有控制字符（如制表符、换行），不能保存";
+        QTest::newRow("price with a line feed") << "DBEdit10"
+                                                << "99\n"
+                                                << "“零售价”含有控制字符（如制表符、换行），不能保存";
+        QTest::newRow("number with NUL") << "DBEdit4" << QString("A9") + QChar(0)
+                                         << "“商品编号”含有控制字符（如制表符、换行），不能保存";
+    }
+    void controlCharactersAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        const int before = shop.count("SP_INFO", "UP_STATE = '待更新'");
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        type(&form, field.toLatin1().constData(), text);
+        form.Button5Click();
+        expectLast(message);
+        QCOMPARE(shop.count("SP_INFO", "UP_STATE = '待更新'"), before);
+
+        TShangPinForm fresh(&goods, &base);
+        fresh.show();
+        fresh.tree()->setCurrentItem(find(fresh.tree(), "上衣"));
+        fresh.Button3Click();
+        type(&fresh, "DBEdit4", "N1");
+        type(&fresh, "DBEdit6", "新款");
+        type(&fresh, field.toLatin1().constData(), text);
+        fresh.Button5Click();
+        expectLast(message);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'N1'") + shop.count("SP_INFO", "MC = '新款'"), 0);
+    }
+
     void categoryAndGoodsWithModelsSurviveARestart()
     {
         TestShop shop;
@@ -488,16 +537,21 @@ private Q_SLOTS:
     });
     import.Button1Click();
     QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
-    import.Button2Click();
-    expectLast("导入完成!\n共导入1个商品。");
-    QCOMPARE(import.importedCount(), 1);
-
-    import.setFileName(dir.filePath("nothing.xls"));
-    import.Button2Click();
-    expectLast("请安装Excel软件,并确认文件正确");
-
+    // Opened from the catalogue, which lists what the window says it added once it closed.
     TShangPinForm form(&goods, &base);
+    form.setImportWindow(&import);
     form.show();
+    QVERIFY(!find(form.tree(), "导入的衬衫"));
+    QTimer::singleShot(0, &import, [&] {
+        import.Button2Click();
+        expectLast("导入完成!\n共导入1个商品。");
+        import.setFileName(dir.filePath("nothing.xls"));
+        import.Button2Click();
+        expectLast("请安装Excel软件,并确认文件正确");
+        import.Button3Click();
+    });
+    form.Button10Click();
+    QVERIFY(!import.isVisible());
     QTreeWidgetItem* imported = find(form.tree(), "导入的衬衫");
     QVERIFY(imported);
     QCOMPARE(imported->parent()->text(0), QString("衬衫"));
@@ -795,32 +849,43 @@ void serverAndBranchWindowsSaveTheirPanels()
 
 void leavingWithTypedRowsAsks_data()
 {
-    QTest::addColumn<bool>("save");
+    QTest::addColumn<int>("choice");
     QTest::addColumn<int>("stored");
-    QTest::newRow("saved") << true << 1;
-    QTest::newRow("dropped") << false << 0;
+    QTest::addColumn<bool>("open");
+    QTest::newRow("saved") << int(MessageBox::SaveChoice::Save) << 1 << false;
+    QTest::newRow("dropped") << int(MessageBox::SaveChoice::Discard) << 0 << false;
+    QTest::newRow("cancelled") << int(MessageBox::SaveChoice::Cancel) << 0 << true;
 }
 
 void leavingWithTypedRowsAsks()
 {
-    QFETCH(bool, save);
+    QFETCH(int, choice);
     QFETCH(int, stored);
+    QFETCH(bool, open);
     TestShop shop;
     TBaseInfoDM base;
     TSPDWSZForm1 units(&base);
     activate(&units);
     click(&units, "Button1");
     typeIntoCell(field<QTableView>(&units, "DBGrid1"), "box");
-    MessageBox::queueAnswer(save);
+    MessageBox::queueSaveChoice(MessageBox::SaveChoice(choice));
     click(&units, "Button4");
     expectLast("有尚未保存的数据，是否保存？");
-    QVERIFY(!units.isVisible());
+    QCOMPARE(units.isVisible(), open);
     QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), stored);
+    if (open) {
+        // Cancelled: the typed row is still there, and a second close can save it.
+        QVERIFY(units.table()->hasPendingChanges());
+        MessageBox::queueSaveChoice(MessageBox::SaveChoice::Save);
+        click(&units, "Button4");
+        QVERIFY(!units.isVisible());
+        QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), 1);
+    }
     // Nothing pending: no question, and Escape closes like "退出".
     activate(&units);
     QTest::keyClick(field<QTableView>(&units, "DBGrid1"), Qt::Key_Escape);
     QVERIFY(!units.isVisible());
-    QCOMPARE(MessageBox::takeShown().size(), 1);
+    QCOMPARE(MessageBox::takeShown().size(), open ? 2 : 1);
 }
 
 void escapeClosesTheSmallWindows()

@@ -65,6 +65,53 @@ private Q_SLOTS:
     }
     void cleanup() { Clock::reset(); }
 
+    // The model grids under the scanned goods: a slip takes any whole quantity (a return
+    // may be negative), a count none below zero; a refusal names the text and keeps the row.
+    void modelGridsTakeWholeQuantities_data()
+    {
+        QTest::addColumn<bool>("count");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("slip whole") << false << "6" << 6 << "";
+        QTest::newRow("slip negative") << false << "-2" << -2 << "";
+        QTest::newRow("slip emptied") << false << " " << 0 << "";
+        QTest::newRow("slip fraction") << false << "1.5" << 7 << "数量必须是整数：1.5";
+        QTest::newRow("count whole") << true << "3" << 3 << "";
+        QTest::newRow("count emptied") << true << "" << 0 << "";
+        QTest::newRow("count negative") << true << "-1" << 7 << "盘点数量必须是不小于0的整数：-1";
+        QTest::newRow("count text") << true << "x" << 7 << "盘点数量必须是不小于0的整数：x";
+        QTest::newRow("count huge") << true << "1e12" << 7 << "盘点数量必须是不小于0的整数：1e12";
+    }
+    void modelGridsTakeWholeQuantities()
+    {
+        QFETCH(bool, count);
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        QFETCH(QString, refusal);
+        SlipModelGrid slip(nullptr);
+        CountModelGrid counted(nullptr);
+        SlipModelRow slipRow;
+        slipRow.modelName = "M";
+        slipRow.colourName = "红";
+        slipRow.quantity = 7;
+        CountModel countRow;
+        countRow.modelName = "M";
+        countRow.colourName = "红";
+        countRow.counted = 7;
+        slip.setRows({slipRow, slipRow});
+        counted.setRows({countRow, countRow});
+        ModelQuantityGrid* grid = count ? static_cast<ModelQuantityGrid*>(&counted) : &slip;
+        QCOMPARE(grid->headerData(0, Qt::Horizontal).toString(), count ? QString("型号") : QString("商品型号"));
+        QVERIFY(!(grid->flags(grid->index(0, 1)) & Qt::ItemIsEditable));
+        QString shown;
+        connect(grid, &ModelQuantityGrid::refused, this, [&](const QString& text) { shown = text; });
+        QCOMPARE(grid->setData(grid->index(0, 2), typed), refusal.isEmpty());
+        QCOMPARE(shown, refusal);
+        QCOMPARE(grid->data(grid->index(0, 2)).toInt(), stored);
+        QCOMPARE(grid->sum(), stored + 7);
+    }
+
     void slipEntryReceivesAndReturns()
     {
         TestShop shop;

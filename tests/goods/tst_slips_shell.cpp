@@ -2,6 +2,9 @@
 #include "app/forms/AppShell.h"
 #include "app/forms/MainUnit.h"
 #include "app/forms/WindowRegistry.h"
+#include "cashier/Till.h"
+#include "cashier/forms/ShouYinUnit.h"
+#include "common/Clock.h"
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
@@ -10,11 +13,13 @@
 #include "tools/DatabaseBackup.h"
 
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -31,6 +36,17 @@ private:
         if (!b)
             qFatal("no button %s", name);
         return b;
+    }
+
+    // Restores the file through the program's restore window, as a person does.
+    static void restoreFrom(const WindowRegistry& windows, const QString& file)
+    {
+        windows.show("TShuJuHFForm");
+        QWidget* restore = windows.window("TShuJuHFForm");
+        restore->findChild<QLineEdit*>("Edit1")->setText(file);
+        MessageBox::takeShown();
+        button(restore, "Button2")->click();
+        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
     }
 
 private Q_SLOTS:
@@ -143,12 +159,7 @@ private Q_SLOTS:
         shell.mainWindow()->ApplyRights("系统管理员");
         QVERIFY(!shell.mainWindow()->findChild<QAction*>("N27")->isVisible());
         windows.show("TKuCunPDForm");
-        windows.show("TShuJuHFForm");
-        QWidget* restore = windows.window("TShuJuHFForm");
-        restore->findChild<QLineEdit*>("Edit1")->setText(file);
-        MessageBox::takeShown();
-        button(restore, "Button2")->click();
-        QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
+        restoreFrom(windows, file);
         QVERIFY(!windows.window("TKuCunPDForm")->isVisible());
         QVERIFY(!windows.window("TShouYinForm")->isVisible());
         QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("backed up"));
@@ -156,6 +167,83 @@ private Q_SLOTS:
         // The windows work on the restored database.
         windows.show("TKuCunPDForm");
         QVERIFY(windows.window("TKuCunPDForm")->isVisible());
+    }
+
+    // The till's receipt number, basket, last sale and staff list come from the database it
+    // worked on; after a restore it works on the restored one, and its next sale takes the
+    // restored number that follows.
+    void restoreRereadsTheTill()
+    {
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(10, 0)));
+        TestShop shop;
+        QTemporaryDir folder;
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, LSJ, KC, YSC, HYZK, CXZK, DWBH, DWMC, LBBH, QYBH) "
+                  "VALUES ('1001', '691001', '衬衫', 100, 10, 0, 100, 100, 1, '件', 1, 0)");
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('001', '小红', 0)");
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        auto* screen = windows.get<TShouYinForm>("TShouYinForm");
+        Till* till = screen->till();
+        QVERIFY(screen->isVisible());
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-1"));
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('002', '小明', 0)");
+        const QString file = DatabaseBackup::make(Sql::db(), folder.path(), QDate(2009, 7, 15));
+
+        // The old database goes on: a sale of -1, a basket of -2 with a line.
+        QCOMPARE(till->AddGoodsLine("1001", 1, {}), int(Till::Added));
+        till->settleSingle(100);
+        screen->ResetForNextSale();
+        QCOMPARE(till->AddGoodsLine("1001", 2, {}), int(Till::Added));
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-2"));
+
+        restoreFrom(windows, file);
+        QVERIFY(!till->isOpen());
+        QVERIFY(till->lines().isEmpty());
+        QCOMPARE(till->lastTotal(), 0.0);
+
+        windows.show("TShouYinForm");
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-2"));
+        QVERIFY(till->lines().isEmpty());
+        auto* staff = screen->findChild<QComboBox*>("ComboBox1");
+        QVERIFY(staff);
+        QCOMPARE(staff->count(), 2);
+        QCOMPARE(staff->itemText(1), QString("小明"));
+        QCOMPARE(till->AddGoodsLine("1001", 1, {}), int(Till::Added));
+        till->settleSingle(100);
+        screen->ResetForNextSale();
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SYJL_TAB").toInt(), 1);
+        QCOMPARE(Sql::scalar("SELECT DJH FROM SYJL_TAB").toString(), QString("S2009-7-15-2"));
+        QCOMPARE(till->receiptNo(), QString("S2009-7-15-3"));
+        Clock::reset();
+    }
+
+    // Quitting the program with typed rows in a dictionary window asks as closing it does:
+    // "取消" keeps the program running with the rows, "保存" stores them before it ends.
+    void quittingAsksForTypedDictionaryRows()
+    {
+        TestShop shop;
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        main->logIn("系统管理员");
+        WindowRegistry& windows = shell.registry();
+        windows.show("TSPDWSZForm1");
+        QWidget* units = windows.window("TSPDWSZForm1");
+        auto* grid = units->findChild<QTableView*>("DBGrid1");
+        QVERIFY(grid);
+        button(units, "Button1")->click();
+        grid->model()->setData(grid->currentIndex().siblingAtColumn(1), "box");
+        MessageBox::takeShown();
+
+        MessageBox::queueSaveChoice(MessageBox::SaveChoice::Cancel);
+        QVERIFY(!main->close());
+        QCOMPARE(MessageBox::lastText(), QString("有尚未保存的数据，是否保存？"));
+        QVERIFY(units->isVisible());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM DW_TAB WHERE MC = 'box'").toInt(), 0);
+
+        MessageBox::queueSaveChoice(MessageBox::SaveChoice::Save);
+        QVERIFY(main->close());
+        QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM DW_TAB WHERE MC = 'box'").toInt(), 1);
     }
 };
 

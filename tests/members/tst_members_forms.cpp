@@ -50,7 +50,7 @@ private:
                   "TShengRiTXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
                 windows.insert(QString::fromLatin1(name),
                                MemberWindows::create(QString::fromLatin1(name), &parent, nullptr));
-            MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](const QString&) {});
+            MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](QTableView*) {});
             // Every right, as after an administrator's login.
             for (QPushButton* b : members()->findChildren<QPushButton*>())
                 b->setEnabled(true);
@@ -97,7 +97,7 @@ private:
         QTableView* view = members->grid()->view();
         for (int r = 0; r < members->model()->rowCount(); ++r) {
             if (members->model()->value(r, 1).toString() == kh) {
-                view->setCurrentIndex(members->model()->index(r, 0));
+                view->setCurrentIndex(view->model()->index(r, 0));
                 return;
             }
         }

@@ -8,10 +8,12 @@
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "goods/forms/ShangPinUnit.h"
+#include "queries/forms/ChaXunTJUnit.h"
 #include "queries/forms/QueryResultModel.h"
 #include "queries/forms/XiaoFeiUnit.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
 
@@ -91,6 +93,42 @@ private Q_SLOTS:
         QVERIFY(main->findChild<QAction*>("N37")->isVisible());
         for (const char* hidden : {"N15", "N29", "N30", "N31", "N35", "N38", "N59"})
             QVERIFY2(!main->findChild<QAction*>(hidden)->isVisible(), hidden);
+    }
+
+    // Every "高级" opens the advanced query window on the grid of its own window.
+    void advancedButtonsOpenTheQueryOnTheirGrid_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("会员管理") << "THuiYuanForm"
+                                  << "Button14";
+        QTest::newRow("磁卡查询") << "TCiKaCXForm"
+                                  << "Button14";
+        QTest::newRow("刷卡消费统计") << "TShuaKaZETJForm"
+                                      << "Button2";
+        QTest::newRow("商品销售统计") << "TXiaoFeiForm"
+                                      << "Button2";
+        QTest::newRow("收银单据查询") << "TSYDJCXForm"
+                                      << "Button2";
+    }
+    void advancedButtonsOpenTheQueryOnTheirGrid()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        TestShop shop;
+        AppShell shell(shop.home());
+        shell.mainWindow()->logIn(Session::shopAdministrator());
+        QWidget* opener = shell.registry().window(window);
+        auto* advanced = shell.registry().get<TChaXunTJForm>(QStringLiteral("TChaXunTJForm"));
+        QVERIFY(opener && advanced);
+        shell.registry().show(window);
+        auto* b = opener->findChild<QPushButton*>(button);
+        QVERIFY(b && b->isEnabled());
+        QTest::mouseClick(b, Qt::LeftButton);
+        QVERIFY(advanced->isVisible());
+        QCOMPARE(advanced->windowTitle(), QStringLiteral("查询窗口"));
+        QVERIFY(advanced->target() && advanced->target()->window() == opener);
+        QVERIFY(advanced->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->count() > 0);
     }
 
     void lowStockOpensTheStockQueryAfterLogin_data()

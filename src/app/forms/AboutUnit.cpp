@@ -11,7 +11,7 @@ using namespace FormHelpers;
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("AboutForm"));
+    setObjectName(QStringLiteral("TAboutForm"));
     setWindowTitle(QStringLiteral("关于"));
     auto* name = named(new QLabel(AppTitle::title()), "Label1");
     QFont big = name->font();

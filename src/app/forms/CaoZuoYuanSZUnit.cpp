@@ -49,7 +49,7 @@ public:
 
 TCaoZuoYuanSZForm::TCaoZuoYuanSZForm(TXTGJDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
-    setObjectName(QStringLiteral("CaoZuoYuanSZForm"));
+    setObjectName(QStringLiteral("TCaoZuoYuanSZForm"));
     setWindowTitle(QStringLiteral("操作员设置"));
 
     m_DBGrid1 = named(new QTableView, "DBGrid1");
@@ -175,9 +175,15 @@ bool TCaoZuoYuanSZForm::editRow(int row)
     });
     const bool saved = dialog->exec() == QDialog::Accepted;
     dialog->setSaver({});
-    if (!saved)
+    if (!saved) {
         ops->cancel(row); // a new row is dropped, a changed one gets its stored values back
-    return saved;
+        return false;
+    }
+    // The operator on duty renamed: what is recorded from now on carries the new name.
+    const QString renamed = ops->value(row, QStringLiteral("XM")).toString();
+    if (!name.isEmpty() && name == Session::instance().operatorName() && renamed != name)
+        Session::instance().setOperatorName(renamed);
+    return true;
 }
 
 void TCaoZuoYuanSZForm::Button1Click()

@@ -13,7 +13,7 @@ using namespace FormHelpers;
 
 TJiaoBanForm::TJiaoBanForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("JiaoBanForm"));
+    setObjectName(QStringLiteral("TJiaoBanForm"));
     setWindowTitle(QStringLiteral("交接班"));
 
     auto* heading = named(label("操作员交接班"), "Label1");

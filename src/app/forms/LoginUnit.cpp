@@ -16,7 +16,7 @@ using namespace FormHelpers;
 
 TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
-    setObjectName(QStringLiteral("LoginForm"));
+    setObjectName(QStringLiteral("TLoginForm"));
     setWindowTitle(QStringLiteral("操作员登录"));
 
     auto* heading = named(label("操作员登录"), "Label1");

@@ -54,7 +54,7 @@ void setBackground(QWidget* widget, const QColor& colour)
 
 TMainForm::TMainForm(const QString& home, QWidget* parent) : QWidget(parent), m_home(home)
 {
-    setObjectName(QStringLiteral("MainForm"));
+    setObjectName(QStringLiteral("TMainForm"));
     setWindowTitle(AppTitle::applicationTitle());
     buildUi();
     buildMenu();
@@ -298,6 +298,16 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
+    // Every other window closes first: one holding typed data asks, and a "取消" there
+    // keeps the program running.
+    if (!m_closed && m_registry) {
+        for (QWidget* w : m_registry->builtWindows()) {
+            if (w != this && w->isVisible() && !w->close()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
     if (!m_closed) {
         m_closed = true;
         // A failed copy is not shown and does not keep the program open; a damaged

@@ -15,7 +15,7 @@ using namespace FormHelpers;
 
 TModifyPWForm::TModifyPWForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("ModifyPWForm"));
+    setObjectName(QStringLiteral("TModifyPWForm"));
     setWindowTitle(QStringLiteral("修改操作员密码"));
     m_ComboBox1 = named(new QComboBox, "ComboBox1");
     m_Edit1 = passwordEdit("Edit1");

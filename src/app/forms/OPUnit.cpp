@@ -12,7 +12,7 @@ using namespace FormHelpers;
 
 TOPForm::TOPForm(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("OPForm"));
+    setObjectName(QStringLiteral("TOPForm"));
     setWindowTitle(QStringLiteral("操作员"));
     m_Edit1 = named(new QLineEdit, "Edit1");
     m_Edit2 = named(new QLineEdit, "Edit2");

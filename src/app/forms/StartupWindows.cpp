@@ -46,6 +46,7 @@
 #include "network/forms/NetModelUnit.h"
 #include "network/forms/RegSerUnit.h"
 #include "network/forms/TimeUpdateUnit.h"
+#include "queries/forms/ChaXunTJUnit.h"
 #include "queries/forms/DGXSCXUnit.h"
 #include "queries/forms/KuCunCXUnit.h"
 #include "queries/forms/SPSDPMUnit.h"
@@ -119,7 +120,7 @@ const Entry startupList[] = {
     {"TJiaoBanForm", [](const StartupContext& c) -> QObject* { return new TJiaoBanForm(c.mainWindow); }},
     {"TXiaoFeiCXForm", [](const StartupContext& c) -> QObject* { return new TXiaoFeiCXForm(c.mainWindow); }},
     {"TJinTuiHuoCXForm", [](const StartupContext& c) -> QObject* { return new TJinTuiHuoCXForm(c.mainWindow); }},
-    {"TChaXunTJForm", nullptr},
+    {"TChaXunTJForm", [](const StartupContext& c) -> QObject* { return new TChaXunTJForm(c.mainWindow); }},
     {"TXiTongSZForm",
      [](const StartupContext& c) -> QObject* { return new TXiTongSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"TShuJuBFForm", [](const StartupContext& c) -> QObject* { return new TShuJuBFForm(c.mainWindow); }},
@@ -268,6 +269,11 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
             return true;
         });
     }
+    // The till's open receipt number, basket and staff list came from the replaced database.
+    if (auto* restore = registry.get<TShuJuHFForm>(QStringLiteral("TShuJuHFForm"))) {
+        if (auto* till = registry.get<TShouYinForm>(QStringLiteral("TShouYinForm")))
+            QObject::connect(restore, &TShuJuHFForm::restored, till, &TShouYinForm::databaseReplaced);
+    }
     // The rights of the main window also hold for the buttons of these windows.
     if (auto* main = qobject_cast<TMainForm*>(mainWindow)) {
         // A restored database brings its own operators' rights.
@@ -282,6 +288,18 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
             }
         });
     }
+}
+
+// Opens the advanced query window for a grid; empty when that window is not there.
+AdvancedQuery advancedQuery(const WindowRegistry& registry)
+{
+    QPointer<TChaXunTJForm> advanced = registry.get<TChaXunTJForm>(QStringLiteral("TChaXunTJForm"));
+    if (!advanced)
+        return {};
+    return [advanced](QTableView* grid) {
+        if (advanced)
+            advanced->openFor(grid);
+    };
 }
 
 // The query windows' goods lookup ("F") and the catalogue's "商品销售查询".
@@ -321,14 +339,8 @@ void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
                 window->setRemoteQuery(remote);
         }
     }
-    // "高级": the members' advanced query, once that window exists.
-    if (QPointer<QWidget> advanced = registry.window(QStringLiteral("TChaXunTJForm"))) {
-        auto open = [advanced] {
-            if (advanced) {
-                advanced->show();
-                advanced->raise();
-            }
-        };
+    // "高级": the advanced query over the window's grid.
+    if (AdvancedQuery open = advancedQuery(registry)) {
         if (auto* statistics = registry.get<TXiaoFeiForm>(QStringLiteral("TXiaoFeiForm")))
             statistics->setAdvancedQuery(open);
         if (auto* receipts = registry.get<TSYDJCXForm>(QStringLiteral("TSYDJCXForm")))
@@ -340,11 +352,8 @@ void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
 void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 {
     if (auto* till = registry.get<TShouYinForm>(QStringLiteral("TShouYinForm"))) {
-        QObject::connect(till, &TShouYinForm::mainWindowRequested, mainWindow, [mainWindow] {
-            mainWindow->show();
-            mainWindow->raise();
-            mainWindow->activateWindow();
-        });
+        QObject::connect(till, &TShouYinForm::mainWindowRequested, mainWindow,
+                         [mainWindow] { WindowRegistry::bringToFront(mainWindow); });
         // The registry lives as long as the program (owned by the shell).
         const WindowRegistry* windows = &registry;
         QObject::connect(till, &TShouYinForm::handoverRequested, mainWindow,
@@ -369,8 +378,7 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
     if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
         catalogue->setImportWindow(registry.get<TImportSPForm>(QStringLiteral("TImportSPForm")));
     connectStockWindows(registry, mainWindow);
-    MemberWindows::link([&registry](const QString& name) { return registry.object(name); },
-                        [windows = &registry](const QString& name) { windows->show(name); });
+    MemberWindows::link([&registry](const QString& name) { return registry.object(name); }, advancedQuery(registry));
     connectQueryWindows(registry, mainWindow);
 }
 

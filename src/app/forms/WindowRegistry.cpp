@@ -113,10 +113,17 @@ bool WindowRegistry::show(const QString& className) const
     QWidget* w = window(className);
     if (!w)
         return false;
-    w->show();
-    w->raise();
-    w->activateWindow();
+    bringToFront(w);
     return true;
+}
+
+void WindowRegistry::bringToFront(QWidget* window)
+{
+    window->show();
+    if (window->isMinimized())
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window->raise();
+    window->activateWindow();
 }
 
 int WindowRegistry::exec(const QString& className) const
@@ -138,6 +145,16 @@ QStringList WindowRegistry::classNames() const
     for (const Entry& e : m_entries)
         names << e.className;
     return names;
+}
+
+QList<QWidget*> WindowRegistry::builtWindows() const
+{
+    QList<QWidget*> windows;
+    for (const Entry& e : m_entries) {
+        if (auto* w = qobject_cast<QWidget*>(e.object.data()))
+            windows << w;
+    }
+    return windows;
 }
 
 int WindowRegistry::builtCount() const

@@ -37,11 +37,16 @@ public:
 
     // Non-modal: shown, raised and activated. False for an empty entry.
     bool show(const QString& className) const;
+    // Shows, restores from minimized, raises and activates a window: a window the cashier
+    // minimized comes back when asked for, with what it holds.
+    static void bringToFront(QWidget* window);
     // Modal: a dialog is executed; any other window is shown application-modal. Returns
     // the dialog's result, 0 for an empty entry.
     int exec(const QString& className) const;
 
     QStringList classNames() const;
+    // The windows made so far, in their order; makes none.
+    QList<QWidget*> builtWindows() const;
     int builtCount() const;
 
 private:

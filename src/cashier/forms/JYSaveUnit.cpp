@@ -25,9 +25,11 @@ TJYSaveForm::TJYSaveForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     for (int i = 0; i < 3; ++i) {
         m_edits[i] = new QLineEdit(panel);
         m_edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-        // Read-only yet plainly readable, large like the till's total; never focused, so
-        // Enter still comes to the window.
+        // Read-only and disabled, yet plainly readable (the colours below hold in the
+        // disabled state), large like the till's total; never focused, so Enter still comes
+        // to the window.
         m_edits[i]->setReadOnly(true);
+        m_edits[i]->setEnabled(false);
         m_edits[i]->setFocusPolicy(Qt::NoFocus);
         m_edits[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_edits[i]->setStyleSheet(QStringLiteral(

@@ -88,6 +88,9 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     m_goods->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_goods->setSelectionMode(QAbstractItemView::SingleSelection);
     m_goods->verticalHeader()->hide();
+    // All five columns in sight: the name takes the spare width.
+    m_goods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_goods->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(m_goods, &QTableWidget::currentCellChanged, this, &TShangPinCXForm::DataSource1DataChange);
 
     auto* modelsPane = new QWidget(this);
@@ -100,6 +103,7 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     titles->setSourceModel(m_dm->TB_XHKCMX());
     m_models->setModel(titles);
     m_models->verticalHeader()->hide();
+    m_models->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     TableObject* models = m_dm->TB_XHKCMX();
     for (int c = 0; c < models->columnCount(); ++c) {
         const QString column = models->def().columns.at(c).name;
@@ -127,7 +131,7 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(split, 1);
-    resize(900, 520);
+    resize(1000, 560);
 }
 
 void TShangPinCXForm::FormCreate()

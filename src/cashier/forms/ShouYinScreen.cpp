@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -242,5 +243,9 @@ void TShouYinForm::buildScreen()
     setTabOrder(m_edit1, m_assistant);
     setTabOrder(m_assistant, m_edit4);
     setTabOrder(m_edit4, m_grid);
-    resize(1100, 680);
+    // Never larger than the screen it opens on (a till's may be 1024 x 768).
+    QSize size(1100, 680);
+    if (const QScreen* shownOn = screen())
+        size = size.boundedTo(shownOn->availableGeometry().size());
+    resize(size.expandedTo(minimumSizeHint()));
 }

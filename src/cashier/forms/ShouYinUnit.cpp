@@ -95,14 +95,30 @@ TShouYinForm::~TShouYinForm() = default; // FormDestroy: the hot keys go with th
 
 void TShouYinForm::FormCreate()
 {
+    fillStaff();
+    m_hotKeys = new TillHotKeys(
+        this, [this](int key) { hotKey(key); }, this);
+}
+
+void TShouYinForm::fillStaff()
+{
+    m_assistant->clear();
     try {
         m_assistant->addItems(m_till->staffNames());
     } catch (const DbError& e) {
         MessageBox::error(this, e.text());
     }
     m_assistant->setCurrentIndex(-1);
-    m_hotKeys = new TillHotKeys(
-        this, [this](int key) { hotKey(key); }, this);
+}
+
+void TShouYinForm::databaseReplaced()
+{
+    m_till->forgetDatabase();
+    fillStaff();
+    // Shown, it opens the next transaction on the new database at once; hidden, its next
+    // showing does.
+    if (isVisible())
+        ResetForNextSale();
 }
 
 void TShouYinForm::fail(const std::exception& error)

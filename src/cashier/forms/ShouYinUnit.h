@@ -55,6 +55,10 @@ public:
     // F12 / "换收银员:F12": the shift handover window, connected by the program.
     void setHandoverCallback(std::function<void()> callback) { m_handover = std::move(callback); }
 
+    // The shop database was replaced (a restore): the receipt number, the basket and the
+    // staff list are read again from the new one.
+    void databaseReplaced();
+
     // The handlers, public for the hot keys and tests.
     void ResetForNextSale();
     void Button5Click();                        // F3 delete line
@@ -82,6 +86,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fillStaff();
     void buildScreen();
     void FormCreate();
     void hotKey(int key);

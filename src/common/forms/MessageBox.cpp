@@ -6,6 +6,7 @@
 namespace {
 bool g_scripted = false;
 QList<bool> g_answers;
+QList<MessageBox::SaveChoice> g_saveChoices;
 QList<MessageBox::Shown> g_shown;
 
 QString infoCaption()
@@ -75,16 +76,45 @@ bool MessageBox::question(QWidget* parent, const QString& caption, const QString
     return showBox(parent, QMessageBox::Question, caption, text, true) == QMessageBox::Yes;
 }
 
+MessageBox::SaveChoice MessageBox::askToSave(QWidget* parent, const QString& text)
+{
+    const QString caption = QStringLiteral("询问");
+    if (g_scripted) {
+        g_shown.append({caption, text});
+        if (!g_saveChoices.isEmpty())
+            return g_saveChoices.takeFirst();
+        return !g_answers.isEmpty() && g_answers.takeFirst() ? SaveChoice::Save : SaveChoice::Discard;
+    }
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QPushButton* save = box.addButton(QStringLiteral("保存(&S)"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("不保存(&N)"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveChoice::Save;
+    if (box.clickedButton() == discard)
+        return SaveChoice::Discard;
+    return SaveChoice::Cancel;
+}
+
 void MessageBox::setScripted(bool on)
 {
     g_scripted = on;
     g_answers.clear();
+    g_saveChoices.clear();
     g_shown.clear();
 }
 
 void MessageBox::queueAnswer(bool yes)
 {
     g_answers.append(yes);
+}
+
+void MessageBox::queueSaveChoice(SaveChoice choice)
+{
+    g_saveChoices.append(choice);
 }
 
 QList<MessageBox::Shown> MessageBox::takeShown()

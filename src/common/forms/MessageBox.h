@@ -23,9 +23,15 @@ public:
     static void error(QWidget* parent, const QString& text);   // the default error handler
     static void plain(QWidget* parent, const QString& text);   // no caption, OK
 
+    // "询问" before typed data would be dropped: 保存 / 不保存 / 取消.
+    enum class SaveChoice { Save, Discard, Cancel };
+    static SaveChoice askToSave(QWidget* parent, const QString& text);
+
     // Test seam.
     static void setScripted(bool on);
     static void queueAnswer(bool yes);
+    // The next askToSave answer; without one it takes a queued yes/no (Save/Discard).
+    static void queueSaveChoice(SaveChoice choice);
     static QList<Shown> takeShown();
     static QString lastText();
 

@@ -99,6 +99,22 @@ void setEditable(QWidget* field, bool editable, bool teal)
     field->setStyleSheet(teal ? QStringLiteral("background-color: #80c0c0;") : QString());
 }
 
+bool mayClose(QWidget* window, bool unsaved, const std::function<bool()>& save, const std::function<void()>& drop)
+{
+    if (!unsaved)
+        return true;
+    switch (MessageBox::askToSave(window, QStringLiteral("有尚未保存的数据，是否保存？"))) {
+    case MessageBox::SaveChoice::Save:
+        return save();
+    case MessageBox::SaveChoice::Discard:
+        drop();
+        return true;
+    case MessageBox::SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
 QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row, const QList<QPair<const char*, const char*>>& buttons)
 {
     QList<QPushButton*> made;
@@ -215,13 +231,18 @@ QString RecordPanel::apply(TableObject* table, int row) const
         const QString text = fieldText(b.field);
         if (text == storedText(table, row, b.column))
             continue;
+        QString caption = b.caption;
+        while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
+            caption.chop(1);
+        if (m_textRule) {
+            const QString refusal = m_textRule(caption, text);
+            if (!refusal.isEmpty())
+                return refusal;
+        }
         const ColumnType type = table->def().columns.at(table->fieldIndex(b.column)).type;
         bool ok = false;
         TableObject::toStored(type, text, &ok);
         if (!ok) {
-            QString caption = b.caption;
-            while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
-                caption.chop(1);
             if (type == ColumnType::Integer)
                 return QStringLiteral("“%1”必须是整数：%2").arg(caption, text);
             if (type == ColumnType::Date || type == ColumnType::DateTime)

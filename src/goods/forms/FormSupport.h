@@ -31,6 +31,11 @@ void focusFirstEditable(const QList<QWidget*>& fields);
 // Escape that no field took closes the window, as it does a dialog.
 void escapeCloses(QWidget* window);
 
+// Before a window holding typed, unsaved rows closes (or the program quits): asks
+// "有尚未保存的数据，是否保存？" with 保存 (save; false when it was refused), 不保存 (drop)
+// and 取消. True when the window may close; nothing unsaved closes without a question.
+bool mayClose(QWidget* window, bool unsaved, const std::function<bool()>& save, const std::function<void()>& drop);
+
 // Buttons (objectName, caption) appended to row in order; none takes Enter.
 QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row,
                                const QList<QPair<const char*, const char*>>& buttons);
@@ -46,6 +51,9 @@ public:
     void bind(QWidget* field, const QString& column, const QString& caption);
     // The row's key, named in the message when a save meets a duplicate ("编号“3”已存在").
     void setKey(const QString& column, const QString& caption);
+    // A check of every changed text before it is stored: the refusal, or empty.
+    using TextRule = std::function<QString(const QString& caption, const QString& text)>;
+    void setTextRule(TextRule rule) { m_textRule = std::move(rule); }
     const QList<QWidget*> fields() const;
 
     void load(const TableObject* table, int row); // row -1 clears the fields
@@ -69,6 +77,7 @@ private:
     QList<Binding> m_bindings;
     QString m_keyColumn;
     QString m_keyCaption;
+    TextRule m_textRule;
 };
 
 // Some columns of a table object under captions, each read-only or editable; a value the

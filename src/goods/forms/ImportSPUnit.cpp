@@ -132,10 +132,21 @@ void TImportSPForm::Button2Click()
     m_running = false;
     if (!ok)
         return;
-    m_imported += result.imported;
-    if (result.imported > 0 && result.status != ImportResult::Status::Cancelled)
+    // A cancelled import took its rows back.
+    if (result.imported > 0 && result.status != ImportResult::Status::Cancelled) {
+        m_imported += result.imported;
         Q_EMIT goodsImported(result.imported);
+    }
     MessageBox::info(this, result.message);
+}
+
+std::optional<int> TImportSPForm::run()
+{
+    m_imported = 0;
+    exec();
+    if (m_imported <= 0)
+        return std::nullopt;
+    return m_imported;
 }
 
 void TImportSPForm::cancelImport()

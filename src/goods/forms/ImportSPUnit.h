@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QLineEdit;
 class QProgressDialog;
@@ -24,7 +25,9 @@ public:
 
     QString fileName() const;
     void setFileName(const QString& path);
-    int importedCount() const { return m_imported; } // goods added since the window was opened
+    // Shows the window modally: the number of goods added and kept while it was open, or
+    // nothing when none were.
+    std::optional<int> run();
 
     void Button1Click(); // 选择文件
     void Button2Click(); // 开始导入

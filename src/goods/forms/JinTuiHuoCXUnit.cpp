@@ -20,17 +20,6 @@
 
 using namespace QueryFormParts;
 
-namespace {
-
-QLineEdit* edit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-} // namespace
-
 TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
     : QWidget(parent, Qt::Window), m_from(datePicker(this, "DateTimePicker1")),
       m_to(datePicker(this, "DateTimePicker2")), m_kind(new QComboBox(this)), m_supplier(edit(this, "Edit1")),

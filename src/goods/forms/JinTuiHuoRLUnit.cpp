@@ -9,6 +9,7 @@
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
+#include "goods/forms/QueryFormParts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -27,111 +28,17 @@
 
 #include <cmath>
 
-// ---- SlipModelGrid ---------------------------------------------------------------------
-
-void SlipModelGrid::setRows(const QList<SlipModelRow>& rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-int SlipModelGrid::sum() const
-{
-    int total = 0;
-    for (const SlipModelRow& r : m_rows)
-        total += r.quantity;
-    return total;
-}
-
-int SlipModelGrid::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-int SlipModelGrid::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 3;
-}
-
-QVariant SlipModelGrid::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return QVariant();
-    const SlipModelRow& r = m_rows.at(index.row());
-    switch (index.column()) {
-    case 0:
-        return r.modelName;
-    case 1:
-        return r.colourName;
-    default:
-        return r.quantity;
-    }
-}
-
-QVariant SlipModelGrid::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const captions[] = {"商品型号", "色标", "数量"};
-    return section >= 0 && section < 3 ? QString::fromUtf8(captions[section]) : QVariant();
-}
-
-Qt::ItemFlags SlipModelGrid::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() == 2)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool SlipModelGrid::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || index.column() != 2 || index.row() >= m_rows.size())
-        return false;
-    const QString text = value.toString().trimmed();
-    int quantity = 0;
-    if (!text.isEmpty()) {
-        const std::optional<double> n = TextFormat::parseNumber(text);
-        if (!n || std::floor(*n) != *n || std::fabs(*n) > 1e9) {
-            Q_EMIT refused(QStringLiteral("数量必须是整数：%1").arg(text));
-            return false;
-        }
-        quantity = static_cast<int>(*n);
-    }
-    m_rows[index.row()].quantity = quantity;
-    Q_EMIT dataChanged(index, index);
-    return true;
-}
-
 // ---- TJinTuiHuoRLForm ------------------------------------------------------------------
 
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* makeEdit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-} // namespace
+using namespace QueryFormParts;
 
 TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
-    : QDialog(parent), m_kind(new QComboBox(this)), m_supplier(new QComboBox(this)),
-      m_enteredBy(makeEdit(this, "Edit1")), m_date(new QDateEdit(this)), m_code(makeEdit(this, "Edit2")),
-      m_quantity(makeEdit(this, "Edit3")), m_price(makeEdit(this, "Edit4")), m_modelView(new QTableView(this)),
-      m_models(new SlipModelGrid(this)), m_found(new RowsModel({QStringLiteral("商品编号"), QStringLiteral("商品名称"),
-                                                                QStringLiteral("库存"), QStringLiteral("零售价")},
-                                                               this)),
+    : QDialog(parent), m_kind(new QComboBox(this)), m_supplier(new QComboBox(this)), m_enteredBy(edit(this, "Edit1")),
+      m_date(new QDateEdit(this)), m_code(edit(this, "Edit2")), m_quantity(edit(this, "Edit3")),
+      m_price(edit(this, "Edit4")), m_modelView(new QTableView(this)), m_models(new SlipModelGrid(this)),
+      m_found(new RowsModel(
+          {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库存"), QStringLiteral("零售价")},
+          this)),
       m_lineRows(new RowsModel({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("数量"),
                                 QStringLiteral("进货价"), QStringLiteral("金额")},
                                this)),
@@ -163,7 +70,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     // Left: the entry of one goods.
     auto* entry = new QGroupBox(QStringLiteral("货单录入选择:"), this);
     auto* entryGrid = new QGridLayout(entry);
-    QPushButton* lookup = makeButton(entry, "Button7", "F");
+    QPushButton* lookup = button(entry, "Button7", "F");
     lookup->setFocusPolicy(Qt::NoFocus);
     entryGrid->addWidget(new QLabel(QStringLiteral("编号/条码:"), entry), 0, 0);
     entryGrid->addWidget(m_code, 0, 1);
@@ -187,7 +94,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     foundView->setFocusPolicy(Qt::NoFocus);
     foundView->setMaximumHeight(90);
     helperLayout->addWidget(foundView);
-    QPushButton* save = makeButton(helper, "Button6", "保存");
+    QPushButton* save = button(helper, "Button6", "保存");
     save->setFocusPolicy(Qt::NoFocus);
     helperLayout->addWidget(save, 0, Qt::AlignRight);
 
@@ -217,12 +124,12 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    QPushButton* confirm = makeButton(this, "Button1", "确认");
-    QPushButton* remove = makeButton(this, "Button2", "删除商品");
-    QPushButton* slips = makeButton(this, "Button3", "货单");
+    QPushButton* confirm = button(this, "Button1", "确认");
+    QPushButton* remove = button(this, "Button2", "删除商品");
+    QPushButton* slips = button(this, "Button3", "货单");
     slips->setProperty("Tag", 37); // opens the slip query, which needs its own right
-    QPushButton* cancel = makeButton(this, "Button4", "取消");
-    QPushButton* quit = makeButton(this, "Button5", "退出");
+    QPushButton* cancel = button(this, "Button4", "取消");
+    QPushButton* quit = button(this, "Button5", "退出");
     for (QPushButton* b : {confirm, remove, slips, cancel, quit}) {
         b->setFocusPolicy(Qt::NoFocus);
         bottom->addWidget(b);
@@ -240,10 +147,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     EnterKey::onEnter(m_code, [this] { Edit2Enter(); });
     EnterKey::onEnter(m_quantity, [this] { Edit3Enter(); });
     EnterKey::onEnter(m_price, [this] { Edit4Enter(); });
-    connect(m_models, &SlipModelGrid::refused, this, [this](const QString& text) { MessageBox::info(this, text); });
-    // For goods kept per model the line's quantity follows its models.
-    connect(m_models, &QAbstractItemModel::dataChanged, this,
-            [this] { m_quantity->setText(QString::number(m_models->sum())); });
+    m_models->attach(this, m_quantity);
     connect(confirm, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button1Click);
     connect(remove, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button2Click);
     connect(slips, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button3Click);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "goods/SlipService.h"
+#include "goods/forms/ModelQuantityGrid.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -16,29 +16,13 @@ class QTableView;
 class RowsModel;
 
 // The model and colour rows of the goods being entered, with their quantities editable.
-class SlipModelGrid : public QAbstractTableModel
+class SlipModelGrid : public ModelQuantityRows<SlipModelRow, &SlipModelRow::quantity>
 {
-    Q_OBJECT
-
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(const QList<SlipModelRow>& rows);
-    const QList<SlipModelRow>& rows() const { return m_rows; }
-    int sum() const;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-Q_SIGNALS:
-    void refused(const QString& text);
-
-private:
-    QList<SlipModelRow> m_rows;
+    explicit SlipModelGrid(QObject* parent)
+        : ModelQuantityRows({QStringLiteral("商品型号"), true, QStringLiteral("数量必须是整数：%1")}, parent)
+    {
+    }
 };
 
 // "商品进退货单录入": one slip per opening, built line by line in memory and written with its

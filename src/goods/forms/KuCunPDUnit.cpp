@@ -25,79 +25,6 @@
 
 #include <cmath>
 
-// ---- CountModelGrid --------------------------------------------------------------------
-
-void CountModelGrid::setRows(const QList<CountModel>& rows)
-{
-    beginResetModel();
-    m_rows = rows;
-    endResetModel();
-}
-
-int CountModelGrid::sum() const
-{
-    int total = 0;
-    for (const CountModel& m : m_rows)
-        total += m.counted;
-    return total;
-}
-
-int CountModelGrid::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-}
-
-int CountModelGrid::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : 3;
-}
-
-QVariant CountModelGrid::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_rows.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
-        return QVariant();
-    const CountModel& m = m_rows.at(index.row());
-    switch (index.column()) {
-    case 0:
-        return m.modelName;
-    case 1:
-        return m.colourName;
-    default:
-        return m.counted;
-    }
-}
-
-QVariant CountModelGrid::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    static const char* const captions[] = {"型号", "色标", "数量"};
-    return section >= 0 && section < 3 ? QString::fromUtf8(captions[section]) : QVariant();
-}
-
-Qt::ItemFlags CountModelGrid::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() == 2)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool CountModelGrid::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || index.column() != 2 || index.row() >= m_rows.size())
-        return false;
-    const QString text = value.toString().trimmed();
-    const std::optional<double> n = TextFormat::parseNumber(text.isEmpty() ? QStringLiteral("0") : text);
-    if (!n || std::floor(*n) != *n || *n < 0 || *n > 1e9) {
-        Q_EMIT refused(QStringLiteral("盘点数量必须是不小于0的整数：%1").arg(text));
-        return false;
-    }
-    m_rows[index.row()].counted = static_cast<int>(*n);
-    Q_EMIT dataChanged(index, index);
-    return true;
-}
-
 // ---- TKuCunPDForm ----------------------------------------------------------------------
 
 namespace {
@@ -221,10 +148,7 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
 
     EnterKey::onEnter(m_code, [this] { Edit1Enter(); });
     EnterKey::onEnter(m_count, [this] { Edit2Enter(); });
-    connect(m_models, &CountModelGrid::refused, this, [this](const QString& text) { MessageBox::info(this, text); });
-    // For goods kept per model the goods count follows its models.
-    connect(m_models, &QAbstractItemModel::dataChanged, this,
-            [this] { m_count->setText(QString::number(m_models->sum())); });
+    m_models->attach(this, m_count);
     connect(end, &QPushButton::clicked, this, &TKuCunPDForm::Button1Click);
     connect(remove, &QPushButton::clicked, this, &TKuCunPDForm::Button2Click);
     connect(clear, &QPushButton::clicked, this, &TKuCunPDForm::Button3Click);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "goods/Stocktake.h"
+#include "goods/forms/ModelQuantityGrid.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <functional>
 #include <optional>
@@ -13,29 +13,13 @@ class QTableView;
 class RowsModel;
 
 // The model counts of the goods just scanned, their counted quantities editable.
-class CountModelGrid : public QAbstractTableModel
+class CountModelGrid : public ModelQuantityRows<CountModel, &CountModel::counted>
 {
-    Q_OBJECT
-
 public:
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void setRows(const QList<CountModel>& rows);
-    const QList<CountModel>& rows() const { return m_rows; }
-    int sum() const;
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-Q_SIGNALS:
-    void refused(const QString& text);
-
-private:
-    QList<CountModel> m_rows;
+    explicit CountModelGrid(QObject* parent)
+        : ModelQuantityRows({QStringLiteral("型号"), false, QStringLiteral("盘点数量必须是不小于0的整数：%1")}, parent)
+    {
+    }
 };
 
 // "库存盘点": one count batch per opening; "结束盘点" writes the counts into the stock.

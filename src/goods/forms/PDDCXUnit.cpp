@@ -19,17 +19,6 @@
 
 using namespace QueryFormParts;
 
-namespace {
-
-QLineEdit* edit(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-} // namespace
-
 TPDDCXForm::TPDDCXForm(QWidget* parent)
     : QWidget(parent, Qt::Window), m_from(datePicker(this, "DateTimePicker1")),
       m_to(datePicker(this, "DateTimePicker2")), m_batch(edit(this, "Edit1")), m_goodsNo(edit(this, "Edit2")),

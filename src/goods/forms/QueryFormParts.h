@@ -4,15 +4,17 @@
 
 class FooterGrid;
 class QDateEdit;
+class QLineEdit;
 class QPushButton;
 class QTableView;
 class QWidget;
 
-// Pieces the slip and stocktaking query windows share.
+// Pieces the slip and stocktaking windows share.
 namespace QueryFormParts {
 
-QDateEdit* datePicker(QWidget* parent, const char* name); // today, shown as 2009-7-15
-QPushButton* button(QWidget* parent, const char* name, const char* caption);
+QDateEdit* datePicker(QWidget* parent, const char* name);                    // today, shown as 2009-7-15
+QPushButton* button(QWidget* parent, const char* name, const char* caption); // takes no Enter
+QLineEdit* edit(QWidget* parent, const char* name);
 // A read-only grid that selects whole rows.
 void readOnlyRows(QTableView* view);
 void readOnlyRows(FooterGrid* grid);

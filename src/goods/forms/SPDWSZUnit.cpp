@@ -203,20 +203,21 @@ void TSPDWSZForm::currentRowChanged(const QModelIndex& current, const QModelInde
 void TSPDWSZForm::closeEvent(QCloseEvent* event)
 {
     commitGridEditor();
-    if (hasUnsavedEdits()) {
-        if (MessageBox::ask(this, QStringLiteral("有尚未保存的数据，是否保存？"))) {
-            if (!saveAll()) {
-                event->ignore();
-                return;
-            }
-        } else {
+    const bool unsaved = hasUnsavedEdits();
+    const bool mayClose = FormSupport::mayClose(
+        this, unsaved, [this] { return saveAll(); },
+        [this] {
             // Dropping rows moves the cursor: that move must not save what is dropped.
             m_loading = true;
             m_table->cancelAll();
             m_loading = false;
-        }
-        loadPanel();
+        });
+    if (!mayClose) {
+        event->ignore();
+        return;
     }
+    if (unsaved)
+        loadPanel();
     QWidget::closeEvent(event);
 }
 

@@ -541,8 +541,7 @@ void TShangPinForm::Button10Click()
 {
     if (!m_importWindow)
         m_importWindow = new TImportSPForm(m_goodsDM, this);
-    m_importWindow->exec();
-    if (m_importWindow->importedCount() > 0)
+    if (m_importWindow->run())
         FormShow();
 }
 

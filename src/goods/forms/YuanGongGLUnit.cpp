@@ -210,23 +210,27 @@ void TYuanGongGLForm::Button3Click()
 void TYuanGongGLForm::closeEvent(QCloseEvent* event)
 {
     const int row = currentRow();
-    if (m_table->hasPendingChanges() || m_fields.isDirty(m_table, row)) {
-        if (MessageBox::ask(this, QStringLiteral("有尚未保存的数据，是否保存？"))) {
-            if (!saveRow(row) || !FormSupport::guard(this, [this] {
-                    if (m_table->hasPendingChanges())
-                        m_table->postAll();
-                })) {
-                event->ignore();
-                return;
-            }
-        } else {
+    const bool unsaved = m_table->hasPendingChanges() || m_fields.isDirty(m_table, row);
+    const bool mayClose = FormSupport::mayClose(
+        this, unsaved,
+        [this, row] {
+            return saveRow(row) && FormSupport::guard(this, [this] {
+                       if (m_table->hasPendingChanges())
+                           m_table->postAll();
+                   });
+        },
+        [this] {
             // Dropping rows moves the cursor: that move must not save what is dropped.
             m_loading = true;
             m_table->cancelAll();
             m_loading = false;
-        }
-        DataSource1DataChange();
+        });
+    if (!mayClose) {
+        event->ignore();
+        return;
     }
+    if (unsaved)
+        DataSource1DataChange();
     QWidget::closeEvent(event);
 }
 

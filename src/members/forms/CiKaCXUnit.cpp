@@ -19,9 +19,10 @@ using namespace MemberFormKit;
 TCiKaCXForm::TCiKaCXForm(QWidget* parent)
     : Window(parent, "CiKaCXForm", QStringLiteral("磁卡查询")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡查询"), CardVocabulary::querySearchStates(), false)),
-      m_model(new MemberListModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this))
+      m_model(new MemberListModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this)),
+      m_filter(new GridFilter(m_model, this))
 {
-    m_grid = MemberFormKit::grid(this, "DBGridEh1", m_model);
+    m_grid = MemberFormKit::grid(this, "DBGridEh1", m_filter);
     auto* history = button(this, "Button1", "消费历史");
     auto* print = button(this, "Button2", "打印");
     print->hide();
@@ -38,15 +39,19 @@ TCiKaCXForm::TCiKaCXForm(QWidget* parent)
     layout->addWidget(m_bar);
     layout->addLayout(body, 1);
     resize(1000, 560);
-    connect(m_bar->findButton(), &QPushButton::clicked, this, &TCiKaCXForm::search);
+    connect(m_bar->findButton(), &QPushButton::clicked, this, [this] {
+        // A new search shows its whole result.
+        m_filter->clearConditions();
+        search();
+    });
     connect(m_bar->advancedButton(), &QPushButton::clicked, this, [this] {
         if (m_advanced)
-            m_advanced();
+            m_advanced(m_grid);
     });
     connect(history, &QPushButton::clicked, this, &TCiKaCXForm::historyClick);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto track = [this] {
-        const int row = m_grid->currentIndex().row();
+        const int row = m_filter->sourceRow(m_grid->currentIndex().row());
         const QVariant cardNo = m_model->value(row, MemberQueries::CardNo);
         if (row < 0 || cardNo.isNull())
             return;
@@ -56,9 +61,9 @@ TCiKaCXForm::TCiKaCXForm(QWidget* parent)
             MemberListModel::display(m_model->value(row, MemberQueries::Balance), MemberListModel::Kind::Number);
     };
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, track);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this, track] {
-        if (m_model->rowCount() > 0)
-            m_grid->setCurrentIndex(m_model->index(0, 0));
+    connect(m_filter, &QAbstractItemModel::modelReset, this, [this, track] {
+        if (m_filter->rowCount() > 0)
+            m_grid->setCurrentIndex(m_filter->index(0, 0));
         track();
     });
 }

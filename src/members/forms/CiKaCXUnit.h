@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/forms/GridFilter.h"
 #include "members/forms/MemberFormKit.h"
 
 #include <QPointer>
@@ -19,7 +20,7 @@ public:
     explicit TCiKaCXForm(QWidget* parent = nullptr);
 
     void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
-    void setAdvanced(std::function<void()> advanced) { m_advanced = std::move(advanced); }
+    void setAdvanced(AdvancedQuery advanced) { m_advanced = std::move(advanced); }
     MemberListModel* model() const { return m_model; }
 
     void FormShow() override;
@@ -29,9 +30,10 @@ public:
 private:
     MemberSearchBar* m_bar;
     MemberListModel* m_model;
+    GridFilter* m_filter;
     QTableView* m_grid;
     QPointer<TXiaoFeiLSForm> m_history;
-    std::function<void()> m_advanced;
+    AdvancedQuery m_advanced;
     QString m_cardNo;
     QString m_balance;
     QString m_holder;

@@ -59,10 +59,11 @@ QString cell(const MemberListModel* model, int row, int column, MemberListModel:
 THuiYuanForm::THuiYuanForm(QWidget* parent)
     : Window(parent, "HuiYuanForm", QStringLiteral("会员管理")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡管理"), CardVocabulary::memberSearchStates(), true)),
-      m_model(new MemberListModel(MemberQueries::memberColumns(), this)), m_grid(new FooterGrid(this))
+      m_model(new MemberListModel(MemberQueries::memberColumns(), this)), m_filter(new GridFilter(m_model, this)),
+      m_grid(new FooterGrid(this))
 {
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setModel(m_model);
+    m_grid->setModel(m_filter);
     QTableView* view = m_grid->view();
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -96,15 +97,19 @@ THuiYuanForm::THuiYuanForm(QWidget* parent)
     layout->addLayout(body, 1);
     resize(1100, 600);
 
-    connect(m_bar->findButton(), &QPushButton::clicked, this, &THuiYuanForm::search);
+    connect(m_bar->findButton(), &QPushButton::clicked, this, [this] {
+        // A new search shows its whole result.
+        m_filter->clearConditions();
+        search();
+    });
     connect(m_bar->advancedButton(), &QPushButton::clicked, this, [this] {
         if (m_windows.advanced)
-            m_windows.advanced();
+            m_windows.advanced(m_grid->view());
     });
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &THuiYuanForm::currentRowChanged);
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this, view] {
-        if (m_model->rowCount() > 0)
-            view->setCurrentIndex(m_model->index(0, 0));
+    connect(m_filter, &QAbstractItemModel::modelReset, this, [this, view] {
+        if (m_filter->rowCount() > 0)
+            view->setCurrentIndex(m_filter->index(0, 0));
         currentRowChanged();
     });
 }
@@ -153,7 +158,7 @@ void THuiYuanForm::list(const MemberSearch& search)
 
 void THuiYuanForm::currentRowChanged()
 {
-    const int row = m_grid->view()->currentIndex().row();
+    const int row = m_filter->sourceRow(m_grid->view()->currentIndex().row());
     using K = MemberListModel::Kind;
     const QVariant cardNo = m_model->value(row, MemberQueries::CardNo);
     if (row < 0 || cardNo.isNull())

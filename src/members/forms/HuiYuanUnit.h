@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/forms/GridFilter.h"
 #include "members/MemberQueries.h"
 #include "members/forms/MemberFormKit.h"
 
@@ -37,7 +38,7 @@ public:
         QPointer<CardOperationForm> award;
         QPointer<CardOperationForm> deduct;
         QPointer<TXiaoFeiLSForm> history;
-        std::function<void()> advanced;
+        AdvancedQuery advanced;
     };
     void setWindows(const Windows& windows);
 
@@ -68,6 +69,7 @@ private:
 
     MemberSearchBar* m_bar;
     MemberListModel* m_model;
+    GridFilter* m_filter;
     FooterGrid* m_grid;
     MemberSearch m_lastSearch;
     CurrentCard m_card;

@@ -56,11 +56,10 @@ QObject* create(const QString& className, QWidget* parent, TBaseInfoDM* baseInfo
     return it == factories.end() ? nullptr : it.value()();
 }
 
-void link(const Lookup& lookup, const Show& show)
+void link(const Lookup& lookup, const AdvancedQuery& advanced)
 {
     auto get = [&](const char* name) { return lookup(QString::fromLatin1(name)); };
     auto* history = qobject_cast<TXiaoFeiLSForm*>(get("TXiaoFeiLSForm"));
-    auto advanced = [show] { show(QStringLiteral("TChaXunTJForm")); };
     if (auto* members = qobject_cast<THuiYuanForm*>(get("THuiYuanForm"))) {
         THuiYuanForm::Windows w;
         w.issue = qobject_cast<TXiuGaiKaForm*>(get("TXiuGaiKaForm"));

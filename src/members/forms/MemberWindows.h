@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/forms/GridFilter.h"
+
 #include <QString>
 #include <functional>
 
@@ -14,11 +16,10 @@ namespace MemberWindows {
 QObject* create(const QString& className, QWidget* parent, TBaseInfoDM* baseInfo);
 
 using Lookup = std::function<QObject*(const QString& className)>;
-using Show = std::function<void(const QString& className)>;
 
 // Connects the member window to its operation windows and the windows that open the card
-// history to it, once all exist. show opens a window by class name (the advanced query).
-void link(const Lookup& lookup, const Show& show);
+// history to it, once all exist; advanced opens the advanced query for a grid ("高级").
+void link(const Lookup& lookup, const AdvancedQuery& advanced);
 
 // The birthday check after login: true when the reminder window should be shown.
 std::function<bool()> birthdayCheck(const Lookup& lookup);

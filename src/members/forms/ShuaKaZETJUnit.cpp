@@ -15,7 +15,7 @@ using namespace MemberFormKit;
 
 TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
     : Window(parent, "ShuaKaZETJForm", QStringLiteral("刷卡消费总额统计")),
-      m_model(new MemberListModel(MemberQueries::cardTotalColumns(), this))
+      m_model(new MemberListModel(MemberQueries::cardTotalColumns(), this)), m_filter(new GridFilter(m_model, this))
 {
     auto* band = titleBand(this, QStringLiteral("刷卡消费统计"));
     auto* bar = static_cast<QHBoxLayout*>(band->layout());
@@ -31,7 +31,7 @@ TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
         bar->addWidget(w);
     bar->addStretch(1);
     band->setStyleSheet(band->styleSheet() + QStringLiteral(" #Panel1 QCheckBox { color: white; }"));
-    m_grid = MemberFormKit::grid(this, "DBGridEh1", m_model);
+    m_grid = MemberFormKit::grid(this, "DBGridEh1", m_filter);
     auto* history = button(this, "Button3", "消费历史");
     auto* print = button(this, "Button4", "打印");
     print->hide();
@@ -48,10 +48,18 @@ TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
     layout->addWidget(band);
     layout->addLayout(body, 1);
     resize(960, 520);
-    connect(find, &QPushButton::clicked, this, &TShuaKaZETJForm::Button1Click);
+    connect(find, &QPushButton::clicked, this, [this] {
+        // A new search shows its whole result.
+        m_filter->clearConditions();
+        Button1Click();
+    });
     connect(advanced, &QPushButton::clicked, this, [this] {
         if (m_advanced)
-            m_advanced();
+            m_advanced(m_grid);
+    });
+    connect(m_filter, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_filter->rowCount() > 0)
+            m_grid->setCurrentIndex(m_filter->index(0, 0));
     });
     connect(history, &QPushButton::clicked, this, &TShuaKaZETJForm::Button3Click);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
@@ -72,13 +80,11 @@ void TShuaKaZETJForm::Button1Click()
         holder = m_Edit2->text();
     m_model->clear();
     guard(this, [&] { m_model->setRows(MemberQueries(db()).cardTotals(cardNo, holder)); });
-    if (m_model->rowCount() > 0)
-        m_grid->setCurrentIndex(m_model->index(0, 0));
 }
 
 void TShuaKaZETJForm::Button3Click()
 {
-    const int row = m_grid->currentIndex().row();
+    const int row = m_filter->sourceRow(m_grid->currentIndex().row());
     if (!m_history || row < 0)
         return;
     m_history->setCard(m_model->value(row, 0).toString(), m_model->value(row, 1).toString(),

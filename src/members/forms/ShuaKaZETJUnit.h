@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/forms/GridFilter.h"
 #include "members/forms/MemberFormKit.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ public:
     explicit TShuaKaZETJForm(QWidget* parent = nullptr);
 
     void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
-    void setAdvanced(std::function<void()> advanced) { m_advanced = std::move(advanced); }
+    void setAdvanced(AdvancedQuery advanced) { m_advanced = std::move(advanced); }
     MemberListModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
 
@@ -34,7 +35,8 @@ private:
     QLineEdit* m_Edit1;
     QLineEdit* m_Edit2;
     MemberListModel* m_model;
+    GridFilter* m_filter;
     QTableView* m_grid;
     QPointer<TXiaoFeiLSForm> m_history;
-    std::function<void()> m_advanced;
+    AdvancedQuery m_advanced;
 };

@@ -1,5 +1,6 @@
 #include "queries/forms/QueryResultModel.h"
 
+#include "common/ColumnRoles.h"
 #include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 
@@ -85,6 +86,8 @@ QVariant QueryResultModel::data(const QModelIndex& index, int role) const
 
 QVariant QueryResultModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == ColumnRoles::NumericRole && orientation == Qt::Horizontal && section >= 0 && section < m_columns.size())
+        return m_columns.at(section).kind == Kind::Number;
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_columns.at(section).caption;

@@ -186,7 +186,8 @@ ReportPage QueryWindow::reportPage() const
         page.lines << m_period->text();
     if (m_printTime && !m_printTime->text().isEmpty())
         page.lines << m_printTime->text();
-    page.model = m_model;
+    // What the grid shows, as a window may narrow its rows.
+    page.model = m_grid ? m_grid->model() : m_model;
     if (m_grid && m_model) {
         for (int c = 0; c < m_model->columnCount(); ++c)
             page.footer << m_grid->footerText(c);
@@ -202,8 +203,8 @@ void QueryWindow::printReport()
 
 void QueryWindow::exportGrid()
 {
-    if (m_model)
-        GridExporter::exportWithDialog(this, *m_model, windowTitle());
+    if (const QAbstractItemModel* shown = m_grid ? m_grid->model() : m_model)
+        GridExporter::exportWithDialog(this, *shown, windowTitle());
 }
 
 bool QueryWindow::queriesServer() const

@@ -70,13 +70,18 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
     m_advanced->setEnabled(false);
     connect(m_advanced, &QPushButton::clicked, this, [this] {
         if (m_openAdvanced)
-            m_openAdvanced();
+            m_openAdvanced(reportGrid()->view());
     });
     addPrintAndExport(buttons, "Button3");
     connect(barButton(buttons, "关闭", "Button5"), &QPushButton::clicked, this, &QWidget::close);
 
     addReportArea(m_receipts, {QStringLiteral("JYJE"), QStringLiteral("SKJE"), QStringLiteral("ZLJE")});
-    m_paymentView = readOnlyView(this, "DBGrid2", m_payments);
+    // The advanced query narrows the receipts; the payment grid beside them shows the same rows.
+    m_receiptFilter = new GridFilter(m_receipts, this);
+    reportGrid()->setModel(m_receiptFilter);
+    m_paymentFilter = new GridFilter(m_payments, this);
+    m_paymentFilter->follow(m_receiptFilter);
+    m_paymentView = readOnlyView(this, "DBGrid2", m_paymentFilter);
     m_paymentView->setMaximumHeight(140);
     body()->addWidget(m_paymentView);
     m_linesView = readOnlyView(this, "DBGrid3", m_lines);
@@ -96,10 +101,12 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
         };
     };
     connect(receiptView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, follow(m_paymentView));
+    // New rows, or rows narrowed by the advanced query: the first receipt and its lines.
+    connect(m_paymentFilter, &QAbstractItemModel::modelReset, this, &TSYDJCXForm::showFirstReceipt);
     connect(m_paymentView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, follow(receiptView));
 }
 
-void TSYDJCXForm::setAdvancedQuery(std::function<void()> open)
+void TSYDJCXForm::setAdvancedQuery(AdvancedQuery open)
 {
     m_openAdvanced = std::move(open);
     m_advanced->setEnabled(static_cast<bool>(m_openAdvanced));
@@ -119,6 +126,7 @@ void TSYDJCXForm::FormShow()
 
 void TSYDJCXForm::Button1Click()
 {
+    m_receiptFilter->clearConditions(); // a new search shows its whole result
     QueryReceipts();
 }
 
@@ -134,7 +142,11 @@ void TSYDJCXForm::QueryReceipts()
         m_receipts->setResult(result);
         m_payments->setResult(result);
     });
-    if (m_receipts->rowCount() > 0)
+}
+
+void TSYDJCXForm::showFirstReceipt()
+{
+    if (m_receiptFilter->rowCount() > 0)
         selectReceipt(0);
     else
         m_lines->setResult({});
@@ -147,7 +159,7 @@ void TSYDJCXForm::selectReceipt(int row)
 
 void TSYDJCXForm::DataSource1DataChange()
 {
-    const int row = reportGrid()->view()->currentIndex().row();
+    const int row = m_receiptFilter->sourceRow(reportGrid()->view()->currentIndex().row());
     const QVariant number = m_receipts->result().value(row, QStringLiteral("DJH"));
     if (number.isNull()) {
         m_lines->setResult({});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/forms/GridFilter.h"
 #include "queries/forms/QueryWindow.h"
 
 class QComboBox;
@@ -16,7 +17,7 @@ class TSYDJCXForm : public QueryWindow
 public:
     explicit TSYDJCXForm(QWidget* parent = nullptr);
 
-    void setAdvancedQuery(std::function<void()> open);
+    void setAdvancedQuery(AdvancedQuery open);
 
     void FormShow();
     void Button1Click(); // 查找
@@ -27,19 +28,22 @@ public:
     QueryResultModel* payments() const { return m_payments; }
     QueryResultModel* lines() const { return m_lines; }
     QTableView* paymentGrid() const { return m_paymentView; }
-    void selectReceipt(int row);
+    void selectReceipt(int row); // a row as the grid shows it
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showFirstReceipt();
     TimedPeriod m_dates;
     QComboBox* m_kind;
     QPushButton* m_advanced;
-    std::function<void()> m_openAdvanced;
+    AdvancedQuery m_openAdvanced;
     QueryResultModel* m_receipts;
     QueryResultModel* m_payments;
     QueryResultModel* m_lines;
+    GridFilter* m_receiptFilter;
+    GridFilter* m_paymentFilter;
     QTableView* m_paymentView;
     QTableView* m_linesView;
     bool m_syncing = false;

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/TextFormat.h"
+#include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
 #include "queries/forms/QueryResultModel.h"
@@ -48,7 +49,7 @@ TXiaoFeiForm::TXiaoFeiForm(QWidget* parent)
     m_advanced->setEnabled(false);
     connect(m_advanced, &QPushButton::clicked, this, [this] {
         if (m_openAdvanced)
-            m_openAdvanced();
+            m_openAdvanced(reportGrid()->view());
     });
     connect(barButton(buttons, "打印(&P)", "Button3"), &QPushButton::clicked, this, &QueryWindow::printReport);
     connect(barButton(buttons, "导出", "ButtonExport"), &QPushButton::clicked, this, &QueryWindow::exportGrid);
@@ -64,9 +65,12 @@ TXiaoFeiForm::TXiaoFeiForm(QWidget* parent)
     charts->addWidget(m_daily);
     charts->addWidget(m_share);
     addReportArea(m_model, {QStringLiteral("SL"), QStringLiteral("JYJE")}, "DBGrid1", charts);
+    // The advanced query narrows the grid; its footer sums follow.
+    m_filter = new GridFilter(m_model, this);
+    reportGrid()->setModel(m_filter);
 }
 
-void TXiaoFeiForm::setAdvancedQuery(std::function<void()> open)
+void TXiaoFeiForm::setAdvancedQuery(AdvancedQuery open)
 {
     m_openAdvanced = std::move(open);
     m_advanced->setEnabled(static_cast<bool>(m_openAdvanced));
@@ -88,6 +92,7 @@ void TXiaoFeiForm::FormShow()
 
 void TXiaoFeiForm::Button1Click()
 {
+    m_filter->clearConditions(); // a new search shows its whole result
     warnWhenDisconnected(m_branches);
     QuerySalesTotals();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/forms/GridFilter.h"
 #include "queries/forms/QueryWindow.h"
 
 class QChartView;
@@ -18,7 +19,7 @@ public:
     explicit TXiaoFeiForm(QWidget* parent = nullptr);
 
     // "高级(&G)": the members' advanced query; the button stays disabled without it.
-    void setAdvancedQuery(std::function<void()> open);
+    void setAdvancedQuery(AdvancedQuery open);
 
     void FormShow();
     void Button1Click(); // 查找(&F)
@@ -39,8 +40,9 @@ private:
     QComboBox* m_kind;
     QComboBox* m_branches;
     QPushButton* m_advanced;
-    std::function<void()> m_openAdvanced;
+    AdvancedQuery m_openAdvanced;
     QueryResultModel* m_model;
+    GridFilter* m_filter;
     QChartView* m_daily;
     QChartView* m_share;
 };

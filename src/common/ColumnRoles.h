@@ -1,0 +1,12 @@
+#pragma once
+
+#include <Qt>
+
+// Header roles a list model may answer for its columns, so that shared grid pieces can
+// treat the columns by their kind without knowing the model.
+namespace ColumnRoles {
+
+// headerData(section, Qt::Horizontal, NumericRole): true for a column of numbers.
+constexpr int NumericRole = Qt::UserRole + 0x100;
+
+} // namespace ColumnRoles
