@@ -81,6 +81,10 @@ void addLines(const QSqlDatabase& db, int count)
                              QStringLiteral("DJ"), QStringLiteral("JE"), QStringLiteral("RQ")},
                             {QStringLiteral("S2026-12-13-%1").arg(i / 5), QStringLiteral("G%1").arg(i),
                              QStringLiteral("衬衫"), 1, 99.5, 99.5, QStringLiteral("2026-12-13 10:00:00")});
+    // Settled sales (lines of an open basket stay here), their headers already sent.
+    for (int i = 0; i < count; i += 5)
+        Sql::exec(db, QStringLiteral("INSERT INTO SYJL_TAB (DJH, JYJE, QYBH, UP_STATE) VALUES (?, 497.5, ?, '已更新')"),
+                  {QStringLiteral("S2026-12-13-%1").arg(i / 5), ChangeMarks::ownBranch(db)});
     tx.commit();
 }
 
@@ -130,7 +134,9 @@ QString barcode(int i)
 }
 
 // Ringing up while passes of 10,000 pending lines run one after another on their own thread
-// and connection. Lines are crash-safe at once; the sale is synced to disk at settlement.
+// and connection (argument 1), beside the same without passes (argument 0): on a machine
+// that is busy with other work the difference is what the passes cost. Lines are crash-safe
+// at once; the sale is synced to disk at settlement.
 void BM_AddGoodsLine_during_passes(benchmark::State& state)
 {
     BenchData::Size size;
@@ -167,7 +173,9 @@ void BM_AddGoodsLine_during_passes(benchmark::State& state)
         const Till::ModelChooser firstModel = [](const QString&, const QVector<ModelRow>&) {
             return std::optional<int>(0);
         };
-        runner.start();
+        const bool passesRun = state.range(0) == 1;
+        if (passesRun)
+            runner.start();
         for (auto _ : state) {
             const QString code = barcode(1 + int(rng.bounded(size.goods)));
             int stock = 0;
@@ -177,7 +185,7 @@ void BM_AddGoodsLine_during_passes(benchmark::State& state)
                 till.cancelTransaction();
                 checkpointer.checkpoint();
                 QCoreApplication::processEvents();
-                if (!runner.isRunning()) {
+                if (passesRun && !runner.isRunning()) {
                     markAllPending(Sql::db());
                     runner.start();
                 }
@@ -192,7 +200,7 @@ void BM_AddGoodsLine_during_passes(benchmark::State& state)
     StatementCache::of(Sql::connectionName()).clear();
     ShopDatabase::close();
 }
-BENCHMARK(BM_AddGoodsLine_during_passes)->Iterations(4000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AddGoodsLine_during_passes)->Arg(0)->Arg(1)->Iterations(4000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #   scripts/chain.sh --postgresql    server on a PostgreSQL cluster of its own
 # Everything lives in demo-chain/ (or RETAIL_CHAIN_DIR); the server listens on
 # 127.0.0.1:8211 (or RETAIL_CHAIN_PORT). Closing both shop windows stops the server.
+# Without a display the shops run under xvfb-run; a pass can then be run by hand beside them:
+#   build/src/app/retail-pos --home demo-chain/head-office --sync
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -72,6 +74,12 @@ UPDATE OBJ_ID SET NEXT_OBJ_ID = 2 WHERE CLASS_ID = 12;
 UPDATE SP_INFO SET QYBH = $branch, UP_STATE = '待更新';
 UPDATE HY_INFO SET UP_STATE = '待更新';
 SQL
+        # The head office's dictionaries (units, suppliers, card types, ...) go to the branch.
+        if [ -n "$demo" ]; then
+            for t in DW_TAB GYS_TAB KFKTC_TAB SB_TAB SJ_TAB XFSM_TAB XH_TAB; do
+                sqlite3 "$home/database/sydb.db" "UPDATE $t SET UP_STATE = '待更新';"
+            done
+        fi
         printf '[network]\nbranchKey=%s\n' "$(key_of "$branch")" >"$home/retail-pos.ini"
     fi
 }

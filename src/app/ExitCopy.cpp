@@ -1,5 +1,6 @@
 #include "app/ExitCopy.h"
 
+#include "data/BackgroundWriters.h"
 #include "data/DbError.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
@@ -28,6 +29,7 @@ bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QStrin
 {
     if (damaged)
         *damaged = false;
+    BackgroundWriters::stopAll();
     QString problem;
     if (!ShopDatabase::checkIntegrity(db, &problem)) {
         if (damaged)

@@ -16,7 +16,9 @@ QString targetPath(const QString& home, const QDate& date);
 // the target and renames it over the target, so a failed copy never leaves a broken file
 // under the day's name. The database is checked first: a damaged one is not copied (the
 // day's copy may be the last good one), *damaged is set and *error tells the owner to
-// restore from a backup. Returns false (with a reason) on failure; nothing is thrown.
+// restore from a backup. Work writing from threads of its own (replication) is stopped
+// first and does not start again, so nothing changes the database while it is copied.
+// Returns false (with a reason) on failure; nothing is thrown.
 bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QString* error = nullptr,
           bool* damaged = nullptr);
 

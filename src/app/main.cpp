@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTextStream>
 #include <memory>
 
@@ -93,13 +94,20 @@ int main(int argc, char** argv)
 
     QString lockError;
     const std::unique_ptr<QLockFile> lock = ShopSetup::lockShop(options.home, &lockError);
-    if (!lock) {
+    // A pass beside the running till is what the till's own timer does: --sync goes ahead
+    // on the existing database (passes exclude each other).
+    const bool syncBesideTill = !lock && options.sync && QFile::exists(ShopDatabase::databasePath(options.home));
+    if (!lock && !syncBesideTill) {
         if (!options.init && !options.sync)
             MessageBox::error(nullptr, lockError);
         return fail(lockError);
     }
     try {
-        ShopSetup::openShop(options.home, options.demo);
+        if (syncBesideTill)
+            ShopDatabase::open(ShopDatabase::databasePath(options.home), ShopDatabase::OpenMode::ExistingOnly,
+                               QStringLiteral("myodbc"));
+        else
+            ShopSetup::openShop(options.home, options.demo);
     } catch (const DbError& error) {
         // A cashier starts the program from an icon: the reason must be on screen too.
         const int status = fail(error.text());

@@ -1,7 +1,8 @@
 #include "data/DictionaryKeysStep.h"
+#include "data/LineNumbersStep.h"
 #include "data/Migrations.h"
-#include "data/Sql.h"
 #include "data/SchemaChange.h"
+#include "data/Sql.h"
 
 // The schema changes after the first version, oldest first. Append new steps at the end;
 // never edit a step that has shipped.
@@ -88,6 +89,18 @@ const QList<MigrationStep>& laterSteps()
                                     {IndexDef{{QStringLiteral("SERVER_ID"), QStringLiteral("TAB")}, true}}})},
                       {},
                       {}},
+        LineNumbersStep::make(),
+        // Replication: a card's balance, spending and points as this shop last had them from
+        // its server, so what changed here since travels as a change. Local only.
+        {{SchemaChange::addTable(TableDef{QStringLiteral("HY_INFO_BASE"),
+                                          {ColumnDef{QStringLiteral("KH"), ColumnType::Text, QString(), true},
+                                           ColumnDef{QStringLiteral("KNJE"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("LJXF"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("JF"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("TOKEN"), ColumnType::Text, QString()}},
+                                          {IndexDef{{QStringLiteral("KH")}, true}}})},
+         {},
+         {}},
     };
     return steps;
 }

@@ -183,16 +183,20 @@ qint64 SqlDialect::insertedId(QSqlQuery& query) const
     return query.lastInsertId().toLongLong();
 }
 
-QString SqlDialect::upsert(const QString& table, const QStringList& columns, const QStringList& keys) const
+QString SqlDialect::upsert(const QString& table, const QStringList& columns, const QStringList& keys, int rows) const
 {
     QStringList updates;
     for (const QString& column : columns) {
         if (!keys.contains(column))
             updates << column + QStringLiteral(" = excluded.") + column;
     }
+    const QString row = QLatin1Char('(') + placeholders(static_cast<int>(columns.size())) + QLatin1Char(')');
+    QStringList values;
+    for (int i = 0; i < rows; ++i)
+        values << row;
     QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
-                  QStringLiteral(") VALUES (") + placeholders(static_cast<int>(columns.size())) +
-                  QStringLiteral(") ON CONFLICT (") + keys.join(QStringLiteral(", ")) + QLatin1Char(')');
+                  QStringLiteral(") VALUES ") + values.join(QStringLiteral(", ")) + QStringLiteral(" ON CONFLICT (") +
+                  keys.join(QStringLiteral(", ")) + QLatin1Char(')');
     sql += updates.isEmpty() ? QStringLiteral(" DO NOTHING")
                              : QStringLiteral(" DO UPDATE SET ") + updates.join(QStringLiteral(", "));
     return sql;

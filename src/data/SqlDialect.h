@@ -45,8 +45,9 @@ public:
     qint64 insertedId(QSqlQuery& query) const;
 
     // INSERT ... ON CONFLICT (keys) DO UPDATE: the row with these key values takes the new
-    // values, or is inserted when there is none. The keys need a unique index.
-    QString upsert(const QString& table, const QStringList& columns, const QStringList& keys) const;
+    // values, or is inserted when there is none. The keys need a unique index. With rows > 1
+    // one statement carries that many rows, bound one after another; their keys must differ.
+    QString upsert(const QString& table, const QStringList& columns, const QStringList& keys, int rows = 1) const;
 
 private:
     Engine m_engine;

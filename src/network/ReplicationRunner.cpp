@@ -1,6 +1,7 @@
 #include "network/ReplicationRunner.h"
 
 #include "common/Clock.h"
+#include "data/BackgroundWriters.h"
 #include "data/DbError.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
@@ -21,10 +22,21 @@ QString connectionName()
 
 } // namespace
 
-ReplicationRunner::ReplicationRunner(QObject* parent) : QObject(parent) {}
+ReplicationRunner::ReplicationRunner(QObject* parent) : QObject(parent)
+{
+    m_writerId = BackgroundWriters::add([this] { shutDown(); });
+}
 
 ReplicationRunner::~ReplicationRunner()
 {
+    BackgroundWriters::remove(m_writerId);
+    waitForFinished();
+}
+
+void ReplicationRunner::shutDown()
+{
+    m_shutDown = true;
+    m_stop->store(true);
     waitForFinished();
 }
 
@@ -40,11 +52,12 @@ void ReplicationRunner::configure(const QString& databasePath, const ServerAddre
 
 bool ReplicationRunner::start()
 {
-    if (m_thread || !m_configured)
+    if (m_thread || !m_configured || m_shutDown)
         return false;
     const QString path = m_path;
     const ServerClient client = ServerConnector::clientFor(m_address, m_branch, m_settings);
-    m_thread = QThread::create([this, path, client] {
+    const std::shared_ptr<std::atomic<bool>> stop = m_stop;
+    m_thread = QThread::create([this, path, client, stop] {
         const QString connection = connectionName();
         bool ok = false;
         QString message;
@@ -56,6 +69,10 @@ bool ReplicationRunner::start()
             // commits do, is held up for less time.
             Sql::execRaw(QSqlDatabase::database(connection, false), QStringLiteral("PRAGMA synchronous = NORMAL"));
             Replicator replicator(QSqlDatabase::database(connection, false), client);
+            replicator.setCallHook([stop](const QString&, bool) {
+                if (stop->load())
+                    throw NetworkError(NetworkError::Kind::Network, QStringLiteral("程序正在退出，同步已停止"));
+            });
             const Replicator::Report report = replicator.runPass();
             ok = true;
             message = QStringLiteral("上传 %1 行，下载 %2 行").arg(report.uploaded).arg(report.downloaded);

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <atomic>
+#include <memory>
 
 class QThread;
 
@@ -25,9 +27,13 @@ public:
                    const ServerConnector::Settings& settings);
 
     bool isRunning() const { return m_thread != nullptr; }
-    // False when a pass is already running (or nothing is configured).
+    // False when a pass is already running (or nothing is configured, or after shutDown()).
     bool start();
     void waitForFinished();
+    // For good: no pass starts any more, a running one stops at its next call to the server
+    // (what it did so far stays consistent) and is waited for. The program's exit calls it
+    // through BackgroundWriters.
+    void shutDown();
 
     QDateTime lastGoodPass() const { return m_lastGood; }
     QString lastError() const { return m_lastError; }
@@ -44,6 +50,9 @@ private:
     ServerConnector::Settings m_settings;
     bool m_configured = false;
     QThread* m_thread = nullptr;
+    bool m_shutDown = false;
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    int m_writerId = 0;
     QDateTime m_lastGood;
     QString m_lastError;
 };

@@ -2,6 +2,8 @@
 
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "data/StatementCache.h"
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
@@ -9,7 +11,9 @@
 #include "network/WireValues.h"
 
 #include <QJsonArray>
+#include <QLockFile>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace {
 
@@ -43,6 +47,33 @@ QString placeholders(int count)
     return marks.join(QStringLiteral(", "));
 }
 
+// What a pass writes here is marks, received rows and its read position, each batch whole
+// or not at all; after a power cut a lost batch is simply sent or fetched again. So its
+// commits need not wait for the disk, and the till, whose own commits do, waits less for
+// the write lock. The connection's own setting comes back when the pass ends.
+class RelaxedSync
+{
+public:
+    explicit RelaxedSync(const QSqlDatabase& db) : m_db(db)
+    {
+        m_before = Sql::scalar(m_db, QStringLiteral("PRAGMA synchronous")).toInt();
+        Sql::execRaw(m_db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    }
+    ~RelaxedSync()
+    {
+        try {
+            Sql::execRaw(m_db, QStringLiteral("PRAGMA synchronous = %1").arg(m_before));
+        } catch (const DbError&) {
+        }
+    }
+    RelaxedSync(const RelaxedSync&) = delete;
+    RelaxedSync& operator=(const RelaxedSync&) = delete;
+
+private:
+    QSqlDatabase m_db;
+    int m_before = 2;
+};
+
 } // namespace
 
 Replicator::Replicator(const QSqlDatabase& db, const ServerClient& client, int batchSize)
@@ -64,6 +95,13 @@ QJsonObject Replicator::call(const QString& provider, const QString& table, cons
 Replicator::Report Replicator::runPass()
 {
     Report report;
+    // One pass at a time per shop, also across programs (the till's timer and --sync): a
+    // pass reads the amounts it merges as the last pass left them.
+    QLockFile passLock(m_db.databaseName() + QStringLiteral(".pass.lock"));
+    passLock.setStaleLockTime(0);
+    if (!passLock.tryLock(0))
+        throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("本店另一个同步正在进行"));
+    const RelaxedSync relaxed(m_db);
     m_branch = ChangeMarks::ownBranch(m_db);
     if (m_branch != m_client.branch())
         throw DbError(
@@ -88,20 +126,29 @@ void Replicator::upload(const SyncTable& table, Report& report)
     StatementCache& cache = StatementCache::of(m_db);
     const TableDef& def = table.def();
     const QStringList columns = table.columns();
+    QList<ColumnType> types;
+    for (const QString& c : columns)
+        types << def.column(c)->type;
     if (table.keys.contains(SyncTables::rowKeyColumn())) {
-        // A stable key before the first upload: the same row sent again replaces itself.
+        // A stable key before the first upload: the same row sent again replaces itself. The
+        // rows are found without the write lock, then keyed in short transactions, so the
+        // till never waits long.
+        QList<qint64> unkeyed;
+        QSqlQuery& q = cache.exec(QStringLiteral("SELECT rowid FROM ") + table.name + QStringLiteral(" WHERE ") +
+                                      SyncTables::rowKeyColumn() + QStringLiteral(" IS NULL AND UP_STATE = ?"),
+                                  {Pending});
+        while (q.next())
+            unkeyed << q.value(0).toLongLong();
+        q.finish();
         const QString fill = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") +
                              SyncTables::rowKeyColumn() +
-                             QStringLiteral(" = lower(hex(randomblob(16))) WHERE rowid IN (SELECT rowid FROM ") +
-                             table.name + QStringLiteral(" WHERE ") + SyncTables::rowKeyColumn() +
-                             QStringLiteral(" IS NULL AND UP_STATE = ? LIMIT ?)");
-        // In short transactions of their own, so the till never waits long.
-        for (;;) {
-            QSqlQuery& q = cache.exec(fill, {Pending, MarkChunk});
-            const int filled = q.numRowsAffected();
-            q.finish();
-            if (filled < MarkChunk)
-                break;
+                             QStringLiteral(" = lower(hex(randomblob(16))) WHERE rowid = ? AND ") +
+                             SyncTables::rowKeyColumn() + QStringLiteral(" IS NULL");
+        for (int from = 0; from < unkeyed.size(); from += MarkChunk) {
+            Transaction tx(m_db);
+            for (int i = from; i < unkeyed.size() && i < from + MarkChunk; ++i)
+                cache.exec(fill, {unkeyed.at(i)}).finish();
+            tx.commit();
         }
     }
 
@@ -134,12 +181,30 @@ void Replicator::upload(const SyncTable& table, Report& report)
                      table.name + QStringLiteral(" WHERE UP_STATE = ? AND rowid > ?");
     if (table.ownBranchOnly)
         select += QStringLiteral(" AND QYBH = ?");
+    // A row added after the keys were filled waits for the next pass.
+    if (table.keys.contains(SyncTables::rowKeyColumn()))
+        select += QStringLiteral(" AND ") + SyncTables::rowKeyColumn() + QStringLiteral(" IS NOT NULL");
+    if (!table.uploadWhen.isEmpty())
+        select += QStringLiteral(" AND ") + table.uploadWhen;
     select += QStringLiteral(" ORDER BY rowid LIMIT ?");
     const QString mark = QStringLiteral("UPDATE ") + table.name +
                          QStringLiteral(" SET UP_STATE = ? WHERE rowid = ? AND UP_STATE = ? AND ") +
                          sameValues(columns);
     const QString dropTombstone = QStringLiteral("DELETE FROM ") + table.tombstone +
                                   QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
+    // Amounts that travel as changes: where they sit in a row, and the values this shop last
+    // had from the server.
+    QList<int> keyAt;
+    for (const QString& key : table.keys)
+        keyAt << static_cast<int>(columns.indexOf(key));
+    QList<int> relativeAt;
+    for (const QString& c : table.relative)
+        relativeAt << static_cast<int>(columns.indexOf(c));
+    const QString baseSql = relativeAt.isEmpty()
+                                ? QString()
+                                : QStringLiteral("SELECT TOKEN, ") + table.relative.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" FROM ") + table.baseTable() + QStringLiteral(" WHERE ") +
+                                      keyCondition(table.keys);
     qint64 after = -1;
     bool first = true;
     for (;;) {
@@ -155,12 +220,30 @@ void Replicator::upload(const SyncTable& table, Report& report)
             QJsonArray json;
             for (int i = 0; i < columns.size(); ++i) {
                 values << q.value(i + 1);
-                json << WireValues::toJson(q.value(i + 1), def.column(columns.at(i))->type);
+                json << WireValues::toJson(values.constLast(), types.at(i));
             }
             sent << qMakePair(q.value(0).toLongLong(), values);
             rows << json;
         }
         q.finish();
+        QJsonArray bases;
+        if (!baseSql.isEmpty()) {
+            for (const auto& row : sent) {
+                QVariantList keys;
+                for (int k : keyAt)
+                    keys << row.second.at(k);
+                QSqlQuery& b = cache.exec(baseSql, keys);
+                if (b.next()) {
+                    QJsonArray base{b.value(0).toString()};
+                    for (int i = 0; i < relativeAt.size(); ++i)
+                        base << b.value(i + 1).toDouble();
+                    bases << base;
+                } else {
+                    bases << QJsonValue::Null; // never had it from the server: sent as it is
+                }
+                b.finish();
+            }
+        }
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
             break;
 
@@ -171,7 +254,11 @@ void Replicator::upload(const SyncTable& table, Report& report)
         body.insert(QStringLiteral("rows"), rows);
         if (first)
             body.insert(QStringLiteral("deletions"), deletions);
-        call(QStringLiteral("DelInsProvider"), table.name, body, report);
+        if (!baseSql.isEmpty())
+            body.insert(QStringLiteral("bases"), bases);
+        const QJsonObject answer = call(QStringLiteral("DelInsProvider"), table.name, body, report);
+        const QJsonArray merged = answer.value(QStringLiteral("merged")).toArray();
+        const bool merging = !baseSql.isEmpty() && merged.size() == sent.size();
 
         // Confirmed: marked here, unless the row changed again meanwhile. In short
         // transactions, so the till never waits long for the database; a row left pending by
@@ -185,8 +272,11 @@ void Replicator::upload(const SyncTable& table, Report& report)
         }
         for (int from = 0; from < sent.size(); from += MarkChunk) {
             Transaction tx(m_db);
-            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i)
+            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i) {
                 cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
+                if (merging)
+                    takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
+            }
             tx.commit();
         }
         report.uploaded += static_cast<int>(sent.size());
@@ -195,6 +285,44 @@ void Replicator::upload(const SyncTable& table, Report& report)
             break;
         after = sent.last().first;
     }
+}
+
+void Replicator::writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts)
+{
+    QStringList columns = table.keys + table.relative;
+    columns << QStringLiteral("TOKEN");
+    // A new token with every new base: the server tells a call sent again after a lost
+    // answer (same token) from a change made after the answer arrived.
+    StatementCache::of(m_db)
+        .exec(SqlDialect::forDriver(m_db.driverName()).upsert(table.baseTable(), columns, table.keys),
+              keys + amounts + QVariantList{QUuid::createUuid().toString(QUuid::Id128)})
+        .finish();
+}
+
+void Replicator::takeMerged(const SyncTable& table, const QVariantList& sentRow, const QList<int>& keyAt,
+                            const QList<int>& relativeAt, const QJsonArray& merged)
+{
+    if (merged.size() != relativeAt.size())
+        return;
+    QVariantList keys;
+    for (int k : keyAt)
+        keys << sentRow.at(k);
+    // What changed here while the call was on the way stays on top of the merged value.
+    QStringList assigned;
+    QVariantList deltas;
+    QVariantList amounts;
+    for (int i = 0; i < relativeAt.size(); ++i) {
+        const QString& c = table.relative.at(i);
+        assigned << c + QStringLiteral(" = ROUND(COALESCE(") + c + QStringLiteral(", 0) + ?, 4)");
+        deltas << merged.at(i).toDouble() - sentRow.at(relativeAt.at(i)).toDouble();
+        amounts << merged.at(i).toDouble();
+    }
+    StatementCache::of(m_db)
+        .exec(QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") + assigned.join(QStringLiteral(", ")) +
+                  QStringLiteral(" WHERE ") + keyCondition(table.keys),
+              deltas + keys)
+        .finish();
+    writeBase(table, keys, amounts);
 }
 
 void Replicator::download(const SyncTable& table, Report& report)
@@ -217,11 +345,13 @@ void Replicator::download(const SyncTable& table, Report& report)
         const QJsonArray columnNames = answer.value(QStringLiteral("columns")).toArray();
         QStringList columns;
         QList<int> positions;
+        QList<ColumnType> types;
         for (int i = 0; i < columnNames.size(); ++i) {
             const QString name = columnNames.at(i).toString();
             if (def.hasColumn(name) && name != QLatin1String("UP_STATE")) {
                 columns << name;
                 positions << i;
+                types << def.column(name)->type;
             }
         }
         for (const QString& key : table.keys) {
@@ -267,7 +397,7 @@ void Replicator::download(const SyncTable& table, Report& report)
             QVariantList values;
             for (int i = 0; i < columns.size(); ++i) {
                 bool ok = false;
-                values << WireValues::fromJson(json.at(positions.at(i)), def.column(columns.at(i))->type, &ok);
+                values << WireValues::fromJson(json.at(positions.at(i)), types.at(i), &ok);
                 if (!ok)
                     throw NetworkError(NetworkError::Kind::Refused,
                                        QStringLiteral("服务器的 %1.%2 值类型不对").arg(table.name, columns.at(i)));
@@ -286,6 +416,14 @@ void Replicator::download(const SyncTable& table, Report& report)
             q.finish();
             if (changed == 0)
                 cache.exec(insert, values + QVariantList{Uploaded}).finish();
+            if (!table.relative.isEmpty()) {
+                QVariantList amounts;
+                for (const QString& c : table.relative) {
+                    const int at = static_cast<int>(columns.indexOf(c));
+                    amounts << (at < 0 ? QVariant(0.0) : QVariant(values.at(at).toDouble()));
+                }
+                writeBase(table, keys, amounts);
+            }
             ++report.downloaded;
         }
         // Stock taken from this branch by a transfer: applied to the stock as it is now.

@@ -40,6 +40,11 @@ public:
 private:
     void upload(const SyncTable& table, Report& report);
     void download(const SyncTable& table, Report& report);
+    // The values of a row's amounts as the server now has them become this shop's base.
+    void writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts);
+    // The server's merged amounts of an uploaded row, applied here.
+    void takeMerged(const SyncTable& table, const QVariantList& sentRow, const QList<int>& keyAt,
+                    const QList<int>& relativeAt, const QJsonArray& merged);
     QJsonObject call(const QString& provider, const QString& table, const QJsonObject& body, Report& report);
 
     QSqlDatabase m_db;

@@ -60,16 +60,26 @@ const QList<SyncTable>& all()
         QList<SyncTable> t;
         t << shared("DW_TAB", L({"BH"})) << shared("GYS_TAB", L({"BH"})) << shared("KFKTC_TAB", L({"KLX"}), false)
           << shared("SB_TAB", L({"BH"})) << shared("SJ_TAB", L({"JBH"})) << shared("XFSM_TAB", L({"BH"}))
-          << shared("XH_TAB", L({"BH"})) << shared("QY_TAB", L({"BH"})) << shared("SERVER_INFO", L({"BH"}))
-          << shared("HY_INFO", L({"KH"}));
+          << shared("XH_TAB", L({"BH"})) << shared("QY_TAB", L({"BH"})) << shared("SERVER_INFO", L({"BH"}));
+        SyncTable cards = shared("HY_INFO", L({"KH"}));
+        cards.relative = L({"KNJE", "LJXF", "JF"});
+        t << cards;
         SyncTable goods = shared("SP_INFO", L({"QYBH", "BH"}));
         goods.ownBranchOnly = true;
         t << goods;
-        // Rows with a natural key keep it; lines and counts take the random row key.
+        // Rows keep their own key; slip and count lines are told apart by their line number
+        // (HH), so the same goods twice on one slip are two rows; sale lines, which have no
+        // number, take the random row key.
         const QString rowKey = rowKeyColumn();
         t << branch("SPFL_TAB", L({"BH"})) << branch("XHKCMX_TAB", L({"SPBH", "XHBH"})) << branch("JTH_TAB", L({"DJH"}))
-          << branch("JTHMX_TAB", {rowKey}) << branch("JTHXHMX_TAB", {rowKey}) << branch("PDJL_TAB", {rowKey})
-          << branch("PDMX_TAB", {rowKey}) << branch("SYJL_TAB", L({"DJH"})) << branch("SYSPMX_TAB", {rowKey});
+          << branch("JTHMX_TAB", L({"DJH", "HH"})) << branch("JTHXHMX_TAB", L({"DJH", "HH", "XHBH"}))
+          << branch("PDJL_TAB", L({"PC", "HH"})) << branch("PDMX_TAB", L({"PC", "HH", "XHBH"}))
+          << branch("SYJL_TAB", L({"DJH"}));
+        // The lines of the till's open basket wait for their sale: a basket cancelled or
+        // changed before settling never reaches the server.
+        SyncTable saleLines = branch("SYSPMX_TAB", {rowKey});
+        saleLines.uploadWhen = QStringLiteral("EXISTS (SELECT 1 FROM SYJL_TAB WHERE SYJL_TAB.DJH = SYSPMX_TAB.DJH)");
+        t << saleLines;
         return t;
     }();
     return tables;

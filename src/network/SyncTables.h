@@ -21,6 +21,14 @@ struct SyncTable
     QString tombstone;          // the shop's tombstone table; empty: deletions do not travel
     QStringList tombstoneKeys;  // the tombstone's columns that name the deleted row
     bool ownBranchOnly = false; // goods: a branch writes and receives its own rows only
+    QString uploadWhen;         // SQL condition a pending row must meet to be sent; empty: all
+    // Amounts two shops may change between passes (a card's balance, spending and points):
+    // they travel as the change since the value this shop last had from the server, which
+    // the server adds to its own; the merged value comes back. The shop keeps the values it
+    // last had in baseTable().
+    QStringList relative;
+
+    QString baseTable() const { return name + QStringLiteral("_BASE"); }
 
     bool isShared() const { return kind == Kind::Shared; }
     // The shop's table as this build writes it.

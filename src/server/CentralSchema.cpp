@@ -1,5 +1,6 @@
 #include "server/CentralSchema.h"
 
+#include "data/DbError.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
@@ -74,6 +75,13 @@ QList<TableDef> ownTables()
                         column("BH", ColumnType::Text), column("SL", ColumnType::Number),
                         column("TRANSFER_ID", ColumnType::Text), column("ORIGIN", ColumnType::Integer)},
                        {IndexDef{{QStringLiteral("QYBH"), QStringLiteral("SEQ")}, false}}};
+    // The amounts a branch last sent of a row whose amounts travel as changes, under the
+    // token of the base they were measured from.
+    tables << TableDef{QStringLiteral("SRV_RELATIVE_SENT"),
+                       {column("TAB", ColumnType::Text, nullptr, true), column("QYBH", ColumnType::Integer),
+                        column("KEYS", ColumnType::Text, nullptr, true), column("TOKEN", ColumnType::Text),
+                        column("VALS", ColumnType::Text)},
+                       {IndexDef{{QStringLiteral("TAB"), QStringLiteral("QYBH"), QStringLiteral("KEYS")}, true}}};
     tables << TableDef{QStringLiteral("SRV_TRANSFERS"),
                        {column("ID", ColumnType::Text, nullptr, true), column("QYBH", ColumnType::Integer),
                         column("CREATED", ColumnType::DateTime)},
@@ -101,6 +109,22 @@ void ensure(const QSqlDatabase& db)
                 for (const QString& statement : dialect.apply(SchemaChange::addColumn(def.name, c), tables))
                     Sql::execRaw(db, statement);
             }
+        }
+    }
+    // A table whose rows are now named by other keys: the new unique index replaces the old.
+    for (const SyncTable& table : SyncTables::all()) {
+        const TableDef def = serverTable(table);
+        const IndexDef& key = def.indexes.first();
+        if (!table.keys.contains(SyncTables::rowKeyColumn()) && def.hasColumn(SyncTables::rowKeyColumn()))
+            Sql::execRaw(db, QStringLiteral("DROP INDEX IF EXISTS UX_") + table.name + QStringLiteral("_QYBH_") +
+                                 SyncTables::rowKeyColumn());
+        QString create = dialect.createIndex(table.name, key);
+        create.replace(QStringLiteral("CREATE UNIQUE INDEX "), QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS "));
+        try {
+            Sql::execRaw(db, create);
+        } catch (const DbError& e) {
+            throw DbError(e.code(), QStringLiteral("中央数据库的 %1 有按 %2 重复的行，无法建立唯一键：%3")
+                                        .arg(table.name, table.keys.join(QStringLiteral(", ")), e.text()));
         }
     }
     if (!Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SRV_SEQ")).toInt())

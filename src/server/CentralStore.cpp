@@ -10,6 +10,7 @@
 #include "network/WireValues.h"
 #include "server/CentralSchema.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSqlQuery>
@@ -54,18 +55,38 @@ qint64 currentSequence(const QSqlDatabase& db)
     return StatementCache::of(db).scalar(QStringLiteral("SELECT VALUE FROM SRV_SEQ WHERE ID = 1")).toLongLong();
 }
 
-QVariantList decodeValues(const TableDef& def, const QStringList& columns, const QJsonArray& values)
+QList<ColumnType> typesOf(const TableDef& def, const QStringList& columns)
+{
+    QList<ColumnType> types;
+    for (const QString& c : columns)
+        types << def.column(c)->type;
+    return types;
+}
+
+QVariantList decodeValues(const TableDef& def, const QStringList& columns, const QList<ColumnType>& types,
+                          const QJsonArray& values)
 {
     if (values.size() != columns.size())
         throw badRequest(QStringLiteral("数据行的列数不对"));
     QVariantList out;
+    out.reserve(columns.size() + 3);
     for (int i = 0; i < columns.size(); ++i) {
         bool ok = false;
-        out << WireValues::fromJson(values.at(i), def.column(columns.at(i))->type, &ok);
+        out << WireValues::fromJson(values.at(i), types.at(i), &ok);
         if (!ok)
             throw badRequest(QStringLiteral("%1.%2 的值类型不对").arg(def.name, columns.at(i)));
     }
     return out;
+}
+
+// Rows per multi-row statement: a power of two, so a table needs few statement shapes, and
+// few enough that every engine takes the bound values (SQLite's oldest limit is 999).
+int rowsPerStatement(int columns, int left)
+{
+    int rows = 64;
+    while (rows > 1 && (rows * columns > 999 || rows > left))
+        rows /= 2;
+    return rows;
 }
 
 QStringList stringList(const QJsonValue& value)
@@ -89,6 +110,88 @@ void refuseOtherBranch(const Caller& caller, const QVariant& branch)
 {
     if (branch.isNull() || branch.toLongLong() != caller.branch)
         throw RequestError(403, QStringLiteral("分店 %1 不能写入其他分店的数据").arg(caller.branch));
+}
+
+double roundAmount(double value)
+{
+    return std::round(value * 10000.0) / 10000.0;
+}
+
+// Amounts that travel as changes (a card's balance, spending, points): each row's amounts
+// become the server's current amounts plus what changed at the shop since its base. A call
+// sent again after its answer was lost carries the same base token; then only what changed
+// since that first sending counts, so nothing is added twice. A row without a base (the
+// shop never had it from here), or one the server does not have yet, is taken as it is.
+// Writes the merged amounts into the rows and returns them, one list per row.
+QList<QList<double>> mergeRelative(const QSqlDatabase& db, const Caller& caller, const SyncTable& table,
+                                   const TableDef& def, const QStringList& columns, const QList<int>& keyPositions,
+                                   QList<QVariantList>& values, const QList<int>& receivedOf, const QJsonArray& bases)
+{
+    QList<int> relativeAt;
+    for (const QString& c : table.relative)
+        relativeAt << static_cast<int>(columns.indexOf(c));
+    if (relativeAt.isEmpty() || relativeAt.contains(-1))
+        return {};
+    StatementCache& cache = StatementCache::of(db);
+    const bool postgres = SqlDialect::forDriver(db.driverName()).engine() == SqlDialect::Engine::PostgreSQL;
+    const QString current = QStringLiteral("SELECT ") + table.relative.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM ") + table.name + QStringLiteral(" WHERE ") +
+                            keyCondition(table.keys) + (postgres ? QStringLiteral(" FOR UPDATE") : QString());
+    const QString previous =
+        QStringLiteral("SELECT TOKEN, VALS FROM SRV_RELATIVE_SENT WHERE TAB = ? AND QYBH = ? AND KEYS = ?");
+    const QString remember = SqlDialect::forDriver(db.driverName())
+                                 .upsert(QStringLiteral("SRV_RELATIVE_SENT"),
+                                         {QStringLiteral("TAB"), QStringLiteral("QYBH"), QStringLiteral("KEYS"),
+                                          QStringLiteral("TOKEN"), QStringLiteral("VALS")},
+                                         {QStringLiteral("TAB"), QStringLiteral("QYBH"), QStringLiteral("KEYS")});
+    QList<QList<double>> merged;
+    for (int r = 0; r < values.size(); ++r) {
+        QVariantList& row = values[r];
+        const QJsonValue baseValue = bases.at(receivedOf.at(r));
+        const QJsonArray base = baseValue.toArray();
+        const bool hasBase = baseValue.isArray() && base.size() == relativeAt.size() + 1 && base.at(0).isString();
+        if (baseValue.isArray() && !hasBase)
+            throw badRequest(QStringLiteral("%1 的基准值不对").arg(table.name));
+        QList<double> sentAmounts;
+        for (int at : relativeAt)
+            sentAmounts << row.at(at).toDouble();
+        QList<double> result = sentAmounts;
+        QVariantList keys;
+        for (int p : keyPositions)
+            keys << row.at(p);
+        const QString keyText = keysText(def, table.keys, keys);
+        if (hasBase) {
+            QSqlQuery& now = cache.exec(current, keys);
+            if (now.next()) {
+                QList<double> reference;
+                for (int i = 0; i < relativeAt.size(); ++i)
+                    reference << base.at(i + 1).toDouble();
+                QSqlQuery& before = cache.exec(previous, {table.name, caller.branch, keyText});
+                if (before.next() && before.value(0).toString() == base.at(0).toString()) {
+                    const QJsonArray sentBefore = QJsonDocument::fromJson(before.value(1).toString().toUtf8()).array();
+                    if (sentBefore.size() == relativeAt.size()) {
+                        for (int i = 0; i < relativeAt.size(); ++i)
+                            reference[i] = sentBefore.at(i).toDouble();
+                    }
+                }
+                before.finish();
+                for (int i = 0; i < relativeAt.size(); ++i)
+                    result[i] = roundAmount(now.value(i).toDouble() + sentAmounts.at(i) - reference.at(i));
+            }
+            now.finish();
+            QJsonArray sentJson;
+            for (double v : sentAmounts)
+                sentJson << v;
+            cache
+                .exec(remember, {table.name, caller.branch, keyText, base.at(0).toString(),
+                                 QString::fromUtf8(QJsonDocument(sentJson).toJson(QJsonDocument::Compact))})
+                .finish();
+        }
+        for (int i = 0; i < relativeAt.size(); ++i)
+            row[relativeAt.at(i)] = result.at(i);
+        merged << result;
+    }
+    return merged;
 }
 
 } // namespace
@@ -128,9 +231,11 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
         throw badRequest(QStringLiteral("%1 的删除不上传").arg(table.name));
 
     // Every value is checked before anything is written.
+    const QList<ColumnType> keyTypes = typesOf(def, table.keys);
+    const QList<ColumnType> types = typesOf(def, columns);
     QList<QVariantList> deletedKeys;
     for (const QJsonValue& d : deletions) {
-        const QVariantList keys = decodeValues(def, table.keys, d.toArray());
+        const QVariantList keys = decodeValues(def, table.keys, keyTypes, d.toArray());
         for (const QVariant& k : keys) {
             if (k.isNull())
                 throw badRequest(QStringLiteral("删除记录缺少关键值"));
@@ -139,21 +244,47 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
             refuseOtherBranch(caller, keys.at(table.keys.indexOf(QStringLiteral("QYBH"))));
         deletedKeys << keys;
     }
-    QList<QVariantList> values;
+    QList<int> keyPositions;
+    for (const QString& key : table.keys)
+        keyPositions << static_cast<int>(columns.indexOf(key));
+    QList<QVariantList> received;
+    QList<QString> receivedKeys;
+    QList<int> uniqueOf; // for each received row, its place among the rows written
+    QHash<QString, int> lastCopy;
     const int branchColumn = static_cast<int>(columns.indexOf(QStringLiteral("QYBH")));
     for (const QJsonValue& r : rows) {
-        QVariantList row = decodeValues(def, columns, r.toArray());
+        QVariantList row = decodeValues(def, columns, types, r.toArray());
         if (table.ownBranchOnly)
             refuseOtherBranch(caller, row.at(branchColumn));
-        for (const QString& key : table.keys) {
-            if (row.at(static_cast<int>(columns.indexOf(key))).isNull())
-                throw badRequest(QStringLiteral("%1 的数据行缺少 %2").arg(table.name, key));
+        QString key;
+        for (int i = 0; i < keyPositions.size(); ++i) {
+            const QVariant& value = row.at(keyPositions.at(i));
+            if (value.isNull())
+                throw badRequest(QStringLiteral("%1 的数据行缺少 %2").arg(table.name, table.keys.at(i)));
+            key += value.toString() + QChar(0x1f);
         }
-        values << row;
+        lastCopy.insert(key, static_cast<int>(received.size()));
+        received << row;
+        receivedKeys << key;
     }
+    // A row sent twice in one call: its last copy stands (one statement may not touch a row twice).
+    QList<QVariantList> values;
+    QList<int> receivedOf; // for each row written, the received row it came from
+    QHash<int, int> placeOf;
+    for (int i = 0; i < received.size(); ++i) {
+        if (lastCopy.value(receivedKeys.at(i)) == i) {
+            placeOf.insert(i, static_cast<int>(values.size()));
+            receivedOf << i;
+            values << received.at(i);
+        }
+    }
+    for (int i = 0; i < received.size(); ++i)
+        uniqueOf << placeOf.value(lastCopy.value(receivedKeys.at(i)));
 
     StatementCache& cache = StatementCache::of(db);
     const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
+    const QList<QList<double>> merged = mergeRelative(db, caller, table, def, columns, keyPositions, values, receivedOf,
+                                                      request.value(QStringLiteral("bases")).toArray());
     qint64 seq = takeSequence(db, static_cast<int>(deletedKeys.size() + values.size()));
     for (const QVariantList& keys : deletedKeys) {
         cache
@@ -172,23 +303,56 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
     written << QStringLiteral("UP_STATE");
     if (table.isShared())
         written << QStringLiteral("SEQ") << QStringLiteral("ORIGIN");
-    const QString upsert = dialect.upsert(table.name, written, table.keys);
-    const QString superseded = QStringLiteral("DELETE FROM SRV_DELETIONS WHERE TAB = ? AND KEYS = ?");
-    for (QVariantList& row : values) {
-        if (!table.tombstone.isEmpty()) {
-            // A row written again after its deletion: the deletion no longer stands, and a
-            // branch that has not read it yet must not apply it after the row.
+    if (!table.tombstone.isEmpty()) {
+        // A row written again after its deletion: the deletion no longer stands, and a
+        // branch that has not read it yet must not apply it after the row.
+        QStringList keyTexts;
+        for (const QVariantList& row : values) {
             QVariantList keys;
-            for (const QString& key : table.keys)
-                keys << row.at(static_cast<int>(columns.indexOf(key)));
-            cache.exec(superseded, {table.name, keysText(def, table.keys, keys)}).finish();
+            for (int p : keyPositions)
+                keys << row.at(p);
+            keyTexts << keysText(def, table.keys, keys);
         }
-        row << QStringLiteral("已更新");
-        if (table.isShared())
-            row << seq++ << caller.branch;
-        cache.exec(upsert, row).finish();
+        for (int from = 0; from < keyTexts.size();) {
+            const int count = rowsPerStatement(1, static_cast<int>(keyTexts.size()) - from);
+            QStringList marks;
+            QVariantList binds{table.name};
+            for (int i = 0; i < count; ++i) {
+                marks << QStringLiteral("?");
+                binds << keyTexts.at(from + i);
+            }
+            cache
+                .exec(QStringLiteral("DELETE FROM SRV_DELETIONS WHERE TAB = ? AND KEYS IN (") +
+                          marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                      binds)
+                .finish();
+            from += count;
+        }
+    }
+    // Many rows per statement: a call of a thousand rows costs a few dozen statements.
+    for (int from = 0; from < values.size();) {
+        const int count = rowsPerStatement(static_cast<int>(written.size()), static_cast<int>(values.size()) - from);
+        QVariantList binds;
+        binds.reserve(count * written.size());
+        for (int i = 0; i < count; ++i) {
+            binds << values.at(from + i) << QStringLiteral("已更新");
+            if (table.isShared())
+                binds << seq++ << caller.branch;
+        }
+        cache.exec(dialect.upsert(table.name, written, table.keys, count), binds).finish();
+        from += count;
     }
     QJsonObject answer;
+    if (!merged.isEmpty()) {
+        QJsonArray perRow;
+        for (int i = 0; i < received.size(); ++i) {
+            QJsonArray amounts;
+            for (double v : merged.at(uniqueOf.at(i)))
+                amounts << v;
+            perRow << amounts;
+        }
+        answer.insert(QStringLiteral("merged"), perRow);
+    }
     answer.insert(QStringLiteral("rows"), static_cast<int>(values.size()));
     answer.insert(QStringLiteral("deletions"), static_cast<int>(deletedKeys.size()));
     return answer;
@@ -203,6 +367,7 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     const qint64 after = request.value(QStringLiteral("after")).toVariant().toLongLong();
     const int limit = qBound(1, request.value(QStringLiteral("limit")).toInt(1000), MaxRowsPerCall);
     const QStringList columns = table.columns();
+    const QList<ColumnType> types = typesOf(def, columns);
 
     StatementCache& cache = StatementCache::of(db);
     QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", SEQ FROM ") +
@@ -220,7 +385,7 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     while (query.next()) {
         QJsonArray row;
         for (int i = 0; i < columns.size(); ++i)
-            row << WireValues::toJson(query.value(i), def.column(columns.at(i))->type);
+            row << WireValues::toJson(query.value(i), types.at(i));
         rows << row;
         last = query.value(static_cast<int>(columns.size())).toLongLong();
     }

@@ -48,6 +48,8 @@ public:
 
     QSqlDatabase db() const;
     int branch() const { return m_branch; }
+    QString home() const { return m_dir.path(); }
+    int port() const { return m_port; }
     ServerClient client() const;
     Replicator::Report sync(std::function<void(const QString&, bool)> hook = {});
     int count(const QString& table, const QString& where = QString(), const QVariantList& binds = {}) const;

@@ -1,3 +1,4 @@
+#include "app/ShopSetup.h"
 #include "common/LocalSettings.h"
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
@@ -12,12 +13,15 @@
 #include "network/forms/TimeUpdateUnit.h"
 #include "support/TestShop.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -201,6 +205,72 @@ private Q_SLOTS:
         QVERIFY(!goods.isVisible());
     }
 
+    // The transfer window against a real server: the goods of another branch are found,
+    // staged with a typed quantity and saved; this shop has them at once, the source at its
+    // next pass, and a second "保存" moves nothing.
+    void transferWindowMovesStockOnce()
+    {
+        QTemporaryDir dir;
+        QFile keys(dir.filePath(QStringLiteral("keys")));
+        QVERIFY(keys.open(QIODevice::WriteOnly));
+        keys.write(QStringLiteral("0 %1\n1 %2\n").arg(ChainShop::keyOf(0), ChainShop::keyOf(1)).toUtf8());
+        keys.close();
+        ServerProcess server(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("c.db")), keys.fileName());
+        ChainShop source(1, server.port());
+        ChangeMarks::insert(source.db(), QStringLiteral("QY_TAB"), {QStringLiteral("BH"), QStringLiteral("MC")},
+                            {1, QStringLiteral("西湖店")});
+        ChangeMarks::insert(
+            source.db(), QStringLiteral("SP_INFO"),
+            {QStringLiteral("BH"), QStringLiteral("TXM"), QStringLiteral("MC"), QStringLiteral("KC"),
+             QStringLiteral("LSJ")},
+            {QStringLiteral("G100"), QStringLiteral("6900000000100"), QStringLiteral("羊毛衫"), 10, 199.0});
+        source.sync();
+
+        TGoodsDHForm window;
+        ServerAddress address;
+        address.host = QStringLiteral("127.0.0.1");
+        address.port = server.port();
+        window.setClientSource(
+            [address] { return std::optional<ServerClient>(ServerClient(address, 0, ChainShop::keyOf(0))); });
+        window.show();
+        auto* found = window.findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+        auto* staged = window.findChild<QTableWidget*>(QStringLiteral("DBGrid2"));
+        QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("G100"));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        QCOMPARE(found->rowCount(), 1);
+        QCOMPARE(found->item(0, 0)->text(), QStringLiteral("西湖店"));
+        QCOMPARE(found->item(0, 2)->text(), QStringLiteral("羊毛衫"));
+
+        found->selectRow(0);
+        QTimer::singleShot(0, &window, [&window] {
+            QDialog* dialog = window.findChild<QDialog*>(QStringLiteral("DHSumForm"));
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("4"));
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        });
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+        QCOMPARE(staged->rowCount(), 1);
+        QCOMPARE(staged->item(0, 2)->text(), QStringLiteral("4"));
+
+        auto* save = window.findChild<QPushButton*>(QStringLiteral("Button5"));
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("调货完成")});
+        QCOMPARE(staged->rowCount(), 0);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("没有要调货的商品")});
+
+        const QString stock = QStringLiteral("SELECT KC FROM SP_INFO WHERE BH = 'G100'");
+        QCOMPARE(Sql::scalar(stock).toDouble(), 4.0);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT QYBH FROM SP_INFO WHERE BH = 'G100'")).toInt(), 0);
+        QCOMPARE(source.scalar(stock).toDouble(), 10.0);
+        QCOMPARE(source.sync().moves, 1);
+        QCOMPARE(source.scalar(stock).toDouble(), 6.0);
+        source.sync();
+        QCOMPARE(source.scalar(stock).toDouble(), 6.0);
+        window.close();
+    }
+
     // retail-pos --sync: one pass without a display; the exit status says how it went.
     void syncCommand()
     {
@@ -220,6 +290,10 @@ private Q_SLOTS:
         ShopDatabase::close(connection);
         const QString ini = home.filePath(QStringLiteral("retail-pos.ini"));
         QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("network/branchKey"), ChainShop::keyOf(0));
+        // The shop's window is open: the pass runs beside it.
+        QString lockError;
+        const std::unique_ptr<QLockFile> till = ShopSetup::lockShop(home.path(), &lockError);
+        QVERIFY2(till, qPrintable(lockError));
         QProcess pos;
         pos.start(QStringLiteral(RETAIL_POS_PROGRAM),
                   {QStringLiteral("--home"), home.path(), QStringLiteral("--sync")});

@@ -1,11 +1,16 @@
+#include "app/ExitCopy.h"
 #include "common/UserError.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/LineNumbersStep.h"
+#include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "network/ChainFixture.h"
 #include "network/GoodsTransfer.h"
+#include "network/ReplicationRunner.h"
 
 #include <QJsonArray>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -36,6 +41,23 @@ void addCard(ChainShop& shop, const QString& number)
         {number, QStringLiteral("2026-12-01"), 0, QVariant()});
 }
 
+// Balance, spending and points change as the card ledger changes them: relative to what is stored.
+void changeCard(ChainShop& shop, const QString& number, double balance, double spending, double points)
+{
+    ChangeMarks::update(shop.db(), QStringLiteral("HY_INFO"),
+                        QStringLiteral("KNJE = COALESCE(KNJE, 0) + ?, LJXF = COALESCE(LJXF, 0) + ?, "
+                                       "JF = COALESCE(JF, 0) + ?"),
+                        QStringLiteral("KH = ?"), {balance, spending, points, number});
+}
+
+QString cardAmounts(ChainShop& shop, const QString& number)
+{
+    return QStringLiteral("%1/%2/%3")
+        .arg(shop.scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {number}).toDouble())
+        .arg(shop.scalar(QStringLiteral("SELECT LJXF FROM HY_INFO WHERE KH = ?"), {number}).toDouble())
+        .arg(shop.scalar(QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {number}).toDouble());
+}
+
 // A sale of one receipt with its lines, a slip with a line and a count row.
 void addBranchRows(ChainShop& shop, const QString& receipt, int lines)
 {
@@ -46,10 +68,26 @@ void addBranchRows(ChainShop& shop, const QString& receipt, int lines)
                             {QStringLiteral("DJH"), QStringLiteral("BH"), QStringLiteral("SL"), QStringLiteral("RQ")},
                             {receipt, QStringLiteral("1001"), 1, QStringLiteral("2026-12-13 09:05:07")});
     ChangeMarks::insert(db, QStringLiteral("JTH_TAB"), {QStringLiteral("DJH")}, {QStringLiteral("H-") + receipt});
-    ChangeMarks::insert(db, QStringLiteral("JTHMX_TAB"), {QStringLiteral("DJH"), QStringLiteral("SPBH")},
-                        {QStringLiteral("H-") + receipt, QStringLiteral("1001")});
-    ChangeMarks::insert(db, QStringLiteral("PDJL_TAB"), {QStringLiteral("PC"), QStringLiteral("SPBH")},
-                        {1, QStringLiteral("1001")});
+    ChangeMarks::insert(db, QStringLiteral("JTHMX_TAB"),
+                        {QStringLiteral("DJH"), QStringLiteral("HH"), QStringLiteral("SPBH")},
+                        {QStringLiteral("H-") + receipt, 1, QStringLiteral("1001")});
+    const int countLine = shop.scalar(QStringLiteral("SELECT COALESCE(MAX(HH), 0) + 1 FROM PDJL_TAB")).toInt();
+    ChangeMarks::insert(db, QStringLiteral("PDJL_TAB"),
+                        {QStringLiteral("PC"), QStringLiteral("HH"), QStringLiteral("SPBH")},
+                        {1, countLine, QStringLiteral("1001")});
+}
+
+// A slip line and its model rows as the slip entry writes them.
+void addSlipLine(ChainShop& shop, const QString& slip, int line, double quantity, QList<int> models)
+{
+    ChangeMarks::insert(shop.db(), QStringLiteral("JTHMX_TAB"),
+                        {QStringLiteral("DJH"), QStringLiteral("HH"), QStringLiteral("SPBH"), QStringLiteral("SL")},
+                        {slip, line, QStringLiteral("1001"), quantity});
+    for (int model : models)
+        ChangeMarks::insert(shop.db(), QStringLiteral("JTHXHMX_TAB"),
+                            {QStringLiteral("DJH"), QStringLiteral("HH"), QStringLiteral("SPBH"),
+                             QStringLiteral("XHBH"), QStringLiteral("SL")},
+                            {slip, line, QStringLiteral("1001"), model, quantity / models.size()});
 }
 
 } // namespace
@@ -167,6 +205,88 @@ private Q_SLOTS:
         QCOMPARE(chain.shop(0).count(QStringLiteral("HY_INFO"), QStringLiteral("UP_STATE = ?"), {Pending}), 0);
     }
 
+    // A card changed in two shops between passes: each shop's change counts, in either
+    // order, and all three end with the same balance, spending and points.
+    void cardAmountsMergeAcrossShops_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("depositFirst");
+        QTest::newRow("sqlite, deposit first") << QStringLiteral("sqlite") << true;
+        QTest::newRow("sqlite, spending first") << QStringLiteral("sqlite") << false;
+        if (!PgScratch::adminUrl().isEmpty()) {
+            QTest::newRow("postgresql, deposit first") << QStringLiteral("postgresql") << true;
+            QTest::newRow("postgresql, spending first") << QStringLiteral("postgresql") << false;
+        }
+    }
+    void cardAmountsMergeAcrossShops()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, depositFirst);
+        Chain chain(engine, 2);
+        ChainShop& a = chain.shop(0);
+        ChainShop& b = chain.shop(1);
+        addCard(a, QStringLiteral("800001"));
+        changeCard(a, QStringLiteral("800001"), 100, 0, 10);
+        a.sync();
+        b.sync();
+        QCOMPARE(cardAmounts(b, QStringLiteral("800001")), QStringLiteral("100/0/10"));
+
+        changeCard(a, QStringLiteral("800001"), 50, 0, 0);   // deposit
+        changeCard(b, QStringLiteral("800001"), -30, 30, 3); // spending with points
+        // The other columns of the row still go by the later upload.
+        ChangeMarks::update(b.db(), QStringLiteral("HY_INFO"), QStringLiteral("CKR = ?"), QStringLiteral("KH = ?"),
+                            {QStringLiteral("王五"), QStringLiteral("800001")});
+        if (depositFirst) {
+            a.sync();
+            b.sync();
+        } else {
+            b.sync();
+            a.sync();
+        }
+        a.sync();
+        b.sync();
+        const QString expected = QStringLiteral("120/30/13");
+        QCOMPARE(cardAmounts(a, QStringLiteral("800001")), expected);
+        QCOMPARE(cardAmounts(b, QStringLiteral("800001")), expected);
+        QCOMPARE(Sql::scalar(chain.central(),
+                             QStringLiteral("SELECT KNJE || '/' || LJXF || '/' || JF FROM HY_INFO WHERE KH = '800001'"))
+                     .toString()
+                     .remove(QStringLiteral(".0")),
+                 expected);
+        // The holder's name went by the later upload; both shops hold the same one.
+        const QString holder = depositFirst ? QStringLiteral("王五") : QString();
+        QCOMPARE(a.scalar(QStringLiteral("SELECT CKR FROM HY_INFO")).toString(), holder);
+        QCOMPARE(b.scalar(QStringLiteral("SELECT CKR FROM HY_INFO")).toString(), holder);
+        QCOMPARE(a.count(QStringLiteral("HY_INFO"), QStringLiteral("UP_STATE = ?"), {Pending}), 0);
+    }
+
+    // The answer to a card's upload is lost, and the shop changes the card again before the
+    // next pass: the first change must not count twice.
+    void cardChangeSentAgainCountsOnce_data() { addEngines(); }
+    void cardChangeSentAgainCountsOnce()
+    {
+        QFETCH(QString, engine);
+        Chain chain(engine, 2);
+        ChainShop& a = chain.shop(0);
+        ChainShop& b = chain.shop(1);
+        addCard(a, QStringLiteral("800001"));
+        changeCard(a, QStringLiteral("800001"), 100, 0, 0);
+        a.sync();
+        b.sync();
+        changeCard(a, QStringLiteral("800001"), 50, 0, 0);
+        QVERIFY_THROWS_EXCEPTION(NetworkError, a.sync([](const QString& table, bool answered) {
+            if (answered && table == QLatin1String("HY_INFO"))
+                throw NetworkError(NetworkError::Kind::Network, QStringLiteral("cut"));
+        }));
+        changeCard(b, QStringLiteral("800001"), -20, 20, 0);
+        b.sync();
+        changeCard(a, QStringLiteral("800001"), 10, 0, 0);
+        a.sync();
+        b.sync();
+        QCOMPARE(cardAmounts(a, QStringLiteral("800001")), QStringLiteral("140/20/0"));
+        QCOMPARE(cardAmounts(b, QStringLiteral("800001")), QStringLiteral("140/20/0"));
+    }
+
     // The answer to an upload is lost: the rows went in, but the shop still has them
     // pending and sends them again. They must replace themselves, not double.
     void branchRowsArriveOnceAfterACut_data() { addEngines(); }
@@ -196,6 +316,151 @@ private Q_SLOTS:
         chain.shop(1).sync();
         QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 3);
         QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SUM(SL) FROM SYSPMX_TAB")).toInt(), 4);
+    }
+
+    // The same goods twice on one slip (or in one count batch) are two rows on the server;
+    // a line sent again replaces its own copy only.
+    void linesTravelUnderTheirNumbers_data() { addEngines(); }
+    void linesTravelUnderTheirNumbers()
+    {
+        QFETCH(QString, engine);
+        Chain chain(engine, 2);
+        ChainShop& shop = chain.shop(1);
+        addSlipLine(shop, QStringLiteral("H-1"), 1, 4, {1, 2});
+        addSlipLine(shop, QStringLiteral("H-1"), 2, 6, {1, 2});
+        addSlipLine(shop, QStringLiteral("H-1"), 3, 1, {});
+        for (int line = 1; line <= 2; ++line)
+            ChangeMarks::insert(shop.db(), QStringLiteral("PDMX_TAB"),
+                                {QStringLiteral("PC"), QStringLiteral("HH"), QStringLiteral("SPBH"),
+                                 QStringLiteral("XHBH"), QStringLiteral("PDSL")},
+                                {7, line, QStringLiteral("1001"), 1, line * 10});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB"), QStringLiteral("DJH = 'H-1'")), 3);
+        QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SUM(SL) FROM JTHMX_TAB")).toDouble(), 11.0);
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHXHMX_TAB"), QStringLiteral("DJH = 'H-1' AND XHBH = 1")), 2);
+        QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SUM(SL) FROM JTHXHMX_TAB")).toDouble(), 10.0);
+        QCOMPARE(chain.centralCount(QStringLiteral("PDMX_TAB"), QStringLiteral("PC = 7 AND XHBH = 1")), 2);
+
+        ChangeMarks::update(shop.db(), QStringLiteral("JTHMX_TAB"), QStringLiteral("SL = ?"),
+                            QStringLiteral("DJH = 'H-1' AND HH = 2"), {8});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB")), 3);
+        QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SL FROM JTHMX_TAB WHERE HH = 2")).toDouble(), 8.0);
+    }
+
+    // Lines written before they were numbered get numbers in the order they were written,
+    // their model rows follow their goods' line, and they go to the server again.
+    void oldLinesAreNumbered()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        const QSqlDatabase db = shop.db();
+        for (const char* goods : {"1001", "1002", "1003"}) {
+            Sql::exec(db, QStringLiteral("INSERT INTO JTHMX_TAB (DJH, SPBH, QYBH, UP_STATE) VALUES ('H-9', ?, 1, ?)"),
+                      {QString::fromLatin1(goods), Uploaded});
+            Sql::exec(db, QStringLiteral("INSERT INTO PDJL_TAB (PC, SPBH, QYBH, UP_STATE) VALUES (3, ?, 1, ?)"),
+                      {QString::fromLatin1(goods), Uploaded});
+        }
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO JTHXHMX_TAB (DJH, SPBH, XHBH, QYBH, UP_STATE) "
+                                 "VALUES ('H-9', '1002', 5, 1, ?)"),
+                  {Uploaded});
+        Sql::exec(db,
+                  QStringLiteral("INSERT INTO JTHMX_TAB (DJH, HH, SPBH, QYBH, UP_STATE) "
+                                 "VALUES ('H-10', 4, '1001', 1, ?)"),
+                  {Uploaded});
+        LineNumbersStep::numberOldLines(db);
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT group_concat(SPBH || ':' || HH, ',') FROM (SELECT SPBH, HH "
+                                            "FROM JTHMX_TAB WHERE DJH = 'H-9' ORDER BY rowid)"))
+                     .toString(),
+                 QStringLiteral("1001:1,1002:2,1003:3"));
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT HH FROM JTHXHMX_TAB")).toInt(), 2);
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT MAX(HH) FROM PDJL_TAB WHERE PC = 3")).toInt(), 3);
+        QCOMPARE(shop.scalar(QStringLiteral("SELECT HH FROM JTHMX_TAB WHERE DJH = 'H-10'")).toInt(), 4);
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHMX_TAB")), 3);
+        QCOMPARE(chain.centralCount(QStringLiteral("PDJL_TAB")), 3);
+        QCOMPARE(chain.centralCount(QStringLiteral("JTHXHMX_TAB")), 1);
+    }
+
+    // Two passes of one shop at once (the till's timer and --sync) would both merge the same
+    // card amounts: the second is refused and changes nothing.
+    void onePassAtATime()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        addUnit(shop, 1, QStringLiteral("件"));
+        QLockFile other(shop.db().databaseName() + QStringLiteral(".pass.lock"));
+        QVERIFY(other.tryLock(0));
+        try {
+            shop.sync();
+            QFAIL("a second pass ran");
+        } catch (const NetworkError& e) {
+            QCOMPARE(e.text(), QStringLiteral("本店另一个同步正在进行"));
+        }
+        QCOMPARE(chain.centralCount(QStringLiteral("DW_TAB")), 0);
+        other.unlock();
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("DW_TAB")), 1);
+    }
+
+    // Closing the program copies the database; a pass running then is stopped first and
+    // no other starts, so the copy holds what the database holds.
+    void exitCopyStopsReplicationFirst()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        for (int i = 0; i < 40; ++i)
+            addBranchRows(shop, QStringLiteral("S-%1").arg(i), 50);
+        ServerConnector::Settings settings;
+        settings.branchKey = ChainShop::keyOf(1);
+        ServerAddress address;
+        address.host = QStringLiteral("127.0.0.1");
+        address.port = shop.port();
+        ReplicationRunner runner;
+        runner.configure(ShopDatabase::databasePath(shop.home()), address, 1, settings);
+        QVERIFY(runner.start());
+        QTest::qWait(30);
+        const QDate day(2026, 12, 13);
+        QString error;
+        QVERIFY2(ExitCopy::make(shop.db(), shop.home(), day, &error), qPrintable(error));
+        QVERIFY(!runner.isRunning());
+        QVERIFY(!runner.start());
+
+        const QString copy = QStringLiteral("exit-copy");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), copy);
+            db.setDatabaseName(ExitCopy::targetPath(shop.home(), day));
+            QVERIFY(db.open());
+            for (const char* table : {"SYSPMX_TAB", "SYJL_TAB", "JTHMX_TAB"}) {
+                const QString pending =
+                    QStringLiteral("SELECT COUNT(*) FROM %1 WHERE UP_STATE = ?").arg(QString::fromLatin1(table));
+                QCOMPARE(Sql::scalar(db, pending, {Pending}).toInt(), shop.scalar(pending, {Pending}).toInt());
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(copy);
+    }
+
+    // The till's open basket keeps its lines in the sale-line table; they travel with their
+    // sale, and a basket cancelled before settling never reaches the server.
+    void openBasketLinesWaitForTheirSale()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        for (const QString& receipt : {QStringLiteral("S-open"), QStringLiteral("S-cancelled")})
+            ChangeMarks::insert(shop.db(), QStringLiteral("SYSPMX_TAB"),
+                                {QStringLiteral("DJH"), QStringLiteral("BH"), QStringLiteral("SL")},
+                                {receipt, QStringLiteral("1001"), 1});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 0);
+        Sql::exec(shop.db(), QStringLiteral("DELETE FROM SYSPMX_TAB WHERE DJH = 'S-cancelled'"));
+        ChangeMarks::insert(shop.db(), QStringLiteral("SYJL_TAB"), {QStringLiteral("DJH"), QStringLiteral("JYJE")},
+                            {QStringLiteral("S-open"), 10});
+        shop.sync();
+        QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB"), QStringLiteral("DJH = 'S-open'")), 1);
+        QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 1);
+        QCOMPARE(shop.count(QStringLiteral("SYSPMX_TAB"), QStringLiteral("UP_STATE = ?"), {Pending}), 0);
     }
 
     // Passes cut at random calls, before or after the server answered, while the shops

@@ -4,13 +4,16 @@
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/StatementCache.h"
+#include "data/Transaction.h"
 #include "network/ChainFixture.h"
 #include "network/ServerAddress.h"
 #include "server/BranchKeys.h"
 #include "server/CentralDatabase.h"
 #include "server/CentralSchema.h"
+#include "server/CentralStore.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QSslCertificate>
 #include <QTemporaryDir>
@@ -117,6 +120,65 @@ private Q_SLOTS:
         QCOMPARE(CentralSchema::serverId(scratch.db()), id);
         for (const SyncTable& table : SyncTables::all())
             QVERIFY(scratch.db().tables().contains(table.name, Qt::CaseInsensitive));
+
+        // A central database whose slip lines were keyed by the random row key takes their
+        // line numbers as the key instead.
+        const QSqlDatabase db = scratch.db();
+        Sql::execRaw(db, QStringLiteral("DROP INDEX UX_JTHMX_TAB_QYBH_DJH_HH"));
+        Sql::execRaw(db, QStringLiteral("CREATE UNIQUE INDEX UX_JTHMX_TAB_QYBH_ROW_KEY ON JTHMX_TAB (QYBH, ROW_KEY)"));
+        CentralSchema::ensure(db);
+        const QString line =
+            QStringLiteral("INSERT INTO JTHMX_TAB (QYBH, DJH, HH, SPBH, ROW_KEY) VALUES (1, 'H-1', ?, '1001', 'k')");
+        Sql::exec(db, line, {1});
+        Sql::exec(db, line, {2});
+        QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, line, {2}));
+    }
+
+    // A call of many rows goes in as multi-row statements: every row arrives, a row sent
+    // twice in one call keeps its last copy, and a row written again after its deletion
+    // takes the deletion back, so no branch applies it afterwards.
+    void uploadOfManyRows_data() { addEngines(); }
+    void uploadOfManyRows()
+    {
+        QFETCH(QString, engine);
+        Scratch scratch(engine);
+        const QSqlDatabase db = scratch.db();
+        CentralSchema::ensure(db);
+        const Caller caller{1};
+        const auto call = [&](const QJsonObject& request) {
+            Transaction tx(db);
+            const QJsonObject answer = CentralStore::upload(db, caller, request);
+            tx.commit();
+            return answer;
+        };
+        const QJsonArray columns{QStringLiteral("BH"), QStringLiteral("MC")};
+        call({{QStringLiteral("table"), QStringLiteral("DW_TAB")},
+              {QStringLiteral("columns"), columns},
+              {QStringLiteral("rows"), QJsonArray{QJsonArray{7, QStringLiteral("旧")}}},
+              {QStringLiteral("deletions"), QJsonArray{}}});
+        call({{QStringLiteral("table"), QStringLiteral("DW_TAB")},
+              {QStringLiteral("columns"), columns},
+              {QStringLiteral("rows"), QJsonArray{}},
+              {QStringLiteral("deletions"), QJsonArray{QJsonArray{7}}}});
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SRV_DELETIONS")).toInt(), 1);
+
+        QJsonArray rows;
+        for (int i = 1; i <= 150; ++i)
+            rows << QJsonArray{i, QStringLiteral("单位%1").arg(i)};
+        rows << QJsonArray{42, QStringLiteral("后来的")};
+        const QJsonObject answer = call({{QStringLiteral("table"), QStringLiteral("DW_TAB")},
+                                         {QStringLiteral("columns"), columns},
+                                         {QStringLiteral("rows"), rows},
+                                         {QStringLiteral("deletions"), QJsonArray{}}});
+        QCOMPARE(answer.value(QStringLiteral("rows")).toInt(), 150);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM DW_TAB")).toInt(), 150);
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT MC FROM DW_TAB WHERE BH = 42")).toString(),
+                 QStringLiteral("后来的"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT MC FROM DW_TAB WHERE BH = 150")).toString(),
+                 QStringLiteral("单位150"));
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SRV_DELETIONS")).toInt(), 0);
+        // Every row has its own place in the change sequence.
+        QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT COUNT(DISTINCT SEQ) FROM DW_TAB")).toInt(), 150);
     }
 
     // With a certificate the server speaks HTTPS only; a shop that trusts it gets in.
