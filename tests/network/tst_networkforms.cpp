@@ -243,7 +243,7 @@ private Q_SLOTS:
 
         found->selectRow(0);
         QTimer::singleShot(0, &window, [&window] {
-            QDialog* dialog = window.findChild<QDialog*>(QStringLiteral("DHSumForm"));
+            QDialog* dialog = window.findChild<QDialog*>(QStringLiteral("TDHSumForm"));
             auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("4"));
