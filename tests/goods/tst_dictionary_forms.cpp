@@ -1,0 +1,414 @@
+#include "GoodsFormsKit.h"
+#include "SheetFiles.h"
+#include "common/Clock.h"
+#include "common/forms/FooterGrid.h"
+#include "common/forms/MessageBox.h"
+#include "data/BaseInfoDMUnit.h"
+#include "data/Sql.h"
+#include "data/TableObject.h"
+#include "goods/GoodsListModel.h"
+#include "goods/RowsModel.h"
+#include "goods/ShangPinGLDMUnit.h"
+#include "goods/forms/DianNameSZUnit.h"
+#include "goods/forms/FenDianSZUnit.h"
+#include "goods/forms/GYSSZUnit.h"
+#include "goods/forms/ImportSPUnit.h"
+#include "goods/forms/SJKSZUnit.h"
+#include "goods/forms/SPDWSZUnit1.h"
+#include "goods/forms/SPXHSZUnit.h"
+#include "goods/forms/ServerSetUnit.h"
+#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/YuanGongGLUnit.h"
+#include "support/TestShop.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The dictionary windows as a person uses them: units, models, suppliers, branches, the
+// shop name, servers and staff.
+class TestDictionaryForms : public QObject, private GoodsFormsKit
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { begin(); }
+    void cleanup() { finish(); }
+
+    void branchZeroIsNeverDeleted()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");
+        TBaseInfoDM base;
+        TFenDianForm form(&base);
+        form.show();
+        auto* grid = field<QTableView>(&form, "DBGrid1");
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        form.Button2Click();
+        QCOMPARE(shop.count("QY_TAB"), 2);
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("西门店"));
+        form.Button2Click();
+        QCOMPARE(shop.count("QY_TAB"), 1);
+        QCOMPARE(shop.count("QY_TAB_DEL", "BH = 2"), 1);
+
+        // A new branch gets its number and is saved from the panel.
+        form.Button1Click();
+        type(&form, "DBEdit2", "北门店");
+        form.Button3Click();
+        QCOMPARE(shop.count("QY_TAB", "MC = '北门店' AND BH > 0 AND UP_STATE = '待更新'"), 1);
+    }
+
+    void modelNumbersMayBeTypedOver()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        TSPXHSZForm form(&base);
+        form.show();
+        form.Button1Click();
+        auto* grid = field<QTableView>(&form, "DBGrid1");
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "77"));
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "直筒"));
+        QVERIFY(!grid->model()->setData(grid->model()->index(0, 0), "七七"));
+        expectLast("“编号”必须是数字：七七");
+        form.Button3Click();
+        QCOMPARE(shop.count("XH_TAB", "BH = 77 AND MC = '直筒' AND UP_STATE = '待更新'"), 1);
+
+        // Elsewhere the number is given and read-only; an untouched discount keeps its default.
+        TSJKSZForm levels(&base);
+        levels.show();
+        levels.Button1Click();
+        auto* levelGrid = field<QTableView>(&levels, "DBGrid1");
+        QVERIFY(!(levelGrid->model()->flags(levelGrid->model()->index(0, 0)) & Qt::ItemIsEditable));
+        QCOMPARE(levelGrid->currentIndex().column(), 1);
+        QVERIFY(levelGrid->model()->setData(levelGrid->model()->index(0, 1), "金卡"));
+        levels.Button3Click();
+        QCOMPARE(shop.count("SJ_TAB", "JBH = 1 AND JBMC = '金卡' AND ZK = 100 AND UP_STATE = '待更新'"), 1);
+    }
+
+    void shopNameWindowAppliesTheChosenBranch()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (5, '南门店')");
+        Sql::exec("UPDATE DNSZ_TAB SET MC = '旧名字'");
+        TBaseInfoDM base;
+        TDianNameSZForm form(&base);
+        form.show();
+        auto* list = field<QListWidget>(&form, "ListBox1");
+        QCOMPARE(list->count(), 2);
+        QVERIFY(list->selectedItems().isEmpty()); // the stored name differs from the branch's
+        form.Button1Click();
+        QCOMPARE(shop.count("DNSZ_TAB", "MC = '旧名字'"), 1);
+
+        form.show();
+        list->item(1)->setSelected(true);
+        QSignalSpy applied(&form, &TDianNameSZForm::branchApplied);
+        form.Button3Click();
+        QCOMPARE(applied.count(), 1);
+        QCOMPARE(shop.count("DNSZ_TAB"), 1);
+        QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 5 AND MC = '南门店'"), 1);
+        QCOMPARE(shop.count("PARAMS_TAB", "QYBH <> 5 OR UP_STATE <> '待更新'"), 0);
+    }
+
+    void staffWindowShowsBirthdayAndCommissions()
+    {
+        TestShop shop;
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 0)));
+        Sql::exec(
+            "INSERT INTO STAFF_TAB (GH, XM, SR, QYBH) VALUES ('01', '张三', '1980-02-03', 0), ('02', '李四', NULL, 0)");
+        Sql::exec("INSERT INTO SKTC_TAB (GH, KH, TC) VALUES ('02', 'K9', 3)");
+        TBaseInfoDM base;
+        TYuanGongGLForm form(&base);
+        form.show();
+        auto* picker = field<QDateEdit>(&form, "DateTimePicker1");
+        QCOMPARE(picker->date(), QDate(1980, 2, 3));
+        QCOMPARE(form.commissions()->rowCount(), 0);
+        auto* list = field<QTableView>(&form, "DBGridEh1");
+        list->setCurrentIndex(list->model()->index(1, 0));
+        QCOMPARE(picker->date(), QDate(2009, 7, 15));
+        QCOMPARE(form.commissions()->rowCount(), 1);
+
+        form.Button1Click();
+        type(&form, "DBEdit1", "03");
+        type(&form, "DBEdit2", "王五");
+        form.Button2Click();
+        QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
+    }
+
+    // "增加" hands the keyboard to the new row, so its name can be typed at once.
+    void addingARowLetsTheNameBeTypedAtOnce()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        TSPDWSZForm1 units(&base);
+        units.show();
+        QApplication::setActiveWindow(&units);
+        QVERIFY(QTest::qWaitForWindowActive(&units));
+        auto* add = field<QPushButton>(&units, "Button1");
+        add->setFocus();
+        add->click();
+        auto* grid = field<QTableView>(&units, "DBGrid1");
+        QVERIFY(grid->hasFocus());
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        units.Button3Click();
+        QCOMPARE(shop.count("DW_TAB", "MC = 'b' AND UP_STATE = '待更新'"), 1);
+
+        // Windows with an edit panel: its first field the user types in (the number is given).
+        TFenDianForm branches(&base);
+        branches.show();
+        QApplication::setActiveWindow(&branches);
+        QVERIFY(QTest::qWaitForWindowActive(&branches));
+        field<QPushButton>(&branches, "Button1")->click();
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&branches, "DBEdit2"));
+        TYuanGongGLForm staff(&base);
+        staff.show();
+        QApplication::setActiveWindow(&staff);
+        QVERIFY(QTest::qWaitForWindowActive(&staff));
+        staff.Button1Click();
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&staff, "DBEdit1"));
+    }
+
+    // Restoring a minimized window is not a new showing: rows typed and not yet saved stay.
+    void restoringFromMinimizedKeepsWhatWasTyped()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        TSPDWSZForm1 units(&base);
+        units.show();
+        units.Button1Click();
+        auto* grid = field<QTableView>(&units, "DBGrid1");
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "箱"));
+        TYuanGongGLForm staff(&base);
+        staff.show();
+        staff.Button1Click();
+        type(&staff, "DBEdit1", "07");
+        type(&staff, "DBEdit2", "赵六");
+        for (QWidget* w : {static_cast<QWidget*>(&units), static_cast<QWidget*>(&staff)}) {
+            w->showMinimized();
+            w->showNormal();
+        }
+        units.Button3Click();
+        staff.Button2Click();
+        QCOMPARE(shop.count("DW_TAB", "MC = '箱'"), 1);
+        QCOMPARE(shop.count("STAFF_TAB", "GH = '07' AND XM = '赵六'"), 1);
+    }
+
+    // A refused save keeps everything typed, and a number that is already taken is named.
+    void refusedSaveKeepsWhatWasTyped()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (999, '老供应商')");
+        TBaseInfoDM base;
+        TGYSSZForm suppliers(&base);
+        activate(&suppliers);
+        auto* grid = field<QTableView>(&suppliers, "DBGrid1");
+        click(&suppliers, "Button1");
+        const QString number = field<QLineEdit>(&suppliers, "DBEdit1")->text();
+        // A row received from another shop took the number meanwhile.
+        Sql::exec("UPDATE GYS_TAB SET BH = ? WHERE MC = '老供应商'", {number.toInt()});
+        keyIn(&suppliers, "DBEdit2", "布行");
+        keyIn(&suppliers, "DBEdit4", "0571-86001234");
+        click(&suppliers, "Button3");
+        expectLast(QString("编号“%1”已存在").arg(number));
+        QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit2")->text(), QString("布行"));
+        QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit4")->text(), QString("0571-86001234"));
+        // Moving to another row is refused the same way: the cursor stays on the typed row.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit2")->text(), QString("布行"));
+        // Once the number is free the same typing is saved, telephone as written.
+        Sql::exec("UPDATE GYS_TAB SET BH = 999 WHERE MC = '老供应商'");
+        click(&suppliers, "Button3");
+        QCOMPARE(shop.count("GYS_TAB", "BH = ? AND MC = '布行' AND LXDH = '0571-86001234' AND UP_STATE = '待更新'",
+                            {number.toInt()}),
+                 1);
+
+        // Staff: a duplicate staff number.
+        Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('01', '张三', 0)");
+        TYuanGongGLForm staff(&base);
+        activate(&staff);
+        click(&staff, "Button1");
+        keyIn(&staff, "DBEdit1", "01");
+        keyIn(&staff, "DBEdit2", "李四");
+        click(&staff, "Button2");
+        expectLast("工号“01”已存在");
+        QCOMPARE(field<QLineEdit>(&staff, "DBEdit2")->text(), QString("李四"));
+        keyIn(&staff, "DBEdit1", "02");
+        click(&staff, "Button2");
+        QCOMPARE(shop.count("STAFF_TAB", "GH = '02' AND XM = '李四' AND UP_STATE = '待更新'"), 1);
+    }
+
+    void serverAndBranchWindowsSaveTheirPanels()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        TServerSetForm servers(&base);
+        activate(&servers);
+        // No row yet: nothing can be typed and lost.
+        QVERIFY(field<QLineEdit>(&servers, "DBEdit1")->isReadOnly());
+        click(&servers, "Button1");
+        QVERIFY(!field<QLineEdit>(&servers, "DBEdit1")->isReadOnly());
+        keyIn(&servers, "DBEdit1", "hq");
+        keyIn(&servers, "DBEdit2", "10.0.0.1");
+        click(&servers, "Button3");
+        QCOMPARE(shop.count("SERVER_INFO", "HOST = 'hq' AND IP = '10.0.0.1' AND BH > 0 AND UP_STATE = '待更新'"), 1);
+        QCOMPARE(field<QLineEdit>(&servers, "DBEdit1")->text(), QString("hq"));
+
+        // The branch remark is the branch's own.
+        Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");
+        TFenDianForm branches(&base);
+        activate(&branches);
+        auto* grid = field<QTableView>(&branches, "DBGrid1");
+        auto* memo = field<QPlainTextEdit>(&branches, "Memo1");
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        memo->setFocus();
+        QTest::keyClicks(memo, "head office");
+        click(&branches, "Button3");
+        grid->setCurrentIndex(grid->model()->index(1, 0));
+        QCOMPARE(memo->toPlainText(), QString());
+        QCOMPARE(shop.count("QY_TAB", "BH = 0 AND BZ = 'head office' AND UP_STATE = '待更新'"), 1);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QCOMPARE(memo->toPlainText(), QString("head office"));
+    }
+
+    void leavingWithTypedRowsAsks_data()
+    {
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("saved") << int(MessageBox::SaveChoice::Save) << 1 << false;
+        QTest::newRow("dropped") << int(MessageBox::SaveChoice::Discard) << 0 << false;
+        QTest::newRow("cancelled") << int(MessageBox::SaveChoice::Cancel) << 0 << true;
+    }
+
+    void leavingWithTypedRowsAsks()
+    {
+        QFETCH(int, choice);
+        QFETCH(int, stored);
+        QFETCH(bool, open);
+        TestShop shop;
+        TBaseInfoDM base;
+        TSPDWSZForm1 units(&base);
+        activate(&units);
+        click(&units, "Button1");
+        typeIntoCell(field<QTableView>(&units, "DBGrid1"), "box");
+        MessageBox::queueSaveChoice(MessageBox::SaveChoice(choice));
+        click(&units, "Button4");
+        expectLast("有尚未保存的数据，是否保存？");
+        QCOMPARE(units.isVisible(), open);
+        QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), stored);
+        if (open) {
+            // Cancelled: the typed row is still there, and a second close can save it.
+            QVERIFY(units.table()->hasPendingChanges());
+            MessageBox::queueSaveChoice(MessageBox::SaveChoice::Save);
+            click(&units, "Button4");
+            QVERIFY(!units.isVisible());
+            QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), 1);
+        }
+        // Nothing pending: no question, and Escape closes like "退出".
+        activate(&units);
+        QTest::keyClick(field<QTableView>(&units, "DBGrid1"), Qt::Key_Escape);
+        QVERIFY(!units.isVisible());
+        QCOMPARE(MessageBox::takeShown().size(), open ? 2 : 1);
+    }
+
+    void escapeClosesTheSmallWindows()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        TDianNameSZForm shopName(&base);
+        TYuanGongGLForm staff(&base);
+        TSPXHSZForm models(&base);
+        for (QWidget* w :
+             {static_cast<QWidget*>(&shopName), static_cast<QWidget*>(&staff), static_cast<QWidget*>(&models)}) {
+            activate(w);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key_Escape);
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+        }
+    }
+
+    // The model dictionary: "增加" puts the cursor in the name; a number typed over is
+    // stored, a taken one is named, and a deleted row's tombstone carries the stored number.
+    void modelDictionaryByKeyboard()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO XH_TAB (BH, MC) VALUES (5, 'S'), (6, 'M')");
+        TBaseInfoDM base;
+        TSPXHSZForm form(&base);
+        activate(&form);
+        auto* grid = field<QTableView>(&form, "DBGrid1");
+        click(&form, "Button1");
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QVERIFY(grid->hasFocus());
+        typeIntoCell(grid, "XXL");
+        click(&form, "Button3");
+        QCOMPARE(shop.count("XH_TAB", "MC = 'XXL' AND UP_STATE = '待更新'"), 1);
+
+        // Typing a taken number over the first row is refused by name, and nothing changes.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        typeIntoCell(grid, "6");
+        click(&form, "Button3");
+        expectLast("编号“6”已存在");
+        QCOMPARE(shop.count("XH_TAB", "BH = 5 AND MC = 'S'"), 1);
+
+        // Typed over and then deleted: the tombstone names the row as it is stored.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        typeIntoCell(grid, "77");
+        QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("77"));
+        click(&form, "Button2");
+        QCOMPARE(shop.count("XH_TAB", "MC = 'S'"), 0);
+        QCOMPARE(shop.count("XH_TAB_DEL", "BH = 5"), 1);
+        QCOMPARE(shop.count("XH_TAB_DEL", "BH = 77"), 0);
+    }
+
+    // Every window fits a 1024 × 768 screen, and the goods list shows all its columns there.
+    void windowsFitASmallScreen()
+    {
+        TestShop shop;
+        smallShop();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm catalogue(&goods, &base);
+        TGYSSZForm suppliers(&base);
+        TFenDianForm branches(&base);
+        TYuanGongGLForm staff(&base);
+        TDianNameSZForm shopName(&base);
+        TSPXHSZForm models(&base);
+        for (QWidget* w : QList<QWidget*>{&catalogue, &suppliers, &branches, &staff, &shopName, &models}) {
+            w->show();
+            QVERIFY2(w->width() <= 1024 && w->height() <= 740, qPrintable(w->objectName()));
+            QVERIFY2(w->minimumSizeHint().width() <= 1024 && w->minimumSizeHint().height() <= 740,
+                     qPrintable(w->objectName()));
+        }
+        catalogue.resize(1020, 730);
+        catalogue.tree()->setCurrentItem(find(catalogue.tree(), "上衣"));
+        QTest::qWait(50);
+        QTableView* list = catalogue.goodsGrid()->view();
+        int total = 0;
+        for (int c = 0; c < list->model()->columnCount(); ++c)
+            total += list->horizontalHeader()->sectionSize(c);
+        QVERIFY2(total <= list->viewport()->width(), qPrintable(QString::number(total)));
+        for (const char* button : {"Button1", "Button11", "Button12", "Button13"}) {
+            QWidget* b = field<QPushButton>(&catalogue, button);
+            const QPoint at = b->mapTo(&catalogue, QPoint(b->width(), b->height()));
+            QVERIFY2(at.x() <= catalogue.width() && at.y() <= catalogue.height(), button);
+        }
+    }
+};
+
+QTEST_MAIN(TestDictionaryForms)
+#include "tst_dictionary_forms.moc"
