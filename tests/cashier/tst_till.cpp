@@ -1,3 +1,4 @@
+#include "TillCase.h"
 #include "TillFixture.h"
 #include "cashier/BasketModel.h"
 #include "cashier/Till.h"
@@ -17,49 +18,15 @@
 
 using namespace TillFixture;
 
-// The till's basket, pricing, settlement, returns and recovery against a real shop file.
-class TestTill : public QObject
+// The till's basket and pricing against a real shop file: codes, models, line amounts,
+// promotions, member prices, the cards that may be used, deleting and typed numbers.
+class TestTill : public QObject, private TillCase
 {
     Q_OBJECT
 
-private:
-    std::unique_ptr<TestShop> m_shop;
-    std::unique_ptr<Till> m_till;
-
-    static Till::ModelChooser pick(int index)
-    {
-        return [index](const QString&, const QVector<ModelRow>&) { return std::optional<int>(index); };
-    }
-    static Till::ModelChooser noModel()
-    {
-        return [](const QString&, const QVector<ModelRow>&) { return std::optional<int>(); };
-    }
-    int add(const QString& code, int quantity = 1, int* stock = nullptr)
-    {
-        return m_till->AddGoodsLine(code, quantity, noModel(), stock);
-    }
-    void reopenTill()
-    {
-        m_till = std::make_unique<Till>();
-        m_till->openTransaction();
-    }
-
 private Q_SLOTS:
-    void init()
-    {
-        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(10, 0)));
-        Session::instance().setOperatorName(QStringLiteral("张三"));
-        m_shop = std::make_unique<TestShop>();
-        goods("1001", "6901001", "纯棉圆领T恤", 100, 20, 80, 70);
-        goods("1002", "6901002", "直筒牛仔裤", 50, 10, 90, 60);
-        reopenTill();
-    }
-    void cleanup()
-    {
-        m_till.reset();
-        m_shop.reset();
-        Clock::reset();
-    }
+    void init() { begin(); }
+    void cleanup() { end(); }
 
     void firstStoredGoodsWinsWhenNumberAndBarcodeClash_data()
     {
@@ -68,6 +35,7 @@ private Q_SLOTS:
         QTest::newRow("goods with the barcode stored first") << true << "2001";
         QTest::newRow("goods with the number stored first") << false << "6902001";
     }
+
     void firstStoredGoodsWinsWhenNumberAndBarcodeClash()
     {
         QFETCH(bool, barcodeOwnerFirst);
@@ -148,6 +116,7 @@ private Q_SLOTS:
         QTest::newRow("negative quantity") << -2 << 100.0 << 100 << -200.0;
         QTest::newRow("3 x 19.9 at 90") << 3 << 19.9 << 90 << 3.0 * ((19.9 * 90.0) / 100.0);
     }
+
     void lineAmounts()
     {
         QFETCH(int, quantity);
@@ -208,6 +177,7 @@ private Q_SLOTS:
         QTest::newRow("dates not readable") << "soon"
                                             << "2009-07-10" << QDateTime(QDate(2009, 7, 5), QTime(9, 0)) << false;
     }
+
     void promotionSpan()
     {
         QFETCH(QString, start);
@@ -280,6 +250,7 @@ private Q_SLOTS:
         QTest::newRow("running, member discount 85") << running << memberDiscount << 85 << 70 << 70;
         QTest::newRow("running, member discount 60") << running << memberDiscount << 60 << 60 << 70;
     }
+
     void lowestPriceAmongTheRules()
     {
         QFETCH(QString, promotion);
@@ -351,6 +322,7 @@ private Q_SLOTS:
                                                        << ""
                                                        << "CXZK";
     }
+
     void untrustedNumbersAreRefused()
     {
         QFETCH(QString, table);
@@ -418,6 +390,7 @@ private Q_SLOTS:
         QTest::newRow("ended date, no period") << "正常" << QVariant(0) << "2009-07-01"
                                                << "";
     }
+
     void cardsThatMayNotBeUsedAreRefused()
     {
         QFETCH(QString, state);
@@ -441,51 +414,6 @@ private Q_SLOTS:
         }
         QVERIFY(m_till->cardNo().isEmpty());
         QCOMPARE(value("SELECT JE FROM SYSPMX_TAB").toDouble(), 100.0);
-    }
-
-    // Stored value is spent at the till: only from a card that holds money, never above its
-    // balance; the balance falls in the settlement and the history row shows what is left.
-    void payingFromTheCardBalance()
-    {
-        goods("6003", "", "皮夹克", 300);
-        card("930", "不优惠", 100);
-        Sql::exec("UPDATE HY_INFO SET GKLX = '储值卡', KNJE = 200, PW = ? WHERE KH = '930'",
-                  {PasswordHash::make("1234")});
-        card("931", "不优惠", 100); // a "折扣卡" holds no money
-        Sql::exec("UPDATE HY_INFO SET KNJE = 500 WHERE KH = '931'");
-
-        m_till->attachCard("931");
-        add("6003");
-        QVERIFY(!m_till->cardCanPay());
-        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(100, 0, 0, 0, 200));
-
-        m_till->attachCard("930");
-        QVERIFY(m_till->cardCanPay());
-        QCOMPARE(m_till->cardBalance(), std::optional<double>(200));
-        QVERIFY(m_till->cardHasPassword());
-        QVERIFY(m_till->checkCardPassword("1234"));
-        QVERIFY(!m_till->checkCardPassword("12345"));
-        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(99, 0, 0, 0, 201)); // above the balance
-        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
-        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 200.0);
-
-        const SavedSale sale = m_till->settleMethods(100, 0, 0, 0, 200);
-        QCOMPARE(sale.balanceAfter, 0.0);
-        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 0.0);
-        QCOMPARE(value("SELECT HYK FROM SYJL_TAB").toDouble(), 200.0);
-        QCOMPARE(value("SELECT XJ FROM SYJL_TAB").toDouble(), 100.0);
-        QCOMPARE(value("SELECT JCJE FROM HYXFJL_TAB WHERE KH = '930'").toDouble(), 0.0);
-        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '930'").toDouble(), 300.0);
-
-        // A deposit made at the desk while the basket is open counts too: the balance
-        // changes relative to what is stored.
-        m_till->openTransaction();
-        m_till->attachCard("930");
-        add("1002");
-        Sql::exec("UPDATE HY_INFO SET KNJE = KNJE + 80 WHERE KH = '930'");
-        m_till->settleMethods(0, 0, 0, 0, 50);
-        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 30.0);
-        QCOMPARE(value("SELECT JCJE FROM HYXFJL_TAB WHERE KH = '930' ORDER BY rowid DESC LIMIT 1").toDouble(), 30.0);
     }
 
     void deleteAndCancel()
@@ -552,292 +480,6 @@ private Q_SLOTS:
         QCOMPARE(m_shop->count("SYJL_TAB"), 1);
     }
 
-    void settlementWritesHeaderStockMemberAndHistory()
-    {
-        goods("4001", "6904001", "连帽卫衣", 189, 12);
-        model("4001", 1, "S", 1, "黑色", 5);
-        model("4001", 2, "M", 1, "黑色", 7);
-        card("906", "不优惠", 100);
-        m_till->AddGoodsLine("6904001", 3, pick(1));
-        add("1002");
-        m_till->attachCard("906");
-        m_till->setAssistant(QStringLiteral("王丽"));
-        const QString receipt = m_till->receiptNo();
-        const SavedSale sale = m_till->settleSingle(700);
-
-        QCOMPARE(sale.total, 617.0);
-        QCOMPARE(sale.change, 83.0);
-        QSqlQuery h = Sql::exec("SELECT LB, JYJE, ZK, SKJE, ZLJE, HYKH, SYY, DGY, XJ, HYKXJ, UP_STATE, SYSJ, SSWR "
-                                "FROM SYJL_TAB WHERE DJH = ?",
-                                {receipt});
-        QVERIFY(h.next());
-        QCOMPARE(h.value(0).toString(), QString("销售"));
-        QCOMPARE(h.value(1).toDouble(), 617.0);
-        QCOMPARE(h.value(2).toInt(), 100);
-        QCOMPARE(h.value(3).toDouble(), 700.0);
-        QCOMPARE(h.value(4).toDouble(), 83.0);
-        QCOMPARE(h.value(5).toString(), QString("906"));
-        QCOMPARE(h.value(6).toString(), QString("张三"));
-        QCOMPARE(h.value(7).toString(), QString("王丽"));
-        QCOMPARE(h.value(8).toDouble(), 0.0);
-        QCOMPARE(h.value(9).toDouble(), 617.0);
-        QCOMPARE(h.value(10).toString(), QString("待更新"));
-        QCOMPARE(h.value(11).toString(), QString("2009-07-15 10:00:00"));
-        QCOMPARE(h.value(12).toInt(), 1);
-
-        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 9.0);
-        QCOMPARE(value("SELECT YSC FROM SP_INFO WHERE BH = '4001'").toDouble(), 3.0);
-        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 2").toDouble(), 4.0);
-        QCOMPARE(value("SELECT YMC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 2").toDouble(), 3.0);
-        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 1").toDouble(), 5.0);
-        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '1002'").toDouble(), 9.0);
-        QCOMPARE(value("SELECT UP_STATE FROM SP_INFO WHERE BH = '1002'").toString(), QString("待更新"));
-
-        QSqlQuery x = Sql::exec("SELECT KH, XFSM, XFJE, CKJE, JCJE, CZY, XFLX, DJH FROM HYXFJL_TAB");
-        QVERIFY(x.next());
-        QCOMPARE(x.value(0).toString(), QString("906"));
-        QCOMPARE(x.value(1).toString(), QString("消费"));
-        QCOMPARE(x.value(2).toDouble(), 617.0);
-        QCOMPARE(x.value(5).toString(), QString("张三"));
-        QCOMPARE(x.value(6).toString(), QString("消费记录"));
-        QCOMPARE(x.value(7).toString(), receipt);
-        QVERIFY(!x.next());
-
-        // Mutations after the save are refused until the next transaction opens.
-        QVERIFY_THROWS_EXCEPTION(TillError, add("1001"));
-        m_till->openTransaction();
-        QVERIFY(m_till->receiptNo() != receipt);
-        QCOMPARE(m_till->lastTotal(), 617.0);
-    }
-
-    void settlementWithoutCardAndOverSeveralMethods()
-    {
-        goods("7001", "", "衬衫", 80);
-        add("7001");
-        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleSingle(79.99));
-        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
-        SavedSale sale = m_till->settleSingle(100);
-        QCOMPARE(sale.payment.cash, 80.0);
-        // A walk-in's sale carries empty text as its card number, not null.
-        QCOMPARE(value("SELECT COUNT(*) FROM HYXFJL_TAB WHERE KH = ''").toInt(), 1);
-        QCOMPARE(value("SELECT COUNT(*) FROM SYJL_TAB WHERE HYKH = ''").toInt(), 1);
-        QCOMPARE(value("SELECT XJ FROM SYJL_TAB").toDouble(), 80.0);
-
-        m_till->openTransaction();
-        add("7001");
-        sale = m_till->settleMethods(50, 0, 0, 30);
-        QSqlQuery h = Sql::exec("SELECT XJ, YHK, SKJE, ZLJE, HYKXJ FROM SYJL_TAB WHERE DJH = ?", {sale.receiptNo});
-        QVERIFY(h.next());
-        QCOMPARE(h.value(0).toDouble(), 50.0);
-        QCOMPARE(h.value(1).toDouble(), 30.0);
-        QCOMPARE(h.value(2).toDouble(), 80.0);
-        QCOMPARE(h.value(3).toDouble(), 0.0);
-        QCOMPARE(h.value(4).toDouble(), 0.0);
-    }
-
-    void tenderedAmountWithBinaryNoiseIsEnough()
-    {
-        goods("5001", "", "条纹针织衫", 19.9);
-        card("900", "会员折扣", 90);
-        m_till->attachCard("900");
-        add("5001", 3); // 53.730000000000004 in binary
-        const SavedSale sale = m_till->settleSingle(53.73);
-        QCOMPARE(sale.change, 0.0);
-    }
-
-    void aFailingStepLeavesNothingWritten()
-    {
-        card("907", "不优惠", 100, 10, 1);
-        add("1001");
-        m_till->attachCard("907");
-        Sql::execRaw(Sql::db(),
-                     "CREATE TRIGGER boom BEFORE INSERT ON HYXFJL_TAB BEGIN SELECT RAISE(ABORT, 'disk'); END");
-        QVERIFY_THROWS_EXCEPTION(DbError, m_till->settleSingle(100));
-        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
-        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '1001'").toDouble(), 20.0);
-        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '907'").toDouble(), 10.0);
-        QCOMPARE(m_shop->count("SYSPMX_TAB"), 1);
-        QVERIFY(m_till->isOpen());
-
-        Sql::execRaw(Sql::db(), "DROP TRIGGER boom");
-        m_till->settleSingle(100);
-        QCOMPARE(m_shop->count("SYJL_TAB"), 1);
-        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '907'").toDouble(), 110.0);
-    }
-
-    void returnPutsGoodsAndMemberCreditBack()
-    {
-        goods("4001", "", "连帽卫衣", 100, 12);
-        model("4001", 1, "S", 1, "黑色", 5);
-        card("908", "不优惠", 100, 1000, 100);
-        m_till->setMode(SaleMode::Return);
-        m_till->AddGoodsLine("4001", 2, pick(0));
-        m_till->attachCard("908");
-        const SavedSale sale = m_till->settleSingle(200);
-        QCOMPARE(value("SELECT LB FROM SYJL_TAB").toString(), QString("退货"));
-        QCOMPARE(value("SELECT JYJE FROM SYJL_TAB").toDouble(), 200.0);
-        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 14.0);
-        QCOMPARE(value("SELECT YSC FROM SP_INFO WHERE BH = '4001'").toDouble(), -2.0);
-        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001'").toDouble(), 7.0);
-        QCOMPARE(value("SELECT YMC FROM XHKCMX_TAB WHERE SPBH = '4001'").toDouble(), -2.0);
-        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '908'").toDouble(), 800.0);
-        QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '908'").toDouble(), 80.0);
-        QCOMPARE(value("SELECT XFJE FROM HYXFJL_TAB").toDouble(), -200.0);
-        QCOMPARE(value("SELECT XFSM FROM HYXFJL_TAB").toString(), QString("退货"));
-        QCOMPARE(value("SELECT XFLX FROM HYXFJL_TAB").toString(), QString("消费记录"));
-        QCOMPARE(sale.total, 200.0);
-        // The mode stays for the next transaction.
-        m_till->openTransaction();
-        QCOMPARE(m_till->mode(), SaleMode::Return);
-    }
-
-    void aReturnResumedAfterARestartStaysAReturn()
-    {
-        card("912", "会员折扣", 90, 1000, 100);
-        m_till->setMode(SaleMode::Return);
-        add("1002");
-        m_till->attachCard("912");
-
-        m_till = std::make_unique<Till>(); // the program ended; a new one starts in sale mode
-        QCOMPARE(m_till->mode(), SaleMode::Sale);
-        m_till->openTransaction();
-        QVERIFY(m_till->wasRecovered());
-        QCOMPARE(m_till->mode(), SaleMode::Return);
-        QCOMPARE(m_till->cardNo(), QString("912"));
-        QCOMPARE(m_till->discountPercent(), 90);
-        m_till->settleSingle(45);
-        QCOMPARE(value("SELECT LB FROM SYJL_TAB").toString(), QString("退货"));
-        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '1002'").toDouble(), 11.0);
-        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '912'").toDouble(), 955.0);
-
-        // A basket brought back after the card was cancelled comes back without it.
-        m_till->openTransaction();
-        m_till->setMode(SaleMode::Sale);
-        add("1001");
-        m_till->attachCard("912");
-        m_till->detachCard();
-        reopenTill();
-        QVERIFY(m_till->wasRecovered());
-        QVERIFY(m_till->cardNo().isEmpty());
-        QCOMPARE(m_till->saleTotal(), 100.0);
-        QCOMPARE(m_shop->count("SYZT_TAB"), 1); // the state of one basket only
-    }
-
-    void paymentAmounts()
-    {
-        param(13, QStringLiteral("是"), "100", "10");
-        card("913", "不优惠", 100, 0, 0);
-        goods("6002", "", "羽绒服", 250);
-        m_till->attachCard("913");
-        add("6002");
-        // No method takes a negative amount; nothing is written.
-        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(350, 0, 0, -100));
-        QVERIFY_THROWS_EXCEPTION(TillError, m_till->SaveTransaction(Payment{-1, 0, 0, 0, 0, 251}));
-        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
-        QCOMPARE(m_shop->count("HYXFJL_TAB"), 0);
-        // A waived part earns neither spending nor points.
-        const SavedSale sale = m_till->settleMethods(200, 0, 50, 0);
-        QCOMPARE(sale.pointsAdded, 20.0);
-        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '913'").toDouble(), 200.0);
-        QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '913'").toDouble(), 20.0);
-        QCOMPARE(value("SELECT MD FROM SYJL_TAB").toDouble(), 50.0);
-
-        // Wholly waived: nothing at all.
-        m_till->openTransaction();
-        m_till->attachCard("913");
-        add("6002");
-        m_till->settleMethods(0, 0, 250, 0);
-        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '913'").toDouble(), 200.0);
-        QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '913'").toDouble(), 20.0);
-    }
-
-    void anOpenBasketComesBackAndASettledOneNever()
-    {
-        add("1001", 2);
-        add("1002");
-        const QString open = m_till->receiptNo();
-
-        reopenTill(); // the screen was left, or the program ended mid-sale
-        QVERIFY(m_till->wasRecovered());
-        QCOMPARE(m_till->receiptNo(), open);
-        QCOMPARE(m_till->lines().size(), 2);
-        QCOMPARE(m_till->lines().at(0).quantity, 2);
-        QCOMPARE(m_till->saleTotal(), 250.0);
-        QCOMPARE(m_till->model()->rowCount(), 2);
-
-        m_till->settleSingle(250);
-        reopenTill();
-        QVERIFY(!m_till->wasRecovered());
-        QVERIFY(m_till->receiptNo() != open);
-        QVERIFY(m_till->lines().isEmpty());
-
-        // Leaving with an empty basket: the next showing takes a new number.
-        const QString empty = m_till->receiptNo();
-        reopenTill();
-        QVERIFY(m_till->receiptNo() != empty);
-        QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-3"));
-    }
-
-    void aRecoveredBasketKeepsItsCard()
-    {
-        QTemporaryDir dir;
-        LocalSettings::setFile(dir.filePath("retail-pos.ini"));
-        card("909", "会员折扣", 90, 500, 50);
-        add("1001");
-        m_till->attachCard("909");
-        add("1002");
-        const double total = m_till->saleTotal();
-
-        reopenTill(); // the program ended mid-sale
-        QVERIFY(m_till->wasRecovered());
-        QCOMPARE(m_till->cardNo(), QString("909"));
-        QCOMPARE(m_till->discountPercent(), 90);
-        QCOMPARE(m_till->saleTotal(), total); // the lines keep their prices
-        m_till->settleSingle(total);
-        QCOMPARE(value("SELECT HYKH FROM SYJL_TAB").toString(), QString("909"));
-
-        // The next basket starts without a card, also after a restart.
-        reopenTill();
-        QVERIFY(m_till->cardNo().isEmpty());
-        add("1001");
-        reopenTill();
-        QVERIFY(m_till->wasRecovered());
-        QVERIFY(m_till->cardNo().isEmpty());
-        LocalSettings::setFile(QString());
-    }
-
-    void aReceiptNumberIsNeverGivenTwice()
-    {
-        // The date went forward and was put back: the daily counter starts again at 1, but
-        // the numbers of that day already on a receipt must not be given to a new basket.
-        add("1001");
-        m_till->settleSingle(100);
-        m_till->openTransaction();
-        add("1002");
-        m_till->settleSingle(50);
-        QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-2"));
-
-        Clock::set(QDateTime(QDate(2009, 7, 16), QTime(9, 0)));
-        reopenTill();
-        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(11, 0)));
-        reopenTill();
-        QCOMPARE(m_till->receiptNo(), QString("S2009-7-15-3"));
-        QVERIFY(m_till->lines().isEmpty());
-        add("1001");
-        m_till->settleSingle(100);
-        QCOMPARE(value("SELECT COUNT(*) FROM SYSPMX_TAB WHERE DJH = 'S2009-7-15-1'").toInt(), 1);
-    }
-
-    void checkpointsAreTakenOffTheSalePath()
-    {
-        WalCheckpointer checkpointer;
-        QCOMPARE(value("PRAGMA wal_autocheckpoint").toInt(), 0);
-        add("1001");
-        QCOMPARE(value("PRAGMA synchronous").toInt(), 2); // a scan relaxes the flush for its line only
-        QVERIFY(checkpointer.checkpoint());
-        QCOMPARE(value("PRAGMA wal_autocheckpoint").toInt(), 0);
-    }
-
     void typedNumbers_data()
     {
         QTest::addColumn<QString>("text");
@@ -850,6 +492,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false << false;
         QTest::newRow("3a") << "3a" << false << false;
     }
+
     void typedNumbers()
     {
         QFETCH(QString, text);
