@@ -121,6 +121,7 @@ private Q_SLOTS:
         QCOMPARE(shownTexts().join(QLatin1Char('|')), QStringLiteral("连接收银服务器失败!|成功连接服务器!"));
         QVERIFY(Session::instance().isConnected());
         QCOMPARE(m_button->text(), QStringLiteral("断开网络"));
+        QCOMPARE(m_updates->findChild<QTimer*>(QStringLiteral("Timer1")), m_updates->timer());
         QVERIFY(m_updates->timer()->isActive());
         QCOMPARE(m_updates->timer()->interval(), 60000);
 
