@@ -411,13 +411,17 @@ QString TXiTongSZForm::checkNumbers()
     struct Check
     {
         QLineEdit* field;
+        const QCheckBox* switchedOn; // a rule that is off reads none of its numbers
         const char* caption;
         bool whole;
         bool positive; // the points step divides the amount
     };
-    const Check checks[] = {
-        {m_Edit6, "提醒天数", true, false}, {m_Edit7, "每消费金额", false, true}, {m_Edit8, "奖积分", false, false}};
+    const Check checks[] = {{m_Edit6, m_CheckBox6, "提醒天数", true, false},
+                            {m_Edit7, m_CheckBox8, "每消费金额", false, true},
+                            {m_Edit8, m_CheckBox8, "奖积分", false, false}};
     for (const Check& c : checks) {
+        if (!c.switchedOn->isChecked())
+            continue; // stored as typed; checked again when the rule is switched on
         const QString text = c.field->text().trimmed();
         bool ok = false;
         const double value = c.whole ? double(text.toInt(&ok)) : text.toDouble(&ok);
