@@ -153,6 +153,9 @@ private Q_SLOTS:
         child<QDateEdit>(form, "DateTimePicker1")->setDate(QDate(2009, 7, 1));
         child<QDateEdit>(form, "DateTimePicker2")->setDate(QDate(2009, 7, 31));
         child<QComboBox>(form, "ComboBox2")->setCurrentText(QStringLiteral("epson220(210)"));
+        auto* minutes = child<QLineEdit>(form, "Edit9");
+        minutes->selectAll();
+        QTest::keyClicks(minutes, QStringLiteral("15"));
         // A number parameter refuses text: the dialog stays, nothing is written.
         form->Button6Click();
         expectLast(QStringLiteral("“每消费金额”必须是数字：50元"));
@@ -175,7 +178,7 @@ private Q_SLOTS:
         QCOMPARE(row(16), QStringLiteral("是/2009-07-01/2009-07-31"));
         QCOMPARE(row(5), QStringLiteral("epson220(210)//"));
         QCOMPARE(row(6), QStringLiteral("小店'铺//"));
-        QCOMPARE(row(19), QStringLiteral("1//"));
+        QCOMPARE(row(19), QStringLiteral("15//"));
         QCOMPARE(row(11), QStringLiteral("否/七/"));
         QCOMPARE(shop.count("PARAMS_TAB", "UP_STATE = '待更新'"), shop.count("PARAMS_TAB"));
 

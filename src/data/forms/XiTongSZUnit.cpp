@@ -115,6 +115,10 @@ void TXiTongSZForm::buildUi()
     m_Edit8 = edit("Edit8");
     m_Edit9 = named(new QSpinBox, "Edit9");
     m_Edit9->setRange(1, 600);
+    // The minutes field is an edit field with an up-down control: its text field answers to
+    // the same name as the whole control.
+    if (auto* text = m_Edit9->findChild<QLineEdit*>())
+        text->setObjectName(QStringLiteral("Edit9"));
     m_ComboBox1 = combo("ComboBox1", numbered("F", 1, 12), true);
     m_ComboBox2 = combo(
         "ComboBox2", {QStringLiteral("普通打印机"), QStringLiteral("epson220(210)"), QStringLiteral("pos58")}, false);
