@@ -204,6 +204,14 @@ private Q_SLOTS:
         m_net->N57Click(&goods);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("需要连接到网络才能进行商品调货!")});
         QVERIFY(!goods.isVisible());
+
+        // Connected, the entry shows the window, also one left minimized.
+        Session::instance().setConnected(true);
+        goods.showMinimized();
+        m_net->N57Click(&goods);
+        QVERIFY(goods.isVisible());
+        QVERIFY(!goods.isMinimized());
+        Session::instance().setConnected(false);
     }
 
     // The transfer window against a real server: the goods of another branch are found,
