@@ -84,8 +84,8 @@ private Q_SLOTS:
     }
     void cleanup() { Clock::reset(); }
 
-    // Each window's caption and its grids' headings in their order; a grid may carry further
-    // columns after these.
+    // Each window's caption, its grids' headings in their order (a grid may carry further
+    // columns after these) and its buttons by name.
     void captionsAndHeadings()
     {
         struct Grid
@@ -98,42 +98,55 @@ private Q_SLOTS:
             std::function<QWidget*()> make;
             QString caption;
             QList<Grid> grids;
+            QStringList buttons; // "name:text"
         };
         const QList<Window> windows{
             {[] { return new TXiaoFeiForm; },
              "消费统计",
-             {{"DBGrid1", {"类别", "商品名称", "条形码", "数量", "平均价格", "金额"}}}},
+             {{"DBGrid1", {"类别", "商品名称", "条形码", "数量", "平均价格", "金额"}}},
+             {"Button1:查找(&F)", "Button2:高级(&G)", "Button3:打印(&P)", "Button4:退出(&X)"}},
             {[] { return new TXiaoFeiCXForm; },
              "消费记录查询",
-             {{"DBGrid1", {"时间", "条形码", "商品名称", "数量", "单价", "折扣", "金额", "会员卡号", "收银员"}}}},
+             {{"DBGrid1", {"时间", "条形码", "商品名称", "数量", "单价", "折扣", "金额", "会员卡号", "收银员"}}},
+             {"Button1:F", "Button2:查找", "Button4:关闭"}},
             {[] { return new TSYDJCXForm; },
              "收银单据查询",
              {{"DBGrid1", {"类别", "单据号", "收银时间", "交易金额", "折扣", "收款金额", "找零金额", "会员卡号"}},
               {"DBGrid2", {"现金", "会员卡", "消费券", "免单", "银行卡", "会员卡现金"}},
-              {"DBGrid3", {"条形码", "商品名称", "色标", "商品型号", "单价", "折扣", "数量", "金额"}}}},
+              {"DBGrid3", {"条形码", "商品名称", "色标", "商品型号", "单价", "折扣", "数量", "金额"}}},
+             {"Button1:查找", "Button2:高级", "Button5:关闭"}},
             {[] { return new TShouYinTJForm; },
              "收银统计",
              {{"DBGrid1",
-               {"收银员", "散客现金消费", "会员刷卡消费", "会员现金消费", "存款", "消费券", "免单", "银行卡"}}}},
+               {"收银员", "散客现金消费", "会员刷卡消费", "会员现金消费", "存款", "消费券", "免单", "银行卡"}}},
+             {"Button1:查找", "Button3:关闭"}},
             {[] { return new TDGXSCXForm; },
              "导购销售查询",
              {{"DBGrid1", {"员工编号", "姓名", "销售数量", "销售金额"}},
-              {"DBGrid2", {"商品名称", "单价", "折扣", "数量", "金额", "日期", "单据号"}}}},
+              {"DBGrid2", {"商品名称", "单价", "折扣", "数量", "金额", "日期", "单据号"}}},
+             {"Button1:F", "Button2:查询", "Button4:退出"}},
             {[] { return new TSPSDPMForm; },
              "商品销售时段排名",
-             {{"DBGrid1", {"商品编号", "商品名称", "零售价", "类别", "数量", "金额", "库存", "已销售"}}}},
+             {{"DBGrid1", {"商品编号", "商品名称", "零售价", "类别", "数量", "金额", "库存", "已销售"}}},
+             {"Button1:查询", "Button3:退出"}},
             {[] { return new TKuCunCXForm; },
              "库存情况查询",
              {{"DBGrid1",
                {"商品编号", "条形码", "商品名称", "商品规格", "库存", "已销售", "类别", "单位", "零售价", "报警数量",
                 "保质期"}},
-              {"DBGrid2", {"商品型号", "色标", "数量"}}}},
+              {"DBGrid2", {"商品型号", "色标", "数量"}}},
+             {"Button1:查询", "Button3:退出"}},
         };
         for (const Window& w : windows) {
             const std::unique_ptr<QWidget> form(w.make());
             QCOMPARE(form->windowTitle(), w.caption);
             for (const Grid& g : w.grids)
                 QCOMPARE(headings(form.get(), g.name).mid(0, g.headings.size()), g.headings);
+            for (const QString& b : w.buttons) {
+                auto* button = form->findChild<QPushButton*>(b.section(':', 0, 0));
+                QVERIFY2(button, qPrintable(w.caption + " " + b));
+                QCOMPARE(button->text(), b.section(':', 1));
+            }
         }
     }
 
