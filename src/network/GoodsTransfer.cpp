@@ -29,7 +29,8 @@ QString placeholders(int count)
 
 } // namespace
 
-QList<QVariantMap> GoodsTransfer::search(const ServerClient& client, const QString& goodsNo, const QString& minStock)
+QList<QVariantMap> GoodsTransfer::search(const ServerClient& client, const QString& goodsNo, const QString& minStock,
+                                         bool* more)
 {
     bool ok = false;
     const double minimum = minStock.trimmed().toDouble(&ok);
@@ -39,6 +40,8 @@ QList<QVariantMap> GoodsTransfer::search(const ServerClient& client, const QStri
     body.insert(QStringLiteral("goodsNo"), goodsNo.trimmed());
     body.insert(QStringLiteral("minStock"), minimum);
     const QJsonObject answer = client.call(QStringLiteral("GoodsDHProvider"), body);
+    if (more)
+        *more = answer.value(QStringLiteral("more")).toBool();
     const QJsonArray columns = answer.value(QStringLiteral("columns")).toArray();
     const TableDef* goods = Schema::findTable(QStringLiteral("SP_INFO"));
     QList<QVariantMap> rows;

@@ -19,9 +19,10 @@ public:
     explicit GoodsTransfer(const QSqlDatabase& db) : m_db(db) {}
 
     // Goods of all branches with at least minStock (typed text, must be a number); rows are
-    // the server's SP_INFO columns and QYMC, the branch's name. Throws UserError,
-    // NetworkError.
-    static QList<QVariantMap> search(const ServerClient& client, const QString& goodsNo, const QString& minStock);
+    // the server's SP_INFO columns and QYMC, the branch's name. The server sends at most
+    // 5,000 rows; *more says it had more. Throws UserError, NetworkError.
+    static QList<QVariantMap> search(const ServerClient& client, const QString& goodsNo, const QString& minStock,
+                                     bool* more = nullptr);
 
     // The quantity staged for a source row: what was asked, at most what it holds.
     static double stagedQuantity(double sourceStock, double asked);

@@ -442,10 +442,17 @@ QJsonObject searchGoods(const QSqlDatabase& db, const Caller&, const QJsonObject
         sql += QStringLiteral(" AND A.BH = ?");
         binds << goodsNo;
     }
-    sql += QStringLiteral(" ORDER BY A.QYBH, A.BH LIMIT 5000");
+    // One row past the limit tells the shop its list was cut short.
+    const int limit = 5000;
+    sql += QStringLiteral(" ORDER BY A.QYBH, A.BH LIMIT %1").arg(limit + 1);
     QSqlQuery query = Sql::exec(db, sql, binds);
     QJsonArray rows;
+    bool more = false;
     while (query.next()) {
+        if (rows.size() == limit) {
+            more = true;
+            break;
+        }
         QJsonArray row;
         row << (query.value(0).isNull() ? QJsonValue(QString()) : QJsonValue(query.value(0).toString()));
         for (int i = 0; i < columns.size(); ++i)
@@ -455,6 +462,7 @@ QJsonObject searchGoods(const QSqlDatabase& db, const Caller&, const QJsonObject
     QJsonObject answer;
     answer.insert(QStringLiteral("columns"), QJsonArray::fromStringList(QStringList{QStringLiteral("QYMC")} + columns));
     answer.insert(QStringLiteral("rows"), rows);
+    answer.insert(QStringLiteral("more"), more);
     return answer;
 }
 

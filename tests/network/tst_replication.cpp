@@ -5,6 +5,7 @@
 #include "data/LineNumbersStep.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
+#include "data/Transaction.h"
 #include "network/ChainFixture.h"
 #include "network/GoodsTransfer.h"
 #include "network/ReplicationRunner.h"
@@ -694,6 +695,27 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT KC FROM SP_INFO WHERE QYBH = 1")).toDouble(), 6.0);
         QCOMPARE(chain.shop(1).sync().moves, 1);
         QCOMPARE(chain.shop(1).scalar(QStringLiteral("SELECT KC FROM SP_INFO")).toDouble(), 6.0);
+    }
+
+    // The search sends at most 5,000 rows and says when it had more.
+    void searchSaysWhenItStopsShort()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        {
+            Transaction tx(chain.shop(1).db());
+            for (int i = 0; i <= 5000; ++i)
+                addGoods(chain.shop(1), QStringLiteral("G%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("衬衫"),
+                         1);
+            tx.commit();
+        }
+        chain.shop(1).sync();
+        bool more = false;
+        QCOMPARE(GoodsTransfer::search(chain.shop(0).client(), QString(), QStringLiteral("1"), &more).size(), 5000);
+        QVERIFY(more);
+        QCOMPARE(
+            GoodsTransfer::search(chain.shop(0).client(), QStringLiteral("G05000"), QStringLiteral("1"), &more).size(),
+            1);
+        QVERIFY(!more);
     }
 
     void twentyBranches()

@@ -139,7 +139,8 @@ void TGoodsDHForm::Button1Click()
     if (!c)
         return;
     ErrorDisplay::run(this, [&] {
-        m_found = GoodsTransfer::search(*c, m_Edit1->text(), m_Edit2->text());
+        bool more = false;
+        m_found = GoodsTransfer::search(*c, m_Edit1->text(), m_Edit2->text(), &more);
         m_DBGrid1->setRowCount(static_cast<int>(m_found.size()));
         for (int i = 0; i < m_found.size(); ++i) {
             const QVariantMap& row = m_found.at(i);
@@ -148,6 +149,8 @@ void TGoodsDHForm::Button1Click()
             setCell(m_DBGrid1, i, 2, row.value(QStringLiteral("MC")).toString());
             setCell(m_DBGrid1, i, 3, TextFormat::amountText(row.value(QStringLiteral("KC")).toDouble()));
         }
+        if (more)
+            MessageBox::info(this, QStringLiteral("只列出了前%1条，请输入商品编码缩小查找范围").arg(m_found.size()));
     });
 }
 
