@@ -148,19 +148,24 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(form, "Edit7")->text(), QStringLiteral("100"));
         QCOMPARE(child<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("pos58"));
 
-        child<QCheckBox>(form, "CheckBox8")->setChecked(false);
         child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("50元"));
         child<QCheckBox>(form, "CheckBox10")->setChecked(true);
         child<QDateEdit>(form, "DateTimePicker1")->setDate(QDate(2009, 7, 1));
         child<QDateEdit>(form, "DateTimePicker2")->setDate(QDate(2009, 7, 31));
         child<QComboBox>(form, "ComboBox2")->setCurrentText(QStringLiteral("epson220(210)"));
+        auto* minutes = child<QLineEdit>(form, "Edit9");
+        minutes->selectAll();
+        QTest::keyClicks(minutes, QStringLiteral("15"));
         // A number parameter refuses text: the dialog stays, nothing is written.
         form->Button6Click();
         expectLast(QStringLiteral("“每消费金额”必须是数字：50元"));
         QVERIFY(form->isVisible());
         QCOMPARE(child<QLineEdit>(form, "Edit7")->selectedText(), QStringLiteral("50元"));
         QCOMPARE(shop.count("PARAMS_TAB", "UP_STATE = '待更新'"), 0);
-        child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("50"));
+        // Rules switched off read none of their numbers: they are kept as typed.
+        child<QCheckBox>(form, "CheckBox8")->setChecked(false);
+        child<QCheckBox>(form, "CheckBox6")->setChecked(false);
+        child<QLineEdit>(form, "Edit6")->setText(QStringLiteral("七"));
         form->Button6Click();
         QVERIFY(!form->isVisible());
         auto row = [](int id) {
@@ -169,11 +174,12 @@ private Q_SLOTS:
                                {id})
                 .toString();
         };
-        QCOMPARE(row(13), QStringLiteral("否/50/10"));
+        QCOMPARE(row(13), QStringLiteral("否/50元/10"));
         QCOMPARE(row(16), QStringLiteral("是/2009-07-01/2009-07-31"));
         QCOMPARE(row(5), QStringLiteral("epson220(210)//"));
         QCOMPARE(row(6), QStringLiteral("小店'铺//"));
-        QCOMPARE(row(19), QStringLiteral("1//"));
+        QCOMPARE(row(19), QStringLiteral("15//"));
+        QCOMPARE(row(11), QStringLiteral("否/七/"));
         QCOMPARE(shop.count("PARAMS_TAB", "UP_STATE = '待更新'"), shop.count("PARAMS_TAB"));
 
         // "取消" writes nothing.

@@ -121,6 +121,7 @@ private Q_SLOTS:
         QCOMPARE(shownTexts().join(QLatin1Char('|')), QStringLiteral("连接收银服务器失败!|成功连接服务器!"));
         QVERIFY(Session::instance().isConnected());
         QCOMPARE(m_button->text(), QStringLiteral("断开网络"));
+        QCOMPARE(m_updates->findChild<QTimer*>(QStringLiteral("Timer1")), m_updates->timer());
         QVERIFY(m_updates->timer()->isActive());
         QCOMPARE(m_updates->timer()->interval(), 60000);
 
@@ -203,6 +204,14 @@ private Q_SLOTS:
         m_net->N57Click(&goods);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("需要连接到网络才能进行商品调货!")});
         QVERIFY(!goods.isVisible());
+
+        // Connected, the entry shows the window, also one left minimized.
+        Session::instance().setConnected(true);
+        goods.showMinimized();
+        m_net->N57Click(&goods);
+        QVERIFY(goods.isVisible());
+        QVERIFY(!goods.isMinimized());
+        Session::instance().setConnected(false);
     }
 
     // The transfer window against a real server: the goods of another branch are found,

@@ -169,7 +169,7 @@ private Q_SLOTS:
         const int amount = form.model()->columnOf("JYJE");
         QCOMPARE(form.reportGrid()->footerSum(amount), 480.0);
         auto* branches = form.findChild<QComboBox*>(QStringLiteral("ComboBox2"));
-        branches->setCurrentIndex(branches->findText(QStringLiteral("二分店")));
+        branches->setCurrentIndex(branches->findText(QStringLiteral("二分店=2")));
         QTest::mouseClick(query, Qt::LeftButton);
         QCOMPARE(form.reportGrid()->footerSum(amount), 280.0);
         QVERIFY(MessageBox::takeShown().isEmpty());

@@ -12,6 +12,7 @@
 #include "queries/forms/KuCunCXUnit.h"
 #include "queries/forms/QueryResultModel.h"
 #include "queries/forms/SPSDPMUnit.h"
+#include "queries/forms/SYDJCXUnit.h"
 #include "queries/forms/ShouYinTJUnit.h"
 #include "queries/forms/XiaoFeiCXUnit.h"
 #include "queries/forms/XiaoFeiUnit.h"
@@ -27,6 +28,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
+#include <memory>
 
 using namespace SalesFixture;
 
@@ -52,6 +55,18 @@ void threeDaysOfSales()
     addReceipt(QStringLiteral("S3"), sale, QStringLiteral("2009-06-12 10:00:00"), {{"B1", 2, 150}});
 }
 
+// The headings of a grid, left to right.
+QStringList headings(QWidget* form, const char* gridName)
+{
+    QWidget* grid = child<QWidget>(form, gridName);
+    auto* footer = qobject_cast<FooterGrid*>(grid);
+    QTableView* view = footer ? footer->view() : qobject_cast<QTableView*>(grid);
+    QStringList texts;
+    for (int c = 0; view && c < view->model()->columnCount(); ++c)
+        texts << view->model()->headerData(c, Qt::Horizontal).toString();
+    return texts;
+}
+
 } // namespace
 
 class TestQueriesForms : public QObject
@@ -69,8 +84,74 @@ private Q_SLOTS:
     }
     void cleanup() { Clock::reset(); }
 
+    // Each window's caption, its grids' headings in their order (a grid may carry further
+    // columns after these) and its buttons by name.
+    void captionsAndHeadings()
+    {
+        struct Grid
+        {
+            const char* name;
+            QStringList headings;
+        };
+        struct Window
+        {
+            std::function<QWidget*()> make;
+            QString caption;
+            QList<Grid> grids;
+            QStringList buttons; // "name:text"
+        };
+        const QList<Window> windows{
+            {[] { return new TXiaoFeiForm; },
+             "消费统计",
+             {{"DBGrid1", {"类别", "商品名称", "条形码", "数量", "平均价格", "金额"}}},
+             {"Button1:查找(&F)", "Button2:高级(&G)", "Button3:打印(&P)", "Button4:退出(&X)"}},
+            {[] { return new TXiaoFeiCXForm; },
+             "消费记录查询",
+             {{"DBGrid1", {"时间", "条形码", "商品名称", "数量", "单价", "折扣", "金额", "会员卡号", "收银员"}}},
+             {"Button1:F", "Button2:查找", "Button4:关闭"}},
+            {[] { return new TSYDJCXForm; },
+             "收银单据查询",
+             {{"DBGrid1", {"类别", "单据号", "收银时间", "交易金额", "折扣", "收款金额", "找零金额", "会员卡号"}},
+              {"DBGrid2", {"现金", "会员卡", "消费券", "免单", "银行卡", "会员卡现金"}},
+              {"DBGrid3", {"条形码", "商品名称", "色标", "商品型号", "单价", "折扣", "数量", "金额"}}},
+             {"Button1:查找", "Button2:高级", "Button5:关闭"}},
+            {[] { return new TShouYinTJForm; },
+             "收银统计",
+             {{"DBGrid1",
+               {"收银员", "散客现金消费", "会员刷卡消费", "会员现金消费", "存款", "消费券", "免单", "银行卡"}}},
+             {"Button1:查找", "Button3:关闭"}},
+            {[] { return new TDGXSCXForm; },
+             "导购销售查询",
+             {{"DBGrid1", {"员工编号", "姓名", "销售数量", "销售金额"}},
+              {"DBGrid2", {"商品名称", "单价", "折扣", "数量", "金额", "日期", "单据号"}}},
+             {"Button1:F", "Button2:查询", "Button4:退出"}},
+            {[] { return new TSPSDPMForm; },
+             "商品销售时段排名",
+             {{"DBGrid1", {"商品编号", "商品名称", "零售价", "类别", "数量", "金额", "库存", "已销售"}}},
+             {"Button1:查询", "Button3:退出"}},
+            {[] { return new TKuCunCXForm; },
+             "库存情况查询",
+             {{"DBGrid1",
+               {"商品编号", "条形码", "商品名称", "商品规格", "库存", "已销售", "类别", "单位", "零售价", "报警数量",
+                "保质期"}},
+              {"DBGrid2", {"商品型号", "色标", "数量"}}},
+             {"Button1:查询", "Button3:退出"}},
+        };
+        for (const Window& w : windows) {
+            const std::unique_ptr<QWidget> form(w.make());
+            QCOMPARE(form->windowTitle(), w.caption);
+            for (const Grid& g : w.grids)
+                QCOMPARE(headings(form.get(), g.name).mid(0, g.headings.size()), g.headings);
+            for (const QString& b : w.buttons) {
+                auto* button = form->findChild<QPushButton*>(b.section(':', 0, 0));
+                QVERIFY2(button, qPrintable(w.caption + " " + b));
+                QCOMPARE(button->text(), b.section(':', 1));
+            }
+        }
+    }
+
     // The statistics read what the receipts add up to, with a chart of the days and the
-    // categories; a shop's operator gets local figures with the branch list off at "所有".
+    // categories; a shop's operator gets local figures with the branch list off at "所有=-1".
     void statisticsWindow()
     {
         TestShop shop;
@@ -80,9 +161,10 @@ private Q_SLOTS:
         form.show();
         auto* branches = child<QComboBox>(&form, "ComboBox2");
         QVERIFY(!branches->isEnabled());
-        QCOMPARE(branches->currentText(), QStringLiteral("所有"));
+        QCOMPARE(branches->currentText(), QStringLiteral("所有=-1"));
         QCOMPARE(branches->count(), 1 + shop.count(QStringLiteral("QY_TAB")));
-        QCOMPARE(branches->itemText(branches->count() - 1), QStringLiteral("二分店"));
+        QCOMPARE(branches->itemText(branches->count() - 1), QStringLiteral("二分店=2"));
+        QCOMPARE(branches->itemData(branches->count() - 1).toInt(), 2);
         FooterGrid* grid = form.reportGrid();
         QCOMPARE(form.model()->rowCount(), 2);
         QCOMPARE(grid->footerSum(form.model()->columnOf("JYJE")), 530.0);

@@ -79,8 +79,14 @@ private Q_SLOTS:
         click(&form, "Button1");
         QCOMPARE(shop.count("SYJL_TAB"), 2);
         MessageBox::queueAnswer(true);
+        MessageBox::takeShown();
         click(&form, "Button1");
         QCOMPARE(shop.count("SYJL_TAB"), 1);
+        // The question is all it says.
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().caption, QString("询问"));
+        QCOMPARE(shown.first().text, QString("确定开始数据清理吗？"));
     }
 
     void initialisationWindow()
@@ -89,13 +95,18 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO PDJL_TAB (PC, SPBH) VALUES (1, '1001')");
         Sql::exec("INSERT INTO SP_INFO (BH, KC, QYBH) VALUES ('1001', 3, 0)");
         TXTCSHForm form;
-        click(&form, "Button1");
-        QCOMPARE(MessageBox::lastText(), QString("请选择初始化项目"));
+        MessageBox::queueAnswer(true);
+        click(&form, "Button1"); // nothing ticked: asked, nothing done
+        QCOMPARE(shop.count("PDJL_TAB"), 1);
         form.checkBox(6)->setChecked(true); // 盘点单记录
         MessageBox::queueAnswer(true);
         click(&form, "Button1");
         QCOMPARE(shop.count("PDJL_TAB"), 0);
         QCOMPARE(shop.count("SP_INFO"), 1);
+        QStringList texts;
+        for (const MessageBox::Shown& m : MessageBox::takeShown())
+            texts << m.caption + ":" + m.text;
+        QCOMPARE(texts, QStringList({"询问:确定开始初始化数据吗？", "询问:确定开始初始化数据吗？"}));
 
         MessageBox::queueAnswer(false);
         click(&form, "Button3");

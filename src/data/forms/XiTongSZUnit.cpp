@@ -115,6 +115,10 @@ void TXiTongSZForm::buildUi()
     m_Edit8 = edit("Edit8");
     m_Edit9 = named(new QSpinBox, "Edit9");
     m_Edit9->setRange(1, 600);
+    // The minutes field is an edit field with an up-down control: its text field answers to
+    // the same name as the whole control.
+    if (auto* text = m_Edit9->findChild<QLineEdit*>())
+        text->setObjectName(QStringLiteral("Edit9"));
     m_ComboBox1 = combo("ComboBox1", numbered("F", 1, 12), true);
     m_ComboBox2 = combo(
         "ComboBox2", {QStringLiteral("普通打印机"), QStringLiteral("epson220(210)"), QStringLiteral("pos58")}, false);
@@ -411,13 +415,17 @@ QString TXiTongSZForm::checkNumbers()
     struct Check
     {
         QLineEdit* field;
+        const QCheckBox* switchedOn; // a rule that is off reads none of its numbers
         const char* caption;
         bool whole;
         bool positive; // the points step divides the amount
     };
-    const Check checks[] = {
-        {m_Edit6, "提醒天数", true, false}, {m_Edit7, "每消费金额", false, true}, {m_Edit8, "奖积分", false, false}};
+    const Check checks[] = {{m_Edit6, m_CheckBox6, "提醒天数", true, false},
+                            {m_Edit7, m_CheckBox8, "每消费金额", false, true},
+                            {m_Edit8, m_CheckBox8, "奖积分", false, false}};
     for (const Check& c : checks) {
+        if (!c.switchedOn->isChecked())
+            continue; // stored as typed; checked again when the rule is switched on
         const QString text = c.field->text().trimmed();
         bool ok = false;
         const double value = c.whole ? double(text.toInt(&ok)) : text.toDouble(&ok);

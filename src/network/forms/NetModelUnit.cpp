@@ -133,6 +133,9 @@ void TNetModelForm::N57Click(QWidget* transferWindow)
     if (!transferWindow)
         return;
     transferWindow->show();
+    // A window left minimized comes back when the menu asks for it.
+    if (transferWindow->isMinimized())
+        transferWindow->setWindowState((transferWindow->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     transferWindow->raise();
     transferWindow->activateWindow();
 }

@@ -1,6 +1,6 @@
 #include "network/forms/TimeUpdateUnit.h"
 
-TTimeUpdateForm::TTimeUpdateForm(QWidget* parent) : QWidget(parent)
+TTimeUpdateForm::TTimeUpdateForm(QWidget* parent) : QWidget(parent), m_Timer1(this)
 {
     setObjectName(QStringLiteral("TTimeUpdateForm"));
     m_Timer1.setObjectName(QStringLiteral("Timer1"));

@@ -22,6 +22,6 @@ public:
     ReplicationRunner* runner() { return &m_runner; }
 
 private:
-    QTimer m_Timer1;
+    QTimer m_Timer1; // a child, so that it can be found by its name
     ReplicationRunner m_runner;
 };

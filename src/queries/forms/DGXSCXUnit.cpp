@@ -27,9 +27,9 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
                                     numberColumn("XSSL", "销售数量"), numberColumn("XSJE", "销售金额")},
                                    this)),
       m_lines(
-          new QueryResultModel({textColumn("DGY", "导购员"), textColumn("MC", "商品名称"), numberColumn("DJ", "单价"),
-                                numberColumn("ZK", "折扣"), numberColumn("SL", "数量"), numberColumn("JE", "金额"),
-                                timeColumn("RQ", "日期"), textColumn("DJH", "单据号"), textColumn("LB", "类别")},
+          new QueryResultModel({textColumn("MC", "商品名称"), numberColumn("DJ", "单价"), numberColumn("ZK", "折扣"),
+                                numberColumn("SL", "数量"), numberColumn("JE", "金额"), timeColumn("RQ", "日期"),
+                                textColumn("DJH", "单据号"), textColumn("LB", "类别"), textColumn("DGY", "导购员")},
                                this))
 {
     setObjectName(QStringLiteral("TDGXSCXForm"));

@@ -221,7 +221,7 @@ void QueryWindow::fillBranches(QComboBox* list, const SalesQueries& queries)
 {
     list->clear();
     for (const auto& [name, number] : queries.branchList())
-        list->addItem(name, number);
+        list->addItem(name + QLatin1Char('=') + QString::number(number), number);
     list->setCurrentIndex(0);
     list->setEnabled(Session::instance().operatorName() == Session::headOfficeAdministrator());
 }

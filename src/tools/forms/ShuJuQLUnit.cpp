@@ -54,9 +54,8 @@ void TShuJuQLForm::Button1Click()
 {
     if (!MessageBox::ask(this, QStringLiteral("确定开始数据清理吗？")))
         return;
-    int removed = 0;
-    if (ErrorDisplay::run(this, [&] { removed = Housekeeping::removeSalesBefore(Sql::db(), m_date->date()); }))
-        MessageBox::info(this, QStringLiteral("数据清理完成，共清理%1张收银单").arg(removed));
+    // The window stays open and says nothing more; a failure shows its error.
+    ErrorDisplay::run(this, [this] { Housekeeping::removeSalesBefore(Sql::db(), m_date->date()); });
 }
 
 void TShuJuQLForm::Button2Click()

@@ -98,16 +98,11 @@ void TXTCSHForm::Button1Click()
         if (m_boxes.at(i)->isChecked())
             items |= boxes[i].item;
     }
-    if (items == 0) {
-        MessageBox::info(this, QStringLiteral("请选择初始化项目"));
+    if (!MessageBox::ask(this, QStringLiteral("确定开始初始化数据吗？")) || items == 0)
         return;
-    }
-    if (!MessageBox::ask(this, QStringLiteral("确定开始初始化数据吗？")))
-        return;
-    if (ErrorDisplay::run(this, [&] { Housekeeping::initialise(Sql::db(), items); })) {
+    // Nothing more is said; a failure shows its error and takes the whole initialisation back.
+    if (ErrorDisplay::run(this, [&] { Housekeeping::initialise(Sql::db(), items); }))
         Q_EMIT dataChanged();
-        MessageBox::info(this, QStringLiteral("系统初始化完成"));
-    }
 }
 
 void TXTCSHForm::Button2Click()
