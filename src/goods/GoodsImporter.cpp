@@ -29,11 +29,6 @@ QString doneText()
     return QStringLiteral("导入完成!");
 }
 
-QString noFileText()
-{
-    return QStringLiteral("文件路径为空，请先选择要导入的文件");
-}
-
 QString cancelledText()
 {
     return QStringLiteral("导入已取消，本次导入的商品均未保存");
@@ -190,19 +185,21 @@ private:
     Lookup m_units;
 };
 
-// The end message: what happened, how many goods came in, and the rows passed over.
+// The end message stays the plain outcome; how many goods came in and the rows passed over
+// go under it.
 void finishMessage(ImportResult* result)
 {
-    QString text = result->status == ImportResult::Status::Done ? doneText() : result->message;
-    text += QStringLiteral("\n共导入%1个商品。").arg(result->imported);
+    if (result->status == ImportResult::Status::Done)
+        result->message = doneText();
+    QString details = QStringLiteral("共导入%1个商品。").arg(result->imported);
     if (result->skipped > 0) {
-        text += QStringLiteral("\n跳过%1行：").arg(result->skipped);
+        details += QStringLiteral("\n跳过%1行：").arg(result->skipped);
         for (const SkippedRow& s : result->skippedRows)
-            text += QStringLiteral("\n第%1行：%2").arg(s.row).arg(s.reason);
+            details += QStringLiteral("\n第%1行：%2").arg(s.row).arg(s.reason);
         if (result->skipped > result->skippedRows.size())
-            text += QStringLiteral("\n……另有%1行未列出").arg(result->skipped - result->skippedRows.size());
+            details += QStringLiteral("\n……另有%1行未列出").arg(result->skipped - result->skippedRows.size());
     }
-    result->message = text;
+    result->details = details;
 }
 
 ImportResult refused(ImportResult::Status status, const QString& message)
@@ -217,8 +214,9 @@ ImportResult refused(ImportResult::Status status, const QString& message)
 
 ImportResult importFile(const QString& path, const QSqlDatabase& db, const Progress& progress)
 {
+    // No file named is a file that cannot be opened.
     if (path.trimmed().isEmpty())
-        return refused(ImportResult::Status::NoFile, noFileText());
+        return refused(ImportResult::Status::NoFile, cannotReadText());
 
     ImportResult result;
     Transaction tx(db);

@@ -27,6 +27,7 @@ struct ImportResult
     int stoppedAtRow = 0; // 1-based sheet row that stopped the import
     QList<SkippedRow> skippedRows;
     QString message; // what the window shows
+    QString details; // under it: how many came in and the rows passed over
 };
 
 namespace GoodsImporter {
@@ -37,7 +38,6 @@ constexpr int ListedSkips = 30; // skipped rows named in the message; the rest a
 QString cannotReadText();   // "请安装Excel软件,并确认文件正确"
 QString wrongColumnsText(); // "Excel商品表列数不等于9,格式错误"
 QString doneText();         // "导入完成!"
-QString noFileText();       // the file field is empty
 QString cancelledText();
 
 // Rows handled so far and the rows of the sheet (0 while the sheet is being measured);

@@ -212,8 +212,10 @@ private Q_SLOTS:
                    row("无此类", "A3", "也不导入", "件"),
                    row("裤子", "A4", "牛仔裤", "条")}));
         const ImportResult result = GoodsImporter::importFile(path, shop.db());
-        // The heading row is passed over without a word; the others are named with their reason.
-        QCOMPARE(result.message, QString("导入完成!\n共导入2个商品。\n跳过2行：\n第3行：单位“打”不存在\n"
+        // The message is the plain outcome; under it the count and the rows passed over, each
+        // with its reason (the heading row without a word).
+        QCOMPARE(result.message, QString("导入完成!"));
+        QCOMPARE(result.details, QString("共导入2个商品。\n跳过2行：\n第3行：单位“打”不存在\n"
                                          "第4行：商品类别“无此类”不存在"));
         QCOMPARE(result.imported, 2);
         QCOMPARE(result.skipped, 2);
@@ -230,7 +232,8 @@ private Q_SLOTS:
         // Every format gives the same rows: the .xls fixture names 上衣/裤子 and 件/条.
         Sql::exec("DELETE FROM SP_INFO");
         const ImportResult xls = GoodsImporter::importFile(QFINDTESTDATA("fixtures/goods.xls"), shop.db());
-        QVERIFY2(xls.message.startsWith("导入完成!\n共导入2个商品。"), qPrintable(xls.message));
+        QCOMPARE(xls.message, QString("导入完成!"));
+        QVERIFY2(xls.details.startsWith("共导入2个商品。"), qPrintable(xls.details));
         QCOMPARE(xls.imported, 2);
         QCOMPARE(shop.count("SP_INFO", "BH IN ('X001', 'X003')"), 2);
         QCOMPARE(shop.count("SP_INFO", "BH = 'X001' AND JHJ = 45.5 AND KC = 12"), 1);
@@ -272,7 +275,8 @@ private Q_SLOTS:
         const ImportResult result = GoodsImporter::importFile(path, shop.db());
         QCOMPARE(result.status, ImportResult::Status::Stopped);
         QCOMPARE(result.stoppedAtRow, 3);
-        QCOMPARE(result.message, message + "\n共导入2个商品。");
+        QCOMPARE(result.message, message);
+        QCOMPARE(result.details, QString("共导入2个商品。"));
         QCOMPARE(shop.count("SP_INFO", "BH IN ('N1', 'N2')"), 2);
         QCOMPARE(shop.count("SP_INFO"), 3);
     }
@@ -299,11 +303,11 @@ private Q_SLOTS:
         binary.close();
         for (const QString& path : {dir.filePath("missing.xlsx"), binary.fileName()})
             QCOMPARE(GoodsImporter::importFile(path, shop.db()).message, QString("请安装Excel软件,并确认文件正确"));
-        // An empty file field is said as such, not as a missing spreadsheet program.
+        // An empty file field names no file that could be opened.
         for (const QString& path : {QString(), QString("   ")}) {
             const ImportResult none = GoodsImporter::importFile(path, shop.db());
             QCOMPARE(none.status, ImportResult::Status::NoFile);
-            QCOMPARE(none.message, QString("文件路径为空，请先选择要导入的文件"));
+            QCOMPARE(none.message, QString("请安装Excel软件,并确认文件正确"));
         }
 
         // An empty sheet has no columns at all.

@@ -436,7 +436,8 @@ private Q_SLOTS:
     QVERIFY(!find(form.tree(), "导入的衬衫"));
     QTimer::singleShot(0, &import, [&] {
         import.Button2Click();
-        expectLast("导入完成!\n共导入1个商品。");
+        expectLast("导入完成!");
+        QCOMPARE(MessageBox::lastDetails(), QString("共导入1个商品。"));
         import.setFileName(dir.filePath("nothing.xls"));
         import.Button2Click();
         expectLast("请安装Excel软件,并确认文件正确");
@@ -496,8 +497,8 @@ private Q_SLOTS:
 
     // Left alone, the same file goes in whole.
     import.Button2Click();
-    QVERIFY2(MessageBox::lastText().startsWith("导入完成!\n共导入4000个商品。"), qPrintable(MessageBox::lastText()));
-    s_expected << MessageBox::lastText();
+    expectLast("导入完成!");
+    QCOMPARE(MessageBox::lastDetails(), QString("共导入4000个商品。"));
     QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 4000);
     QCOMPARE(imported, 4000);
 }

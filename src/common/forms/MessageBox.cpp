@@ -17,9 +17,12 @@ QString infoCaption()
 
 // Qt's own button texts are English unless a translation is installed; the program's
 // boxes speak Chinese whatever the machine has.
-static int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text, bool question)
+static int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text, bool question,
+                   const QString& details = QString())
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
+    if (!details.isEmpty())
+        box.setInformativeText(details);
     if (question) {
         box.addButton(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
         box.addButton(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
@@ -33,16 +36,25 @@ static int showBox(QWidget* parent, QMessageBox::Icon icon, const QString& capti
 void MessageBox::info(QWidget* parent, const QString& text)
 {
     if (g_scripted) {
-        g_shown.append({infoCaption(), text});
+        g_shown.append({infoCaption(), text, QString()});
         return;
     }
     showBox(parent, QMessageBox::Information, infoCaption(), text, false);
 }
 
+void MessageBox::info(QWidget* parent, const QString& text, const QString& details)
+{
+    if (g_scripted) {
+        g_shown.append({infoCaption(), text, details});
+        return;
+    }
+    showBox(parent, QMessageBox::Information, infoCaption(), text, false, details);
+}
+
 void MessageBox::error(QWidget* parent, const QString& text)
 {
     if (g_scripted) {
-        g_shown.append({infoCaption(), text});
+        g_shown.append({infoCaption(), text, QString()});
         return;
     }
     showBox(parent, QMessageBox::Critical, infoCaption(), text, false);
@@ -51,7 +63,7 @@ void MessageBox::error(QWidget* parent, const QString& text)
 void MessageBox::plain(QWidget* parent, const QString& text)
 {
     if (g_scripted) {
-        g_shown.append({QString(), text});
+        g_shown.append({QString(), text, QString()});
         return;
     }
     showBox(parent, QMessageBox::NoIcon, QString(), text, false);
@@ -70,7 +82,7 @@ bool MessageBox::confirm(QWidget* parent, const QString& text)
 bool MessageBox::question(QWidget* parent, const QString& caption, const QString& text)
 {
     if (g_scripted) {
-        g_shown.append({caption, text});
+        g_shown.append({caption, text, QString()});
         return g_answers.isEmpty() ? false : g_answers.takeFirst();
     }
     return showBox(parent, QMessageBox::Question, caption, text, true) == QMessageBox::Yes;
@@ -80,7 +92,7 @@ MessageBox::SaveChoice MessageBox::askToSave(QWidget* parent, const QString& tex
 {
     const QString caption = QStringLiteral("询问");
     if (g_scripted) {
-        g_shown.append({caption, text});
+        g_shown.append({caption, text, QString()});
         if (!g_saveChoices.isEmpty())
             return g_saveChoices.takeFirst();
         return !g_answers.isEmpty() && g_answers.takeFirst() ? SaveChoice::Save : SaveChoice::Discard;
@@ -127,4 +139,9 @@ QList<MessageBox::Shown> MessageBox::takeShown()
 QString MessageBox::lastText()
 {
     return g_shown.isEmpty() ? QString() : g_shown.last().text;
+}
+
+QString MessageBox::lastDetails()
+{
+    return g_shown.isEmpty() ? QString() : g_shown.last().details;
 }

@@ -15,9 +15,12 @@ public:
     {
         QString caption;
         QString text;
+        QString details; // the smaller text under it, if any
     };
 
-    static void info(QWidget* parent, const QString& text);    // "提示"
+    static void info(QWidget* parent, const QString& text); // "提示"
+    // "提示" whose message stays short, with the particulars in smaller text below it.
+    static void info(QWidget* parent, const QString& text, const QString& details);
     static bool ask(QWidget* parent, const QString& text);     // "询问"; true on Yes
     static bool confirm(QWidget* parent, const QString& text); // "确认"; true on Yes
     static void error(QWidget* parent, const QString& text);   // the default error handler
@@ -34,6 +37,7 @@ public:
     static void queueSaveChoice(SaveChoice choice);
     static QList<Shown> takeShown();
     static QString lastText();
+    static QString lastDetails();
 
 private:
     static bool question(QWidget* parent, const QString& caption, const QString& text);

@@ -137,7 +137,7 @@ void TImportSPForm::Button2Click()
         m_imported += result.imported;
         Q_EMIT goodsImported(result.imported);
     }
-    MessageBox::info(this, result.message);
+    MessageBox::info(this, result.message, result.details);
 }
 
 std::optional<int> TImportSPForm::run()
