@@ -124,8 +124,6 @@ int enterCount(const QSqlDatabase& db, const CountScan& scan, const QString& cou
         if (*typed < 0)
             throw UserError(QStringLiteral("盘点数量不能为负数"));
         count = *typed;
-        if (!scan.models.isEmpty() && count != modelSum)
-            throw UserError(QStringLiteral("盘点数量%1与各型号盘点数量的合计%2不符，请核对").arg(count).arg(modelSum));
     }
 
     Transaction tx(db);
@@ -139,6 +137,15 @@ int enterCount(const QSqlDatabase& db, const CountScan& scan, const QString& cou
                             {m.counted, scan.batch, scan.lineNo, m.modelNo});
     tx.commit();
     return count;
+}
+
+void setModelCount(const QSqlDatabase& db, const CountScan& scan, const CountModel& model)
+{
+    if (model.counted < 0)
+        throw UserError(QStringLiteral("型号“%1”的盘点数量不能为负数").arg(model.modelName));
+    ChangeMarks::update(db, QStringLiteral("PDMX_TAB"), QStringLiteral("PDSL = ?"),
+                        QStringLiteral("PC = ? AND HH = ? AND XHBH = ?"),
+                        {model.counted, scan.batch, scan.lineNo, model.modelNo});
 }
 
 void removeLine(const QSqlDatabase& db, int batch, int lineNo)

@@ -44,10 +44,13 @@ int openBatch(const QSqlDatabase& db);
 // nothing (and nothing stored) when there is no such goods.
 std::optional<CountScan> scan(const QSqlDatabase& db, int batch, const QString& code, const QDateTime& when);
 
-// Writes the counted quantity of a scan and of its models. For goods kept per model the
-// goods count is the sum of the model counts: an empty field takes it, a different one is
-// refused. Throws UserError with the text to show (nothing written).
+// Writes the counted quantity of a scan and of its models. For goods kept per model an
+// empty field takes the sum of the model counts; a typed count stands as typed, since the
+// models may still be corrected after it. Throws UserError with the text to show (nothing
+// written).
 int enterCount(const QSqlDatabase& db, const CountScan& scan, const QString& countText);
+// Writes one model's counted quantity of a scan, as a correction typed after its count.
+void setModelCount(const QSqlDatabase& db, const CountScan& scan, const CountModel& model);
 
 // Deletes a count row with its model counts.
 void removeLine(const QSqlDatabase& db, int batch, int lineNo);

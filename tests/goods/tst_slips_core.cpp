@@ -291,8 +291,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("count"); // -999: refused
         QTest::newRow("models fill an empty count") << "1001"
                                                     << "" << QList<int>{6, 4} << 10;
-        QTest::newRow("count disagrees with models") << "1001"
-                                                     << "12" << QList<int>{6, 4} << -999;
+        QTest::newRow("typed count stands beside its models") << "1001"
+                                                              << "12" << QList<int>{6, 4} << 12;
         QTest::newRow("no models, empty") << "2001"
                                           << "" << QList<int>{} << -999;
         QTest::newRow("fraction") << "2001"

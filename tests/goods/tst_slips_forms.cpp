@@ -246,11 +246,18 @@ private Q_SLOTS:
         // Scanned, never counted: listed, and changes nothing at the end.
         typeEnter(&form, "Edit1", "2001");
         QCOMPARE(form.countRows()->rowCount(), 2);
+        // Counted first, its models corrected afterwards: both stand, and this later scan wins.
+        typeEnter(&form, "Edit1", "6901");
+        typeEnter(&form, "Edit2", "9");
+        QCOMPARE(form.countRows()->rows().at(2).at(2).toDouble(), 9.0);
+        setCell(form.modelGrid(), 0, 2, "5");
+        setCell(form.modelGrid(), 1, 2, "3");
         child<QPushButton>(&form, "Button1")->click();
         QCOMPARE(MessageBox::lastText(), QString("盘点成功"));
         QVERIFY(!form.isVisible());
-        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 10.0);
-        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 2"), 4.0);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 9.0);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 1"), 5.0);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 2"), 3.0);
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 5.0);
 
         form.show();
@@ -264,10 +271,10 @@ private Q_SLOTS:
 
         TPDDCXForm query;
         query.show();
-        QCOMPARE(query.countRows()->rowCount(), 4); // both batches
+        QCOMPARE(query.countRows()->rowCount(), 5); // both batches
         query.findChild<QLineEdit*>("Edit1")->setText(QString::number(batch));
         query.findChild<QPushButton*>("Button1")->click();
-        QCOMPARE(query.countRows()->rowCount(), 2);
+        QCOMPARE(query.countRows()->rowCount(), 3);
         QCOMPARE(query.modelRows()->rowCount(), 2);
     }
 };

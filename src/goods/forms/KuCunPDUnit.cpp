@@ -149,6 +149,8 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     EnterKey::onEnter(m_code, [this] { Edit1Enter(); });
     EnterKey::onEnter(m_count, [this] { Edit2Enter(); });
     m_models->attach(this, m_count);
+    connect(m_models, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft) { modelCorrected(topLeft); });
     connect(end, &QPushButton::clicked, this, &TKuCunPDForm::Button1Click);
     connect(remove, &QPushButton::clicked, this, &TKuCunPDForm::Button2Click);
     connect(clear, &QPushButton::clicked, this, &TKuCunPDForm::Button3Click);
@@ -195,6 +197,7 @@ void TKuCunPDForm::refreshList()
 void TKuCunPDForm::clearEntry()
 {
     m_scan.reset();
+    m_countEntered = false;
     m_code->clear();
     m_count->clear();
     m_book->clear();
@@ -215,6 +218,7 @@ void TKuCunPDForm::Edit1Enter()
         return;
     }
     m_scan = scan;
+    m_countEntered = false;
     m_models->setRows(scan->models);
     m_count->setText(scan->models.isEmpty() ? QString() : QString::number(m_models->sum()));
     m_book->setText(TextFormat::amountText(scan->book));
@@ -242,9 +246,19 @@ void TKuCunPDForm::Edit2Enter()
     scan.models = m_models->rows();
     if (!ErrorDisplay::run(this, [&] { Stocktake::enterCount(Sql::db(), scan, m_count->text()); }))
         return;
-    clearEntry();
+    // The goods' models stay on show: a model corrected now is written at once.
+    m_countEntered = true;
+    m_code->clear();
     refreshList();
     m_code->setFocus();
+}
+
+void TKuCunPDForm::modelCorrected(const QModelIndex& index)
+{
+    if (!m_scan || !m_countEntered || index.row() < 0 || index.row() >= m_models->rows().size())
+        return;
+    const CountModel model = m_models->rows().at(index.row());
+    ErrorDisplay::run(this, [&] { Stocktake::setModelCount(Sql::db(), *m_scan, model); });
 }
 
 void TKuCunPDForm::Button1Click()

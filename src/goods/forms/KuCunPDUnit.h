@@ -4,6 +4,7 @@
 #include "goods/forms/ModelQuantityGrid.h"
 
 #include <QDialog>
+#include <QModelIndex>
 #include <functional>
 #include <optional>
 
@@ -54,12 +55,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void modelCorrected(const QModelIndex& index);
     void refreshList();
     void clearEntry();
 
     std::function<QString()> m_lookup;
     int m_batch = 0;
     std::optional<CountScan> m_scan;
+    bool m_countEntered = false; // the scan's count is stored; model corrections are written at once
 
     QLabel* m_batchLabel;
     QLineEdit* m_code;
