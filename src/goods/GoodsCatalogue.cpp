@@ -1,11 +1,13 @@
 #include "goods/GoodsCatalogue.h"
 
 #include "common/TextFormat.h"
+#include "common/UserError.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
+#include "goods/GoodsFields.h"
 #include "goods/ShangPinGLDMUnit.h"
 
 GoodsCatalogue::GoodsCatalogue(TShangPinGLDM* dm) : m_dm(dm) {}
@@ -118,6 +120,10 @@ std::optional<qlonglong> GoodsCatalogue::modelNumber(const QString& name) const
 
 void GoodsCatalogue::setModelName(int row, const QString& name)
 {
+    // The model name is printed on receipts like the goods' name.
+    const QString refusal = GoodsFields::controlCharacterRefusal(QStringLiteral("商品型号"), name);
+    if (!refusal.isEmpty())
+        throw UserError(refusal);
     const std::optional<qlonglong> number = modelNumber(name);
     if (number)
         models()->setValue(row, QStringLiteral("XHBH"), *number);

@@ -54,7 +54,8 @@ public:
     // A new, unsaved model stock row of the goods. Returns its row.
     int addModelRow(const QString& goodsNumber);
     // The model column of a model row takes the typed name; the model number follows
-    // the first model of that name and stays as it was when there is none.
+    // the first model of that name and stays as it was when there is none. A name holding
+    // control characters is refused (UserError) and changes nothing.
     void setModelName(int row, const QString& name);
     std::optional<qlonglong> modelNumber(const QString& name) const;
 

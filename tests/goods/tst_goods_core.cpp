@@ -10,9 +10,11 @@
 #include "goods/SpreadsheetReader.h"
 #include "support/TestShop.h"
 
+#include "common/UserError.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 // The goods subsystem's logic: goods list, price displays, model rows, spreadsheet
@@ -139,6 +141,8 @@ private Q_SLOTS:
         QCOMPARE(dm.TB_XHKCMX()->value(row, "XHBH").toInt(), 8);
         catalogue.setModelName(row, "没有这个型号");
         QCOMPARE(dm.TB_XHKCMX()->value(row, "XHBH").toInt(), 8);
+        QCOMPARE(dm.TB_XHKCMX()->value(row, "XHMC").toString(), QString("没有这个型号"));
+        QVERIFY_THROWS_EXCEPTION(UserError, catalogue.setModelName(row, QString("宽松\x1b款")));
         QCOMPARE(dm.TB_XHKCMX()->value(row, "XHMC").toString(), QString("没有这个型号"));
         dm.TB_XHKCMX()->postAll();
 
