@@ -32,6 +32,17 @@ QVariant dateOrNull(const QDate& d)
     return d.isValid() ? QVariant(TextFormat::isoDate(d)) : QVariant(QMetaType(QMetaType::QString));
 }
 
+// The first column of every row of a statement without values, as text.
+QStringList column(const QSqlDatabase& db, const QString& sql)
+{
+    QStringList values;
+    QSqlQuery& q = StatementCache::of(db).exec(sql);
+    while (q.next())
+        values << text(q.value(0));
+    q.finish();
+    return values;
+}
+
 CardError duplicateNumber()
 {
     return CardError(QStringLiteral("卡号不能为空或重复"));
@@ -77,22 +88,12 @@ std::optional<CardFee> CardDesk::fee(const QString& type) const
 
 QStringList CardDesk::staffNames() const
 {
-    QStringList names;
-    QSqlQuery& q = StatementCache::of(m_db).exec(QStringLiteral("SELECT XM FROM STAFF_TAB ORDER BY rowid"));
-    while (q.next())
-        names << text(q.value(0));
-    q.finish();
-    return names;
+    return column(m_db, QStringLiteral("SELECT XM FROM STAFF_TAB ORDER BY rowid"));
 }
 
 QStringList CardDesk::levelNames() const
 {
-    QStringList names;
-    QSqlQuery& q = StatementCache::of(m_db).exec(QStringLiteral("SELECT JBMC FROM SJ_TAB ORDER BY JBH"));
-    while (q.next())
-        names << text(q.value(0));
-    q.finish();
-    return names;
+    return column(m_db, QStringLiteral("SELECT JBMC FROM SJ_TAB ORDER BY JBH"));
 }
 
 std::optional<double> CardDesk::levelDiscount(const QString& level) const

@@ -23,6 +23,28 @@ void addRange(QString& sql, QVariantList& binds, const DateRange& range)
     binds << range.fromText() << range.toText();
 }
 
+// The sales of one kind ("销售" or "退货") over the range, of one branch or all.
+void addSalesOfKind(QString& sql, QVariantList& binds, const DateRange& range, const QString& kind, int branch)
+{
+    addRange(sql, binds, range);
+    sql += QStringLiteral(" AND A.LB = ?");
+    binds << kind;
+    addBranch(sql, binds, branch);
+}
+
+// The category and goods filters of a window; empty means every one.
+void addGoodsFilter(QString& sql, QVariantList& binds, const QString& category, const QString& goodsNumber)
+{
+    if (!category.isEmpty()) {
+        sql += QStringLiteral(" AND C.LBMC = ?");
+        binds << category;
+    }
+    if (!goodsNumber.isEmpty()) {
+        sql += QStringLiteral(" AND B.BH = ?");
+        binds << goodsNumber;
+    }
+}
+
 } // namespace
 
 SalesQueries::SalesQueries(const QSqlDatabase& db, Scope scope) : m_db(db), m_scope(scope) {}
@@ -56,10 +78,7 @@ QueryResult SalesQueries::QuerySalesTotals(const SalesTotalsCriteria& criteria) 
                                  "SUM(B.JE) AS JYJE FROM") +
                   linesJoin() + QStringLiteral(" LEFT JOIN SP_INFO C ON ") +
                   goodsJoin(QStringLiteral("B"), QStringLiteral("C"));
-    addRange(sql, binds, criteria.range);
-    sql += QStringLiteral(" AND A.LB = ?");
-    binds << criteria.kind;
-    addBranch(sql, binds, criteria.branch);
+    addSalesOfKind(sql, binds, criteria.range, criteria.kind, criteria.branch);
     sql += QStringLiteral(" GROUP BY C.LBMC, B.MC, B.TXM ORDER BY C.LBMC, B.MC, B.TXM");
     return run(sql, binds);
 }
@@ -72,18 +91,8 @@ QueryResult SalesQueries::QuerySalesLines(const SalesLinesCriteria& criteria) co
                                  "B.JE AS JE, A.HYKH AS HYKH, A.SYY AS SYY, A.QYBH AS QYBH FROM") +
                   linesJoin() + QStringLiteral(" LEFT JOIN SP_INFO C ON ") +
                   goodsJoin(QStringLiteral("B"), QStringLiteral("C"));
-    addRange(sql, binds, criteria.range);
-    sql += QStringLiteral(" AND A.LB = ?");
-    binds << criteria.kind;
-    addBranch(sql, binds, criteria.branch);
-    if (!criteria.category.isEmpty()) {
-        sql += QStringLiteral(" AND C.LBMC = ?");
-        binds << criteria.category;
-    }
-    if (!criteria.goodsNumber.isEmpty()) {
-        sql += QStringLiteral(" AND B.BH = ?");
-        binds << criteria.goodsNumber;
-    }
+    addSalesOfKind(sql, binds, criteria.range, criteria.kind, criteria.branch);
+    addGoodsFilter(sql, binds, criteria.category, criteria.goodsNumber);
     sql += QStringLiteral(" ORDER BY B.RQ, A.DJH");
     return run(sql, binds);
 }
@@ -164,10 +173,7 @@ QueryResult SalesQueries::QueryDailySales(const SalesTotalsCriteria& criteria) c
 {
     QVariantList binds;
     QString sql = QStringLiteral("SELECT SUBSTR(A.SYSJ, 1, 10) AS RQ, SUM(B.JE) AS JE FROM") + linesJoin();
-    addRange(sql, binds, criteria.range);
-    sql += QStringLiteral(" AND A.LB = ?");
-    binds << criteria.kind;
-    addBranch(sql, binds, criteria.branch);
+    addSalesOfKind(sql, binds, criteria.range, criteria.kind, criteria.branch);
     sql += QStringLiteral(" GROUP BY SUBSTR(A.SYSJ, 1, 10) ORDER BY RQ");
     return run(sql, binds);
 }
@@ -184,14 +190,7 @@ QueryResult SalesQueries::QueryProfit(const ProfitCriteria& criteria) const
                     QStringLiteral(" * B.SL * COALESCE(C.JHJ, 0)) AS CB FROM") + linesJoin() +
                     QStringLiteral(" LEFT JOIN SP_INFO C ON ") + goodsJoin(QStringLiteral("B"), QStringLiteral("C"));
     addRange(inner, binds, criteria.range);
-    if (!criteria.category.isEmpty()) {
-        inner += QStringLiteral(" AND C.LBMC = ?");
-        binds << criteria.category;
-    }
-    if (!criteria.goodsNumber.isEmpty()) {
-        inner += QStringLiteral(" AND B.BH = ?");
-        binds << criteria.goodsNumber;
-    }
+    addGoodsFilter(inner, binds, criteria.category, criteria.goodsNumber);
     inner += QStringLiteral(" GROUP BY ") + groups;
     const QString sql = QStringLiteral("SELECT P.*, P.JE - P.CB AS ML, "
                                        "CASE WHEN P.JE <> 0 THEN ROUND((P.JE - P.CB) * 100.0 / P.JE, 2) END AS MLL "

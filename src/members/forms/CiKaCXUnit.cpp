@@ -27,17 +27,7 @@ TCiKaCXForm::TCiKaCXForm(QWidget* parent)
     auto* print = button(this, "Button2", "打印");
     print->hide();
     auto* close = button(this, "Button3", "关闭");
-    auto* side = new QVBoxLayout;
-    side->addWidget(history);
-    side->addWidget(print);
-    side->addStretch(1);
-    side->addWidget(close);
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_grid, 1);
-    body->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_bar);
-    layout->addLayout(body, 1);
+    layOutGridWindow(this, m_bar, m_grid, {history, print}, {close});
     resize(1000, 560);
     connect(m_bar->findButton(), &QPushButton::clicked, this, [this] {
         // A new search shows its whole result.

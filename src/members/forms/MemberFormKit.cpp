@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace MemberFormKit {
 
@@ -185,6 +186,23 @@ void Window::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void layOutGridWindow(QWidget* window, QWidget* bar, QWidget* grid, const QList<QWidget*>& top,
+                      const QList<QWidget*>& bottom)
+{
+    auto* side = new QVBoxLayout;
+    for (QWidget* w : top)
+        side->addWidget(w);
+    side->addStretch(1);
+    for (QWidget* w : bottom)
+        side->addWidget(w);
+    auto* body = new QHBoxLayout;
+    body->addWidget(grid, 1);
+    body->addLayout(side);
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(bar);
+    layout->addLayout(body, 1);
 }
 
 } // namespace MemberFormKit

@@ -49,6 +49,10 @@ void showWhileTicked(QCheckBox* box, QWidget* field);
 void enterMovesFocus(const QList<QWidget*>& fields);
 // A read-only, whole-row grid over model.
 QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model);
+// The list windows' layout: the bar on top, the grid filling the rest, and at its right a
+// column of buttons, those of top first and those of bottom at the foot.
+void layOutGridWindow(QWidget* window, QWidget* bar, QWidget* grid, const QList<QWidget*>& top,
+                      const QList<QWidget*>& bottom);
 
 // Runs a handler; a refusal or a failure is shown and the handler stops. False on failure.
 bool guard(QWidget* parent, const std::function<void()>& action);

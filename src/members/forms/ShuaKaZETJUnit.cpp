@@ -36,17 +36,7 @@ TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
     auto* print = button(this, "Button4", "打印");
     print->hide();
     auto* close = button(this, "Button5", "关闭");
-    auto* side = new QVBoxLayout;
-    side->addWidget(history);
-    side->addWidget(print);
-    side->addStretch(1);
-    side->addWidget(close);
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_grid, 1);
-    body->addLayout(side);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(band);
-    layout->addLayout(body, 1);
+    layOutGridWindow(this, band, m_grid, {history, print}, {close});
     resize(960, 520);
     connect(find, &QPushButton::clicked, this, [this] {
         // A new search shows its whole result.

@@ -1,32 +1,18 @@
 #include "network/forms/DHSumUnit.h"
+#include "network/forms/PromptLayout.h"
 
 #include "common/forms/MessageBox.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TDHSumForm::TDHSumForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TDHSumForm"));
-    setWindowTitle(QStringLiteral("输入调货数量"));
-    auto* label = new QLabel(QStringLiteral("请输入调货数量:"));
-    label->setObjectName(QStringLiteral("Label1"));
-    m_Edit1 = new QLineEdit;
-    m_Edit1->setObjectName(QStringLiteral("Edit1"));
-    auto* ok = new QPushButton(QStringLiteral("确定"));
-    ok->setObjectName(QStringLiteral("Button1"));
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_Edit1);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    layout->addLayout(row);
-    connect(ok, &QPushButton::clicked, this, &TDHSumForm::Button1Click);
+    const PromptLayout parts =
+        PromptLayout::build(this, QStringLiteral("输入调货数量"), QStringLiteral("请输入调货数量:"));
+    m_Edit1 = parts.field;
+    connect(parts.ok, &QPushButton::clicked, this, &TDHSumForm::Button1Click);
 }
 
 std::optional<int> TDHSumForm::run()

@@ -1,34 +1,20 @@
 #include "network/forms/RegSerUnit.h"
+#include "network/forms/PromptLayout.h"
 
 #include "common/forms/ErrorDisplay.h"
 #include "data/Sql.h"
 #include "network/ServerConnector.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TRegSerForm::TRegSerForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TRegSerForm"));
-    setWindowTitle(QStringLiteral("注册服务器"));
-    auto* label = new QLabel(QStringLiteral("请输入服务器名:"));
-    label->setObjectName(QStringLiteral("Label1"));
-    m_Edit1 = new QLineEdit;
-    m_Edit1->setObjectName(QStringLiteral("Edit1"));
-    auto* ok = new QPushButton(QStringLiteral("确定"));
-    ok->setObjectName(QStringLiteral("Button1"));
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label);
-    layout->addWidget(m_Edit1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &TRegSerForm::Button1Click);
+    const PromptLayout parts =
+        PromptLayout::build(this, QStringLiteral("注册服务器"), QStringLiteral("请输入服务器名:"));
+    m_Edit1 = parts.field;
+    connect(parts.ok, &QPushButton::clicked, this, &TRegSerForm::Button1Click);
 }
 
 std::optional<QString> TRegSerForm::run()
