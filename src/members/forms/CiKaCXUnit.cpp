@@ -17,7 +17,7 @@
 using namespace MemberFormKit;
 
 TCiKaCXForm::TCiKaCXForm(QWidget* parent)
-    : Window(parent, "CiKaCXForm", QStringLiteral("磁卡查询")),
+    : Window(parent, "TCiKaCXForm", QStringLiteral("磁卡查询")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡查询"), CardVocabulary::querySearchStates(), false)),
       m_model(new MemberListModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this)),
       m_filter(new GridFilter(m_model, this))

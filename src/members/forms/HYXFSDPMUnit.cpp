@@ -19,7 +19,7 @@
 using namespace MemberFormKit;
 
 THYXFSDPMForm::THYXFSDPMForm(QWidget* parent)
-    : Window(parent, "HYXFSDPMForm", QStringLiteral("会员消费时段消费排名")),
+    : Window(parent, "THYXFSDPMForm", QStringLiteral("会员消费时段消费排名")),
       m_ranking(new MemberListModel(MemberQueries::rankingColumns(), this)),
       m_lines(new MemberListModel(MemberQueries::rankingLineColumns(), this))
 {

@@ -57,7 +57,7 @@ QString cell(const MemberListModel* model, int row, int column, MemberListModel:
 } // namespace
 
 THuiYuanForm::THuiYuanForm(QWidget* parent)
-    : Window(parent, "HuiYuanForm", QStringLiteral("会员管理")),
+    : Window(parent, "THuiYuanForm", QStringLiteral("会员管理")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡管理"), CardVocabulary::memberSearchStates(), true)),
       m_model(new MemberListModel(MemberQueries::memberColumns(), this)), m_filter(new GridFilter(m_model, this)),
       m_grid(new FooterGrid(this))

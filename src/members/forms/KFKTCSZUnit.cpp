@@ -94,7 +94,7 @@ public:
 } // namespace
 
 TKFKTCSZForm::TKFKTCSZForm(TBaseInfoDM* dm, QWidget* parent)
-    : Window(parent, "KFKTCSZForm", QStringLiteral("卡费及卡提成")), m_table(dm->TB_KFKTC())
+    : Window(parent, "TKFKTCSZForm", QStringLiteral("卡费及卡提成")), m_table(dm->TB_KFKTC())
 {
     auto* band = titleBand(this, QStringLiteral("卡费及卡提成设置"));
     auto* hint = label(this, "Label2", QStringLiteral("提示：提成方式设定为‘按比例提成’后提成设置为百分比。"));

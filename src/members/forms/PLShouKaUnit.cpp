@@ -20,7 +20,7 @@
 
 using namespace MemberFormKit;
 
-TPLShouKaForm::TPLShouKaForm(QWidget* parent) : Window(parent, "PLShouKaForm", QStringLiteral("批量售卡"))
+TPLShouKaForm::TPLShouKaForm(QWidget* parent) : Window(parent, "TPLShouKaForm", QStringLiteral("批量售卡"))
 {
     auto* group = new QGroupBox(QStringLiteral("批量售卡"), this);
     m_Edit1 = edit(group, "Edit1");

@@ -13,7 +13,7 @@
 using namespace MemberFormKit;
 
 TShengRiTXForm::TShengRiTXForm(QWidget* parent)
-    : Window(parent, "ShengRiTXForm", QStringLiteral("生日提醒")),
+    : Window(parent, "TShengRiTXForm", QStringLiteral("生日提醒")),
       m_model(new MemberListModel(MemberQueries::birthdayColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("生日提醒"));

@@ -14,7 +14,7 @@
 using namespace MemberFormKit;
 
 TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
-    : Window(parent, "ShuaKaZETJForm", QStringLiteral("刷卡消费总额统计")),
+    : Window(parent, "TShuaKaZETJForm", QStringLiteral("刷卡消费总额统计")),
       m_model(new MemberListModel(MemberQueries::cardTotalColumns(), this)), m_filter(new GridFilter(m_model, this))
 {
     auto* band = titleBand(this, QStringLiteral("刷卡消费统计"));

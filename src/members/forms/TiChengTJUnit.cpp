@@ -37,7 +37,7 @@ QTimeEdit* timePicker(QWidget* parent, const char* name, const QTime& time)
 } // namespace
 
 TTiChengTJForm::TTiChengTJForm(QWidget* parent)
-    : Window(parent, "TiChengTJForm", QStringLiteral("提成查询统计")),
+    : Window(parent, "TTiChengTJForm", QStringLiteral("提成查询统计")),
       m_model(new MemberListModel(MemberQueries::commissionColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("提成查询统计"));

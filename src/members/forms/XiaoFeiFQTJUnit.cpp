@@ -18,7 +18,7 @@
 using namespace MemberFormKit;
 
 TXiaoFeiFQTJForm::TXiaoFeiFQTJForm(QWidget* parent)
-    : Window(parent, "XiaoFeiFQTJForm", QStringLiteral("消费分期统计")),
+    : Window(parent, "TXiaoFeiFQTJForm", QStringLiteral("消费分期统计")),
       m_model(new MemberListModel(MemberQueries::periodTotalColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("消费分期统计"));

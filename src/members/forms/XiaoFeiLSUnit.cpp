@@ -23,7 +23,7 @@ const char* const kindCaptions[] = {"全部记录", "消费记录", "存款记�
 }
 
 TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
-    : Window(parent, "XiaoFeiLSForm", QStringLiteral("消费记录查询")),
+    : Window(parent, "TXiaoFeiLSForm", QStringLiteral("消费记录查询")),
       m_model(new MemberListModel(MemberQueries::historyColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("消费记录"));
