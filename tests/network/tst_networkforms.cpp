@@ -57,6 +57,18 @@ void addHost(const QString& host)
                         {++number, host});
 }
 
+// The controls, by their object names: the one-value dialogs (registration, quantity), the
+// replication timer and the transfer window.
+const QString kPromptField = QStringLiteral("Edit1");
+const QString kPromptConfirm = QStringLiteral("Button1");
+const QString kReplicationTimer = QStringLiteral("Timer1");
+const QString kTransferGoodsNumber = QStringLiteral("Edit1");
+const QString kTransferSearch = QStringLiteral("Button1"); // 查询
+const QString kTransferStage = QStringLiteral("Button2");  // 加入
+const QString kTransferSave = QStringLiteral("Button5");   // 保存
+const QString kFoundGrid = QStringLiteral("DBGrid1");
+const QString kStagedGrid = QStringLiteral("DBGrid2");
+
 QStringList shownTexts()
 {
     QStringList texts;
@@ -80,6 +92,9 @@ private:
     std::unique_ptr<QPushButton> m_button;
     std::unique_ptr<QLabel> m_label;
 
+    // A tick of the replication timer, through the timer itself.
+    void tick() { QVERIFY(QMetaObject::invokeMethod(m_updates->timer(), "timeout")); }
+
 private Q_SLOTS:
     void init()
     {
@@ -97,6 +112,8 @@ private Q_SLOTS:
         m_button = std::make_unique<QPushButton>(QStringLiteral("连接网络"));
         m_label = std::make_unique<QLabel>(QStringLiteral("断开"));
         m_net->attach(m_button.get(), m_label.get());
+        // Wired as the main window wires its network button.
+        connect(m_button.get(), &QPushButton::clicked, m_net.get(), &TNetModelForm::toggleConnection);
         Session::instance().setConnected(false);
     }
     void cleanup()
@@ -117,23 +134,23 @@ private Q_SLOTS:
         OneServer server;
         addHost(QStringLiteral("127.0.0.1:1"));
         addHost(server.host());
-        m_net->Button9Click();
+        m_button->click();
         QCOMPARE(shownTexts().join(QLatin1Char('|')), QStringLiteral("连接收银服务器失败!|成功连接服务器!"));
         QVERIFY(Session::instance().isConnected());
         QCOMPARE(m_button->text(), QStringLiteral("断开网络"));
-        QCOMPARE(m_updates->findChild<QTimer*>(QStringLiteral("Timer1")), m_updates->timer());
+        QCOMPARE(m_updates->findChild<QTimer*>(kReplicationTimer), m_updates->timer());
         QVERIFY(m_updates->timer()->isActive());
         QCOMPARE(m_updates->timer()->interval(), 60000);
 
         // A pass off the user-interface thread; its outcome shows on the label's tooltip.
         QSignalSpy finished(m_updates->runner(), &ReplicationRunner::passFinished);
-        m_updates->Timer1Timer();
+        tick();
         QVERIFY(finished.wait(20000));
         QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
         QVERIFY(m_label->toolTip().contains(QStringLiteral("上次成功同步")));
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM SERVER_INFO WHERE UP_STATE = '待更新'")).toInt(), 0);
 
-        m_net->Button9Click();
+        m_button->click();
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("成功断开服务器连接!")});
         QVERIFY(!Session::instance().isConnected());
         QVERIFY(!m_updates->timer()->isActive());
@@ -144,16 +161,16 @@ private Q_SLOTS:
     {
         auto server = std::make_unique<OneServer>();
         addHost(server->host());
-        m_net->Button9Click();
+        m_button->click();
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("成功连接服务器!")});
         server.reset();
         QSignalSpy finished(m_updates->runner(), &ReplicationRunner::passFinished);
-        m_updates->Timer1Timer();
+        tick();
         QVERIFY(finished.wait(20000));
         QVERIFY(!finished.first().at(0).toBool());
         QVERIFY(m_label->toolTip().startsWith(QStringLiteral("同步失败")));
         QVERIFY(m_updates->timer()->isActive()); // the next tick tries again
-        m_net->Button9Click();
+        m_button->click();
         shownTexts();
     }
 
@@ -161,10 +178,10 @@ private Q_SLOTS:
     {
         Sql::exec(QStringLiteral("UPDATE OBJ_ID SET NEXT_OBJ_ID = 7 WHERE CLASS_ID = 12"));
         QTimer::singleShot(0, m_reg.get(), [this] {
-            QTest::keyClicks(m_reg->findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("noshop"));
-            QTest::mouseClick(m_reg->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+            QTest::keyClicks(m_reg->findChild<QLineEdit*>(kPromptField), QStringLiteral("noshop"));
+            QTest::mouseClick(m_reg->findChild<QPushButton*>(kPromptConfirm), Qt::LeftButton);
         });
-        m_net->Button9Click();
+        m_button->click();
         // The name does not resolve: the attempt fails and the shop stays disconnected.
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("网络连接失败!")});
         QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM SERVER_INFO WHERE BH = 7 AND HOST = ? AND IP = '' "
@@ -192,7 +209,7 @@ private Q_SLOTS:
         addHost(QStringLiteral("127.0.0.1:1"));
         Sql::exec(QStringLiteral("UPDATE PARAMS_TAB SET VALUE1 = ? WHERE P_ID = 19"), {interval});
         LocalSettings::setValue(QStringLiteral("network/branchKey"), key);
-        m_net->Button9Click();
+        m_button->click();
         QCOMPARE(MessageBox::takeShown().size(), 1);
         QVERIFY(!Session::instance().isConnected());
         QVERIFY(!m_updates->timer()->isActive());
@@ -201,14 +218,14 @@ private Q_SLOTS:
     void transferNeedsTheNetwork()
     {
         TGoodsDHForm goods;
-        m_net->N57Click(&goods);
+        m_net->openTransfer(&goods);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("需要连接到网络才能进行商品调货!")});
         QVERIFY(!goods.isVisible());
 
         // Connected, the entry shows the window, also one left minimized.
         Session::instance().setConnected(true);
         goods.showMinimized();
-        m_net->N57Click(&goods);
+        m_net->openTransfer(&goods);
         QVERIFY(goods.isVisible());
         QVERIFY(!goods.isMinimized());
         Session::instance().setConnected(false);
@@ -242,10 +259,10 @@ private Q_SLOTS:
         window.setClientSource(
             [address] { return std::optional<ServerClient>(ServerClient(address, 0, ChainShop::keyOf(0))); });
         window.show();
-        auto* found = window.findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
-        auto* staged = window.findChild<QTableWidget*>(QStringLiteral("DBGrid2"));
-        QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("Edit1")), QStringLiteral("G100"));
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+        auto* found = window.findChild<QTableWidget*>(kFoundGrid);
+        auto* staged = window.findChild<QTableWidget*>(kStagedGrid);
+        QTest::keyClicks(window.findChild<QLineEdit*>(kTransferGoodsNumber), QStringLiteral("G100"));
+        QTest::mouseClick(window.findChild<QPushButton*>(kTransferSearch), Qt::LeftButton);
         QCOMPARE(found->rowCount(), 1);
         QCOMPARE(found->item(0, 0)->text(), QStringLiteral("西湖店"));
         QCOMPARE(found->item(0, 2)->text(), QStringLiteral("羊毛衫"));
@@ -253,16 +270,16 @@ private Q_SLOTS:
         found->selectRow(0);
         QTimer::singleShot(0, &window, [&window] {
             QDialog* dialog = window.findChild<QDialog*>(QStringLiteral("TDHSumForm"));
-            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+            auto* edit = dialog->findChild<QLineEdit*>(kPromptField);
             edit->clear();
             QTest::keyClicks(edit, QStringLiteral("4"));
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(kPromptConfirm), Qt::LeftButton);
         });
-        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+        QTest::mouseClick(window.findChild<QPushButton*>(kTransferStage), Qt::LeftButton);
         QCOMPARE(staged->rowCount(), 1);
         QCOMPARE(staged->item(0, 2)->text(), QStringLiteral("4"));
 
-        auto* save = window.findChild<QPushButton*>(QStringLiteral("Button5"));
+        auto* save = window.findChild<QPushButton*>(kTransferSave);
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("调货完成")});
         QCOMPARE(staged->rowCount(), 0);

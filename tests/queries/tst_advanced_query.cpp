@@ -1,3 +1,4 @@
+#include "QueryControls.h"
 #include "SalesFixture.h"
 #include "support/TestShop.h"
 
@@ -74,20 +75,20 @@ void threeDaysOfSales()
 // Types one condition into the advanced window and adds it.
 void addCondition(TChaXunTJForm& advanced, const QString& field, const QString& op, const QString& value)
 {
-    auto* fields = child<QComboBox>(&advanced, "ComboBox1");
+    auto* fields = child<QComboBox>(&advanced, QueryControls::ConditionField);
     const int i = fields->findText(field);
     if (i < 0)
         qFatal("no field");
     fields->setCurrentIndex(i);
-    child<QComboBox>(&advanced, "ComboBox2")->setCurrentText(op);
-    auto* value_ = child<QLineEdit>(&advanced, "Edit1");
+    child<QComboBox>(&advanced, QueryControls::ConditionOperator)->setCurrentText(op);
+    auto* value_ = child<QLineEdit>(&advanced, QueryControls::ConditionValue);
     value_->clear();
     // Key clicks carry Latin-1 only; Chinese goes in as an input method would put it.
     if (QString::fromLatin1(value.toLatin1()) == value)
         QTest::keyClicks(value_, value);
     else
         value_->insert(value);
-    QTest::mouseClick(child<QPushButton>(&advanced, "Button1"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(&advanced, QueryControls::AddCondition), Qt::LeftButton);
 }
 
 void click(QWidget* window, const char* name)
@@ -154,7 +155,7 @@ private Q_SLOTS:
         TestShop shop;
         threeDaysOfSales();
         TXiaoFeiForm form;
-        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 1));
         form.show();
         FooterGrid* grid = form.reportGrid();
         const int amount = form.model()->columnOf("JYJE");
@@ -163,17 +164,18 @@ private Q_SLOTS:
         grid->view()->setColumnHidden(form.model()->columnOf("TXM"), true);
         TChaXunTJForm advanced;
         advanced.openFor(grid->view());
-        auto* fields = child<QComboBox>(&advanced, "ComboBox1");
+        auto* fields = child<QComboBox>(&advanced, QueryControls::ConditionField);
         QCOMPARE(fields->count(), 5); // the visible columns
         QCOMPARE(fields->itemText(5 - 1), QStringLiteral("金额"));
 
         addCondition(advanced, QStringLiteral("金额"), QStringLiteral(">"), QStringLiteral("abc"));
         QCOMPARE(MessageBox::lastText(), QStringLiteral("“金额”是数字，请输入数字"));
-        QCOMPARE(child<QListWidget>(&advanced, "ListBox1")->count(), 0);
+        QCOMPARE(child<QListWidget>(&advanced, QueryControls::AddedConditions)->count(), 0);
 
         addCondition(advanced, QStringLiteral("金额"), QStringLiteral(">"), QStringLiteral("250"));
-        QCOMPARE(child<QListWidget>(&advanced, "ListBox1")->item(0)->text(), QStringLiteral("金额 > 250"));
-        click(&advanced, "Button4");
+        QCOMPARE(child<QListWidget>(&advanced, QueryControls::AddedConditions)->item(0)->text(),
+                 QStringLiteral("金额 > 250"));
+        click(&advanced, QueryControls::ApplyConditions);
         QVERIFY(!advanced.isVisible());
         QCOMPARE(grid->view()->model()->rowCount(), 1);
         QCOMPARE(grid->footerSum(amount), 300.0);
@@ -182,31 +184,31 @@ private Q_SLOTS:
 
         // Fresh: the trousers come back from the full result although they were hidden.
         advanced.openFor(grid->view());
-        click(&advanced, "Button2"); // 全部
+        click(&advanced, QueryControls::RemoveAllConditions);
         addCondition(advanced, QStringLiteral("类别"), QStringLiteral("包含"), QStringLiteral("裤"));
-        click(&advanced, "Button4");
+        click(&advanced, QueryControls::ApplyConditions);
         QCOMPARE(grid->footerSum(amount), 230.0);
 
         // Within the last result: trousers and over 250 is nothing.
         advanced.openFor(grid->view());
-        click(&advanced, "Button2");
+        click(&advanced, QueryControls::RemoveAllConditions);
         addCondition(advanced, QStringLiteral("金额"), QStringLiteral(">"), QStringLiteral("250"));
         addCondition(advanced, QStringLiteral("数量"), QStringLiteral(">="), QStringLiteral("1"));
-        auto* list = child<QListWidget>(&advanced, "ListBox1");
+        auto* list = child<QListWidget>(&advanced, QueryControls::AddedConditions);
         list->setCurrentRow(1);
-        click(&advanced, "Button3"); // 删除 the quantity
+        click(&advanced, QueryControls::RemoveCondition); // the quantity
         QCOMPARE(advanced.addedConditions().size(), 1);
-        child<QRadioButton>(&advanced, "RadioButton2")->setChecked(true);
-        click(&advanced, "Button4");
+        child<QRadioButton>(&advanced, QueryControls::NarrowQuery)->setChecked(true);
+        click(&advanced, QueryControls::ApplyConditions);
         QCOMPARE(grid->view()->model()->rowCount(), 0);
         QCOMPARE(grid->footerSum(amount), 0.0);
 
         // "退出" changes nothing; "查找" lists the whole result again.
         advanced.openFor(grid->view());
-        child<QRadioButton>(&advanced, "RadioButton1")->setChecked(true);
-        click(&advanced, "Button5");
+        child<QRadioButton>(&advanced, QueryControls::FreshQuery)->setChecked(true);
+        click(&advanced, QueryControls::QuitConditions);
         QCOMPARE(grid->view()->model()->rowCount(), 0);
-        click(&form, "Button1");
+        click(&form, QueryControls::StatisticsFind);
         QCOMPARE(grid->footerSum(amount), 530.0);
     }
 
@@ -217,14 +219,14 @@ private Q_SLOTS:
         TestShop shop;
         threeDaysOfSales();
         TSYDJCXForm form;
-        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 1));
         form.show();
         QCOMPARE(form.receipts()->rowCount(), 3);
         TChaXunTJForm advanced;
         advanced.openFor(form.reportGrid()->view());
         addCondition(advanced, QStringLiteral("单据号"), QStringLiteral("<>"), QStringLiteral("S1"));
         addCondition(advanced, QStringLiteral("交易金额"), QStringLiteral("<"), QStringLiteral("200"));
-        click(&advanced, "Button4");
+        click(&advanced, QueryControls::ApplyConditions);
         QAbstractItemModel* shown = form.reportGrid()->view()->model();
         QCOMPARE(shown->rowCount(), 2);
         QCOMPARE(form.paymentGrid()->model()->rowCount(), 2);

@@ -1,3 +1,4 @@
+#include "QueryControls.h"
 #include "network/ChainFixture.h"
 #include "support/TestShop.h"
 
@@ -162,13 +163,14 @@ private Q_SLOTS:
         form.setRemoteQuery([&headOffice](const QString& provider, const QJsonObject& criteria) {
             return ChainQueryClient::ask(headOffice.client(), provider, criteria);
         });
-        form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(QDate::fromString(Day, Qt::ISODate));
+        form.findChild<QDateEdit*>(QString::fromLatin1(QueryControls::FromDate))
+            ->setDate(QDate::fromString(Day, Qt::ISODate));
         form.show();
-        auto* query = form.findChild<QPushButton*>(QStringLiteral("Button1"));
+        auto* query = form.findChild<QPushButton*>(QString::fromLatin1(QueryControls::StatisticsFind));
         QTest::mouseClick(query, Qt::LeftButton);
         const int amount = form.model()->columnOf("JYJE");
         QCOMPARE(form.reportGrid()->footerSum(amount), 480.0);
-        auto* branches = form.findChild<QComboBox*>(QStringLiteral("ComboBox2"));
+        auto* branches = form.findChild<QComboBox*>(QString::fromLatin1(QueryControls::Branches));
         branches->setCurrentIndex(branches->findText(QStringLiteral("二分店=2")));
         QTest::mouseClick(query, Qt::LeftButton);
         QCOMPARE(form.reportGrid()->footerSum(amount), 280.0);

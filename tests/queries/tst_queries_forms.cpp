@@ -1,3 +1,4 @@
+#include "QueryControls.h"
 #include "SalesFixture.h"
 #include "support/TestShop.h"
 
@@ -157,9 +158,9 @@ private Q_SLOTS:
         TestShop shop;
         threeDaysOfSales();
         TXiaoFeiForm form;
-        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 1));
         form.show();
-        auto* branches = child<QComboBox>(&form, "ComboBox2");
+        auto* branches = child<QComboBox>(&form, QueryControls::Branches);
         QVERIFY(!branches->isEnabled());
         QCOMPARE(branches->currentText(), QStringLiteral("所有=-1"));
         QCOMPARE(branches->count(), 1 + shop.count(QStringLiteral("QY_TAB")));
@@ -177,7 +178,7 @@ private Q_SLOTS:
         form.hide();
         form.show();
         QVERIFY(branches->isEnabled());
-        QTest::mouseClick(child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&form, QueryControls::StatisticsFind), Qt::LeftButton);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("需要连接网络才能查询到各分店数据!"));
         QCOMPARE(grid->footerSum(form.model()->columnOf("JYJE")), 530.0);
     }
@@ -189,17 +190,17 @@ private Q_SLOTS:
         Sql::exec(
             QStringLiteral("INSERT INTO SPFL_TAB (BH, LM, P_BH, QYBH) VALUES (1, '上衣', -1, 0), (2, '裤子', -1, 0)"));
         TXiaoFeiCXForm form;
-        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 10));
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 10));
         form.show();
-        auto* category = child<QComboBox>(&form, "ComboBox3");
+        auto* category = child<QComboBox>(&form, QueryControls::DetailsCategory);
         QCOMPARE(category->itemText(0), QString());
         QCOMPARE(form.model()->rowCount(), 4);
         category->setCurrentText(QStringLiteral("裤子"));
-        QTest::mouseClick(child<QPushButton>(&form, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&form, QueryControls::DetailsFind), Qt::LeftButton);
         QCOMPARE(form.model()->rowCount(), 2);
         category->setCurrentIndex(0);
-        QTest::keyClicks(child<QLineEdit>(&form, "Edit1"), QStringLiteral("A1"));
-        QTest::mouseClick(child<QPushButton>(&form, "Button2"), Qt::LeftButton);
+        QTest::keyClicks(child<QLineEdit>(&form, QueryControls::DetailsGoodsNumber), QStringLiteral("A1"));
+        QTest::mouseClick(child<QPushButton>(&form, QueryControls::DetailsFind), Qt::LeftButton);
         QCOMPARE(form.model()->rowCount(), 2);
     }
 
@@ -234,12 +235,12 @@ private Q_SLOTS:
         threeDaysOfSales();
         if (window == "stock") {
             TKuCunCXForm form;
-            child<QRadioButton>(&form, "RadioButton1")->setChecked(true);
-            child<QLineEdit>(&form, "Edit1")->setText(typed);
+            child<QRadioButton>(&form, QueryControls::StockByQuantity)->setChecked(true);
+            child<QLineEdit>(&form, QueryControls::StockQuantity)->setText(typed);
             QVERIFY(!form.QueryStock());
         } else {
             TSPSDPMForm form;
-            child<QLineEdit>(&form, "Edit1")->setText(typed);
+            child<QLineEdit>(&form, QueryControls::RankingTop)->setText(typed);
             QVERIFY(!form.QuerySalesRanking());
         }
         QCOMPARE(MessageBox::lastText(), message);
@@ -250,9 +251,9 @@ private Q_SLOTS:
         TestShop shop;
         threeDaysOfSales();
         TSPSDPMForm form;
-        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
-        child<QComboBox>(&form, "ComboBox1")->setCurrentIndex(1);
-        child<QLineEdit>(&form, "Edit1")->setText(QStringLiteral("1"));
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 1));
+        child<QComboBox>(&form, QueryControls::RankingOrder)->setCurrentIndex(1);
+        child<QLineEdit>(&form, QueryControls::RankingTop)->setText(QStringLiteral("1"));
         QVERIFY(form.QuerySalesRanking());
         QCOMPARE(form.headingLabel()->text(), QStringLiteral("商品销售金额前1名"));
         QCOMPARE(form.model()->rowCount(), 1);
@@ -286,7 +287,7 @@ private Q_SLOTS:
         threeDaysOfSales();
         addDeposit(QStringLiteral("800001"), QStringLiteral("2009-06-12 09:00:00"), 500, QStringLiteral("张三"));
         TShouYinTJForm form;
-        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 10));
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 10));
         form.show();
         QCOMPARE(form.model()->rowCount(), 1);
         QCOMPARE(form.figure(QStringLiteral("散客现金消费：")), QStringLiteral("530"));
@@ -306,13 +307,13 @@ private Q_SLOTS:
         TDGXSCXForm form;
         form.show();
         QCOMPARE(form.model()->rowCount(), 0); // showing runs no query
-        QTest::mouseClick(child<QPushButton>(&form, "Button2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(&form, QueryControls::AssistantQuery), Qt::LeftButton);
         QCOMPARE(form.model()->rowCount(), 2);
         QCOMPARE(form.model()->result().value(0, "DGY").toString(), QStringLiteral("小红"));
         QCOMPARE(form.lines()->rowCount(), 2);
         form.reportGrid()->view()->selectRow(1);
         QCOMPARE(form.lines()->rowCount(), 1);
-        child<QRadioButton>(&form, "RadioButton2")->setChecked(true);
+        child<QRadioButton>(&form, QueryControls::AssistantDetails)->setChecked(true);
         QCOMPARE(form.lines()->rowCount(), 3);
     }
 
@@ -322,7 +323,7 @@ private Q_SLOTS:
         TestShop shop;
         threeDaysOfSales();
         TXiaoFeiForm form;
-        child<QDateEdit>(&form, "DateTimePicker1")->setDate(QDate(2009, 6, 1));
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 1));
         form.show();
         const ReportPage page = form.reportPage();
         QCOMPARE(page.heading, QStringLiteral("商品销售统计"));

@@ -1,3 +1,4 @@
+#include "QueryControls.h"
 #include "SalesFixture.h"
 #include "support/TestShop.h"
 
@@ -18,6 +19,11 @@
 #include <QtTest>
 
 using namespace SalesFixture;
+
+namespace {
+// The main window's "消费统计" button, by its object name.
+const QString kStatisticsButton = QStringLiteral("Button3");
+} // namespace
 
 // The main window reaches every query window through its button and menu entries, under
 // the entries' rights, and opens the stock query after login when stock runs low.
@@ -54,8 +60,7 @@ private Q_SLOTS:
                                       << "TDGXSCXForm";
         QTest::newRow("商品销售经营分析") << "N59"
                                           << "TSPXSJYFXForm";
-        QTest::newRow("消费统计 button") << "Button3"
-                                         << "TXiaoFeiForm";
+        QTest::newRow("消费统计 button") << kStatisticsButton << "TXiaoFeiForm";
         QTest::newRow("catalogue's 商品销售查询") << "catalogue"
                                                   << "TXiaoFeiCXForm";
     }
@@ -70,7 +75,7 @@ private Q_SLOTS:
         QWidget* target = shell.registry().window(window);
         QVERIFY(target);
         QVERIFY(!target->isVisible());
-        if (entry == "Button3") {
+        if (entry == kStatisticsButton) {
             QTest::mouseClick(main->findChild<QPushButton*>(entry), Qt::LeftButton);
         } else if (entry == "catalogue") {
             Q_EMIT shell.registry().get<TShangPinForm>(QStringLiteral("TShangPinForm"))->salesQueryRequested();
@@ -128,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(advanced->isVisible());
         QCOMPARE(advanced->windowTitle(), QStringLiteral("查询窗口"));
         QVERIFY(advanced->target() && advanced->target()->window() == opener);
-        QVERIFY(advanced->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->count() > 0);
+        QVERIFY(advanced->findChild<QComboBox*>(QString::fromLatin1(QueryControls::ConditionField))->count() > 0);
     }
 
     void lowStockOpensTheStockQueryAfterLogin_data()
@@ -160,7 +165,7 @@ private Q_SLOTS:
                    {{"A1", 1, 89.5}});
         AppShell shell(shop.home());
         shell.mainWindow()->logIn(Session::shopAdministrator());
-        QTest::mouseClick(shell.mainWindow()->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        QTest::mouseClick(shell.mainWindow()->findChild<QPushButton*>(kStatisticsButton), Qt::LeftButton);
         auto* statistics = shell.registry().get<TXiaoFeiForm>(QStringLiteral("TXiaoFeiForm"));
         const double receipts = Sql::scalar(QStringLiteral("SELECT SUM(JYJE) FROM SYJL_TAB")).toDouble();
         QCOMPARE(statistics->reportGrid()->footerSum(statistics->model()->columnOf("JYJE")), receipts);

@@ -15,6 +15,19 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// The windows' buttons, by their object names.
+const char* const kStartBackup = "Button2";       // 开始备份
+const char* const kChooseRestoreFile = "Button1"; // 请选择要恢复的文件
+const char* const kStartRestore = "Button2";      // 开始恢复
+const char* const kStartCleanup = "Button1";      // 开始清理
+const char* const kInitialise = "Button1";        // 开始初始化
+const char* const kExportGoods = "Button2";       // 导出商品数据
+const char* const kZeroStock = "Button3";         // 库存数清零
+
+} // namespace
+
 // The maintenance windows: what they say, and that a question answered No changes nothing.
 class TestToolsForms : public QObject
 {
@@ -45,13 +58,13 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO GYS_TAB (BH, MC) VALUES (99, 'kept')");
 
         TShuJuBFForm backup;
-        QCOMPARE(backup.Edit1()->text(), folder.path());
-        click(&backup, "Button2");
+        QCOMPARE(backup.folderField()->text(), folder.path());
+        click(&backup, kStartBackup);
         QCOMPARE(MessageBox::lastText(), QString("数据库文件备份成功"));
         const QString file = QDir(folder.path()).filePath("2009715.db");
         QVERIFY(QFile::exists(file));
-        backup.Edit1()->setText(folder.path() + "/missing");
-        click(&backup, "Button2");
+        backup.folderField()->setText(folder.path() + "/missing");
+        click(&backup, kStartBackup);
         QVERIFY(MessageBox::lastText().startsWith("数据库文件备份失败"));
 
         Sql::exec("DELETE FROM GYS_TAB WHERE BH = 99");
@@ -60,9 +73,9 @@ private Q_SLOTS:
         restore.setWindowCloser([&] { return ++closings > 0; });
         restore.setFileChooser(
             [&](QWidget*, const QString& start) { return start == folder.path() ? file : QString(); });
-        click(&restore, "Button1");
-        QCOMPARE(restore.Edit1()->text(), file);
-        click(&restore, "Button2");
+        click(&restore, kChooseRestoreFile);
+        QCOMPARE(restore.fileField()->text(), file);
+        click(&restore, kStartRestore);
         QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
         QCOMPARE(closings, 1);
         QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("kept"));
@@ -74,13 +87,13 @@ private Q_SLOTS:
         Sql::exec(
             "INSERT INTO SYJL_TAB (DJH, SYSJ) VALUES ('S1', '2008-12-31 10:00:00'), ('S2', '2009-01-01 10:00:00')");
         TShuJuQLForm form;
-        QCOMPARE(form.DateTimePicker1()->date(), QDate(2009, 1, 1));
+        QCOMPARE(form.cutoffDate()->date(), QDate(2009, 1, 1));
         MessageBox::queueAnswer(false);
-        click(&form, "Button1");
+        click(&form, kStartCleanup);
         QCOMPARE(shop.count("SYJL_TAB"), 2);
         MessageBox::queueAnswer(true);
         MessageBox::takeShown();
-        click(&form, "Button1");
+        click(&form, kStartCleanup);
         QCOMPARE(shop.count("SYJL_TAB"), 1);
         // The question is all it says.
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
@@ -96,11 +109,11 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO SP_INFO (BH, KC, QYBH) VALUES ('1001', 3, 0)");
         TXTCSHForm form;
         MessageBox::queueAnswer(true);
-        click(&form, "Button1"); // nothing ticked: asked, nothing done
+        click(&form, kInitialise); // nothing ticked: asked, nothing done
         QCOMPARE(shop.count("PDJL_TAB"), 1);
         form.checkBox(6)->setChecked(true); // 盘点单记录
         MessageBox::queueAnswer(true);
-        click(&form, "Button1");
+        click(&form, kInitialise);
         QCOMPARE(shop.count("PDJL_TAB"), 0);
         QCOMPARE(shop.count("SP_INFO"), 1);
         QStringList texts;
@@ -109,17 +122,17 @@ private Q_SLOTS:
         QCOMPARE(texts, QStringList({"询问:确定开始初始化数据吗？", "询问:确定开始初始化数据吗？"}));
 
         MessageBox::queueAnswer(false);
-        click(&form, "Button3");
+        click(&form, kZeroStock);
         QCOMPARE(shop.count("SP_INFO", "KC = 3"), 1);
         MessageBox::queueAnswer(true);
-        click(&form, "Button3");
+        click(&form, kZeroStock);
         QCOMPARE(MessageBox::lastText(), QString("库存数清零成功"));
         QCOMPARE(shop.count("SP_INFO", "KC = 0"), 1);
 
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath("goods");
         form.setExportChooser([&](QWidget*) { return path; });
-        click(&form, "Button2");
+        click(&form, kExportGoods);
         QVERIFY(QFile::exists(path + ".xlsx"));
     }
 };

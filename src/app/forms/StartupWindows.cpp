@@ -368,12 +368,12 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
                         mainWindow->findChild<QLabel*>(QStringLiteral("Label8")));
         auto* main = qobject_cast<TMainForm*>(mainWindow);
         if (main)
-            main->setNetworkToggle([network] { network->Button9Click(); });
+            main->setNetworkToggle([network] { network->toggleConnection(); });
         auto* goods = registry.get<TGoodsDHForm>(QStringLiteral("TGoodsDHForm"));
         if (goods)
             goods->setClientSource([network] { return network->client(); });
         if (QAction* entry = main ? main->systemMenu()->findChild<QAction*>(QStringLiteral("N57")) : nullptr)
-            QObject::connect(entry, &QAction::triggered, network, [network, goods] { network->N57Click(goods); });
+            QObject::connect(entry, &QAction::triggered, network, [network, goods] { network->openTransfer(goods); });
     }
     if (auto* catalogue = registry.get<TShangPinForm>(QStringLiteral("TShangPinForm")))
         catalogue->setImportWindow(registry.get<TImportSPForm>(QStringLiteral("TImportSPForm")));

@@ -11,30 +11,30 @@ TDHSumForm::TDHSumForm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("TDHSumForm"));
     const PromptLayout parts =
         PromptLayout::build(this, QStringLiteral("输入调货数量"), QStringLiteral("请输入调货数量:"));
-    m_Edit1 = parts.field;
-    connect(parts.ok, &QPushButton::clicked, this, &TDHSumForm::Button1Click);
+    m_quantityField = parts.field;
+    connect(parts.ok, &QPushButton::clicked, this, &TDHSumForm::onConfirm);
 }
 
 std::optional<int> TDHSumForm::run()
 {
-    m_Edit1->setText(QStringLiteral("1"));
-    m_Edit1->selectAll();
-    m_Edit1->setFocus();
+    m_quantityField->setText(QStringLiteral("1"));
+    m_quantityField->selectAll();
+    m_quantityField->setFocus();
     m_quantity = 1;
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return m_quantity;
 }
 
-void TDHSumForm::Button1Click()
+void TDHSumForm::onConfirm()
 {
     bool ok = false;
-    const int quantity = m_Edit1->text().trimmed().toInt(&ok);
+    const int quantity = m_quantityField->text().trimmed().toInt(&ok);
     // A quantity that is not a positive whole number is refused; the dialog stays open.
     if (!ok || quantity <= 0) {
         MessageBox::info(this, QStringLiteral("调货数量必须是正整数"));
-        m_Edit1->selectAll();
-        m_Edit1->setFocus();
+        m_quantityField->selectAll();
+        m_quantityField->setFocus();
         return;
     }
     m_quantity = quantity;

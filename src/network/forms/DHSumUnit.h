@@ -15,9 +15,9 @@ public:
 
     // The quantity, or nothing when closed without "确定".
     std::optional<int> run();
-    void Button1Click();
+    void onConfirm();
 
 private:
-    QLineEdit* m_Edit1;
+    QLineEdit* m_quantityField;
     int m_quantity = 1;
 };

@@ -58,21 +58,21 @@ TGoodsDHForm::TGoodsDHForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TGoodsDHForm"));
     setWindowTitle(QStringLiteral("商品调货"));
-    m_Edit1 = new QLineEdit;
-    m_Edit1->setObjectName(QStringLiteral("Edit1"));
-    m_Edit2 = new QLineEdit(QStringLiteral("1"));
-    m_Edit2->setObjectName(QStringLiteral("Edit2"));
+    m_goodsNumber = new QLineEdit;
+    m_goodsNumber->setObjectName(QStringLiteral("Edit1"));
+    m_minimumStock = new QLineEdit(QStringLiteral("1"));
+    m_minimumStock->setObjectName(QStringLiteral("Edit2"));
     auto* search = button("Button1", QStringLiteral("查询"));
     auto* band = new QHBoxLayout;
     band->addWidget(new QLabel(QStringLiteral("商品编号:")));
-    band->addWidget(m_Edit1);
+    band->addWidget(m_goodsNumber);
     band->addWidget(new QLabel(QStringLiteral("商品数量>=")));
-    band->addWidget(m_Edit2);
+    band->addWidget(m_minimumStock);
     band->addWidget(search);
 
-    m_DBGrid1 = grid("DBGrid1", {QStringLiteral("分店"), QStringLiteral("商品编号"), QStringLiteral("商品名称"),
-                                 QStringLiteral("库存")});
-    m_DBGrid2 = grid("DBGrid2", {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量")});
+    m_foundGrid = grid("DBGrid1", {QStringLiteral("分店"), QStringLiteral("商品编号"), QStringLiteral("商品名称"),
+                                   QStringLiteral("库存")});
+    m_stagedGrid = grid("DBGrid2", {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量")});
     auto* add = button("Button2", QStringLiteral("加入"));
     auto* remove = button("Button3", QStringLiteral("删除"));
     auto* removeAll = button("Button4", QStringLiteral("全部删除"));
@@ -84,18 +84,18 @@ TGoodsDHForm::TGoodsDHForm(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(band);
-    layout->addWidget(m_DBGrid1, 3);
+    layout->addWidget(m_foundGrid, 3);
     layout->addLayout(buttons);
-    layout->addWidget(m_DBGrid2, 2);
+    layout->addWidget(m_stagedGrid, 2);
     resize(640, 520);
 
-    m_DHSumForm = new TDHSumForm(this);
-    connect(search, &QPushButton::clicked, this, &TGoodsDHForm::Button1Click);
-    connect(add, &QPushButton::clicked, this, &TGoodsDHForm::Button2Click);
-    connect(remove, &QPushButton::clicked, this, &TGoodsDHForm::Button3Click);
-    connect(removeAll, &QPushButton::clicked, this, &TGoodsDHForm::Button4Click);
-    connect(save, &QPushButton::clicked, this, &TGoodsDHForm::Button5Click);
-    connect(quit, &QPushButton::clicked, this, &TGoodsDHForm::Button6Click);
+    m_quantityDialog = new TDHSumForm(this);
+    connect(search, &QPushButton::clicked, this, &TGoodsDHForm::onSearch);
+    connect(add, &QPushButton::clicked, this, &TGoodsDHForm::onStage);
+    connect(remove, &QPushButton::clicked, this, &TGoodsDHForm::onRemoveStaged);
+    connect(removeAll, &QPushButton::clicked, this, &TGoodsDHForm::onRemoveAllStaged);
+    connect(save, &QPushButton::clicked, this, &TGoodsDHForm::onSave);
+    connect(quit, &QPushButton::clicked, this, &TGoodsDHForm::onQuit);
 }
 
 TGoodsDHForm::~TGoodsDHForm() = default;
@@ -124,42 +124,42 @@ void TGoodsDHForm::showEvent(QShowEvent* event)
 void TGoodsDHForm::showStaged()
 {
     const QList<GoodsTransfer::Staged> rows = transfer().staged();
-    m_DBGrid2->setRowCount(static_cast<int>(rows.size()));
+    m_stagedGrid->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
-        setCell(m_DBGrid2, i, 0, rows.at(i).goodsNo);
-        setCell(m_DBGrid2, i, 1, rows.at(i).name);
-        setCell(m_DBGrid2, i, 2, TextFormat::amountText(rows.at(i).quantity));
-        m_DBGrid2->item(i, 0)->setData(Qt::UserRole, rows.at(i).rowId);
+        setCell(m_stagedGrid, i, 0, rows.at(i).goodsNo);
+        setCell(m_stagedGrid, i, 1, rows.at(i).name);
+        setCell(m_stagedGrid, i, 2, TextFormat::amountText(rows.at(i).quantity));
+        m_stagedGrid->item(i, 0)->setData(Qt::UserRole, rows.at(i).rowId);
     }
 }
 
-void TGoodsDHForm::Button1Click()
+void TGoodsDHForm::onSearch()
 {
     const std::optional<ServerClient> c = client();
     if (!c)
         return;
     ErrorDisplay::run(this, [&] {
         bool more = false;
-        m_found = GoodsTransfer::search(*c, m_Edit1->text(), m_Edit2->text(), &more);
-        m_DBGrid1->setRowCount(static_cast<int>(m_found.size()));
+        m_found = GoodsTransfer::search(*c, m_goodsNumber->text(), m_minimumStock->text(), &more);
+        m_foundGrid->setRowCount(static_cast<int>(m_found.size()));
         for (int i = 0; i < m_found.size(); ++i) {
             const QVariantMap& row = m_found.at(i);
-            setCell(m_DBGrid1, i, 0, row.value(QStringLiteral("QYMC")).toString());
-            setCell(m_DBGrid1, i, 1, row.value(QStringLiteral("BH")).toString());
-            setCell(m_DBGrid1, i, 2, row.value(QStringLiteral("MC")).toString());
-            setCell(m_DBGrid1, i, 3, TextFormat::amountText(row.value(QStringLiteral("KC")).toDouble()));
+            setCell(m_foundGrid, i, 0, row.value(QStringLiteral("QYMC")).toString());
+            setCell(m_foundGrid, i, 1, row.value(QStringLiteral("BH")).toString());
+            setCell(m_foundGrid, i, 2, row.value(QStringLiteral("MC")).toString());
+            setCell(m_foundGrid, i, 3, TextFormat::amountText(row.value(QStringLiteral("KC")).toDouble()));
         }
         if (more)
             MessageBox::info(this, QStringLiteral("只列出了前%1条，请输入商品编码缩小查找范围").arg(m_found.size()));
     });
 }
 
-void TGoodsDHForm::Button2Click()
+void TGoodsDHForm::onStage()
 {
-    const QList<int> rows = selectedRows(m_DBGrid1);
+    const QList<int> rows = selectedRows(m_foundGrid);
     if (rows.isEmpty())
         return;
-    const std::optional<int> quantity = m_DHSumForm->run();
+    const std::optional<int> quantity = m_quantityDialog->run();
     if (!quantity)
         return;
     QList<QVariantMap> sources;
@@ -171,18 +171,18 @@ void TGoodsDHForm::Button2Click()
     });
 }
 
-void TGoodsDHForm::Button3Click()
+void TGoodsDHForm::onRemoveStaged()
 {
     QList<qint64> ids;
-    for (int row : selectedRows(m_DBGrid2))
-        ids << m_DBGrid2->item(row, 0)->data(Qt::UserRole).toLongLong();
+    for (int row : selectedRows(m_stagedGrid))
+        ids << m_stagedGrid->item(row, 0)->data(Qt::UserRole).toLongLong();
     ErrorDisplay::run(this, [&] {
         transfer().unstage(ids);
         showStaged();
     });
 }
 
-void TGoodsDHForm::Button4Click()
+void TGoodsDHForm::onRemoveAllStaged()
 {
     ErrorDisplay::run(this, [&] {
         transfer().unstageAll();
@@ -190,7 +190,7 @@ void TGoodsDHForm::Button4Click()
     });
 }
 
-void TGoodsDHForm::Button5Click()
+void TGoodsDHForm::onSave()
 {
     const std::optional<ServerClient> c = client();
     if (!c)
@@ -207,7 +207,7 @@ void TGoodsDHForm::Button5Click()
         MessageBox::info(this, QStringLiteral("调货完成"));
 }
 
-void TGoodsDHForm::Button6Click()
+void TGoodsDHForm::onQuit()
 {
     ErrorDisplay::run(this, [&] { transfer().unstageAll(); });
     close();

@@ -27,14 +27,14 @@ public:
     ~TGoodsDHForm() override;
 
     void setClientSource(ClientSource source) { m_client = std::move(source); }
-    TDHSumForm* quantityDialog() const { return m_DHSumForm; }
+    TDHSumForm* quantityDialog() const { return m_quantityDialog; }
 
-    void Button1Click(); // 查询
-    void Button2Click(); // 加入
-    void Button3Click(); // 删除
-    void Button4Click(); // 全部删除
-    void Button5Click(); // 保存
-    void Button6Click(); // 退出
+    void onSearch();          // 查询
+    void onStage();           // 加入
+    void onRemoveStaged();    // 删除
+    void onRemoveAllStaged(); // 全部删除
+    void onSave();            // 保存
+    void onQuit();            // 退出
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -44,11 +44,11 @@ private:
     std::optional<ServerClient> client();
     void showStaged();
 
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QTableWidget* m_DBGrid1;
-    QTableWidget* m_DBGrid2;
-    TDHSumForm* m_DHSumForm;
+    QLineEdit* m_goodsNumber;
+    QLineEdit* m_minimumStock;
+    QTableWidget* m_foundGrid;
+    QTableWidget* m_stagedGrid;
+    TDHSumForm* m_quantityDialog;
     ClientSource m_client;
     QList<QVariantMap> m_found;
     std::unique_ptr<GoodsTransfer> m_transfer;

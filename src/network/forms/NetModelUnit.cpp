@@ -68,7 +68,7 @@ void TNetModelForm::DisconnectFromServer()
     m_address.reset();
 }
 
-void TNetModelForm::Button9Click()
+void TNetModelForm::toggleConnection()
 {
     const auto setState = [this](bool connected) {
         Session::instance().setConnected(connected);
@@ -124,7 +124,7 @@ std::optional<ServerClient> TNetModelForm::client() const
     return ServerConnector::clientFor(*m_address, ChangeMarks::ownBranch(Sql::db()), ServerConnector::settings());
 }
 
-void TNetModelForm::N57Click(QWidget* transferWindow)
+void TNetModelForm::openTransfer(QWidget* transferWindow)
 {
     if (!Session::instance().isConnected()) {
         MessageBox::info(this, QStringLiteral("需要连接到网络才能进行商品调货!"));

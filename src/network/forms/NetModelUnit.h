@@ -30,13 +30,13 @@ public:
 
     bool ConnectToServer();
     void DisconnectFromServer();
-    void Button9Click();
+    void toggleConnection();
 
     std::optional<ServerAddress> address() const { return m_address; }
     // A client for the server connected to; nothing while disconnected.
     std::optional<ServerClient> client() const;
     // "商品调货": the transfer window while connected, otherwise a message.
-    void N57Click(QWidget* transferWindow);
+    void openTransfer(QWidget* transferWindow);
 
 private:
     void showPass(bool ok, const QString& message);

@@ -19,10 +19,10 @@ public:
     // Shows the dialog; the registered host name, or nothing when it was closed without one.
     std::optional<QString> run();
 
-    void Button1Click();
+    void onConfirm();
 
 private:
-    QLineEdit* m_Edit1;
+    QLineEdit* m_hostField;
     QString m_suffix;
     QString m_host;
 };

@@ -1,24 +1,24 @@
 #include "network/forms/TimeUpdateUnit.h"
 
-TTimeUpdateForm::TTimeUpdateForm(QWidget* parent) : QWidget(parent), m_Timer1(this)
+TTimeUpdateForm::TTimeUpdateForm(QWidget* parent) : QWidget(parent), m_replicationTimer(this)
 {
     setObjectName(QStringLiteral("TTimeUpdateForm"));
-    m_Timer1.setObjectName(QStringLiteral("Timer1"));
-    connect(&m_Timer1, &QTimer::timeout, this, &TTimeUpdateForm::Timer1Timer);
+    m_replicationTimer.setObjectName(QStringLiteral("Timer1"));
+    connect(&m_replicationTimer, &QTimer::timeout, this, &TTimeUpdateForm::onReplicationTick);
 }
 
 void TTimeUpdateForm::StartReplication(int minutes)
 {
-    m_Timer1.setInterval(minutes * 60000);
-    m_Timer1.start();
+    m_replicationTimer.setInterval(minutes * 60000);
+    m_replicationTimer.start();
 }
 
 void TTimeUpdateForm::StopReplication()
 {
-    m_Timer1.stop();
+    m_replicationTimer.stop();
 }
 
-void TTimeUpdateForm::Timer1Timer()
+void TTimeUpdateForm::onReplicationTick()
 {
     m_runner.start();
 }

@@ -16,12 +16,12 @@ public:
 
     void StartReplication(int minutes);
     void StopReplication();
-    void Timer1Timer();
+    void onReplicationTick();
 
-    QTimer* timer() { return &m_Timer1; }
+    QTimer* timer() { return &m_replicationTimer; }
     ReplicationRunner* runner() { return &m_runner; }
 
 private:
-    QTimer m_Timer1; // a child, so that it can be found by its name
+    QTimer m_replicationTimer; // a child, so that it can be found by its name
     ReplicationRunner m_runner;
 };

@@ -90,12 +90,12 @@ TChaXunTJForm::TChaXunTJForm(QWidget* parent)
     layout->addLayout(buttons);
     resize(520, 360);
 
-    connect(add, &QPushButton::clicked, this, &TChaXunTJForm::Button1Click);
-    connect(m_value, &QLineEdit::returnPressed, this, &TChaXunTJForm::Button1Click);
-    connect(all, &QPushButton::clicked, this, &TChaXunTJForm::Button2Click);
-    connect(remove, &QPushButton::clicked, this, &TChaXunTJForm::Button3Click);
-    connect(ok, &QPushButton::clicked, this, &TChaXunTJForm::Button4Click);
-    connect(quit, &QPushButton::clicked, this, &TChaXunTJForm::Button5Click);
+    connect(add, &QPushButton::clicked, this, &TChaXunTJForm::onAddCondition);
+    connect(m_value, &QLineEdit::returnPressed, this, &TChaXunTJForm::onAddCondition);
+    connect(all, &QPushButton::clicked, this, &TChaXunTJForm::onRemoveAllConditions);
+    connect(remove, &QPushButton::clicked, this, &TChaXunTJForm::onRemoveCondition);
+    connect(ok, &QPushButton::clicked, this, &TChaXunTJForm::onApply);
+    connect(quit, &QPushButton::clicked, this, &TChaXunTJForm::onQuit);
 }
 
 void TChaXunTJForm::openFor(QTableView* grid)
@@ -133,7 +133,7 @@ void TChaXunTJForm::fillFields()
         m_field->setCurrentIndex(again);
 }
 
-void TChaXunTJForm::Button1Click()
+void TChaXunTJForm::onAddCondition()
 {
     const GridFilter* filter = GridFilter::of(m_target);
     if (!filter) {
@@ -157,13 +157,13 @@ void TChaXunTJForm::Button1Click()
     m_value->setFocus();
 }
 
-void TChaXunTJForm::Button2Click()
+void TChaXunTJForm::onRemoveAllConditions()
 {
     m_added.clear();
     m_list->clear();
 }
 
-void TChaXunTJForm::Button3Click()
+void TChaXunTJForm::onRemoveCondition()
 {
     const int row = m_list->currentRow();
     if (row < 0 || row >= m_added.size()) {
@@ -174,7 +174,7 @@ void TChaXunTJForm::Button3Click()
     delete m_list->takeItem(row);
 }
 
-void TChaXunTJForm::Button4Click()
+void TChaXunTJForm::onApply()
 {
     if (GridFilter* filter = GridFilter::of(m_target)) {
         if (m_narrow->isChecked())
@@ -185,7 +185,7 @@ void TChaXunTJForm::Button4Click()
     close();
 }
 
-void TChaXunTJForm::Button5Click()
+void TChaXunTJForm::onQuit()
 {
     close();
 }

@@ -28,11 +28,11 @@ public:
     QTableView* target() const { return m_target; }
     const QList<GridFilter::Condition>& addedConditions() const { return m_added; }
 
-    void Button1Click(); // 添加
-    void Button2Click(); // 全部
-    void Button3Click(); // 删除
-    void Button4Click(); // 确定
-    void Button5Click(); // 退出
+    void onAddCondition();        // 添加
+    void onRemoveAllConditions(); // 全部
+    void onRemoveCondition();     // 删除
+    void onApply();               // 确定
+    void onQuit();                // 退出
 
 private:
     void fillFields();

@@ -49,9 +49,9 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类：", "ComboBox1", "商品编码：");
     m_category = goodsFilter.category;
     m_goods = goodsFilter.goods;
-    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TDGXSCXForm::Button1Click);
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TDGXSCXForm::onPickGoods);
     filters->addStretch();
-    connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TDGXSCXForm::Button2Click);
+    connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TDGXSCXForm::onQuery);
     addPrintAndExport(filters, "Button3");
     connect(barButton(filters, "退出", "Button4"), &QPushButton::clicked, this, &QWidget::close);
 
@@ -64,8 +64,8 @@ TDGXSCXForm::TDGXSCXForm(QWidget* parent)
     m_linesView->horizontalHeader()->setStretchLastSection(true);
     body()->addWidget(m_linesView, 1);
     connect(reportGrid()->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TDGXSCXForm::DataSource1DataChange);
-    connect(m_details, &QRadioButton::toggled, this, &TDGXSCXForm::DataSource1DataChange);
+            &TDGXSCXForm::showAssistantLines);
+    connect(m_details, &QRadioButton::toggled, this, &TDGXSCXForm::showAssistantLines);
 }
 
 void TDGXSCXForm::showEvent(QShowEvent* event)
@@ -77,12 +77,12 @@ void TDGXSCXForm::showEvent(QShowEvent* event)
     runGuarded([this] { refreshCategories(m_category, SalesQueries(Sql::db())); });
 }
 
-void TDGXSCXForm::Button1Click()
+void TDGXSCXForm::onPickGoods()
 {
     pickGoodsInto(m_goods);
 }
 
-void TDGXSCXForm::Button2Click()
+void TDGXSCXForm::onQuery()
 {
     QueryAssistantSales();
 }
@@ -104,10 +104,10 @@ void TDGXSCXForm::QueryAssistantSales()
     runGuarded([this] { m_model->setResult(TillQueries(Sql::db()).QueryAssistantSales(m_last)); });
     if (m_model->rowCount() > 0)
         reportGrid()->view()->selectRow(0);
-    DataSource1DataChange();
+    showAssistantLines();
 }
 
-void TDGXSCXForm::DataSource1DataChange()
+void TDGXSCXForm::showAssistantLines()
 {
     QString assistant;
     if (m_summary->isChecked()) {

@@ -18,10 +18,10 @@ class TDGXSCXForm : public QueryWindow
 public:
     explicit TDGXSCXForm(QWidget* parent = nullptr);
 
-    void Button1Click(); // F
-    void Button2Click(); // 查询
+    void onPickGoods(); // F
+    void onQuery();     // 查询
     void QueryAssistantSales();
-    void DataSource1DataChange();
+    void showAssistantLines(); // "汇总": the assistant under the cursor; "明细": every assistant
 
     QueryResultModel* model() const { return m_model; }
     QueryResultModel* lines() const { return m_lines; }

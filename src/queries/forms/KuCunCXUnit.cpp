@@ -50,7 +50,7 @@ TKuCunCXForm::TKuCunCXForm(QWidget* parent)
     row->addWidget(m_belowAlarm);
     m_branches = barBranchList(row);
     row->addStretch();
-    connect(barButton(row, "查询", "Button1"), &QPushButton::clicked, this, &TKuCunCXForm::Button1Click);
+    connect(barButton(row, "查询", "Button1"), &QPushButton::clicked, this, &TKuCunCXForm::onQuery);
     addPrintAndExport(row, "Button2");
     connect(barButton(row, "退出", "Button3"), &QPushButton::clicked, this, &QWidget::close);
 
@@ -65,7 +65,7 @@ TKuCunCXForm::TKuCunCXForm(QWidget* parent)
     m_modelsView->setMaximumHeight(180);
     body()->addWidget(m_modelsView);
     connect(reportGrid()->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TKuCunCXForm::DataSource1DataChange);
+            &TKuCunCXForm::showGoodsModels);
 }
 
 void TKuCunCXForm::showEvent(QShowEvent* event)
@@ -96,7 +96,7 @@ bool TKuCunCXForm::checkAtLogin()
     return m_fresh;
 }
 
-void TKuCunCXForm::Button1Click()
+void TKuCunCXForm::onQuery()
 {
     QueryStock();
 }
@@ -127,7 +127,7 @@ bool TKuCunCXForm::QueryStock()
     return ok && m_model->rowCount() > 0;
 }
 
-void TKuCunCXForm::DataSource1DataChange()
+void TKuCunCXForm::showGoodsModels()
 {
     const int row = reportGrid()->view()->currentIndex().row();
     const QVariant number = m_model->result().value(row, QStringLiteral("BH"));

@@ -17,11 +17,11 @@ public:
     explicit TKuCunCXForm(QWidget* parent = nullptr);
 
     void FormShow();
-    void Button1Click(); // 查询
+    void onQuery(); // 查询
     // True when at least one goods meets the condition; false also when the typed number
     // was refused (with a message).
     bool QueryStock();
-    void DataSource1DataChange();
+    void showGoodsModels(); // the model rows of the goods under the cursor
     // After login: queries with the current settings; true (the window should open) when a
     // goods is below the condition. Opening it right after does not query again.
     bool checkAtLogin();

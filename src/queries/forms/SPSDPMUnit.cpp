@@ -44,7 +44,7 @@ TSPSDPMForm::TSPSDPMForm(QWidget* parent)
     barLabel(row, "名");
     m_branches = barBranchList(row);
     row->addStretch();
-    connect(barButton(row, "查询", "Button1"), &QPushButton::clicked, this, &TSPSDPMForm::Button1Click);
+    connect(barButton(row, "查询", "Button1"), &QPushButton::clicked, this, &TSPSDPMForm::onQuery);
     addPrintAndExport(row, "Button2");
     connect(barButton(row, "退出", "Button3"), &QPushButton::clicked, this, &QWidget::close);
     addReportArea(m_model, {QStringLiteral("SL"), QStringLiteral("JE")});
@@ -63,7 +63,7 @@ void TSPSDPMForm::FormShow()
     QuerySalesRanking();
 }
 
-void TSPSDPMForm::Button1Click()
+void TSPSDPMForm::onQuery()
 {
     warnWhenDisconnected(m_branches);
     QuerySalesRanking();

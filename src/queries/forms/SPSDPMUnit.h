@@ -16,7 +16,7 @@ public:
     explicit TSPSDPMForm(QWidget* parent = nullptr);
 
     void FormShow();
-    void Button1Click(); // 查询
+    void onQuery(); // 查询
     // False (with a message) when the criteria cannot be read.
     bool QuerySalesRanking();
 

@@ -61,9 +61,9 @@ TSPXSJYFXForm::TSPXSJYFXForm(QWidget* parent)
     const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类：", "ComboBox1", "商品编码：");
     m_category = goodsFilter.category;
     m_goods = goodsFilter.goods;
-    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TSPXSJYFXForm::Button1Click);
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TSPXSJYFXForm::onPickGoods);
     filters->addStretch();
-    connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TSPXSJYFXForm::Button2Click);
+    connect(barButton(filters, "查询", "Button2"), &QPushButton::clicked, this, &TSPXSJYFXForm::onQuery);
     addPrintAndExport(filters, "Button3");
     connect(barButton(filters, "关闭", "Button4"), &QPushButton::clicked, this, &QWidget::close);
     addReportArea(m_model, sums);
@@ -77,12 +77,12 @@ void TSPXSJYFXForm::showEvent(QShowEvent* event)
     runGuarded([this] { refreshCategories(m_category, SalesQueries(Sql::db())); });
 }
 
-void TSPXSJYFXForm::Button1Click()
+void TSPXSJYFXForm::onPickGoods()
 {
     pickGoodsInto(m_goods);
 }
 
-void TSPXSJYFXForm::Button2Click()
+void TSPXSJYFXForm::onQuery()
 {
     QueryProfit();
 }

@@ -17,8 +17,8 @@ class TSPXSJYFXForm : public QueryWindow
 public:
     explicit TSPXSJYFXForm(QWidget* parent = nullptr);
 
-    void Button1Click(); // F
-    void Button2Click(); // 查询
+    void onPickGoods(); // F
+    void onQuery();     // 查询
     void QueryProfit();
 
     QueryResultModel* model() const { return m_model; }

@@ -65,7 +65,7 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
     row->addStretch();
     QHBoxLayout* buttons = addBarRow();
     buttons->addStretch();
-    connect(barButton(buttons, "查找", "Button1"), &QPushButton::clicked, this, &TSYDJCXForm::Button1Click);
+    connect(barButton(buttons, "查找", "Button1"), &QPushButton::clicked, this, &TSYDJCXForm::onFind);
     m_advanced = barButton(buttons, "高级", "Button2");
     m_advanced->setEnabled(false);
     connect(m_advanced, &QPushButton::clicked, this, [this] {
@@ -97,7 +97,7 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
             m_syncing = true;
             other->selectRow(current.row());
             m_syncing = false;
-            DataSource1DataChange();
+            showReceiptLines();
         };
     };
     connect(receiptView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, follow(m_paymentView));
@@ -124,7 +124,7 @@ void TSYDJCXForm::FormShow()
     QueryReceipts();
 }
 
-void TSYDJCXForm::Button1Click()
+void TSYDJCXForm::onFind()
 {
     m_receiptFilter->clearConditions(); // a new search shows its whole result
     QueryReceipts();
@@ -157,7 +157,7 @@ void TSYDJCXForm::selectReceipt(int row)
     reportGrid()->view()->selectRow(row);
 }
 
-void TSYDJCXForm::DataSource1DataChange()
+void TSYDJCXForm::showReceiptLines()
 {
     const int row = m_receiptFilter->sourceRow(reportGrid()->view()->currentIndex().row());
     const QVariant number = m_receipts->result().value(row, QStringLiteral("DJH"));

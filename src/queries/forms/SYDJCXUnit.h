@@ -20,9 +20,9 @@ public:
     void setAdvancedQuery(AdvancedQuery open);
 
     void FormShow();
-    void Button1Click(); // 查找
+    void onFind(); // 查找
     void QueryReceipts();
-    void DataSource1DataChange(); // the lines of the current receipt
+    void showReceiptLines(); // the lines of the current receipt
 
     QueryResultModel* receipts() const { return m_receipts; }
     QueryResultModel* payments() const { return m_payments; }

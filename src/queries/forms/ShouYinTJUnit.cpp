@@ -33,7 +33,7 @@ TShouYinTJForm::TShouYinTJForm(QWidget* parent)
     const QDate today = Clock::today();
     m_dates = addTimedPeriod(row, today, "----");
     row->addStretch();
-    connect(barButton(row, "查找", "Button1"), &QPushButton::clicked, this, &TShouYinTJForm::Button1Click);
+    connect(barButton(row, "查找", "Button1"), &QPushButton::clicked, this, &TShouYinTJForm::onFind);
     addPrintAndExport(row, "Button2");
     connect(barButton(row, "关闭", "Button3"), &QPushButton::clicked, this, &QWidget::close);
 
@@ -71,7 +71,7 @@ void TShouYinTJForm::FormShow()
     QueryCashierTotals();
 }
 
-void TShouYinTJForm::Button1Click()
+void TShouYinTJForm::onFind()
 {
     QueryCashierTotals();
 }

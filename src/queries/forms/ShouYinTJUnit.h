@@ -17,7 +17,7 @@ public:
     explicit TShouYinTJForm(QWidget* parent = nullptr);
 
     void FormShow();
-    void Button1Click(); // 查找
+    void onFind(); // 查找
     void QueryCashierTotals();
 
     QueryResultModel* model() const { return m_model; }

@@ -36,10 +36,10 @@ TXiaoFeiCXForm::TXiaoFeiCXForm(QWidget* parent)
     const GoodsFilter goodsFilter = addGoodsFilter(filters, "商品分类", "ComboBox3", "商品编码");
     m_category = goodsFilter.category;
     m_goods = goodsFilter.goods;
-    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TXiaoFeiCXForm::Button1Click);
+    connect(goodsFilter.lookup, &QPushButton::clicked, this, &TXiaoFeiCXForm::onPickGoods);
     m_branches = barBranchList(filters);
     filters->addStretch();
-    connect(barButton(filters, "查找", "Button2"), &QPushButton::clicked, this, &TXiaoFeiCXForm::Button2Click);
+    connect(barButton(filters, "查找", "Button2"), &QPushButton::clicked, this, &TXiaoFeiCXForm::onFind);
     addPrintAndExport(filters, "Button3");
     connect(barButton(filters, "关闭", "Button4"), &QPushButton::clicked, this, &QWidget::close);
     addReportArea(m_model, {QStringLiteral("SL"), QStringLiteral("JE")});
@@ -68,12 +68,12 @@ void TXiaoFeiCXForm::showGoods(const QString& goodsNumber)
     m_goods->setText(goodsNumber);
 }
 
-void TXiaoFeiCXForm::Button1Click()
+void TXiaoFeiCXForm::onPickGoods()
 {
     pickGoodsInto(m_goods);
 }
 
-void TXiaoFeiCXForm::Button2Click()
+void TXiaoFeiCXForm::onFind()
 {
     warnWhenDisconnected(m_branches);
     QuerySalesLines();

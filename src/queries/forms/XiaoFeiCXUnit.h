@@ -16,8 +16,8 @@ public:
     explicit TXiaoFeiCXForm(QWidget* parent = nullptr);
 
     void FormShow();
-    void Button1Click(); // F
-    void Button2Click(); // 查找
+    void onPickGoods(); // F
+    void onFind();      // 查找
     void QuerySalesLines();
     // Opened for one goods (the catalogue's "商品销售查询").
     void showGoods(const QString& goodsNumber);

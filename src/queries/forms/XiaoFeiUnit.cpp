@@ -44,7 +44,7 @@ TXiaoFeiForm::TXiaoFeiForm(QWidget* parent)
     row->addStretch();
     QHBoxLayout* buttons = addBarRow();
     buttons->addStretch();
-    connect(barButton(buttons, "查找(&F)", "Button1"), &QPushButton::clicked, this, &TXiaoFeiForm::Button1Click);
+    connect(barButton(buttons, "查找(&F)", "Button1"), &QPushButton::clicked, this, &TXiaoFeiForm::onFind);
     m_advanced = barButton(buttons, "高级(&G)", "Button2");
     m_advanced->setEnabled(false);
     connect(m_advanced, &QPushButton::clicked, this, [this] {
@@ -90,7 +90,7 @@ void TXiaoFeiForm::FormShow()
     QuerySalesTotals();
 }
 
-void TXiaoFeiForm::Button1Click()
+void TXiaoFeiForm::onFind()
 {
     m_filter->clearConditions(); // a new search shows its whole result
     warnWhenDisconnected(m_branches);

@@ -22,7 +22,7 @@ public:
     void setAdvancedQuery(AdvancedQuery open);
 
     void FormShow();
-    void Button1Click(); // 查找(&F)
+    void onFind(); // 查找(&F)
     void QuerySalesTotals();
 
     QueryResultModel* model() const { return m_model; }

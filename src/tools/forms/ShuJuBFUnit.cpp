@@ -37,19 +37,19 @@ TShuJuBFForm::TShuJuBFForm(QWidget* parent) : QDialog(parent), m_folder(new QLin
     m_chooser = [](QWidget* parent, const QString& start) {
         return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择备份目录"), start);
     };
-    connect(choose, &QPushButton::clicked, this, &TShuJuBFForm::Button1Click);
-    connect(start, &QPushButton::clicked, this, &TShuJuBFForm::Button2Click);
-    connect(cancel, &QPushButton::clicked, this, &TShuJuBFForm::Button3Click);
+    connect(choose, &QPushButton::clicked, this, &TShuJuBFForm::onChooseFolder);
+    connect(start, &QPushButton::clicked, this, &TShuJuBFForm::onStartBackup);
+    connect(cancel, &QPushButton::clicked, this, &TShuJuBFForm::onCancel);
 }
 
-void TShuJuBFForm::Button1Click()
+void TShuJuBFForm::onChooseFolder()
 {
     const QString folder = m_chooser ? m_chooser(this, m_folder->text()) : QString();
     if (!folder.isEmpty())
         m_folder->setText(folder);
 }
 
-void TShuJuBFForm::Button2Click()
+void TShuJuBFForm::onStartBackup()
 {
     const bool ok = ErrorDisplay::run(this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -63,7 +63,7 @@ void TShuJuBFForm::Button2Click()
         MessageBox::info(this, QStringLiteral("数据库文件备份成功"));
 }
 
-void TShuJuBFForm::Button3Click()
+void TShuJuBFForm::onCancel()
 {
     close();
 }

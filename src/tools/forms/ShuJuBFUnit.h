@@ -15,11 +15,11 @@ public:
 
     // Test seam: replaces the folder chooser; (parent, start folder) -> chosen folder or "".
     void setFolderChooser(std::function<QString(QWidget*, const QString&)> chooser) { m_chooser = std::move(chooser); }
-    QLineEdit* Edit1() const { return m_folder; }
+    QLineEdit* folderField() const { return m_folder; }
 
-    void Button1Click(); // 选择备份目录
-    void Button2Click(); // 开始备份
-    void Button3Click(); // 取消
+    void onChooseFolder(); // 选择备份目录
+    void onStartBackup();  // 开始备份
+    void onCancel();       // 取消
 
 private:
     QLineEdit* m_folder;

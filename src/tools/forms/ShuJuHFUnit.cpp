@@ -38,12 +38,12 @@ TShuJuHFForm::TShuJuHFForm(QWidget* parent) : QDialog(parent), m_file(new QLineE
         return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
                                                                                        : QString();
     };
-    connect(choose, &QPushButton::clicked, this, &TShuJuHFForm::Button1Click);
-    connect(start, &QPushButton::clicked, this, &TShuJuHFForm::Button2Click);
-    connect(cancel, &QPushButton::clicked, this, &TShuJuHFForm::Button3Click);
+    connect(choose, &QPushButton::clicked, this, &TShuJuHFForm::onChooseFile);
+    connect(start, &QPushButton::clicked, this, &TShuJuHFForm::onStartRestore);
+    connect(cancel, &QPushButton::clicked, this, &TShuJuHFForm::onCancel);
 }
 
-void TShuJuHFForm::Button1Click()
+void TShuJuHFForm::onChooseFile()
 {
     const QFileInfo current(m_file->text());
     const QString start = current.isDir() ? current.filePath() : current.path();
@@ -52,7 +52,7 @@ void TShuJuHFForm::Button1Click()
         m_file->setText(file);
 }
 
-void TShuJuHFForm::Button2Click()
+void TShuJuHFForm::onStartRestore()
 {
     const bool ok = ErrorDisplay::run(this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -68,7 +68,7 @@ void TShuJuHFForm::Button2Click()
     MessageBox::info(this, QStringLiteral("数据库文件恢复成功"));
 }
 
-void TShuJuHFForm::Button3Click()
+void TShuJuHFForm::onCancel()
 {
     close();
 }

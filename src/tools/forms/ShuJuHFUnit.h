@@ -18,11 +18,11 @@ public:
     void setWindowCloser(std::function<bool()> closer) { m_closer = std::move(closer); }
     // Test seam: replaces the open-file dialog; (parent, start folder) -> chosen file or "".
     void setFileChooser(std::function<QString(QWidget*, const QString&)> chooser) { m_chooser = std::move(chooser); }
-    QLineEdit* Edit1() const { return m_file; }
+    QLineEdit* fileField() const { return m_file; }
 
-    void Button1Click(); // 请选择要恢复的文件
-    void Button2Click(); // 开始恢复
-    void Button3Click(); // 取消
+    void onChooseFile();   // 请选择要恢复的文件
+    void onStartRestore(); // 开始恢复
+    void onCancel();       // 取消
 
 Q_SIGNALS:
     void restored(); // the shop now works on the restored database

@@ -46,11 +46,11 @@ TShuJuQLForm::TShuJuQLForm(QWidget* parent) : QDialog(parent), m_date(new QDateE
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    connect(start, &QPushButton::clicked, this, &TShuJuQLForm::Button1Click);
-    connect(quit, &QPushButton::clicked, this, &TShuJuQLForm::Button2Click);
+    connect(start, &QPushButton::clicked, this, &TShuJuQLForm::onStartCleanup);
+    connect(quit, &QPushButton::clicked, this, &TShuJuQLForm::onQuit);
 }
 
-void TShuJuQLForm::Button1Click()
+void TShuJuQLForm::onStartCleanup()
 {
     if (!MessageBox::ask(this, QStringLiteral("确定开始数据清理吗？")))
         return;
@@ -58,7 +58,7 @@ void TShuJuQLForm::Button1Click()
     ErrorDisplay::run(this, [this] { Housekeeping::removeSalesBefore(Sql::db(), m_date->date()); });
 }
 
-void TShuJuQLForm::Button2Click()
+void TShuJuQLForm::onQuit()
 {
     reject();
 }

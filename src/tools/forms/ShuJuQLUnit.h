@@ -12,10 +12,10 @@ class TShuJuQLForm : public QDialog
 public:
     explicit TShuJuQLForm(QWidget* parent = nullptr);
 
-    QDateEdit* DateTimePicker1() const { return m_date; }
+    QDateEdit* cutoffDate() const { return m_date; }
 
-    void Button1Click(); // 开始清理
-    void Button2Click(); // 退出
+    void onStartCleanup(); // 开始清理
+    void onQuit();         // 退出
 
 private:
     QDateEdit* m_date;

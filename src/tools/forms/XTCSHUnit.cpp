@@ -84,14 +84,14 @@ TXTCSHForm::TXTCSHForm(QWidget* parent) : QDialog(parent)
         return QFileDialog::getSaveFileName(parent, QStringLiteral("导出商品数据"), QStringLiteral("商品数据.xlsx"),
                                             QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
     };
-    connect(all.at(0), &QPushButton::clicked, this, &TXTCSHForm::Button1Click);
-    connect(all.at(1), &QPushButton::clicked, this, &TXTCSHForm::Button2Click);
-    connect(all.at(2), &QPushButton::clicked, this, &TXTCSHForm::Button3Click);
-    connect(all.at(3), &QPushButton::clicked, this, &TXTCSHForm::Button4Click);
-    connect(all.at(4), &QPushButton::clicked, this, &TXTCSHForm::Button5Click);
+    connect(all.at(0), &QPushButton::clicked, this, &TXTCSHForm::onInitialise);
+    connect(all.at(1), &QPushButton::clicked, this, &TXTCSHForm::onExportGoods);
+    connect(all.at(2), &QPushButton::clicked, this, &TXTCSHForm::onZeroStock);
+    connect(all.at(3), &QPushButton::clicked, this, &TXTCSHForm::onSettleStock);
+    connect(all.at(4), &QPushButton::clicked, this, &TXTCSHForm::onQuit);
 }
 
-void TXTCSHForm::Button1Click()
+void TXTCSHForm::onInitialise()
 {
     int items = 0;
     for (int i = 0; i < m_boxes.size(); ++i) {
@@ -105,7 +105,7 @@ void TXTCSHForm::Button1Click()
         Q_EMIT dataChanged();
 }
 
-void TXTCSHForm::Button2Click()
+void TXTCSHForm::onExportGoods()
 {
     QString path = m_chooser ? m_chooser(this) : QString();
     if (path.isEmpty())
@@ -125,7 +125,7 @@ void TXTCSHForm::Button2Click()
         MessageBox::info(this, QStringLiteral("商品数据导出完成，共%1种商品").arg(written));
 }
 
-void TXTCSHForm::Button3Click()
+void TXTCSHForm::onZeroStock()
 {
     if (!MessageBox::ask(this, QStringLiteral("确定将所有商品及型号的库存数清零吗？")))
         return;
@@ -135,7 +135,7 @@ void TXTCSHForm::Button3Click()
     }
 }
 
-void TXTCSHForm::Button4Click()
+void TXTCSHForm::onSettleStock()
 {
     int changed = 0;
     if (ErrorDisplay::run(this, [&] { changed = Housekeeping::settleStock(Sql::db()); })) {
@@ -144,7 +144,7 @@ void TXTCSHForm::Button4Click()
     }
 }
 
-void TXTCSHForm::Button5Click()
+void TXTCSHForm::onQuit()
 {
     reject();
 }

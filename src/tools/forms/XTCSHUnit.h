@@ -18,11 +18,11 @@ public:
     void setExportChooser(std::function<QString(QWidget*)> chooser) { m_chooser = std::move(chooser); }
     QCheckBox* checkBox(int n) const { return m_boxes.value(n - 1); } // CheckBox1 .. CheckBox7
 
-    void Button1Click(); // 开始初始化
-    void Button2Click(); // 导出商品数据
-    void Button3Click(); // 库存数清零
-    void Button4Click(); // 库存数整理
-    void Button5Click(); // 关闭
+    void onInitialise();  // 开始初始化
+    void onExportGoods(); // 导出商品数据
+    void onZeroStock();   // 库存数清零
+    void onSettleStock(); // 库存数整理
+    void onQuit();        // 关闭
 
 Q_SIGNALS:
     void dataChanged(); // goods or stock changed: open lists should read them again
