@@ -31,6 +31,100 @@
 #include <QTableView>
 #include <QtTest>
 
+// The controls the tests reach, by the objectName each window gives them.
+namespace MemberList {
+constexpr const char* kByState = "CheckBox3";
+constexpr const char* kState = "ComboBox1";
+constexpr const char* kFind = "Button13";
+constexpr const char* kIssue = "Button1";
+constexpr const char* kDeposit = "Button3";
+constexpr const char* kReturnCard = "Button4";
+constexpr const char* kTransfer = "Button6";
+constexpr const char* kCashReward = "Button7";
+constexpr const char* kDeductPoints = "Button15";
+constexpr const char* kHistory = "Button10";
+} // namespace MemberList
+namespace IssueCard {
+constexpr const char* kCardNo = "Edit1";
+constexpr const char* kHolder = "Edit2";
+constexpr const char* kAmount = "Edit3";
+constexpr const char* kDiscount = "Edit4";
+constexpr const char* kCardFee = "Edit5";
+constexpr const char* kDiscountMode = "ComboBox1";
+constexpr const char* kCardType = "ComboBox2";
+constexpr const char* kCommissionStaff = "ComboBox3";
+constexpr const char* kCommissionMode = "Edit15";
+constexpr const char* kCommissionAmount = "Edit16";
+constexpr const char* kIssue = "Button1";
+} // namespace IssueCard
+namespace Deposit {
+constexpr const char* kBalance = "Edit3";
+constexpr const char* kAmount = "Edit4";
+constexpr const char* kTotal = "Edit5";
+constexpr const char* kCommissionAmount = "Edit7";
+constexpr const char* kCommissionStaff = "ComboBox1";
+constexpr const char* kConfirm = "Button1";
+} // namespace Deposit
+namespace Transfer {
+constexpr const char* kTargetCardNo = "Edit5";
+constexpr const char* kConfirm = "Button1";
+} // namespace Transfer
+namespace Points {
+constexpr const char* kPoints = "Edit3";
+constexpr const char* kTyped = "Edit4";
+constexpr const char* kAfter = "Edit6";
+constexpr const char* kConfirm = "Button1";
+} // namespace Points
+namespace CashReward {
+constexpr const char* kAmount = "Edit4";
+constexpr const char* kTotal = "Edit5";
+constexpr const char* kConfirm = "Button1";
+} // namespace CashReward
+namespace History {
+constexpr const char* kCardNo = "Edit1";
+constexpr const char* kFind = "Button1";
+constexpr const char* kPrintHistory = "Button2";
+constexpr const char* kPrintStatement = "Button3";
+constexpr const char* kCardNoLabel = "Label1";
+constexpr const char* kHolderLabel = "Label2";
+constexpr const char* kBalanceLabel = "Label3";
+constexpr const char* kDepositCountLabel = "Label4";
+constexpr const char* kSpendingCountLabel = "Label5";
+} // namespace History
+namespace Batch {
+constexpr const char* kPrefix = "Edit1";
+constexpr const char* kNumberLength = "Edit2";
+constexpr const char* kFromNumber = "Edit3";
+constexpr const char* kToNumber = "Edit4";
+constexpr const char* kAmount = "Edit5";
+constexpr const char* kCardType = "ComboBox1";
+constexpr const char* kIssue = "Button1";
+} // namespace Batch
+namespace CardPassword {
+constexpr const char* kCardNo = "Edit1";
+constexpr const char* kOldPassword = "Edit2";
+constexpr const char* kNewPassword = "Edit3";
+constexpr const char* kConfirmPassword = "Edit4";
+constexpr const char* kConfirm = "Button1";
+} // namespace CardPassword
+namespace CardFees {
+constexpr const char* kSave = "Button1";
+} // namespace CardFees
+namespace CardTotals {
+constexpr const char* kHistory = "Button3";
+} // namespace CardTotals
+namespace Ranking {
+constexpr const char* kTopCount = "Edit1";
+constexpr const char* kQuery = "Button1";
+} // namespace Ranking
+namespace Commissions {
+constexpr const char* kFromLabel = "QRLabel2";
+constexpr const char* kToLabel = "QRLabel3";
+constexpr const char* kByStaff = "CheckBox2";
+constexpr const char* kStaff = "ComboBox2";
+constexpr const char* kQuery = "Button1";
+} // namespace Commissions
+
 // The member windows as a person at the membership desk uses them.
 class TestMembersForms : public QObject
 {
@@ -246,9 +340,9 @@ private Q_SLOTS:
         QCOMPARE(members->grid()->footerSum(5), 30.0);
         QCOMPARE(members->currentCard().cardNo, QStringLiteral("M1"));
 
-        field<QCheckBox>(members, "CheckBox3")->setChecked(true);
-        field<QComboBox>(members, "ComboBox1")->setCurrentText(QStringLiteral("已挂失"));
-        click(members, "Button13");
+        field<QCheckBox>(members, MemberList::kByState)->setChecked(true);
+        field<QComboBox>(members, MemberList::kState)->setCurrentText(QStringLiteral("已挂失"));
+        click(members, MemberList::kFind);
         QCOMPARE(members->model()->rowCount(), 1);
         QCOMPARE(members->currentCard().cardNo, QStringLiteral("M2"));
         QCOMPARE(members->currentCard().balance, QStringLiteral("50"));
@@ -266,20 +360,20 @@ private Q_SLOTS:
         Desk desk;
         QWidget* issue = desk.window("TXiuGaiKaForm");
         issue->show();
-        QCOMPARE(field<QLineEdit>(issue, "Edit4")->text(), QStringLiteral("100"));
-        QCOMPARE(field<QComboBox>(issue, "ComboBox1")->currentText(), QStringLiteral("会员折扣"));
-        type(issue, "Edit1", "V100");
-        type(issue, "Edit3", "150");
-        field<QComboBox>(issue, "ComboBox2")->setCurrentText(QStringLiteral("储值卡"));
-        QCOMPARE(field<QLineEdit>(issue, "Edit5")->text(), QStringLiteral("20"));
-        QCOMPARE(field<QLineEdit>(issue, "Edit15")->text(), QStringLiteral("按比例提成"));
-        QCOMPARE(field<QLineEdit>(issue, "Edit16")->text(), QStringLiteral("7.5"));
+        QCOMPARE(field<QLineEdit>(issue, IssueCard::kDiscount)->text(), QStringLiteral("100"));
+        QCOMPARE(field<QComboBox>(issue, IssueCard::kDiscountMode)->currentText(), QStringLiteral("会员折扣"));
+        type(issue, IssueCard::kCardNo, "V100");
+        type(issue, IssueCard::kAmount, "150");
+        field<QComboBox>(issue, IssueCard::kCardType)->setCurrentText(QStringLiteral("储值卡"));
+        QCOMPARE(field<QLineEdit>(issue, IssueCard::kCardFee)->text(), QStringLiteral("20"));
+        QCOMPARE(field<QLineEdit>(issue, IssueCard::kCommissionMode)->text(), QStringLiteral("按比例提成"));
+        QCOMPARE(field<QLineEdit>(issue, IssueCard::kCommissionAmount)->text(), QStringLiteral("7.5"));
         // A changed amount changes the commission with it.
-        type(issue, "Edit3", "250");
-        QCOMPARE(field<QLineEdit>(issue, "Edit16")->text(), QStringLiteral("12.5"));
-        type(issue, "Edit2", "李四");
-        field<QComboBox>(issue, "ComboBox3")->setCurrentText(QStringLiteral("王五"));
-        click(issue, "Button1");
+        type(issue, IssueCard::kAmount, "250");
+        QCOMPARE(field<QLineEdit>(issue, IssueCard::kCommissionAmount)->text(), QStringLiteral("12.5"));
+        type(issue, IssueCard::kHolder, "李四");
+        field<QComboBox>(issue, IssueCard::kCommissionStaff)->setCurrentText(QStringLiteral("王五"));
+        click(issue, IssueCard::kIssue);
         QVERIFY2(!issue->isVisible(), qPrintable(MessageBox::lastText()));
         QCOMPARE(balance("V100"), 250.0);
         QCOMPARE(Sql::scalar("SELECT KF FROM HY_INFO WHERE KH = 'V100'").toDouble(), 20.0);
@@ -288,14 +382,14 @@ private Q_SLOTS:
 
         // The same number again is refused and the window stays open with its entries.
         issue->show();
-        click(issue, "Button1");
+        click(issue, IssueCard::kIssue);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("卡号不能为空或重复"));
         QVERIFY(issue->isVisible());
-        QCOMPARE(field<QLineEdit>(issue, "Edit1")->text(), QStringLiteral("V100"));
+        QCOMPARE(field<QLineEdit>(issue, IssueCard::kCardNo)->text(), QStringLiteral("V100"));
         // A bad amount names its field.
-        type(issue, "Edit1", "V101");
-        type(issue, "Edit3", "12x");
-        click(issue, "Button1");
+        type(issue, IssueCard::kCardNo, "V101");
+        type(issue, IssueCard::kAmount, "12x");
+        click(issue, IssueCard::kIssue);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("“金额”必须是整数"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM HY_INFO WHERE KH = 'V101'").toInt(), 0);
     }
@@ -313,7 +407,7 @@ private Q_SLOTS:
 
         selectRow(members, "D2");
         MessageBox::takeShown();
-        click(members, "Button3");
+        click(members, MemberList::kDeposit);
         const QList<MessageBox::Shown> refused = MessageBox::takeShown();
         QCOMPARE(refused.size(), 1);
         QCOMPARE(refused.first().text, QStringLiteral("计次卡不能充值"));
@@ -322,14 +416,14 @@ private Q_SLOTS:
         QVERIFY(!deposit->isVisible());
 
         selectRow(members, "D1");
-        click(members, "Button3");
+        click(members, MemberList::kDeposit);
         QVERIFY(deposit->isVisible());
-        QCOMPARE(field<QLineEdit>(deposit, "Edit3")->text(), QStringLiteral("300"));
-        type(deposit, "Edit4", "150");
-        QCOMPARE(field<QLineEdit>(deposit, "Edit7")->text(), QStringLiteral("8"));
-        QCOMPARE(field<QLineEdit>(deposit, "Edit5")->text(), QStringLiteral("450"));
-        field<QComboBox>(deposit, "ComboBox1")->setCurrentText(QStringLiteral("王五"));
-        click(deposit, "Button1");
+        QCOMPARE(field<QLineEdit>(deposit, Deposit::kBalance)->text(), QStringLiteral("300"));
+        type(deposit, Deposit::kAmount, "150");
+        QCOMPARE(field<QLineEdit>(deposit, Deposit::kCommissionAmount)->text(), QStringLiteral("8"));
+        QCOMPARE(field<QLineEdit>(deposit, Deposit::kTotal)->text(), QStringLiteral("450"));
+        field<QComboBox>(deposit, Deposit::kCommissionStaff)->setCurrentText(QStringLiteral("王五"));
+        click(deposit, Deposit::kConfirm);
         QVERIFY(!deposit->isVisible());
         QCOMPARE(balance("D1"), 450.0);
         QCOMPARE(Sql::scalar("SELECT TC FROM SKTC_TAB WHERE LX = '充值'").toDouble(), 8.0);
@@ -337,12 +431,12 @@ private Q_SLOTS:
         QCOMPARE(members->grid()->footerSum(4), 450.0);
         selectRow(members, "D1");
         QCOMPARE(members->currentCard().balance, QStringLiteral("450"));
-        click(members, "Button10");
+        click(members, MemberList::kHistory);
         auto* history = qobject_cast<TXiaoFeiLSForm*>(desk.window("TXiaoFeiLSForm"));
         QVERIFY(history->isVisible());
-        QCOMPARE(field<QLabel>(history, "Label1")->text(), QStringLiteral("卡号:D1"));
-        QCOMPARE(field<QLabel>(history, "Label3")->text(), QStringLiteral("余额:450"));
-        QCOMPARE(field<QLabel>(history, "Label4")->text(), QStringLiteral("存款次数:1"));
+        QCOMPARE(field<QLabel>(history, History::kCardNoLabel)->text(), QStringLiteral("卡号:D1"));
+        QCOMPARE(field<QLabel>(history, History::kBalanceLabel)->text(), QStringLiteral("余额:450"));
+        QCOMPARE(field<QLabel>(history, History::kDepositCountLabel)->text(), QStringLiteral("存款次数:1"));
         QCOMPARE(history->model()->rowCount(), 1);
         QCOMPARE(history->model()->value(0, 5).toDouble(), 450.0);
     }
@@ -359,22 +453,22 @@ private Q_SLOTS:
         auto* history = qobject_cast<TXiaoFeiLSForm*>(desk.window("TXiaoFeiLSForm"));
         // From the main menu nothing is handed over.
         history->show();
-        QCOMPARE(field<QLineEdit>(history, "Edit1")->text(), QString());
+        QCOMPARE(field<QLineEdit>(history, History::kCardNo)->text(), QString());
         QCOMPARE(history->model()->rowCount(), 0);
-        type(history, "Edit1", "H2");
-        click(history, "Button1");
+        type(history, History::kCardNo, "H2");
+        click(history, History::kFind);
         QCOMPARE(history->model()->rowCount(), 1);
-        QCOMPARE(field<QLabel>(history, "Label2")->text(), QStringLiteral("持卡人:李四"));
+        QCOMPARE(field<QLabel>(history, History::kHolderLabel)->text(), QStringLiteral("持卡人:李四"));
         history->close();
 
         THuiYuanForm* members = desk.members();
         members->show();
         for (const char* kh : {"H1", "H2"}) {
             selectRow(members, kh);
-            click(members, "Button10");
-            QCOMPARE(field<QLineEdit>(history, "Edit1")->text(), QString::fromLatin1(kh));
-            QCOMPARE(field<QLabel>(history, "Label1")->text(), QStringLiteral("卡号:") + kh);
-            QCOMPARE(field<QLabel>(history, "Label3")->text(),
+            click(members, MemberList::kHistory);
+            QCOMPARE(field<QLineEdit>(history, History::kCardNo)->text(), QString::fromLatin1(kh));
+            QCOMPARE(field<QLabel>(history, History::kCardNoLabel)->text(), QStringLiteral("卡号:") + kh);
+            QCOMPARE(field<QLabel>(history, History::kBalanceLabel)->text(),
                      QStringLiteral("余额:") + (QLatin1String(kh) == QLatin1String("H1") ? "40" : "60"));
         }
     }
@@ -388,37 +482,37 @@ private Q_SLOTS:
         THuiYuanForm* members = desk.members();
         members->show();
         selectRow(members, "T1");
-        click(members, "Button6");
+        click(members, MemberList::kTransfer);
         QWidget* transfer = desk.window("TGuoHuForm");
-        type(transfer, "Edit5", "T9");
+        type(transfer, Transfer::kTargetCardNo, "T9");
         MessageBox::queueAnswer(true);
-        click(transfer, "Button1");
+        click(transfer, Transfer::kConfirm);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("卡号：T9不存在，不能过户"));
         QCOMPARE(balance("T1"), 80.0);
-        type(transfer, "Edit5", "T2");
+        type(transfer, Transfer::kTargetCardNo, "T2");
         MessageBox::queueAnswer(true);
-        click(transfer, "Button1");
+        click(transfer, Transfer::kConfirm);
         QCOMPARE(balance("T2"), 80.0);
         QCOMPARE(balance("T1"), 0.0);
 
         selectRow(members, "T2");
-        click(members, "Button15");
+        click(members, MemberList::kDeductPoints);
         QWidget* deduct = desk.window("TKJJiFenForm");
         // Both cards' points: 2 of its own and 2 moved over.
-        QCOMPARE(field<QLineEdit>(deduct, "Edit3")->text(), QStringLiteral("4"));
-        type(deduct, "Edit4", "5");
-        QCOMPARE(field<QLineEdit>(deduct, "Edit6")->text(), QStringLiteral("-1"));
+        QCOMPARE(field<QLineEdit>(deduct, Points::kPoints)->text(), QStringLiteral("4"));
+        type(deduct, Points::kTyped, "5");
+        QCOMPARE(field<QLineEdit>(deduct, Points::kAfter)->text(), QStringLiteral("-1"));
         MessageBox::queueAnswer(true);
-        click(deduct, "Button1");
+        click(deduct, Points::kConfirm);
         QCOMPARE(Sql::scalar("SELECT JF FROM HY_INFO WHERE KH = 'T2'").toDouble(), -1.0);
 
         selectRow(members, "T2");
         MessageBox::queueAnswer(false);
-        click(members, "Button4");
+        click(members, MemberList::kReturnCard);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("该卡[T2]还有余额：80元，卡费：5元"));
         QCOMPARE(shop.count("HY_INFO"), 2);
         MessageBox::queueAnswer(true);
-        click(members, "Button4");
+        click(members, MemberList::kReturnCard);
         QCOMPARE(shop.count("HY_INFO"), 1);
         QCOMPARE(shop.count("HY_INFO_DEL", "KH = 'T2'"), 1);
         QCOMPARE(members->model()->rowCount(), 1);
@@ -432,25 +526,25 @@ private Q_SLOTS:
         THuiYuanForm* members = desk.members();
         members->show();
         selectRow(members, "R1");
-        click(members, "Button7");
+        click(members, MemberList::kCashReward);
         QWidget* reward = desk.window("TXianJinJLForm");
         // Nothing to give is refused before any question.
         MessageBox::takeShown();
-        click(reward, "Button1");
+        click(reward, CashReward::kConfirm);
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text, QStringLiteral("奖励金额必须大于0"));
-        type(reward, "Edit4", "20");
+        type(reward, CashReward::kAmount, "20");
         reward->close();
-        click(members, "Button7");
-        QCOMPARE(field<QLineEdit>(reward, "Edit5")->text(), QStringLiteral("120"));
+        click(members, MemberList::kCashReward);
+        QCOMPARE(field<QLineEdit>(reward, CashReward::kTotal)->text(), QStringLiteral("120"));
         MessageBox::queueAnswer(false);
-        click(reward, "Button1");
+        click(reward, CashReward::kConfirm);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("确定向卡[R1]奖励现金：20元"));
         QVERIFY(reward->isVisible());
         QCOMPARE(balance("R1"), 100.0);
         MessageBox::queueAnswer(true);
-        click(reward, "Button1");
+        click(reward, CashReward::kConfirm);
         QCOMPARE(balance("R1"), 120.0);
         QCOMPARE(Sql::scalar("SELECT XFSM || '/' || CKJE || '/' || JCJE FROM HYXFJL_TAB WHERE KH = 'R1' AND "
                              "XFLX = '现金奖励'")
@@ -464,24 +558,24 @@ private Q_SLOTS:
         Desk desk;
         QWidget* batch = desk.window("TPLShouKaForm");
         batch->show();
-        type(batch, "Edit1", "P");
-        type(batch, "Edit3", "1");
-        type(batch, "Edit4", "1001");
+        type(batch, Batch::kPrefix, "P");
+        type(batch, Batch::kFromNumber, "1");
+        type(batch, Batch::kToNumber, "1001");
         MessageBox::queueAnswer(false);
-        click(batch, "Button1");
+        click(batch, Batch::kIssue);
         QVERIFY(MessageBox::lastText().contains(QStringLiteral("1001张卡")));
         QCOMPARE(shop.count("HY_INFO"), 0);
         MessageBox::queueAnswer(true);
-        click(batch, "Button1");
+        click(batch, Batch::kIssue);
         QCOMPARE(shop.count("HY_INFO"), 1001);
         QCOMPARE(shop.count("HY_INFO", "KH = 'P1001'"), 1);
         // The batch went through without a word and the window stays open for the next range.
         QCOMPARE(MessageBox::takeShown().size(), 2);
         QVERIFY(batch->isVisible());
         // 累积卡 locks the opening amount at 0.
-        field<QComboBox>(batch, "ComboBox1")->setCurrentText(QStringLiteral("累积卡"));
-        QCOMPARE(field<QLineEdit>(batch, "Edit5")->text(), QStringLiteral("0"));
-        QVERIFY(field<QLineEdit>(batch, "Edit5")->isReadOnly());
+        field<QComboBox>(batch, Batch::kCardType)->setCurrentText(QStringLiteral("累积卡"));
+        QCOMPARE(field<QLineEdit>(batch, Batch::kAmount)->text(), QStringLiteral("0"));
+        QVERIFY(field<QLineEdit>(batch, Batch::kAmount)->isReadOnly());
     }
 
     void batchNumbersHaveNoPadding()
@@ -490,15 +584,15 @@ private Q_SLOTS:
         Desk desk;
         QWidget* batch = desk.window("TPLShouKaForm");
         batch->show();
-        type(batch, "Edit1", "A");
-        type(batch, "Edit2", "3");
-        type(batch, "Edit3", "11");
-        type(batch, "Edit4", "8");
-        click(batch, "Button1");
+        type(batch, Batch::kPrefix, "A");
+        type(batch, Batch::kNumberLength, "3");
+        type(batch, Batch::kFromNumber, "11");
+        type(batch, Batch::kToNumber, "8");
+        click(batch, Batch::kIssue);
         QCOMPARE(shop.count("HY_INFO"), 0);
-        type(batch, "Edit3", "8");
-        type(batch, "Edit4", "11");
-        click(batch, "Button1");
+        type(batch, Batch::kFromNumber, "8");
+        type(batch, Batch::kToNumber, "11");
+        click(batch, Batch::kIssue);
         QCOMPARE(Sql::scalar("SELECT group_concat(KH, ' ') FROM (SELECT KH FROM HY_INFO ORDER BY rowid)").toString(),
                  QStringLiteral("A8 A9 A10 A11"));
         QVERIFY(MessageBox::takeShown().isEmpty());
@@ -514,16 +608,16 @@ private Q_SLOTS:
         issue->show();
         issue->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(issue));
-        QLineEdit* cardNo = field<QLineEdit>(issue, "Edit1");
+        QLineEdit* cardNo = field<QLineEdit>(issue, IssueCard::kCardNo);
         cardNo->setFocus();
         QTest::keyClicks(cardNo, "C1");
         QTest::keyClick(cardNo, Qt::Key_Return);
-        QVERIFY(field<QComboBox>(issue, "ComboBox1")->hasFocus());
-        QLineEdit* discount = field<QLineEdit>(issue, "Edit4");
+        QVERIFY(field<QComboBox>(issue, IssueCard::kDiscountMode)->hasFocus());
+        QLineEdit* discount = field<QLineEdit>(issue, IssueCard::kDiscount);
         discount->setFocus();
         QTest::keyClick(discount, Qt::Key_Enter);
         // "卡费:" is read-only: the type comes next.
-        QVERIFY(field<QComboBox>(issue, "ComboBox2")->hasFocus());
+        QVERIFY(field<QComboBox>(issue, IssueCard::kCardType)->hasFocus());
         QCOMPARE(cardNo->text(), QStringLiteral("C1"));
         QCOMPARE(shop.count("HY_INFO"), 0);
 
@@ -532,10 +626,10 @@ private Q_SLOTS:
         batch->show();
         batch->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(batch));
-        QLineEdit* from = field<QLineEdit>(batch, "Edit3");
+        QLineEdit* from = field<QLineEdit>(batch, Batch::kFromNumber);
         from->setFocus();
         QTest::keyClick(from, Qt::Key_Return);
-        QVERIFY(field<QLineEdit>(batch, "Edit4")->hasFocus());
+        QVERIFY(field<QLineEdit>(batch, Batch::kToNumber)->hasFocus());
     }
 
     void cardPasswordChange()
@@ -545,8 +639,8 @@ private Q_SLOTS:
         Sql::exec("UPDATE HY_INFO SET PW = ?, UP_STATE = '已更新' WHERE KH = 'W1'", {PasswordHash::make("1234")});
         TModifyHYPWForm window;
         window.show();
-        QCOMPARE(field<QPushButton>(&window, "Button1")->text(), QStringLiteral("确认"));
-        type(&window, "Edit1", "W1");
+        QCOMPARE(field<QPushButton>(&window, CardPassword::kConfirm)->text(), QStringLiteral("确认"));
+        type(&window, CardPassword::kCardNo, "W1");
         struct Attempt
         {
             const char* old;
@@ -557,24 +651,24 @@ private Q_SLOTS:
         const Attempt refused[] = {{"9999", "5678", "5678", QStringLiteral("旧密码输入错误，请检查")},
                                    {"1234", "5678", "5679", QStringLiteral("新密码与确认密码不一致，请检查")}};
         for (const Attempt& a : refused) {
-            type(&window, "Edit2", a.old);
-            type(&window, "Edit3", a.fresh);
-            type(&window, "Edit4", a.again);
-            click(&window, "Button1");
+            type(&window, CardPassword::kOldPassword, a.old);
+            type(&window, CardPassword::kNewPassword, a.fresh);
+            type(&window, CardPassword::kConfirmPassword, a.again);
+            click(&window, CardPassword::kConfirm);
             QCOMPARE(MessageBox::lastText(), a.refusal);
             QVERIFY(window.isVisible());
         }
         QVERIFY(PasswordHash::verify("1234", Sql::scalar("SELECT PW FROM HY_INFO WHERE KH = 'W1'")));
-        type(&window, "Edit2", "1234");
-        type(&window, "Edit3", "5678");
-        type(&window, "Edit4", "5678");
-        click(&window, "Button1");
+        type(&window, CardPassword::kOldPassword, "1234");
+        type(&window, CardPassword::kNewPassword, "5678");
+        type(&window, CardPassword::kConfirmPassword, "5678");
+        click(&window, CardPassword::kConfirm);
         QVERIFY(!window.isVisible());
         const QVariant stored = Sql::scalar("SELECT PW FROM HY_INFO WHERE KH = 'W1'");
         QVERIFY(PasswordHash::verify("5678", stored));
         QVERIFY(!stored.toString().contains("5678"));
         QCOMPARE(Sql::scalar("SELECT UP_STATE FROM HY_INFO WHERE KH = 'W1'").toString(), QStringLiteral("待更新"));
-        QVERIFY(field<QLineEdit>(&window, "Edit3")->text().isEmpty());
+        QVERIFY(field<QLineEdit>(&window, CardPassword::kNewPassword)->text().isEmpty());
     }
 
     void cardFeeWindowSavesMarked()
@@ -596,7 +690,7 @@ private Q_SLOTS:
         QVERIFY(model->setData(model->index(row, 1), 15));
         QVERIFY(model->setData(model->index(row, 4), QStringLiteral("固定提成")));
         QVERIFY(model->setData(model->index(row, 5), 20));
-        click(&fees, "Button1");
+        click(&fees, CardFees::kSave);
         QCOMPARE(Sql::scalar("SELECT KF FROM KFKTC_TAB WHERE KLX = '储值卡'").toDouble(), 15.0);
         QCOMPARE(Sql::scalar("SELECT CZTCFS FROM KFKTC_TAB WHERE KLX = '储值卡'").toString(),
                  QStringLiteral("固定提成"));
@@ -621,36 +715,36 @@ private Q_SLOTS:
         auto* totals = qobject_cast<TShuaKaZETJForm*>(desk.window("TShuaKaZETJForm"));
         totals->show();
         QCOMPARE(totals->model()->rowCount(), 1);
-        click(totals, "Button3");
+        click(totals, CardTotals::kHistory);
         QWidget* history = desk.window("TXiaoFeiLSForm");
         QVERIFY(history->isVisible());
-        QCOMPARE(field<QLabel>(history, "Label2")->text(), QStringLiteral("持卡人:张三"));
-        QCOMPARE(field<QLabel>(history, "Label5")->text(), QStringLiteral("消费次数:1"));
-        QCOMPARE(field<QPushButton>(history, "Button2")->text(), QStringLiteral("打印消费记录"));
-        QCOMPARE(field<QPushButton>(history, "Button3")->text(), QStringLiteral("打印历史帐单"));
-        QVERIFY(!field<QPushButton>(history, "Button2")->isVisible());
+        QCOMPARE(field<QLabel>(history, History::kHolderLabel)->text(), QStringLiteral("持卡人:张三"));
+        QCOMPARE(field<QLabel>(history, History::kSpendingCountLabel)->text(), QStringLiteral("消费次数:1"));
+        QCOMPARE(field<QPushButton>(history, History::kPrintHistory)->text(), QStringLiteral("打印消费记录"));
+        QCOMPARE(field<QPushButton>(history, History::kPrintStatement)->text(), QStringLiteral("打印历史帐单"));
+        QVERIFY(!field<QPushButton>(history, History::kPrintHistory)->isVisible());
 
         auto* ranking = qobject_cast<THYXFSDPMForm*>(desk.window("THYXFSDPMForm"));
         ranking->show();
         QCOMPARE(ranking->ranking()->rowCount(), 1);
         QCOMPARE(ranking->lines()->rowCount(), 0);
-        type(ranking, "Edit1", "0");
-        click(ranking, "Button1");
+        type(ranking, Ranking::kTopCount, "0");
+        click(ranking, Ranking::kQuery);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("“前几名”必须大于0"));
 
         auto* commissions = qobject_cast<TTiChengTJForm*>(desk.window("TTiChengTJForm"));
         commissions->show();
         QCOMPARE(commissions->model()->rowCount(), 2);
         // The report's heading names the whole days of the range.
-        QCOMPARE(field<QLabel>(commissions, "QRLabel2")->text(), QStringLiteral("2024-3-1"));
-        QCOMPARE(field<QLabel>(commissions, "QRLabel3")->text(), QStringLiteral("2024-3-15"));
-        field<QCheckBox>(commissions, "CheckBox2")->setChecked(true);
-        field<QComboBox>(commissions, "ComboBox2")->setCurrentText(QStringLiteral("钱七"));
-        click(commissions, "Button1");
+        QCOMPARE(field<QLabel>(commissions, Commissions::kFromLabel)->text(), QStringLiteral("2024-3-1"));
+        QCOMPARE(field<QLabel>(commissions, Commissions::kToLabel)->text(), QStringLiteral("2024-3-15"));
+        field<QCheckBox>(commissions, Commissions::kByStaff)->setChecked(true);
+        field<QComboBox>(commissions, Commissions::kStaff)->setCurrentText(QStringLiteral("钱七"));
+        click(commissions, Commissions::kQuery);
         QCOMPARE(commissions->model()->rowCount(), 1);
         QCOMPARE(commissions->model()->value(0, 0).toString(), QStringLiteral("008"));
-        field<QComboBox>(commissions, "ComboBox2")->setCurrentText(QStringLiteral("所有员工"));
-        click(commissions, "Button1");
+        field<QComboBox>(commissions, Commissions::kStaff)->setCurrentText(QStringLiteral("所有员工"));
+        click(commissions, Commissions::kQuery);
         QCOMPARE(commissions->model()->rowCount(), 2);
     }
 
@@ -676,8 +770,8 @@ private Q_SLOTS:
         QCOMPARE(birthdays->isVisible(), shown);
         // The administrator's rights reach the member window's buttons.
         QWidget* members = shell.registry().window("THuiYuanForm");
-        QVERIFY(field<QPushButton>(members, "Button1")->isEnabled());
-        QVERIFY(field<QPushButton>(members, "Button15")->isEnabled());
+        QVERIFY(field<QPushButton>(members, MemberList::kIssue)->isEnabled());
+        QVERIFY(field<QPushButton>(members, MemberList::kDeductPoints)->isEnabled());
         for (const char* name : {"TXiuGaiKaForm", "TKFKTCSZForm", "TCiKaCXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm",
                                  "THYXFSDPMForm", "TTiChengTJForm"})
             QVERIFY2(shell.registry().window(name), name);

@@ -12,17 +12,17 @@ using namespace MemberFormKit;
 CardOperationForm::CardOperationForm(QWidget* parent, const char* objectName, const QString& caption)
     : Window(parent, objectName, caption), m_form(new QFormLayout)
 {
-    m_Button1 = button(this, "Button1", "确定");
-    m_Button2 = button(this, "Button2", "取消");
+    m_confirmButton = button(this, "Button1", "确定");
+    m_cancelButton = button(this, "Button2", "取消");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_Button1);
-    buttons->addWidget(m_Button2);
+    buttons->addWidget(m_confirmButton);
+    buttons->addWidget(m_cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addLayout(buttons);
-    connect(m_Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(m_Button2, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_confirmButton, &QPushButton::clicked, this, [this] { onConfirm(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 QLineEdit* CardOperationForm::addShown(const char* name, const char* caption)

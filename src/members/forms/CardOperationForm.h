@@ -18,7 +18,7 @@ public:
 
     void setCard(const CurrentCard& card) { m_card = card; }
     const CurrentCard& card() const { return m_card; }
-    virtual void Button1Click() = 0;
+    virtual void onConfirm() = 0;
 
 Q_SIGNALS:
     void cardChanged(const QString& cardNo);
@@ -32,6 +32,6 @@ protected:
 
     CurrentCard m_card;
     QFormLayout* m_form;
-    QPushButton* m_Button1;
-    QPushButton* m_Button2;
+    QPushButton* m_confirmButton;
+    QPushButton* m_cancelButton;
 };

@@ -13,18 +13,18 @@ public:
     explicit TCunKuanForm(QWidget* parent = nullptr);
 
     void FormShow() override;
-    void Edit4Change();
-    void Button1Click() override;
+    void onDepositAmountChanged();
+    void onConfirm() override;
 
 private:
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QLineEdit* m_Edit3;
-    QLineEdit* m_Edit4; // 存款金额
-    QLineEdit* m_Edit5; // 总计金额
-    QComboBox* m_ComboBox1;
-    QLineEdit* m_Edit6; // 提成方式
-    QLineEdit* m_Edit7; // 提成金额
+    QLineEdit* m_cardNo;
+    QLineEdit* m_holder;
+    QLineEdit* m_cardBalance;
+    QLineEdit* m_depositAmount; // 存款金额
+    QLineEdit* m_totalAmount;   // 总计金额
+    QComboBox* m_commissionStaff;
+    QLineEdit* m_commissionMode;   // 提成方式
+    QLineEdit* m_commissionAmount; // 提成金额
     double m_balance = 0;
     double m_rate = 0;
 };

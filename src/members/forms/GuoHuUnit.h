@@ -11,12 +11,12 @@ public:
     explicit TGuoHuForm(QWidget* parent = nullptr);
 
     void FormShow() override;
-    void Button1Click() override;
+    void onConfirm() override;
 
 private:
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QLineEdit* m_Edit3;
-    QLineEdit* m_Edit4;
-    QLineEdit* m_Edit5; // 转到新卡号
+    QLineEdit* m_cardNo;
+    QLineEdit* m_holder;
+    QLineEdit* m_balance;
+    QLineEdit* m_points;
+    QLineEdit* m_targetCardNo; // 转到新卡号
 };

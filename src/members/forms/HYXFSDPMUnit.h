@@ -21,27 +21,27 @@ public:
 
     MemberListModel* ranking() const { return m_ranking; }
     MemberListModel* lines() const { return m_lines; }
-    QTableView* grid() const { return m_grid1; }
+    QTableView* grid() const { return m_rankingGrid; }
 
     void FormShow() override;
-    void Button1Click(); // 查询
+    void onQuery(); // 查询
 
 private:
     void currentRowChanged();
 
-    QDateEdit* m_DateTimePicker1;
-    QDateEdit* m_DateTimePicker2;
-    QRadioButton* m_RadioButton1;
-    QRadioButton* m_RadioButton2;
-    QComboBox* m_ComboBox1;
-    QComboBox* m_ComboBox2;
-    QLineEdit* m_Edit1; // 前 N 名
-    QLineEdit* m_Edit2; // >=
+    QDateEdit* m_fromDate;
+    QDateEdit* m_toDate;
+    QRadioButton* m_byTopCount;
+    QRadioButton* m_byMinimum;
+    QComboBox* m_topMeasure;
+    QComboBox* m_minimumMeasure;
+    QLineEdit* m_topCount; // 前 N 名
+    QLineEdit* m_minimum;  // >=
     QLabel* m_fromLabel;
     QLabel* m_toLabel;
     QLabel* m_printedLabel;
     MemberListModel* m_ranking;
     MemberListModel* m_lines;
-    QTableView* m_grid1;
-    QTableView* m_grid2;
+    QTableView* m_rankingGrid;
+    QTableView* m_linesGrid;
 };

@@ -34,17 +34,17 @@ struct ButtonDef
 };
 
 const ButtonDef buttonDefs[] = {
-    {"Button1", "售卡", 3, &THuiYuanForm::Button1Click},
-    {"Button2", "修改", 4, &THuiYuanForm::Button2Click},
-    {"Button3", "存款", 5, &THuiYuanForm::Button3Click},
-    {"Button4", "退卡", 6, &THuiYuanForm::Button4Click},
-    {"Button5", "禁用", 7, &THuiYuanForm::Button5Click},
-    {"Button6", "过户", 8, &THuiYuanForm::Button6Click},
-    {"Button7", "现金奖励", 9, &THuiYuanForm::Button7Click},
-    {"Button8", "批量售卡", 10, &THuiYuanForm::Button8Click},
-    {"Button9", "奖励积分", 11, &THuiYuanForm::Button9Click},
-    {"Button15", "扣减积分", 12, &THuiYuanForm::Button15Click},
-    {"Button10", "消费历史", 15, &THuiYuanForm::Button10Click},
+    {"Button1", "售卡", 3, &THuiYuanForm::onIssueCard},
+    {"Button2", "修改", 4, &THuiYuanForm::onEditCard},
+    {"Button3", "存款", 5, &THuiYuanForm::onDeposit},
+    {"Button4", "退卡", 6, &THuiYuanForm::onReturnCard},
+    {"Button5", "禁用", 7, &THuiYuanForm::onDisableCard},
+    {"Button6", "过户", 8, &THuiYuanForm::onTransfer},
+    {"Button7", "现金奖励", 9, &THuiYuanForm::onCashReward},
+    {"Button8", "批量售卡", 10, &THuiYuanForm::onBatchIssue},
+    {"Button9", "奖励积分", 11, &THuiYuanForm::onAwardPoints},
+    {"Button15", "扣减积分", 12, &THuiYuanForm::onDeductPoints},
+    {"Button10", "消费历史", 15, &THuiYuanForm::onShowHistory},
     {"Button11", "打印", 0, nullptr},
     {"Button12", "关闭", 0, nullptr},
 };
@@ -196,7 +196,7 @@ void THuiYuanForm::open(CardOperationForm* window)
     window->activateWindow();
 }
 
-void THuiYuanForm::Button1Click()
+void THuiYuanForm::onIssueCard()
 {
     if (m_windows.issue) {
         m_windows.issue->show();
@@ -204,7 +204,7 @@ void THuiYuanForm::Button1Click()
     }
 }
 
-void THuiYuanForm::Button2Click()
+void THuiYuanForm::onEditCard()
 {
     if (!m_windows.edit || !haveCard())
         return;
@@ -214,7 +214,7 @@ void THuiYuanForm::Button2Click()
     m_windows.edit->raise();
 }
 
-void THuiYuanForm::Button3Click()
+void THuiYuanForm::onDeposit()
 {
     if (!haveCard())
         return;
@@ -225,7 +225,7 @@ void THuiYuanForm::Button3Click()
     open(m_windows.deposit);
 }
 
-void THuiYuanForm::Button4Click()
+void THuiYuanForm::onReturnCard()
 {
     if (!haveCard())
         return;
@@ -239,22 +239,22 @@ void THuiYuanForm::Button4Click()
     }
 }
 
-void THuiYuanForm::Button5Click()
+void THuiYuanForm::onDisableCard()
 {
     open(m_windows.disable);
 }
 
-void THuiYuanForm::Button6Click()
+void THuiYuanForm::onTransfer()
 {
     open(m_windows.transfer);
 }
 
-void THuiYuanForm::Button7Click()
+void THuiYuanForm::onCashReward()
 {
     open(m_windows.reward);
 }
 
-void THuiYuanForm::Button8Click()
+void THuiYuanForm::onBatchIssue()
 {
     if (m_windows.batch) {
         m_windows.batch->show();
@@ -262,17 +262,17 @@ void THuiYuanForm::Button8Click()
     }
 }
 
-void THuiYuanForm::Button9Click()
+void THuiYuanForm::onAwardPoints()
 {
     open(m_windows.award);
 }
 
-void THuiYuanForm::Button15Click()
+void THuiYuanForm::onDeductPoints()
 {
     open(m_windows.deduct);
 }
 
-void THuiYuanForm::Button10Click()
+void THuiYuanForm::onShowHistory()
 {
     if (!m_windows.history || !haveCard())
         return;

@@ -47,18 +47,18 @@ public:
     FooterGrid* grid() const { return m_grid; }
 
     void FormShow() override;
-    void search();        // 查找(&F)
-    void Button1Click();  // 售卡
-    void Button2Click();  // 修改
-    void Button3Click();  // 存款
-    void Button4Click();  // 退卡
-    void Button5Click();  // 禁用
-    void Button6Click();  // 过户
-    void Button7Click();  // 现金奖励
-    void Button8Click();  // 批量售卡
-    void Button9Click();  // 奖励积分
-    void Button15Click(); // 扣减积分
-    void Button10Click(); // 消费历史
+    void search();         // 查找(&F)
+    void onIssueCard();    // 售卡
+    void onEditCard();     // 修改
+    void onDeposit();      // 存款
+    void onReturnCard();   // 退卡
+    void onDisableCard();  // 禁用
+    void onTransfer();     // 过户
+    void onCashReward();   // 现金奖励
+    void onBatchIssue();   // 批量售卡
+    void onAwardPoints();  // 奖励积分
+    void onDeductPoints(); // 扣减积分
+    void onShowHistory();  // 消费历史
 
 private:
     void list(const MemberSearch& search);

@@ -13,15 +13,15 @@ public:
                           const QString& caption = QStringLiteral("奖励积分"), int sign = 1);
 
     void FormShow() override;
-    void Edit4Change();
-    void Button1Click() override;
+    void onPointsTypedChanged();
+    void onConfirm() override;
 
 protected:
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QLineEdit* m_Edit3;
-    QLineEdit* m_Edit4; // points typed
-    QLineEdit* m_Edit5; // reason
-    QLineEdit* m_Edit6; // points after
+    QLineEdit* m_cardNo;
+    QLineEdit* m_holder;
+    QLineEdit* m_points;
+    QLineEdit* m_pointsTyped;
+    QLineEdit* m_reason;
+    QLineEdit* m_pointsAfter;
     int m_sign;
 };

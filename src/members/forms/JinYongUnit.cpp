@@ -11,24 +11,24 @@ using namespace MemberFormKit;
 
 TJinYongForm::TJinYongForm(QWidget* parent) : CardOperationForm(parent, "JinYongForm", QStringLiteral("磁卡禁用"))
 {
-    m_Edit1 = addShown("Edit1", "卡号：");
-    m_Edit2 = addShown("Edit2", "持卡人：");
-    m_Edit3 = addShown("Edit3", "卡中金额：");
-    m_ComboBox1 = list(this, "ComboBox1", CardVocabulary::disableReasons());
-    addRow("原因：", m_ComboBox1);
+    m_cardNo = addShown("Edit1", "卡号：");
+    m_holder = addShown("Edit2", "持卡人：");
+    m_balance = addShown("Edit3", "卡中金额：");
+    m_reason = list(this, "ComboBox1", CardVocabulary::disableReasons());
+    addRow("原因：", m_reason);
 }
 
 void TJinYongForm::FormShow()
 {
-    m_Edit1->setText(m_card.cardNo);
-    m_Edit2->setText(m_card.holder);
-    m_Edit3->setText(m_card.balance);
+    m_cardNo->setText(m_card.cardNo);
+    m_holder->setText(m_card.holder);
+    m_balance->setText(m_card.balance);
 }
 
-void TJinYongForm::Button1Click()
+void TJinYongForm::onConfirm()
 {
     guard(this, [this] {
-        CardDesk(db()).disable(m_Edit1->text(), m_ComboBox1->currentText());
-        done(m_Edit1->text());
+        CardDesk(db()).disable(m_cardNo->text(), m_reason->currentText());
+        done(m_cardNo->text());
     });
 }

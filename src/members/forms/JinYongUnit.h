@@ -13,11 +13,11 @@ public:
     explicit TJinYongForm(QWidget* parent = nullptr);
 
     void FormShow() override;
-    void Button1Click() override;
+    void onConfirm() override;
 
 private:
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QLineEdit* m_Edit3;
-    QComboBox* m_ComboBox1;
+    QLineEdit* m_cardNo;
+    QLineEdit* m_holder;
+    QLineEdit* m_balance;
+    QComboBox* m_reason;
 };

@@ -123,8 +123,8 @@ TKFKTCSZForm::TKFKTCSZForm(TBaseInfoDM* dm, QWidget* parent)
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
     resize(640, 320);
-    connect(save, &QPushButton::clicked, this, &TKFKTCSZForm::Button1Click);
-    connect(exit, &QPushButton::clicked, this, &TKFKTCSZForm::Button2Click);
+    connect(save, &QPushButton::clicked, this, &TKFKTCSZForm::onSave);
+    connect(exit, &QPushButton::clicked, this, &TKFKTCSZForm::onExit);
 }
 
 void TKFKTCSZForm::FormShow()
@@ -135,14 +135,14 @@ void TKFKTCSZForm::FormShow()
     });
 }
 
-void TKFKTCSZForm::Button1Click()
+void TKFKTCSZForm::onSave()
 {
     // The cell being typed in hands its text over when it loses the focus.
     m_grid->setFocus();
     guard(this, [this] { m_table->postAll(); });
 }
 
-void TKFKTCSZForm::Button2Click()
+void TKFKTCSZForm::onExit()
 {
     close();
 }

@@ -16,8 +16,8 @@ public:
     explicit TKFKTCSZForm(TBaseInfoDM* dm, QWidget* parent = nullptr);
 
     void FormShow() override;
-    void Button1Click(); // 保存
-    void Button2Click(); // 退出
+    void onSave(); // 保存
+    void onExit(); // 退出
 
     QTableView* grid() const { return m_grid; }
     TableObject* table() const { return m_table; }

@@ -23,37 +23,37 @@ MemberSearchBar::MemberSearchBar(QWidget* parent, const QString& heading, const 
     font.setPointSize(font.pointSize() + 4);
     font.setBold(true);
     title->setFont(font);
-    m_CheckBox1 = check(this, "CheckBox1", accelerators ? "卡号(&K)" : "卡号");
-    m_CheckBox2 = check(this, "CheckBox2", accelerators ? "持卡人(&R)" : "持卡人");
-    m_CheckBox3 = check(this, "CheckBox3", accelerators ? "状态(&Z)" : "状态");
-    m_Edit1 = edit(this, "Edit1");
-    m_Edit2 = edit(this, "Edit2");
-    m_ComboBox1 = list(this, "ComboBox1", states);
+    m_byCardNo = check(this, "CheckBox1", accelerators ? "卡号(&K)" : "卡号");
+    m_byHolder = check(this, "CheckBox2", accelerators ? "持卡人(&R)" : "持卡人");
+    m_byState = check(this, "CheckBox3", accelerators ? "状态(&Z)" : "状态");
+    m_cardNo = edit(this, "Edit1");
+    m_holder = edit(this, "Edit2");
+    m_state = list(this, "ComboBox1", states);
     m_find = button(this, "Button13", accelerators ? "查找(&F)" : "查找");
     m_advanced = button(this, "Button14", accelerators ? "高级(&V)" : "高级");
-    showWhileTicked(m_CheckBox1, m_Edit1);
-    showWhileTicked(m_CheckBox2, m_Edit2);
-    showWhileTicked(m_CheckBox3, m_ComboBox1);
+    showWhileTicked(m_byCardNo, m_cardNo);
+    showWhileTicked(m_byHolder, m_holder);
+    showWhileTicked(m_byState, m_state);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(title);
     layout->addSpacing(20);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_CheckBox1, m_Edit1, m_CheckBox2, m_Edit2, m_CheckBox3,
-                                                      m_ComboBox1, m_find, m_advanced})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_byCardNo, m_cardNo, m_byHolder, m_holder, m_byState, m_state,
+                                                      m_find, m_advanced})
         layout->addWidget(w);
     layout->addStretch(1);
     // Enter in a criterion searches, as a card reader ends its number with it.
-    connect(m_Edit1, &QLineEdit::returnPressed, m_find, &QPushButton::click);
-    connect(m_Edit2, &QLineEdit::returnPressed, m_find, &QPushButton::click);
+    connect(m_cardNo, &QLineEdit::returnPressed, m_find, &QPushButton::click);
+    connect(m_holder, &QLineEdit::returnPressed, m_find, &QPushButton::click);
 }
 
 MemberSearch MemberSearchBar::search() const
 {
     MemberSearch s;
-    if (m_CheckBox1->isChecked())
-        s.cardNo = m_Edit1->text();
-    if (m_CheckBox2->isChecked())
-        s.holder = m_Edit2->text();
-    if (m_CheckBox3->isChecked())
-        s.state = m_ComboBox1->currentText();
+    if (m_byCardNo->isChecked())
+        s.cardNo = m_cardNo->text();
+    if (m_byHolder->isChecked())
+        s.holder = m_holder->text();
+    if (m_byState->isChecked())
+        s.state = m_state->currentText();
     return s;
 }

@@ -23,12 +23,12 @@ public:
     QPushButton* advancedButton() const { return m_advanced; }
 
 private:
-    QCheckBox* m_CheckBox1;
-    QCheckBox* m_CheckBox2;
-    QCheckBox* m_CheckBox3;
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QComboBox* m_ComboBox1;
+    QCheckBox* m_byCardNo;
+    QCheckBox* m_byHolder;
+    QCheckBox* m_byState;
+    QLineEdit* m_cardNo;
+    QLineEdit* m_holder;
+    QComboBox* m_state;
     QPushButton* m_find;
     QPushButton* m_advanced;
 };

@@ -11,13 +11,13 @@ public:
     explicit TModifyHYPWForm(QWidget* parent = nullptr);
 
     void FormShow() override;
-    void Button1Click() override;
+    void onConfirm() override;
 
 private:
     void clearPasswords();
 
-    QLineEdit* m_Edit1; // 卡号
-    QLineEdit* m_Edit2; // 旧密码
-    QLineEdit* m_Edit3; // 新密码
-    QLineEdit* m_Edit4; // 确认密码
+    QLineEdit* m_cardNo;          // 卡号
+    QLineEdit* m_oldPassword;     // 旧密码
+    QLineEdit* m_newPassword;     // 新密码
+    QLineEdit* m_confirmPassword; // 确认密码
 };

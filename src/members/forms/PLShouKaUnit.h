@@ -17,9 +17,9 @@ class TPLShouKaForm : public MemberFormKit::Window
 public:
     explicit TPLShouKaForm(QWidget* parent = nullptr);
 
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void Button1Click();
+    void onCardTypeChanged();
+    void onLevelChanged();
+    void onIssue();
 
     // Ranges above this many cards ask first.
     static constexpr int confirmAbove = 1000;
@@ -28,18 +28,18 @@ Q_SIGNALS:
     void cardsIssued(int count);
 
 private:
-    QLineEdit* m_Edit1; // 卡号前缀
-    QLineEdit* m_Edit2; // 序号长度
-    QLineEdit* m_Edit3; // 序号从
-    QLineEdit* m_Edit4; // 到
-    QLineEdit* m_Edit5; // 预存金额
-    QLineEdit* m_Edit6; // 折扣
-    QComboBox* m_ComboBox1;
-    QLineEdit* m_Edit7; // 初始密码
-    QLineEdit* m_Edit8; // 单位名称
-    QCheckBox* m_CheckBox1;
-    QDateEdit* m_DateTimePicker1;
-    QLineEdit* m_Edit9; // 可消费次数
-    QComboBox* m_ComboBox2;
-    QPlainTextEdit* m_Memo1;
+    QLineEdit* m_prefix;       // 卡号前缀
+    QLineEdit* m_numberLength; // 序号长度
+    QLineEdit* m_fromNumber;   // 序号从
+    QLineEdit* m_toNumber;     // 到
+    QLineEdit* m_amount;       // 预存金额
+    QLineEdit* m_discount;     // 折扣
+    QComboBox* m_cardType;
+    QLineEdit* m_password; // 初始密码
+    QLineEdit* m_company;  // 单位名称
+    QCheckBox* m_limitedCheck;
+    QDateEdit* m_periodEnd;
+    QLineEdit* m_uses; // 可消费次数
+    QComboBox* m_level;
+    QPlainTextEdit* m_remark;
 };

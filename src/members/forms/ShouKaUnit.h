@@ -32,26 +32,26 @@ protected:
     void fillFields(const CardRecord& card);
 
     QLabel* m_heading = nullptr;
-    QLineEdit* m_Edit1;           // 卡号
-    QComboBox* m_ComboBox1;       // 优惠方式
-    QLineEdit* m_Edit3;           // 金额
-    QLineEdit* m_Edit4;           // 折扣
-    QLineEdit* m_Edit5;           // 卡费
-    QComboBox* m_ComboBox2;       // 类型
-    QLineEdit* m_Edit2;           // 姓名
-    QLineEdit* m_MaskEdit1;       // 密码
-    QLineEdit* m_Edit7;           // 证件号
-    QLineEdit* m_Edit8;           // 手机
-    QDateEdit* m_DateTimePicker1; // 生日
-    QLineEdit* m_Edit10;          // 电话
-    QCheckBox* m_CheckBox1;       // 期限消费
-    QDateEdit* m_DateTimePicker2; // 期限
-    QLineEdit* m_Edit12;          // 积分结算时间
-    QLineEdit* m_Edit13;          // 积分
-    QComboBox* m_ComboBox4;       // 级别
-    QPlainTextEdit* m_Memo1;      // 备注
-    QPushButton* m_Button1;
-    QPushButton* m_Button2;
+    QLineEdit* m_cardNo;         // 卡号
+    QComboBox* m_discountMode;   // 优惠方式
+    QLineEdit* m_amount;         // 金额
+    QLineEdit* m_discount;       // 折扣
+    QLineEdit* m_cardFee;        // 卡费
+    QComboBox* m_cardType;       // 类型
+    QLineEdit* m_holder;         // 姓名
+    QLineEdit* m_password;       // 密码
+    QLineEdit* m_idNumber;       // 证件号
+    QLineEdit* m_mobile;         // 手机
+    QDateEdit* m_birthday;       // 生日
+    QLineEdit* m_phone;          // 电话
+    QCheckBox* m_limitedCheck;   // 期限消费
+    QDateEdit* m_periodEnd;      // 期限
+    QLineEdit* m_settlementTime; // 积分结算时间
+    QLineEdit* m_points;         // 积分
+    QComboBox* m_level;          // 级别
+    QPlainTextEdit* m_remark;    // 备注
+    QPushButton* m_confirmButton;
+    QPushButton* m_cancelButton;
     QGridLayout* m_grid;
     QWidget* m_extra; // where a derived window adds its own group
 };

@@ -13,30 +13,30 @@ using namespace MemberFormKit;
 TShouKaForm1::TShouKaForm1(QWidget* parent)
     : TShouKaForm(parent, "ShouKaForm1", QStringLiteral("磁卡修改"), QStringLiteral("磁卡资料（修改）"))
 {
-    for (QLineEdit* e : {m_Edit1, m_Edit3, m_Edit5, m_Edit12, m_Edit13})
+    for (QLineEdit* e : {m_cardNo, m_amount, m_cardFee, m_settlementTime, m_points})
         setReadOnly(e, true);
-    m_ComboBox4->setEnabled(false);
+    m_level->setEnabled(false);
     // The stored password is never shown; an empty field keeps it.
-    m_MaskEdit1->setPlaceholderText(QStringLiteral("不修改请留空"));
-    m_Memo1->setReadOnly(true);
-    disconnect(m_Button2, nullptr, this, nullptr);
-    connect(m_Button1, &QPushButton::clicked, this, &TShouKaForm1::Button1Click);
-    connect(m_Button2, &QPushButton::clicked, this, &TShouKaForm1::Button2Click);
+    m_password->setPlaceholderText(QStringLiteral("不修改请留空"));
+    m_remark->setReadOnly(true);
+    disconnect(m_cancelButton, nullptr, this, nullptr);
+    connect(m_confirmButton, &QPushButton::clicked, this, &TShouKaForm1::onSave);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TShouKaForm1::onCancel);
 }
 
 void TShouKaForm1::FormShow()
 {
     guard(this, [this] {
-        if (const std::optional<CardRecord> card = CardDesk(db()).load(m_cardNo))
+        if (const std::optional<CardRecord> card = CardDesk(db()).load(m_editedCardNo))
             fillFields(*card);
     });
 }
 
-void TShouKaForm1::Button1Click()
+void TShouKaForm1::onSave()
 {
     guard(this, [this] {
         CardRecord card = readFields();
-        card.cardNo = m_Edit1->text();
+        card.cardNo = m_cardNo->text();
         if (card.cardNo.isEmpty())
             throw CardError(QStringLiteral("请先在会员管理中选择一张卡"));
         CardDesk(db()).edit(card);
@@ -45,7 +45,7 @@ void TShouKaForm1::Button1Click()
     });
 }
 
-void TShouKaForm1::Button2Click()
+void TShouKaForm1::onCancel()
 {
     close();
 }

@@ -11,14 +11,14 @@ class TShouKaForm1 : public TShouKaForm
 public:
     explicit TShouKaForm1(QWidget* parent = nullptr);
 
-    void setCardNo(const QString& cardNo) { m_cardNo = cardNo; }
+    void setCardNo(const QString& cardNo) { m_editedCardNo = cardNo; }
     void FormShow() override;
-    void Button1Click();
-    void Button2Click();
+    void onSave();
+    void onCancel();
 
 Q_SIGNALS:
     void cardChanged(const QString& cardNo);
 
 private:
-    QString m_cardNo;
+    QString m_editedCardNo;
 };

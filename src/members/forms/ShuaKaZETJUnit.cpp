@@ -19,15 +19,15 @@ TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
 {
     auto* band = titleBand(this, QStringLiteral("刷卡消费统计"));
     auto* bar = static_cast<QHBoxLayout*>(band->layout());
-    m_CheckBox1 = check(band, "CheckBox1", "卡号");
-    m_Edit1 = edit(band, "Edit1");
-    m_CheckBox2 = check(band, "CheckBox2", "持卡人");
-    m_Edit2 = edit(band, "Edit2");
-    showWhileTicked(m_CheckBox1, m_Edit1);
-    showWhileTicked(m_CheckBox2, m_Edit2);
+    m_byCardNo = check(band, "CheckBox1", "卡号");
+    m_cardNo = edit(band, "Edit1");
+    m_byHolder = check(band, "CheckBox2", "持卡人");
+    m_holder = edit(band, "Edit2");
+    showWhileTicked(m_byCardNo, m_cardNo);
+    showWhileTicked(m_byHolder, m_holder);
     auto* find = button(band, "Button1", "查找");
     auto* advanced = button(band, "Button2", "高级");
-    for (QWidget* w : std::initializer_list<QWidget*>{m_CheckBox1, m_Edit1, m_CheckBox2, m_Edit2, find, advanced})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_byCardNo, m_cardNo, m_byHolder, m_holder, find, advanced})
         bar->addWidget(w);
     bar->addStretch(1);
     band->setStyleSheet(band->styleSheet() + QStringLiteral(" #Panel1 QCheckBox { color: white; }"));
@@ -41,7 +41,7 @@ TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
     connect(find, &QPushButton::clicked, this, [this] {
         // A new search shows its whole result.
         m_filter->clearConditions();
-        Button1Click();
+        onFind();
     });
     connect(advanced, &QPushButton::clicked, this, [this] {
         if (m_advanced)
@@ -51,28 +51,28 @@ TShuaKaZETJForm::TShuaKaZETJForm(QWidget* parent)
         if (m_filter->rowCount() > 0)
             m_grid->setCurrentIndex(m_filter->index(0, 0));
     });
-    connect(history, &QPushButton::clicked, this, &TShuaKaZETJForm::Button3Click);
+    connect(history, &QPushButton::clicked, this, &TShuaKaZETJForm::onShowHistory);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TShuaKaZETJForm::FormShow()
 {
-    Button1Click();
+    onFind();
 }
 
-void TShuaKaZETJForm::Button1Click()
+void TShuaKaZETJForm::onFind()
 {
     std::optional<QString> cardNo;
     std::optional<QString> holder;
-    if (m_CheckBox1->isChecked())
-        cardNo = m_Edit1->text();
-    if (m_CheckBox2->isChecked())
-        holder = m_Edit2->text();
+    if (m_byCardNo->isChecked())
+        cardNo = m_cardNo->text();
+    if (m_byHolder->isChecked())
+        holder = m_holder->text();
     m_model->clear();
     guard(this, [&] { m_model->setRows(MemberQueries(db()).cardTotals(cardNo, holder)); });
 }
 
-void TShuaKaZETJForm::Button3Click()
+void TShuaKaZETJForm::onShowHistory()
 {
     const int row = m_filter->sourceRow(m_grid->currentIndex().row());
     if (!m_history || row < 0)

@@ -26,14 +26,14 @@ public:
     QTableView* grid() const { return m_grid; }
 
     void FormShow() override;
-    void Button1Click(); // 查找
-    void Button3Click(); // 消费历史
+    void onFind();        // 查找
+    void onShowHistory(); // 消费历史
 
 private:
-    QCheckBox* m_CheckBox1;
-    QCheckBox* m_CheckBox2;
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
+    QCheckBox* m_byCardNo;
+    QCheckBox* m_byHolder;
+    QLineEdit* m_cardNo;
+    QLineEdit* m_holder;
     MemberListModel* m_model;
     GridFilter* m_filter;
     QTableView* m_grid;

@@ -21,20 +21,20 @@ public:
     MemberListModel* model() const { return m_model; }
 
     void FormShow() override;
-    void Button1Click(); // 查询
+    void onQuery(); // 查询
 
 private:
-    QCheckBox* m_CheckBox1;
-    QComboBox* m_ComboBox1; // operators
-    QCheckBox* m_CheckBox2;
-    QComboBox* m_ComboBox2; // staff
-    QCheckBox* m_CheckBox3;
-    QDateEdit* m_DateTimePicker1;
-    QTimeEdit* m_DateTimePicker2;
-    QDateEdit* m_DateTimePicker3;
-    QTimeEdit* m_DateTimePicker4;
-    QCheckBox* m_CheckBox4;
-    QComboBox* m_ComboBox3; // kind
+    QCheckBox* m_byOperator;
+    QComboBox* m_operator;
+    QCheckBox* m_byStaff;
+    QComboBox* m_staff;
+    QCheckBox* m_byTime;
+    QDateEdit* m_fromDate;
+    QTimeEdit* m_fromTime;
+    QDateEdit* m_toDate;
+    QTimeEdit* m_toTime;
+    QCheckBox* m_byKind;
+    QComboBox* m_kind;
     QLabel* m_fromLabel;
     QLabel* m_toLabel;
     MemberListModel* m_model;

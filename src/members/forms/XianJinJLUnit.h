@@ -11,13 +11,13 @@ public:
     explicit TXianJinJLForm(QWidget* parent = nullptr);
 
     void FormShow() override;
-    void Edit4Change();
-    void Button1Click() override;
+    void onRewardAmountChanged();
+    void onConfirm() override;
 
 private:
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QLineEdit* m_Edit3;
-    QLineEdit* m_Edit4; // 奖励金额
-    QLineEdit* m_Edit5; // 总计金额
+    QLineEdit* m_cardNo;
+    QLineEdit* m_holder;
+    QLineEdit* m_balance;
+    QLineEdit* m_rewardAmount; // 奖励金额
+    QLineEdit* m_totalAmount;  // 总计金额
 };

@@ -24,17 +24,17 @@ TXiaoFeiFQTJForm::TXiaoFeiFQTJForm(QWidget* parent)
     auto* band = titleBand(this, QStringLiteral("消费分期统计"));
     band->setStyleSheet(band->styleSheet() + QStringLiteral(" #Panel1 QCheckBox { color: white; }"));
     auto* bar = static_cast<QHBoxLayout*>(band->layout());
-    m_CheckBox1 = check(band, "CheckBox1", "卡号");
-    m_Edit1 = edit(band, "Edit1");
-    showWhileTicked(m_CheckBox1, m_Edit1);
-    m_CheckBox2 = check(band, "CheckBox2", "日期", true);
-    m_DateTimePicker1 = datePicker(band, "DateTimePicker1", Clock::today().addDays(1 - Clock::today().day()));
-    m_DateTimePicker2 = datePicker(band, "DateTimePicker2", Clock::today());
+    m_byCardNo = check(band, "CheckBox1", "卡号");
+    m_cardNoEdit = edit(band, "Edit1");
+    showWhileTicked(m_byCardNo, m_cardNoEdit);
+    m_byDate = check(band, "CheckBox2", "日期", true);
+    m_fromDate = datePicker(band, "DateTimePicker1", Clock::today().addDays(1 - Clock::today().day()));
+    m_toDate = datePicker(band, "DateTimePicker2", Clock::today());
     auto* find = button(band, "Button1", "查找");
-    for (QWidget* w : std::initializer_list<QWidget*>{m_CheckBox1, m_Edit1, m_CheckBox2, m_DateTimePicker1})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_byCardNo, m_cardNoEdit, m_byDate, m_fromDate})
         bar->addWidget(w);
     bar->addWidget(new QLabel(QStringLiteral("----"), band));
-    bar->addWidget(m_DateTimePicker2);
+    bar->addWidget(m_toDate);
     bar->addWidget(find);
     bar->addStretch(1);
 
@@ -65,8 +65,8 @@ TXiaoFeiFQTJForm::TXiaoFeiFQTJForm(QWidget* parent)
     layout->addWidget(band);
     layout->addLayout(body, 1);
     resize(900, 520);
-    connect(find, &QPushButton::clicked, this, &TXiaoFeiFQTJForm::Button1Click);
-    connect(history, &QPushButton::clicked, this, &TXiaoFeiFQTJForm::Button2Click);
+    connect(find, &QPushButton::clicked, this, &TXiaoFeiFQTJForm::onFind);
+    connect(history, &QPushButton::clicked, this, &TXiaoFeiFQTJForm::onShowHistory);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TXiaoFeiFQTJForm::currentRowChanged);
@@ -74,19 +74,19 @@ TXiaoFeiFQTJForm::TXiaoFeiFQTJForm(QWidget* parent)
 
 void TXiaoFeiFQTJForm::FormShow()
 {
-    Button1Click();
+    onFind();
 }
 
-void TXiaoFeiFQTJForm::Button1Click()
+void TXiaoFeiFQTJForm::onFind()
 {
-    const DayRange days{m_DateTimePicker1->date(), m_DateTimePicker2->date()};
+    const DayRange days{m_fromDate->date(), m_toDate->date()};
     m_fromLabel->setText(TextFormat::dateText(days.first));
     m_toLabel->setText(TextFormat::dateText(days.last));
     std::optional<QString> cardNo;
-    if (m_CheckBox1->isChecked())
-        cardNo = m_Edit1->text();
+    if (m_byCardNo->isChecked())
+        cardNo = m_cardNoEdit->text();
     std::optional<DayRange> range;
-    if (m_CheckBox2->isChecked())
+    if (m_byDate->isChecked())
         range = days;
     m_model->clear();
     guard(this, [&] { m_model->setRows(MemberQueries(db()).periodTotals(cardNo, range)); });
@@ -109,7 +109,7 @@ void TXiaoFeiFQTJForm::currentRowChanged()
     });
 }
 
-void TXiaoFeiFQTJForm::Button2Click()
+void TXiaoFeiFQTJForm::onShowHistory()
 {
     if (!m_history || m_cardNo.isEmpty())
         return;

@@ -25,17 +25,17 @@ public:
     QTableView* grid() const { return m_grid; }
 
     void FormShow() override;
-    void Button1Click(); // 查找
-    void Button2Click(); // 消费历史
+    void onFind();        // 查找
+    void onShowHistory(); // 消费历史
 
 private:
     void currentRowChanged();
 
-    QCheckBox* m_CheckBox1;
-    QLineEdit* m_Edit1;
-    QCheckBox* m_CheckBox2;
-    QDateEdit* m_DateTimePicker1;
-    QDateEdit* m_DateTimePicker2;
+    QCheckBox* m_byCardNo;
+    QLineEdit* m_cardNoEdit;
+    QCheckBox* m_byDate;
+    QDateEdit* m_fromDate;
+    QDateEdit* m_toDate;
     QLabel* m_fromLabel;
     QLabel* m_toLabel;
     MemberListModel* m_model;

@@ -28,17 +28,17 @@ TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
 {
     auto* band = titleBand(this, QStringLiteral("消费记录"));
     auto* bandLayout = static_cast<QHBoxLayout*>(band->layout());
-    m_Edit1 = edit(band, "Edit1");
-    m_DateTimePicker1 = datePicker(band, "DateTimePicker1", Clock::today().addMonths(-1));
-    m_DateTimePicker2 = datePicker(band, "DateTimePicker2", Clock::today());
+    m_cardNoEdit = edit(band, "Edit1");
+    m_fromDate = datePicker(band, "DateTimePicker1", Clock::today().addMonths(-1));
+    m_toDate = datePicker(band, "DateTimePicker2", Clock::today());
     auto* find = button(band, "Button1", "查找");
     bandLayout->addSpacing(20);
     bandLayout->addWidget(new QLabel(QStringLiteral("卡号:"), band));
-    bandLayout->addWidget(m_Edit1);
+    bandLayout->addWidget(m_cardNoEdit);
     bandLayout->addWidget(new QLabel(QStringLiteral("消费日期:"), band));
-    bandLayout->addWidget(m_DateTimePicker1);
+    bandLayout->addWidget(m_fromDate);
     bandLayout->addWidget(new QLabel(QStringLiteral("----"), band));
-    bandLayout->addWidget(m_DateTimePicker2);
+    bandLayout->addWidget(m_toDate);
     bandLayout->addWidget(find);
     bandLayout->addStretch(1);
 
@@ -54,11 +54,11 @@ TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
         groupLayout->addWidget(radio);
     }
     m_kinds->button(0)->setChecked(true);
-    m_Label1 = label(this, "Label1", QStringLiteral("卡号:"));
-    m_Label2 = label(this, "Label2", QStringLiteral("持卡人:"));
-    m_Label3 = label(this, "Label3", QStringLiteral("余额:"));
-    m_Label4 = label(this, "Label4", QStringLiteral("存款次数:"));
-    m_Label5 = label(this, "Label5", QStringLiteral("消费次数:"));
+    m_cardNoLabel = label(this, "Label1", QStringLiteral("卡号:"));
+    m_holderLabel = label(this, "Label2", QStringLiteral("持卡人:"));
+    m_balanceLabel = label(this, "Label3", QStringLiteral("余额:"));
+    m_depositCountLabel = label(this, "Label4", QStringLiteral("存款次数:"));
+    m_spendingCountLabel = label(this, "Label5", QStringLiteral("消费次数:"));
     // Printing lists has no function yet: the two print buttons stay hidden.
     auto* printHistory = button(this, "Button2", "打印消费记录");
     auto* printStatement = button(this, "Button3", "打印历史帐单");
@@ -67,7 +67,7 @@ TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
     auto* close = button(this, "Button4", "关闭");
     auto* side = new QVBoxLayout;
     side->addWidget(group);
-    for (QLabel* l : {m_Label1, m_Label2, m_Label3, m_Label4, m_Label5})
+    for (QLabel* l : {m_cardNoLabel, m_holderLabel, m_balanceLabel, m_depositCountLabel, m_spendingCountLabel})
         side->addWidget(l);
     side->addStretch(1);
     side->addWidget(printHistory);
@@ -83,7 +83,7 @@ TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
     layout->addLayout(body, 1);
     resize(900, 480);
 
-    connect(find, &QPushButton::clicked, this, &TXiaoFeiLSForm::Button1Click);
+    connect(find, &QPushButton::clicked, this, &TXiaoFeiLSForm::onFind);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_kinds, &QButtonGroup::idClicked, this, &TXiaoFeiLSForm::kindClicked);
 }
@@ -97,10 +97,10 @@ void TXiaoFeiLSForm::setCard(const QString& cardNo, const QString& holder, const
 
 void TXiaoFeiLSForm::FormShow()
 {
-    m_Edit1->setText(m_cardNo);
-    m_Label1->setText(QStringLiteral("卡号:") + m_cardNo);
-    m_Label2->setText(QStringLiteral("持卡人:") + m_holder);
-    m_Label3->setText(QStringLiteral("余额:") + m_balance);
+    m_cardNoEdit->setText(m_cardNo);
+    m_cardNoLabel->setText(QStringLiteral("卡号:") + m_cardNo);
+    m_holderLabel->setText(QStringLiteral("持卡人:") + m_holder);
+    m_balanceLabel->setText(QStringLiteral("余额:") + m_balance);
     list();
 }
 
@@ -112,7 +112,7 @@ QString TXiaoFeiLSForm::selectedKind() const
 
 void TXiaoFeiLSForm::list()
 {
-    const QString cardNo = m_Edit1->text().trimmed();
+    const QString cardNo = m_cardNoEdit->text().trimmed();
     guard(this, [&] {
         m_model->clear();
         const MemberQueries queries(db());
@@ -122,19 +122,18 @@ void TXiaoFeiLSForm::list()
             m_cardNo = cardNo;
             m_holder = card ? card->first : QString();
             m_balance = card ? TextFormat::amountText(card->second) : QString();
-            m_Label1->setText(QStringLiteral("卡号:") + m_cardNo);
-            m_Label2->setText(QStringLiteral("持卡人:") + m_holder);
-            m_Label3->setText(QStringLiteral("余额:") + m_balance);
+            m_cardNoLabel->setText(QStringLiteral("卡号:") + m_cardNo);
+            m_holderLabel->setText(QStringLiteral("持卡人:") + m_holder);
+            m_balanceLabel->setText(QStringLiteral("余额:") + m_balance);
         }
         const HistoryCounts counts = queries.historyCounts(cardNo);
-        m_Label4->setText(QStringLiteral("存款次数:") + QString::number(counts.deposits));
-        m_Label5->setText(QStringLiteral("消费次数:") + QString::number(counts.spendings));
-        m_model->setRows(
-            queries.history(cardNo, {m_DateTimePicker1->date(), m_DateTimePicker2->date()}, selectedKind()));
+        m_depositCountLabel->setText(QStringLiteral("存款次数:") + QString::number(counts.deposits));
+        m_spendingCountLabel->setText(QStringLiteral("消费次数:") + QString::number(counts.spendings));
+        m_model->setRows(queries.history(cardNo, {m_fromDate->date(), m_toDate->date()}, selectedKind()));
     });
 }
 
-void TXiaoFeiLSForm::Button1Click()
+void TXiaoFeiLSForm::onFind()
 {
     list();
 }

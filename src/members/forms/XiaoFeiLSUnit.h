@@ -21,7 +21,7 @@ public:
     // What the caller hands over before showing; the main menu hands over nothing.
     void setCard(const QString& cardNo, const QString& holder, const QString& balance);
     void FormShow() override;
-    void Button1Click(); // 查找
+    void onFind(); // 查找
     void kindClicked(int kind);
 
     MemberListModel* model() const { return m_model; }
@@ -33,15 +33,15 @@ private:
     QString m_cardNo;
     QString m_holder;
     QString m_balance;
-    QLineEdit* m_Edit1;
-    QDateEdit* m_DateTimePicker1;
-    QDateEdit* m_DateTimePicker2;
+    QLineEdit* m_cardNoEdit;
+    QDateEdit* m_fromDate;
+    QDateEdit* m_toDate;
     QButtonGroup* m_kinds;
-    QLabel* m_Label1;
-    QLabel* m_Label2;
-    QLabel* m_Label3;
-    QLabel* m_Label4;
-    QLabel* m_Label5;
+    QLabel* m_cardNoLabel;
+    QLabel* m_holderLabel;
+    QLabel* m_balanceLabel;
+    QLabel* m_depositCountLabel;
+    QLabel* m_spendingCountLabel;
     MemberListModel* m_model;
     QTableView* m_grid;
 };

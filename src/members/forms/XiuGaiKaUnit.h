@@ -13,17 +13,17 @@ public:
 
     void FormCreate();
     void FormShow() override;
-    void ComboBox2Change();
-    void ComboBox4Change();
-    void Button1Click();
+    void onCardTypeChanged();
+    void onLevelChanged();
+    void onIssue();
 
 Q_SIGNALS:
     void cardIssued(const QString& cardNo);
 
 private:
     void recomputeCommission();
-    QComboBox* m_ComboBox3; // 提成员工
-    QLineEdit* m_Edit15;    // 提成方式
-    QLineEdit* m_Edit16;    // 提成金额
+    QComboBox* m_commissionStaff;  // 提成员工
+    QLineEdit* m_commissionMode;   // 提成方式
+    QLineEdit* m_commissionAmount; // 提成金额
     double m_rate = 0;
 };
