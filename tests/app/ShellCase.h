@@ -49,6 +49,25 @@ inline const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N1
 inline const QStringList alwaysVisible = {"N1", "N3",  "N58", "N21", "N4", "N24", "N5", "N44",
                                           "N6", "N51", "N54", "N7",  "N8", "N9",  "N10"};
 
+// The buttons the tests press, by what they do.
+namespace OperatorsButtons {
+inline const char* const add = "Button1";        // 新增
+inline const char* const remove = "Button2";     // 删除
+inline const char* const edit = "Button3";       // 修改
+inline const char* const selectNone = "Button5"; // 全不选
+inline const char* const saveRights = "Button6"; // 保存
+} // namespace OperatorsButtons
+namespace SettingsButtons {
+inline const char* const clearCountedMarks = "Button3"; // 清除盘点过商品标志
+inline const char* const save = "Button6";              // 确定
+inline const char* const cancel = "Button7";            // 取消
+} // namespace SettingsButtons
+namespace HandoverButtons {
+inline const char* const takeOver = "Button2"; // 接班
+inline const char* const offDuty = "Button3";  // 下班
+} // namespace HandoverButtons
+inline const char* const passwordChangeOk = "Button1"; // 修改操作员密码: 确定
+
 inline QStringList hiddenCaptions(const QMenu* menu)
 {
     QStringList hidden;
@@ -81,6 +100,12 @@ public:
         if (!found)
             qFatal("no control %s", qPrintable(name));
         return found;
+    }
+
+    // Presses a window's button as its user does, so a button left unconnected fails the test.
+    static void press(QObject* window, const char* button)
+    {
+        child<QPushButton>(window, QString::fromLatin1(button))->click();
     }
 
     static void checkRights(TMainForm* main, const QList<int>& held)

@@ -32,11 +32,11 @@ private Q_SLOTS:
             QVERIFY(box->isChecked());
             QVERIFY(!box->isEnabled());
         }
-        form->Button5Click(); // 全不选 reaches disabled boxes too
-        form->Button6Click();
+        press(form, OperatorsButtons::selectNone); // reaches disabled boxes too
+        press(form, OperatorsButtons::saveRights);
         expectLast(QStringLiteral("保存权限成功"));
         QVERIFY(OperatorService::rightsOf(admin).isEmpty());
-        form->Button2Click(); // 删除 does nothing to a special operator
+        press(form, OperatorsButtons::remove); // does nothing to a special operator
         QCOMPARE(shop.count("OP_TAB", "XM = ?", {admin}), 1);
 
         // An ordinary operator.
@@ -45,10 +45,10 @@ private Q_SLOTS:
         boxes[0]->setChecked(false);
         boxes[21]->setChecked(true);
         boxes[52]->setChecked(true);
-        form->Button6Click();
+        press(form, OperatorsButtons::saveRights);
         QCOMPARE(OperatorService::rightsOf(QStringLiteral("店员")), (QList<int>{22, 53}));
         QCOMPARE(shop.count("RIGHT_TAB_DEL", "OPXM = ? AND R_ID = 1", {QStringLiteral("店员")}), 1);
-        form->Button2Click();
+        press(form, OperatorsButtons::remove);
         QCOMPARE(shop.count("OP_TAB", "XM = ?", {QStringLiteral("店员")}), 0);
         QCOMPARE(shop.count("OP_TAB_DEL", "XM = ?", {QStringLiteral("店员")}), 1);
     }
@@ -64,7 +64,7 @@ private Q_SLOTS:
 
         // "取消" drops the pending new row.
         QTimer::singleShot(0, editor, [editor] { child<QPushButton>(editor, "Button2")->click(); });
-        form->Button1Click();
+        press(form, OperatorsButtons::add);
         QCOMPARE(shop.count("OP_TAB"), 2);
 
         bool stayedOpen = false;
@@ -79,7 +79,7 @@ private Q_SLOTS:
             child<QLineEdit>(editor, "Edit4")->setText(QStringLiteral("a"));
             child<QPushButton>(editor, "Button1")->click();
         });
-        form->Button1Click();
+        press(form, OperatorsButtons::add);
         QVERIFY(stayedOpen);
         QCOMPARE(shop.count("OP_TAB", "XM = ? AND QYBH = 0", {QStringLiteral("新人")}), 1);
         QVERIFY(OperatorService::checkPassword(QStringLiteral("新人"), QStringLiteral("a")));
@@ -91,7 +91,7 @@ private Q_SLOTS:
             child<QLineEdit>(editor, "Edit1")->setText(QStringLiteral("新同事"));
             child<QPushButton>(editor, "Button1")->click();
         });
-        form->Button3Click();
+        press(form, OperatorsButtons::edit);
         QCOMPARE(Session::instance().operatorName(), QStringLiteral("新同事"));
         Session::instance().setOperatorName(admin);
 
@@ -103,12 +103,12 @@ private Q_SLOTS:
                 !child<QLineEdit>(editor, "Edit1")->isEnabled() && child<QLineEdit>(editor, "Edit3")->text().isEmpty();
             child<QPushButton>(editor, "Button2")->click();
         });
-        form->Button3Click();
+        press(form, OperatorsButtons::edit);
         QVERIFY(nameLocked);
 
         // The shop's administrator does not edit the head office's one.
         form->selectRow(1);
-        form->Button3Click(); // returns at once: no editor is shown
+        press(form, OperatorsButtons::edit); // returns at once: no editor is shown
         QVERIFY(!editor->isVisible());
     }
 
@@ -121,14 +121,14 @@ private Q_SLOTS:
         child<QComboBox>(form, "ComboBox1")->setCurrentText(admin);
         child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("新"));
         child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("旧"));
-        form->Button1Click();
+        press(form, passwordChangeOk);
         expectLast(QStringLiteral("新密码与确认密码不一致，请检查"));
         child<QLineEdit>(form, "Edit3")->setText(QStringLiteral("新"));
         child<QLineEdit>(form, "Edit1")->setText(QStringLiteral("x"));
-        form->Button1Click();
+        press(form, passwordChangeOk);
         expectLast(QStringLiteral("旧密码输入错误，请检查"));
         child<QLineEdit>(form, "Edit1")->clear();
-        form->Button1Click();
+        press(form, passwordChangeOk);
         QCOMPARE(form->result(), int(QDialog::Accepted));
         QVERIFY(OperatorService::checkPassword(admin, QStringLiteral("新")));
         QVERIFY(!OperatorService::checkPassword(admin, QString()));
@@ -157,7 +157,7 @@ private Q_SLOTS:
         minutes->selectAll();
         QTest::keyClicks(minutes, QStringLiteral("15"));
         // A number parameter refuses text: the dialog stays, nothing is written.
-        form->Button6Click();
+        press(form, SettingsButtons::save);
         expectLast(QStringLiteral("“每消费金额”必须是数字：50元"));
         QVERIFY(form->isVisible());
         QCOMPARE(child<QLineEdit>(form, "Edit7")->selectedText(), QStringLiteral("50元"));
@@ -166,7 +166,7 @@ private Q_SLOTS:
         child<QCheckBox>(form, "CheckBox8")->setChecked(false);
         child<QCheckBox>(form, "CheckBox6")->setChecked(false);
         child<QLineEdit>(form, "Edit6")->setText(QStringLiteral("七"));
-        form->Button6Click();
+        press(form, SettingsButtons::save);
         QVERIFY(!form->isVisible());
         auto row = [](int id) {
             return Sql::scalar(QStringLiteral("SELECT VALUE1 || '/' || IFNULL(VALUE2, '') || '/' || IFNULL(VALUE3, '') "
@@ -185,7 +185,7 @@ private Q_SLOTS:
         // "取消" writes nothing.
         form->show();
         child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("别的"));
-        form->Button7Click();
+        press(form, SettingsButtons::cancel);
         QCOMPARE(row(6), QStringLiteral("小店'铺//"));
     }
 
@@ -197,10 +197,10 @@ private Q_SLOTS:
         AppShell shell(shop.home());
         auto* form = shell.registry().get<TXiTongSZForm>(QStringLiteral("TXiTongSZForm"));
         MessageBox::queueAnswer(false);
-        form->Button3Click();
+        press(form, SettingsButtons::clearCountedMarks);
         QCOMPARE(shop.count("SP_INFO", "SFPD = 1"), 2);
         MessageBox::queueAnswer(true);
-        form->Button3Click();
+        press(form, SettingsButtons::clearCountedMarks);
         const QList<MessageBox::Shown> shown = MessageBox::takeShown();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(0).caption, QStringLiteral("询问"));
@@ -251,7 +251,7 @@ private Q_SLOTS:
         QTest::keyClicks(edit, typed);
         if (typed.isEmpty())
             edit->clear();
-        QTest::mouseClick(child<QPushButton>(form, "Button6"), Qt::LeftButton);
+        press(form, SettingsButtons::save);
         expectLast(refusal);
         QVERIFY(form->isVisible());
         QCOMPARE(shop.count("PARAMS_TAB", "UP_STATE = '待更新'"), 0);
@@ -290,7 +290,7 @@ private Q_SLOTS:
             if (editor->isVisible())
                 child<QPushButton>(editor, "Button2")->click();
         });
-        form->Button1Click();
+        press(form, OperatorsButtons::add);
         QCOMPARE(firstFocus, QStringLiteral("Edit1"));
         QCOMPARE(shop.count("OP_TAB", "XM = ? AND BZ = ?", {QStringLiteral("夜班"), QStringLiteral("周末")}), 1);
         QVERIFY(OperatorService::checkPassword(QStringLiteral("夜班"), QStringLiteral("p1")));

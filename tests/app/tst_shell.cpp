@@ -212,8 +212,8 @@ private Q_SLOTS:
         main->logIn(admin);
         auto* form = shell.registry().get<TJiaoBanForm>(QStringLiteral("TJiaoBanForm"));
         QVERIFY(form);
-        auto* label6 = child<QLabel>(main, "Label6");
-        QTest::mouseClick(label6, Qt::LeftButton);
+        auto* operatorLabel = child<QLabel>(main, "Label6");
+        QTest::mouseClick(operatorLabel, Qt::LeftButton);
         QVERIFY(form->isVisible());
         auto* names = child<QComboBox>(form, "ComboBox1");
         auto* password = child<QLineEdit>(form, "Edit1");
@@ -221,16 +221,16 @@ private Q_SLOTS:
 
         names->setCurrentText(QStringLiteral("晚班"));
         password->setText(QStringLiteral("wrong"));
-        form->Button2Click();
+        press(form, HandoverButtons::takeOver);
         expectLast(QStringLiteral("操作员与密码错误，请检查"));
-        QCOMPARE(label6->text(), admin);
+        QCOMPARE(operatorLabel->text(), admin);
         QCOMPARE(Session::instance().operatorName(), admin);
         QVERIFY(child<QPushButton>(main, "Button1")->isEnabled());
 
         password->setText(QStringLiteral("pw"));
-        form->Button2Click();
+        press(form, HandoverButtons::takeOver);
         QVERIFY(!form->isVisible());
-        QCOMPARE(label6->text(), QStringLiteral("晚班"));
+        QCOMPARE(operatorLabel->text(), QStringLiteral("晚班"));
         QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
         checkRights(main, {22});
 
@@ -238,17 +238,17 @@ private Q_SLOTS:
         form->show();
         names->setEditText(QStringLiteral("路人"));
         password->clear();
-        form->Button2Click();
+        press(form, HandoverButtons::takeOver);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("操作员与密码错误，请检查"));
         QVERIFY(form->isVisible());
-        QCOMPARE(label6->text(), QStringLiteral("晚班"));
+        QCOMPARE(operatorLabel->text(), QStringLiteral("晚班"));
         QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
         form->hide();
 
         // 下班 closes the main window.
         QSignalSpy closed(main, &TMainForm::closed);
         form->show();
-        form->Button3Click();
+        press(form, HandoverButtons::offDuty);
         QCOMPARE(closed.count(), 1);
     }
 
@@ -298,13 +298,13 @@ private Q_SLOTS:
     {
         TestShop shop;
         AppShell shell(shop.home());
-        auto* label6 = child<QLabel>(shell.mainWindow(), "Label6");
+        auto* operatorLabel = child<QLabel>(shell.mainWindow(), "Label6");
         QEvent enter(QEvent::Enter);
-        QCoreApplication::sendEvent(label6, &enter);
-        QCOMPARE(label6->palette().color(QPalette::Window), QColor(Qt::red));
+        QCoreApplication::sendEvent(operatorLabel, &enter);
+        QCOMPARE(operatorLabel->palette().color(QPalette::Window), QColor(Qt::red));
         QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(label6, &leave);
-        QCOMPARE(label6->palette().color(QPalette::Window), QColor(Qt::white));
+        QCoreApplication::sendEvent(operatorLabel, &leave);
+        QCOMPARE(operatorLabel->palette().color(QPalette::Window), QColor(Qt::white));
     }
 
     void restoringFromMinimizedKeepsWhatWasTyped()
@@ -316,7 +316,7 @@ private Q_SLOTS:
         settings->show();
         child<QLineEdit>(settings, "Edit2")->setText(QStringLiteral("新店名"));
         operators->show();
-        operators->Button5Click();
+        press(operators, OperatorsButtons::selectNone);
         for (QWidget* w : {static_cast<QWidget*>(settings), static_cast<QWidget*>(operators)}) {
             w->showMinimized();
             w->showNormal();

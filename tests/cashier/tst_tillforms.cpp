@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
@@ -35,6 +36,26 @@
 #include <functional>
 
 using namespace TillFixture;
+
+// The sale screen's controls, by what they are.
+namespace TillScreen {
+const char* const code = "Edit1";
+const char* const quantity = "Edit2";
+const char* const stock = "Edit3";
+const char* const tendered = "Edit4";
+const char* const discount = "Edit5";
+const char* const cardNo = "Edit7";
+const char* const receiptNo = "DBEdit1";
+const char* const total = "Label6";
+const char* const tenderedCaption = "Label7";
+const char* const lastTotal = "Label15";
+const char* const memberCardNo = "Label18";
+const char* const memberHolder = "Label19";
+const char* const assistant = "ComboBox1";
+const char* const basket = "DBGrid1";
+const char* const returnMode = "RadioButton2";
+const char* const payByMethods = "Button16";
+} // namespace TillScreen
 
 // The sale screen as the cashier uses it: keyboard only, hot keys, dialogs.
 class TestTillForms : public QObject
@@ -116,20 +137,20 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        auto* edit1 = child<QLineEdit>(&form, "Edit1");
-        auto* edit2 = child<QLineEdit>(&form, "Edit2");
-        const QString first = child<QLineEdit>(&form, "DBEdit1")->text();
+        auto* codeEdit = child<QLineEdit>(&form, TillScreen::code);
+        auto* quantityEdit = child<QLineEdit>(&form, TillScreen::quantity);
+        const QString first = child<QLineEdit>(&form, TillScreen::receiptNo)->text();
         QCOMPARE(first, QString("S2009-7-15-1"));
-        QTRY_COMPARE(QApplication::focusWidget(), edit1);
+        QTRY_COMPARE(QApplication::focusWidget(), codeEdit);
 
         // Scan: the code's Enter lands in the quantity, the second Enter rings it up.
         type("6901001");
         key(Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), edit2);
+        QCOMPARE(QApplication::focusWidget(), quantityEdit);
         key(Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), edit1);
-        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计： 69 元"));
-        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("20"));
+        QCOMPARE(QApplication::focusWidget(), codeEdit);
+        QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 69 元"));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::stock)->text(), QString("20"));
 
         // A goods with models asks for the model; Down and Enter take the second.
         type("6904001");
@@ -143,7 +164,7 @@ private Q_SLOTS:
         key(Qt::Key_Return);
         QCOMPARE(form.till()->lines().size(), 2);
         QCOMPARE(form.till()->lines().at(1).modelName, QString("M"));
-        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("5"));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::stock)->text(), QString("5"));
 
         // F4 attaches the card: the basket goes to 90 percent.
         whenModal([](QWidget* dialog) {
@@ -153,19 +174,19 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         key(Qt::Key_F4);
-        QCOMPARE(child<QLineEdit>(&form, "Edit7")->text(), QString("800001"));
-        QCOMPARE(child<QLineEdit>(&form, "Edit5")->text(), QString("90"));
-        QCOMPARE(child<QLabel>(&form, "Label19")->text(), QString("持卡人：刘芳"));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::cardNo)->text(), QString("800001"));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::discount)->text(), QString("90"));
+        QCOMPARE(child<QLabel>(&form, TillScreen::memberHolder)->text(), QString("持卡人：刘芳"));
         const double total = 0.9 * 69 + 0.9 * 189;
         QCOMPARE(form.till()->saleTotal(), total);
 
         // Enter on the empty code walks to the assistant and to the amount handed over.
         key(Qt::Key_Return);
-        QCOMPARE(QApplication::focusWidget(), child<QComboBox>(&form, "ComboBox1"));
+        QCOMPARE(QApplication::focusWidget(), child<QComboBox>(&form, TillScreen::assistant));
         key(Qt::Key_Down);
         key(Qt::Key_Return);
-        auto* edit4 = child<QLineEdit>(&form, "Edit4");
-        QCOMPARE(QApplication::focusWidget(), edit4);
+        auto* tenderedEdit = child<QLineEdit>(&form, TillScreen::tendered);
+        QCOMPARE(QApplication::focusWidget(), tenderedEdit);
         type("300");                   // replaces the "0.00"
         MessageBox::queueAnswer(true); // 打印收银票据吗
         whenModal([](QWidget* dialog) {
@@ -189,12 +210,13 @@ private Q_SLOTS:
         QCOMPARE(shown.at(0).text, QString("打印收银票据吗"));
 
         // The next transaction is open.
-        QCOMPARE(child<QLineEdit>(&form, "DBEdit1")->text(), QString("S2009-7-15-2"));
-        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计：     0.00 元"));
-        QCOMPARE(child<QLabel>(&form, "Label15")->text(), "上一售单原应收款：" + TextFormat::amountText(total));
-        QCOMPARE(child<QLineEdit>(&form, "Edit7")->text(), QString());
-        QCOMPARE(child<QLabel>(&form, "Label18")->text(), QString("卡号："));
-        QTRY_COMPARE(QApplication::focusWidget(), edit1);
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::receiptNo)->text(), QString("S2009-7-15-2"));
+        QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计：     0.00 元"));
+        QCOMPARE(child<QLabel>(&form, TillScreen::lastTotal)->text(),
+                 "上一售单原应收款：" + TextFormat::amountText(total));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::cardNo)->text(), QString());
+        QCOMPARE(child<QLabel>(&form, TillScreen::memberCardNo)->text(), QString("卡号："));
+        QTRY_COMPARE(QApplication::focusWidget(), codeEdit);
         QVERIFY(form.till()->lines().isEmpty());
 
         // What the database holds.
@@ -235,7 +257,7 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.till()->AddGoodsLine("1001", 2, {});
-        auto* grid = child<QTableView>(&form, "DBGrid1");
+        auto* grid = child<QTableView>(&form, TillScreen::basket);
         grid->setFocus();
         key(Qt::Key_F5);
         key(Qt::Key_F9);
@@ -244,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(MessageBox::takeShown().isEmpty());
 
         key(Qt::Key_F1); // wherever the focus is
-        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, "Edit1"));
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, TillScreen::code));
 
         // Under the price dialog F8 and F3 do not reach the till; the new price does.
         whenModal([&form](QWidget* dialog) {
@@ -263,16 +285,16 @@ private Q_SLOTS:
         key(Qt::Key_F7);
         QCOMPARE(form.till()->lines().size(), 1);
         QCOMPARE(form.till()->saleTotal(), 120.0);
-        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计： 120 元"));
+        QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 120 元"));
 
         key(Qt::Key_F8);
         QVERIFY(form.till()->lines().isEmpty());
-        QCOMPARE(child<QLabel>(&form, "Label6")->text(), QString("金额累计： 0 元"));
+        QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 0 元"));
 
         // Hidden, the screen takes no keys.
         form.hide();
         form.till()->AddGoodsLine("1001", 1, {});
-        QTest::keyClick(child<QLineEdit>(&form, "Edit1"), Qt::Key_F8);
+        QTest::keyClick(child<QLineEdit>(&form, TillScreen::code), Qt::Key_F8);
         QCOMPARE(form.till()->lines().size(), 1);
     }
 
@@ -312,7 +334,7 @@ private Q_SLOTS:
                 QTest::mouseClick(methods->findChild<QWidget*>("Button1"), Qt::LeftButton);
             },
             "TFuKuanFSForm");
-        form.Button16Click();
+        QTest::mouseClick(child<QPushButton>(&form, TillScreen::payByMethods), Qt::LeftButton);
         QSqlQuery h = Sql::exec("SELECT XJ, YHK, SKJE, ZLJE FROM SYJL_TAB WHERE DJH = ?", {receipt});
         QVERIFY(h.next());
         QCOMPARE(h.value(0).toDouble(), 50.0);
@@ -402,7 +424,7 @@ private Q_SLOTS:
                 QTest::mouseClick(methods->findChild<QWidget*>("Button1"), Qt::LeftButton);
             },
             "TFuKuanFSForm");
-        form.Button16Click();
+        QTest::mouseClick(child<QPushButton>(&form, TillScreen::payByMethods), Qt::LeftButton);
         QSqlQuery h = Sql::exec("SELECT XJ, HYK FROM SYJL_TAB WHERE DJH = ?", {receipt});
         QVERIFY(h.next());
         QCOMPARE(h.value(0).toDouble(), 12.1);
@@ -418,7 +440,7 @@ private Q_SLOTS:
             TShouYinForm form;
             form.show();
             QVERIFY(QTest::qWaitForWindowActive(&form));
-            child<QRadioButton>(&form, "RadioButton2")->click();
+            child<QRadioButton>(&form, TillScreen::returnMode)->click();
             QCOMPARE(form.till()->mode(), SaleMode::Return);
             form.till()->AddGoodsLine("1001", 1, {});
         }
@@ -426,8 +448,8 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(form.till()->wasRecovered());
-        QVERIFY(child<QRadioButton>(&form, "RadioButton2")->isChecked());
-        QCOMPARE(child<QLabel>(&form, "Label7")->text(), QString("实退金额："));
+        QVERIFY(child<QRadioButton>(&form, TillScreen::returnMode)->isChecked());
+        QCOMPARE(child<QLabel>(&form, TillScreen::tenderedCaption)->text(), QString("实退金额："));
         QCOMPARE(form.till()->mode(), SaleMode::Return);
     }
 
@@ -439,7 +461,7 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         form.till()->AddGoodsLine("1001", 1, {});
-        QLineEdit* tendered = child<QLineEdit>(&form, "Edit4");
+        QLineEdit* tendered = child<QLineEdit>(&form, TillScreen::tendered);
         tendered->setFocus();
         tendered->setText("6901001000123");
         MessageBox::queueAnswer(false);
@@ -481,7 +503,7 @@ private Q_SLOTS:
         form.till()->AddGoodsLine("9001", 12, {});
         form.till()->AddGoodsLine("6904001", 1, [](const QString&, const QVector<ModelRow>&) { return 1; });
         QVERIFY(form.width() <= screen.width());
-        auto* grid = child<QTableView>(&form, "DBGrid1");
+        auto* grid = child<QTableView>(&form, TillScreen::basket);
         QHeaderView* header = grid->horizontalHeader();
         const int columns = grid->model()->columnCount();
         QCOMPARE(columns, 9);
@@ -510,10 +532,10 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        child<QLineEdit>(&form, "Edit1")->setText("6901001");
-        auto* edit2 = child<QLineEdit>(&form, "Edit2");
-        edit2->setText("2x");
-        QTest::keyClick(edit2, Qt::Key_Return);
+        child<QLineEdit>(&form, TillScreen::code)->setText("6901001");
+        auto* quantityEdit = child<QLineEdit>(&form, TillScreen::quantity);
+        quantityEdit->setText("2x");
+        QTest::keyClick(quantityEdit, Qt::Key_Return);
         QCOMPARE(MessageBox::lastText(), QString("数量“2x”不是有效的整数，请重新输入"));
         QCOMPARE(m_shop->count("SYSPMX_TAB"), 0);
     }
@@ -537,7 +559,7 @@ private Q_SLOTS:
             QTest::mouseClick(dialog->findChild<QWidget*>("Button2"), Qt::LeftButton);
         });
         key(Qt::Key_F6);
-        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QString("1001"));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::code)->text(), QString("1001"));
     }
 
     void reportDesignerEditsAndSavesTheTemplate()

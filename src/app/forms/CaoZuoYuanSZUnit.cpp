@@ -52,18 +52,18 @@ TCaoZuoYuanSZForm::TCaoZuoYuanSZForm(TXTGJDM* dm, QWidget* parent) : QDialog(par
     setObjectName(QStringLiteral("TCaoZuoYuanSZForm"));
     setWindowTitle(QStringLiteral("操作员设置"));
 
-    m_DBGrid1 = named(new QTableView, "DBGrid1");
+    m_operatorGrid = named(new QTableView, "DBGrid1");
     auto* proxy = new OperatorColumn(this);
     proxy->setSourceModel(operators());
-    m_DBGrid1->setModel(proxy);
-    m_DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_DBGrid1->verticalHeader()->hide();
-    m_DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    m_DBGrid1->setMinimumWidth(170);
+    m_operatorGrid->setModel(proxy);
+    m_operatorGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_operatorGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_operatorGrid->verticalHeader()->hide();
+    m_operatorGrid->horizontalHeader()->setStretchLastSection(true);
+    m_operatorGrid->setMinimumWidth(170);
     const int nameColumn = operators()->fieldIndex(QStringLiteral("XM"));
     for (int c = 0; c < operators()->columnCount(); ++c)
-        m_DBGrid1->setColumnHidden(c, c != nameColumn);
+        m_operatorGrid->setColumnHidden(c, c != nameColumn);
 
     auto* panel = named(new QGroupBox, "Panel1");
     auto* boxes = new QGridLayout(panel);
@@ -85,23 +85,23 @@ TCaoZuoYuanSZForm::TCaoZuoYuanSZForm(TXTGJDM* dm, QWidget* parent) : QDialog(par
         b << button(name, caption);
         buttons->addWidget(b.last());
     }
-    connect(b[0], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button1Click);
-    connect(b[1], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button2Click);
-    connect(b[2], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button3Click);
-    connect(b[3], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button4Click);
-    connect(b[4], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button5Click);
-    connect(b[5], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::Button6Click);
+    connect(b[0], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::onAdd);
+    connect(b[1], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::onDelete);
+    connect(b[2], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::onEdit);
+    connect(b[3], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::onSelectAll);
+    connect(b[4], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::onSelectNone);
+    connect(b[5], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::onSaveRights);
     connect(b[6], &QPushButton::clicked, this, &TCaoZuoYuanSZForm::reject);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(m_DBGrid1, 1);
+    top->addWidget(m_operatorGrid, 1);
     top->addWidget(panel, 4);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
 
-    connect(m_DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TCaoZuoYuanSZForm::DataSource1DataChange);
+    connect(m_operatorGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TCaoZuoYuanSZForm::onOperatorSelected);
 }
 
 TableObject* TCaoZuoYuanSZForm::operators() const
@@ -136,7 +136,7 @@ void TCaoZuoYuanSZForm::FormShow()
 
 int TCaoZuoYuanSZForm::currentRow() const
 {
-    return m_DBGrid1->currentIndex().row();
+    return m_operatorGrid->currentIndex().row();
 }
 
 void TCaoZuoYuanSZForm::selectRow(int row)
@@ -144,11 +144,11 @@ void TCaoZuoYuanSZForm::selectRow(int row)
     if (row < 0 || row >= operators()->rowCount())
         return;
     const int nameColumn = operators()->fieldIndex(QStringLiteral("XM"));
-    m_DBGrid1->setCurrentIndex(m_DBGrid1->model()->index(row, nameColumn));
-    DataSource1DataChange();
+    m_operatorGrid->setCurrentIndex(m_operatorGrid->model()->index(row, nameColumn));
+    onOperatorSelected();
 }
 
-void TCaoZuoYuanSZForm::DataSource1DataChange()
+void TCaoZuoYuanSZForm::onOperatorSelected()
 {
     const QVariant name = operators()->value(currentRow(), QStringLiteral("XM"));
     if (name.isNull())
@@ -186,7 +186,7 @@ bool TCaoZuoYuanSZForm::editRow(int row)
     return true;
 }
 
-void TCaoZuoYuanSZForm::Button1Click()
+void TCaoZuoYuanSZForm::onAdd()
 {
     TableObject* ops = operators();
     int row = -1;
@@ -202,7 +202,7 @@ void TCaoZuoYuanSZForm::Button1Click()
         selectRow(0);
 }
 
-void TCaoZuoYuanSZForm::Button2Click()
+void TCaoZuoYuanSZForm::onDelete()
 {
     const int row = currentRow();
     bool removed = false;
@@ -211,7 +211,7 @@ void TCaoZuoYuanSZForm::Button2Click()
     selectRow(qMin(row, operators()->rowCount() - 1));
 }
 
-void TCaoZuoYuanSZForm::Button3Click()
+void TCaoZuoYuanSZForm::onEdit()
 {
     const int row = currentRow();
     if (row < 0)
@@ -223,19 +223,19 @@ void TCaoZuoYuanSZForm::Button3Click()
     selectRow(row);
 }
 
-void TCaoZuoYuanSZForm::Button4Click()
+void TCaoZuoYuanSZForm::onSelectAll()
 {
     for (QCheckBox* box : m_boxes)
         box->setChecked(true);
 }
 
-void TCaoZuoYuanSZForm::Button5Click()
+void TCaoZuoYuanSZForm::onSelectNone()
 {
     for (QCheckBox* box : m_boxes)
         box->setChecked(false);
 }
 
-void TCaoZuoYuanSZForm::Button6Click()
+void TCaoZuoYuanSZForm::onSaveRights()
 {
     const int row = currentRow();
     const QVariant name = operators()->value(row, QStringLiteral("XM"));

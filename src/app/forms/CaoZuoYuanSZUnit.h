@@ -22,13 +22,13 @@ public:
     void setEditor(TOPForm* editor) { m_editor = editor; }
 
     void FormShow();
-    void DataSource1DataChange(); // shows the rights of the selected operator
-    void Button1Click();          // 新增
-    void Button2Click();          // 删除
-    void Button3Click();          // 修改
-    void Button4Click();          // 全选
-    void Button5Click();          // 全不选
-    void Button6Click();          // 保存
+    void onOperatorSelected(); // shows the rights of the selected operator
+    void onAdd();              // 新增
+    void onDelete();           // 删除
+    void onEdit();             // 修改
+    void onSelectAll();        // 全选
+    void onSelectNone();       // 全不选
+    void onSaveRights();       // 保存
 
     int currentRow() const;
     void selectRow(int row);
@@ -43,6 +43,6 @@ private:
 
     TXTGJDM* m_dm;
     TOPForm* m_editor = nullptr;
-    QTableView* m_DBGrid1;
+    QTableView* m_operatorGrid;
     QList<QCheckBox*> m_boxes; // CheckBox1 .. CheckBox53, Tag = right number
 };

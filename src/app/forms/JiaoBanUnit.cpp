@@ -21,32 +21,32 @@ TJiaoBanForm::TJiaoBanForm(QWidget* parent) : QDialog(parent)
     big.setPointSizeF(big.pointSizeF() * 1.5);
     big.setBold(true);
     heading->setFont(big);
-    m_ComboBox1 = named(new QComboBox, "ComboBox1");
-    m_ComboBox1->setEditable(true); // a name may also be typed
-    m_Edit1 = passwordEdit("Edit1");
-    m_Button2 = button("Button2", "接班");
-    m_Button3 = button("Button3", "下班");
-    m_Button4 = button("Button4", "取消");
+    m_operatorName = named(new QComboBox, "ComboBox1");
+    m_operatorName->setEditable(true); // a name may also be typed
+    m_password = passwordEdit("Edit1");
+    m_takeOverButton = button("Button2", "接班");
+    m_offDutyButton = button("Button3", "下班");
+    m_cancelButton = button("Button4", "取消");
 
     auto* grid = new QGridLayout;
     grid->addWidget(label("操作员："), 0, 0);
-    grid->addWidget(m_ComboBox1, 0, 1);
+    grid->addWidget(m_operatorName, 0, 1);
     grid->addWidget(label("您的密码："), 1, 0);
-    grid->addWidget(m_Edit1, 1, 1);
+    grid->addWidget(m_password, 1, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_Button2);
-    buttons->addWidget(m_Button3);
-    buttons->addWidget(m_Button4);
+    buttons->addWidget(m_takeOverButton);
+    buttons->addWidget(m_offDutyButton);
+    buttons->addWidget(m_cancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connect(m_Button2, &QPushButton::clicked, this, &TJiaoBanForm::Button2Click);
-    connect(m_Button3, &QPushButton::clicked, this, &TJiaoBanForm::Button3Click);
-    connect(m_Button4, &QPushButton::clicked, this, &TJiaoBanForm::Button4Click);
+    connect(m_takeOverButton, &QPushButton::clicked, this, &TJiaoBanForm::onTakeOver);
+    connect(m_offDutyButton, &QPushButton::clicked, this, &TJiaoBanForm::onOffDuty);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TJiaoBanForm::onCancel);
     // Enter in the password takes over.
-    enterChain({m_ComboBox1, m_Edit1}, [this] { Button2Click(); });
+    enterChain({m_operatorName, m_password}, [this] { onTakeOver(); });
 }
 
 void TJiaoBanForm::showEvent(QShowEvent* event)
@@ -57,28 +57,28 @@ void TJiaoBanForm::showEvent(QShowEvent* event)
 
 void TJiaoBanForm::FormShow()
 {
-    resetOperatorPrompt(this, m_ComboBox1, m_Edit1);
+    resetOperatorPrompt(this, m_operatorName, m_password);
 }
 
-void TJiaoBanForm::Button2Click()
+void TJiaoBanForm::onTakeOver()
 {
-    const QString name = m_ComboBox1->currentText();
-    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("操作员与密码错误，请检查"))) {
-        selectRefused(m_Edit1);
+    const QString name = m_operatorName->currentText();
+    if (!passwordAccepted(this, name, m_password->text(), QStringLiteral("操作员与密码错误，请检查"))) {
+        selectRefused(m_password);
         return;
     }
-    m_Edit1->clear();
+    m_password->clear();
     Q_EMIT takenOver(name);
     close();
 }
 
-void TJiaoBanForm::Button3Click()
+void TJiaoBanForm::onOffDuty()
 {
     close();
     Q_EMIT offDuty();
 }
 
-void TJiaoBanForm::Button4Click()
+void TJiaoBanForm::onCancel()
 {
     close();
 }

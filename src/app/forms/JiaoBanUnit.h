@@ -16,9 +16,9 @@ public:
     explicit TJiaoBanForm(QWidget* parent = nullptr);
 
     void FormShow();
-    void Button2Click(); // 接班
-    void Button3Click(); // 下班
-    void Button4Click(); // 取消
+    void onTakeOver(); // 接班
+    void onOffDuty();  // 下班
+    void onCancel();   // 取消
 
 Q_SIGNALS:
     void takenOver(const QString& operatorName);
@@ -28,9 +28,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QComboBox* m_ComboBox1;
-    QLineEdit* m_Edit1;
-    QPushButton* m_Button2;
-    QPushButton* m_Button3;
-    QPushButton* m_Button4;
+    QComboBox* m_operatorName;
+    QLineEdit* m_password;
+    QPushButton* m_takeOverButton;
+    QPushButton* m_offDutyButton;
+    QPushButton* m_cancelButton;
 };

@@ -27,22 +27,22 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     auto* note = named(label("         为了系统数据的安全与完整，请验证您的姓名和密码。"), "Label2");
     note->setWordWrap(true);
 
-    m_ComboBox1 = named(new QComboBox, "ComboBox1");
-    m_ComboBox1->setEditable(false);
-    m_Edit1 = passwordEdit("Edit1");
-    EnterKey::onEnter(m_Edit1, [this] { Button1Click(); });
-    m_Button1 = button("Button1", "确定");
-    m_Button2 = button("Button2", "取消");
+    m_operatorName = named(new QComboBox, "ComboBox1");
+    m_operatorName->setEditable(false);
+    m_password = passwordEdit("Edit1");
+    EnterKey::onEnter(m_password, [this] { onConfirm(); });
+    m_okButton = button("Button1", "确定");
+    m_cancelButton = button("Button2", "取消");
 
     auto* grid = new QGridLayout;
     grid->addWidget(label("您的姓名："), 0, 0);
-    grid->addWidget(m_ComboBox1, 0, 1);
+    grid->addWidget(m_operatorName, 0, 1);
     grid->addWidget(label("您的密码："), 1, 0);
-    grid->addWidget(m_Edit1, 1, 1);
+    grid->addWidget(m_password, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_Button1);
-    buttons->addWidget(m_Button2);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
     // Borderless: a frame of its own shows where the dialog ends.
     auto* frame = named(new QFrame, "Panel1");
     frame->setFrameShape(QFrame::Box);
@@ -55,8 +55,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connect(m_Button1, &QPushButton::clicked, this, &TLoginForm::Button1Click);
-    connect(m_Button2, &QPushButton::clicked, this, &TLoginForm::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &TLoginForm::onConfirm);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TLoginForm::reject);
 }
 
 void TLoginForm::showEvent(QShowEvent* event)
@@ -69,7 +69,7 @@ void TLoginForm::showEvent(QShowEvent* event)
 void TLoginForm::FormShow()
 {
     m_operator.clear();
-    resetOperatorPrompt(this, m_ComboBox1, m_Edit1);
+    resetOperatorPrompt(this, m_operatorName, m_password);
 }
 
 std::optional<QString> TLoginForm::ask()
@@ -79,13 +79,13 @@ std::optional<QString> TLoginForm::ask()
     return m_operator;
 }
 
-void TLoginForm::Button1Click()
+void TLoginForm::onConfirm()
 {
-    const QString name = m_ComboBox1->currentText();
+    const QString name = m_operatorName->currentText();
     if (!operatorKnown(this, name))
         return;
-    if (!passwordAccepted(this, name, m_Edit1->text(), QStringLiteral("密码错误，请重新输入"))) {
-        selectRefused(m_Edit1);
+    if (!passwordAccepted(this, name, m_password->text(), QStringLiteral("密码错误，请重新输入"))) {
+        selectRefused(m_password);
         return;
     }
     m_operator = name;

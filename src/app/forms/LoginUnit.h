@@ -20,7 +20,7 @@ public:
     QString operatorName() const { return m_operator; }
 
     void FormShow(); // fills the operator list, clears the password
-    void Button1Click();
+    void onConfirm();
 
 Q_SIGNALS:
     void shown();
@@ -29,9 +29,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QComboBox* m_ComboBox1;
-    QLineEdit* m_Edit1;
-    QPushButton* m_Button1;
-    QPushButton* m_Button2;
+    QComboBox* m_operatorName;
+    QLineEdit* m_password;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
     QString m_operator;
 };

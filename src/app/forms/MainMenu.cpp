@@ -95,8 +95,8 @@ QAction* TMainForm::addEntry(QMenu* menu, const char* name, const char* caption,
 
 void TMainForm::buildMenu()
 {
-    m_PopupMenu1 = new QMenu(this);
-    m_PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    m_systemMenu = new QMenu(this);
+    m_systemMenu->setObjectName(QStringLiteral("PopupMenu1"));
 
     auto addAll = [this](QMenu* menu, const Entry* begin, const Entry* end) {
         for (const Entry* e = begin; e != end; ++e) {
@@ -111,26 +111,26 @@ void TMainForm::buildMenu()
         }
     };
     auto addSubmenu = [this, &addAll](const char* name, const char* caption, const Entry* begin, const Entry* end) {
-        QMenu* sub = m_PopupMenu1->addMenu(QString::fromUtf8(caption));
+        QMenu* sub = m_systemMenu->addMenu(QString::fromUtf8(caption));
         sub->setObjectName(QString::fromLatin1(name) + QStringLiteral("Menu"));
         sub->menuAction()->setObjectName(QString::fromLatin1(name));
         addAll(sub, begin, end);
         return sub;
     };
 
-    QAction* till = addEntry(m_PopupMenu1, "N1", "显示收银窗口", 0, true);
+    QAction* till = addEntry(m_systemMenu, "N1", "显示收银窗口", 0, true);
     connect(till, &QAction::triggered, this, [this] { showWindow(QStringLiteral("TShouYinForm")); });
-    QAction* members = addEntry(m_PopupMenu1, "N2", "会员管理", 1, false);
+    QAction* members = addEntry(m_systemMenu, "N2", "会员管理", 1, false);
     connect(members, &QAction::triggered, this, [this] { showWindow(QStringLiteral("THuiYuanForm")); });
     addSubmenu("N3", "查询统计", std::begin(queries), std::end(queries));
     addSubmenu("N4", "商品相关设置查询统计", std::begin(goods), std::end(goods));
     QMenu* toolsMenu = addSubmenu("N5", "系统工具", std::begin(tools), std::end(tools));
     addSubmenu("N6", "系统设置", std::begin(settings), std::end(settings));
-    addEntry(m_PopupMenu1, "N7", "系统帮助", 0, true); // no action
-    QAction* about = addEntry(m_PopupMenu1, "N8", "关于本系统", 0, true);
+    addEntry(m_systemMenu, "N7", "系统帮助", 0, true); // no action
+    QAction* about = addEntry(m_systemMenu, "N8", "关于本系统", 0, true);
     connect(about, &QAction::triggered, this, [this] { execWindow(QStringLiteral("TAboutForm")); });
-    addEntry(m_PopupMenu1, "N9", "锁定系统", 0, true); // no action
-    QAction* exit = addEntry(m_PopupMenu1, "N10", "退出系统", 0, true);
+    addEntry(m_systemMenu, "N9", "锁定系统", 0, true); // no action
+    QAction* exit = addEntry(m_systemMenu, "N10", "退出系统", 0, true);
     connect(exit, &QAction::triggered, this, &TMainForm::close);
 
     for (QAction* entry : toolsMenu->actions()) {

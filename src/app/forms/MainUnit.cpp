@@ -58,8 +58,9 @@ TMainForm::TMainForm(const QString& home, QWidget* parent) : QWidget(parent), m_
     setWindowTitle(AppTitle::applicationTitle());
     buildUi();
     buildMenu();
-    connect(&Session::instance(), &Session::connectedChanged, this,
-            [this](bool connected) { m_Label8->setText(connected ? QStringLiteral("连接") : QStringLiteral("断开")); });
+    connect(&Session::instance(), &Session::connectedChanged, this, [this](bool connected) {
+        m_networkLabel->setText(connected ? QStringLiteral("连接") : QStringLiteral("断开"));
+    });
     connect(&Session::instance(), &Session::operatorChanged, this, &TMainForm::setOperatorLabel);
 }
 
@@ -74,25 +75,25 @@ void TMainForm::buildUi()
     panel->setFrameShape(QFrame::StyledPanel);
     panel->setAutoFillBackground(true);
     setBackground(panel, Qt::white);
-    m_Label2 = named(label("年月日"), "Label2");
-    m_Label3 = named(label("星期"), "Label3");
-    m_Label4 = named(label("时间："), "Label4");
-    m_Label6 = named(label("用户名"), "Label6");
-    m_Label6->setAutoFillBackground(true);
-    setBackground(m_Label6, Qt::white);
-    m_Label6->setCursor(Qt::PointingHandCursor);
-    m_Label6->installEventFilter(this);
-    m_Label8 = named(label("断开"), "Label8");
+    m_dateLabel = named(label("年月日"), "Label2");
+    m_weekdayLabel = named(label("星期"), "Label3");
+    m_timeLabel = named(label("时间："), "Label4");
+    m_operatorLabel = named(label("用户名"), "Label6");
+    m_operatorLabel->setAutoFillBackground(true);
+    setBackground(m_operatorLabel, Qt::white);
+    m_operatorLabel->setCursor(Qt::PointingHandCursor);
+    m_operatorLabel->installEventFilter(this);
+    m_networkLabel = named(label("断开"), "Label8");
     auto* info = new QVBoxLayout(panel);
     info->addWidget(named(label("今天是："), "Label1"));
-    info->addWidget(m_Label2);
-    info->addWidget(m_Label3);
-    info->addWidget(m_Label4);
+    info->addWidget(m_dateLabel);
+    info->addWidget(m_weekdayLabel);
+    info->addWidget(m_timeLabel);
     info->addWidget(named(label("当前操作员："), "Label5"));
-    info->addWidget(m_Label6);
+    info->addWidget(m_operatorLabel);
     auto* network = new QHBoxLayout;
     network->addWidget(named(label("联网模式:"), "Label7"));
-    network->addWidget(m_Label8);
+    network->addWidget(m_networkLabel);
     network->addStretch();
     info->addLayout(network);
 
@@ -120,7 +121,7 @@ void TMainForm::buildUi()
     connect(goods, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TShangPinForm")); });
     connect(sales, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TXiaoFeiForm")); });
     connect(menu, &QPushButton::pressed, this,
-            [this, menu] { m_PopupMenu1->popup(menu->mapToGlobal(QPoint(0, menu->height()))); });
+            [this, menu] { m_systemMenu->popup(menu->mapToGlobal(QPoint(0, menu->height()))); });
     connect(backup, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TShuJuBFForm")); });
     connect(settings, &QPushButton::clicked, this, [this] { showWindow(QStringLiteral("TXiTongSZForm")); });
     connect(net, &QPushButton::clicked, this, [this] {
@@ -210,9 +211,9 @@ QString TMainForm::weekdayText(const QDate& date)
 void TMainForm::logIn(const QString& name)
 {
     const QDateTime now = Clock::now();
-    m_Label2->setText(TextFormat::dateText(now.date()));
-    m_Label3->setText(weekdayText(now.date()));
-    m_Label4->setText(QStringLiteral("时间：") + TextFormat::timeText(now.time()));
+    m_dateLabel->setText(TextFormat::dateText(now.date()));
+    m_weekdayLabel->setText(weekdayText(now.date()));
+    m_timeLabel->setText(QStringLiteral("时间：") + TextFormat::timeText(now.time()));
     changeOperator(name);
     showWindow(QStringLiteral("TShouYinForm"));
     if (m_birthdays && m_birthdays())
@@ -230,13 +231,13 @@ void TMainForm::changeOperator(const QString& name)
 
 void TMainForm::setOperatorLabel(const QString& name)
 {
-    m_Label6->setText(name);
+    m_operatorLabel->setText(name);
 }
 
 QList<QAction*> TMainForm::taggedEntries() const
 {
     QList<QAction*> entries;
-    for (QAction* entry : m_PopupMenu1->actions()) {
+    for (QAction* entry : m_systemMenu->actions()) {
         if (RightsTags::tag(entry) != 0)
             entries << entry;
         if (QMenu* sub = entry->menu()) {
@@ -278,13 +279,13 @@ void TMainForm::ApplyRights(const QString& name)
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_Label6) {
+    if (watched == m_operatorLabel) {
         switch (event->type()) {
         case QEvent::Enter:
-            setBackground(m_Label6, Qt::red);
+            setBackground(m_operatorLabel, Qt::red);
             break;
         case QEvent::Leave:
-            setBackground(m_Label6, Qt::white);
+            setBackground(m_operatorLabel, Qt::white);
             break;
         case QEvent::MouseButtonPress:
             showHandover();

@@ -45,7 +45,7 @@ public:
     void ApplyRights(const QString& name);
 
     const AccessRights& rights() const { return m_rights; }
-    QMenu* systemMenu() const { return m_PopupMenu1; }
+    QMenu* systemMenu() const { return m_systemMenu; }
     static QString weekdayText(const QDate& date);
 
     // Test seam: with opening off, a button or entry only names its window; every name
@@ -87,11 +87,11 @@ private:
     bool m_opensWindows = true;
     QStringList m_requestedWindows;
 
-    QLabel* m_Label2;
-    QLabel* m_Label3;
-    QLabel* m_Label4;
-    QLabel* m_Label6;
-    QLabel* m_Label8;
+    QLabel* m_dateLabel;
+    QLabel* m_weekdayLabel;
+    QLabel* m_timeLabel;
+    QLabel* m_operatorLabel;
+    QLabel* m_networkLabel;
     QList<QPushButton*> m_buttons;
-    QMenu* m_PopupMenu1;
+    QMenu* m_systemMenu;
 };

@@ -15,16 +15,16 @@ public:
     explicit TModifyPWForm(QWidget* parent = nullptr);
 
     void FormShow();
-    void Button1Click();
+    void onConfirm();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QComboBox* m_ComboBox1;
-    QLineEdit* m_Edit1; // 旧密码
-    QLineEdit* m_Edit2; // 新密码
-    QLineEdit* m_Edit3; // 确认密码
-    QPushButton* m_Button1;
-    QPushButton* m_Button2;
+    QComboBox* m_operatorName;
+    QLineEdit* m_oldPassword;     // 旧密码
+    QLineEdit* m_newPassword;     // 新密码
+    QLineEdit* m_confirmPassword; // 确认密码
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 };

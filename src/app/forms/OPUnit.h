@@ -24,17 +24,17 @@ public:
     void setSaver(Saver saver) { m_saver = std::move(saver); }
     OperatorService::OperatorEdit values() const;
 
-    void Button1Click();
+    void onConfirm();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QLineEdit* m_Edit1; // 姓名
-    QLineEdit* m_Edit2; // 备注
-    QLineEdit* m_Edit3; // 密码
-    QLineEdit* m_Edit4; // 核对密码
-    QPushButton* m_Button1;
-    QPushButton* m_Button2;
+    QLineEdit* m_name;          // 姓名
+    QLineEdit* m_remark;        // 备注
+    QLineEdit* m_password;      // 密码
+    QLineEdit* m_passwordAgain; // 核对密码
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
     Saver m_saver;
 };

@@ -34,9 +34,9 @@ TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::Box);
     auto* dueCaption = new QLabel(QStringLiteral("总计应付金额："), panel);
-    m_label5 = new QLabel(panel);
-    m_label5->setObjectName(QStringLiteral("Label5"));
-    m_label5->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    m_due = new QLabel(panel);
+    m_due->setObjectName(QStringLiteral("Label5"));
+    m_due->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     auto* rule = new QLabel(
         QStringLiteral("-------------------------------付款方式------------------------------------"), panel);
 
@@ -49,7 +49,7 @@ TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
         m_edits[i]->setObjectName(QStringLiteral("Edit%1").arg(i == MemberCard ? 6 : i + 1));
         m_edits[i]->setReadOnly(true);
         m_edits[i]->setFocusPolicy(Qt::NoFocus);
-        connect(m_boxes[i], &QCheckBox::clicked, this, [this, i] { CheckBox1Click(i); });
+        connect(m_boxes[i], &QCheckBox::clicked, this, [this, i] { onMethodToggled(i); });
         grid->addWidget(m_boxes[i], i, 0);
         grid->addWidget(m_edits[i], i, 1);
     }
@@ -67,12 +67,12 @@ TFuKuanFSForm::TFuKuanFSForm(TSYZFForm* amountDialog, QWidget* parent)
     m_ok->setAutoDefault(true);
     m_ok->setDefault(true);
     cancel->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, &TFuKuanFSForm::Button1Click);
+    connect(m_ok, &QPushButton::clicked, this, &TFuKuanFSForm::onConfirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
     top->addWidget(dueCaption);
-    top->addWidget(m_label5);
+    top->addWidget(m_due);
     top->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -92,7 +92,7 @@ std::optional<Payment> TFuKuanFSForm::askPayment(double saleTotal, const CardOff
 {
     m_saleTotal = saleTotal;
     m_card = card;
-    m_label5->setText(TextFormat::amountText(saleTotal));
+    m_due->setText(TextFormat::amountText(saleTotal));
     m_boxes[MemberCard]->setEnabled(card.allowed);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
@@ -136,7 +136,7 @@ void TFuKuanFSForm::showEvent(QShowEvent* event)
     m_ok->setFocus();
 }
 
-void TFuKuanFSForm::CheckBox1Click(int method)
+void TFuKuanFSForm::onMethodToggled(int method)
 {
     if (!m_boxes[method]->isChecked()) {
         m_edits[method]->setText(QStringLiteral("0.00"));
@@ -161,12 +161,12 @@ void TFuKuanFSForm::CheckBox1Click(int method)
         MessageBox::info(
             this, QStringLiteral("会员卡付款金额不能超过卡内余额%1元").arg(TextFormat::amountText(m_card.balance)));
     } else if (typed) {
-        m_edits[method]->setText(m_amountDialog->Edit3()->text().trimmed());
+        m_edits[method]->setText(m_amountDialog->amountEdit()->text().trimmed());
     }
     m_ok->setFocus();
 }
 
-void TFuKuanFSForm::Button1Click()
+void TFuKuanFSForm::onConfirm()
 {
     // The amounts are typed to the fen; the total may carry binary noise.
     if (sum() + 1e-6 >= m_saleTotal) {

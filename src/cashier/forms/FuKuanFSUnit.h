@@ -40,7 +40,7 @@ public:
     std::optional<Payment> askPayment(double saleTotal); // no card payment
     TSYZFForm* amountDialog() const { return m_amountDialog; }
 
-    QLabel* Label5() const { return m_label5; }
+    QLabel* dueLabel() const { return m_due; }
     QCheckBox* checkBox(int method) const { return m_boxes[method]; }
     QLineEdit* edit(int method) const { return m_edits[method]; }
 
@@ -48,8 +48,8 @@ protected:
     void showEvent(QShowEvent* event) override; // FormShow
 
 private:
-    void CheckBox1Click(int method);
-    void Button1Click();
+    void onMethodToggled(int method);
+    void onConfirm();
     double amount(int method) const;
     double sum() const;
 
@@ -57,7 +57,7 @@ private:
     double m_saleTotal = 0;
     double PaidSum = 0;
     CardOffer m_card;
-    QLabel* m_label5;
+    QLabel* m_due;
     QCheckBox* m_boxes[MethodCount];
     QLineEdit* m_edits[MethodCount];
     QLineEdit* m_change;

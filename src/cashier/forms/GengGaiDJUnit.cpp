@@ -19,22 +19,22 @@ TGengGaiDJForm::TGengGaiDJForm(QWidget* parent) : QDialog(parent)
     setModal(true);
     auto* label = new QLabel(QStringLiteral("输入商品的单价"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    m_edit1 = new QLineEdit(this);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    EnterKey::onEnter(m_edit1, [this] { Button1Click(); });
+    m_price = new QLineEdit(this);
+    m_price->setObjectName(QStringLiteral("Edit1"));
+    EnterKey::onEnter(m_price, [this] { onConfirm(); });
     const DialogButtons buttons(this);
-    connect(buttons.ok, &QPushButton::clicked, this, &TGengGaiDJForm::Button1Click);
+    connect(buttons.ok, &QPushButton::clicked, this, &TGengGaiDJForm::onConfirm);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
-    layout->addWidget(m_edit1);
+    layout->addWidget(m_price);
     layout->addLayout(buttons.row);
 }
 
 std::optional<double> TGengGaiDJForm::askPrice(const QString& currentPrice)
 {
-    m_edit1->setText(currentPrice);
+    m_price->setText(currentPrice);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return m_newPrice;
@@ -43,15 +43,15 @@ std::optional<double> TGengGaiDJForm::askPrice(const QString& currentPrice)
 void TGengGaiDJForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_edit1->setFocus();
-    m_edit1->selectAll();
+    m_price->setFocus();
+    m_price->selectAll();
 }
 
-void TGengGaiDJForm::Button1Click()
+void TGengGaiDJForm::onConfirm()
 {
-    const std::optional<double> price = TillInput::number(m_edit1->text());
+    const std::optional<double> price = TillInput::number(m_price->text());
     if (!price) {
-        MessageBox::info(this, TillInput::badPrice(m_edit1->text()));
+        MessageBox::info(this, TillInput::badPrice(m_price->text()));
         return;
     }
     m_newPrice = *price;

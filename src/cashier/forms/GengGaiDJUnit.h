@@ -14,7 +14,7 @@ class TGengGaiDJForm : public QDialog
 public:
     explicit TGengGaiDJForm(QWidget* parent = nullptr);
 
-    QLineEdit* Edit1() const { return m_edit1; }
+    QLineEdit* priceEdit() const { return m_price; }
     // Shows the dialog with the current price text; the new price, or nothing when
     // cancelled.
     std::optional<double> askPrice(const QString& currentPrice);
@@ -23,8 +23,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Button1Click();
+    void onConfirm();
 
-    QLineEdit* m_edit1;
+    QLineEdit* m_price;
     double m_newPrice = 0; // NewPrice
 };

@@ -15,9 +15,9 @@ public:
     // Shows total, amount received and change (amount texts) and waits for Enter.
     void showSaved(const QString& total, const QString& received, const QString& change);
 
-    QLineEdit* Edit1() const { return m_edits[0]; }
-    QLineEdit* Edit2() const { return m_edits[1]; }
-    QLineEdit* Edit3() const { return m_edits[2]; }
+    QLineEdit* totalEdit() const { return m_edits[0]; }
+    QLineEdit* receivedEdit() const { return m_edits[1]; }
+    QLineEdit* changeEdit() const { return m_edits[2]; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override; // FormKeyPress

@@ -33,7 +33,7 @@ TSYZFForm::TSYZFForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     m_method->setObjectName(QStringLiteral("Label3"));
     m_input = new QLineEdit(panel);
     m_input->setObjectName(QStringLiteral("Edit3"));
-    EnterKey::onEnter(m_input, [this] { Button1Click(); });
+    EnterKey::onEnter(m_input, [this] { onConfirm(); });
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("应付金额："), panel), 0, 0);
@@ -44,7 +44,7 @@ TSYZFForm::TSYZFForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     grid->addWidget(m_input, 2, 1);
 
     const DialogButtons buttons(panel);
-    connect(buttons.ok, &QPushButton::clicked, this, &TSYZFForm::Button1Click);
+    connect(buttons.ok, &QPushButton::clicked, this, &TSYZFForm::onConfirm);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* inner = new QVBoxLayout(panel);
@@ -74,7 +74,7 @@ void TSYZFForm::showEvent(QShowEvent* event)
     m_input->selectAll();
 }
 
-void TSYZFForm::Button1Click()
+void TSYZFForm::onConfirm()
 {
     const std::optional<double> amount = TillInput::number(m_input->text());
     if (!amount) {

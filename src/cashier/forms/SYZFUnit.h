@@ -16,10 +16,10 @@ class TSYZFForm : public QDialog
 public:
     explicit TSYZFForm(QWidget* parent = nullptr);
 
-    QLabel* Label3() const { return m_method; } // "现金支付：" …
-    QLineEdit* Edit1() const { return m_due; }
-    QLineEdit* Edit2() const { return m_paid; }
-    QLineEdit* Edit3() const { return m_input; }
+    QLabel* methodLabel() const { return m_method; } // "现金支付：" …
+    QLineEdit* dueEdit() const { return m_due; }
+    QLineEdit* paidEdit() const { return m_paid; }
+    QLineEdit* amountEdit() const { return m_input; }
 
     // Shows the dialog; the amount typed, or nothing when cancelled.
     std::optional<double> askAmount(const QString& method, const QString& due, const QString& paid,
@@ -29,7 +29,7 @@ protected:
     void showEvent(QShowEvent* event) override; // FormShow
 
 private:
-    void Button1Click();
+    void onConfirm();
 
     QLabel* m_method;
     QLineEdit* m_due;

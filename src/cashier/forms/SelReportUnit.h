@@ -12,7 +12,7 @@ class TSelReportForm : public QDialog
 public:
     explicit TSelReportForm(QWidget* parent = nullptr);
 
-    QComboBox* ComboBox1() const { return m_list; }
+    QComboBox* reportList() const { return m_list; }
     QString selectedReport() const;
 
     // The main window's "报表设计": the choice, then the designer on <shop home>/bill.fr3.

@@ -65,7 +65,7 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     quit->setObjectName(QStringLiteral("Button3"));
     for (QPushButton* b : {search, ok, quit})
         b->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TShangPinCXForm::Button2Click);
+    connect(ok, &QPushButton::clicked, this, &TShangPinCXForm::onConfirm);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
@@ -78,7 +78,7 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
 
     m_tree = new CategoryTreeView(this);
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { TreeView1Change(current); });
+            [this](QTreeWidgetItem* current) { onTreeNodeChanged(current); });
 
     m_goods = new QTableWidget(0, 5, this);
     m_goods->setObjectName(QStringLiteral("DBGrid1"));
@@ -91,7 +91,7 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     // All five columns in sight: the name takes the spare width.
     m_goods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_goods->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(m_goods, &QTableWidget::currentCellChanged, this, &TShangPinCXForm::DataSource1DataChange);
+    connect(m_goods, &QTableWidget::currentCellChanged, this, &TShangPinCXForm::onGoodsRowChanged);
 
     auto* modelsPane = new QWidget(this);
     auto* modelsLayout = new QVBoxLayout(modelsPane);
@@ -171,11 +171,11 @@ void TShangPinCXForm::showGoods(const QVector<GoodsListRow>& rows)
     m_goods->blockSignals(false);
     if (!rows.isEmpty()) {
         m_goods->setCurrentCell(0, 0); // the first goods is the selection
-        DataSource1DataChange();
+        onGoodsRowChanged();
     }
 }
 
-void TShangPinCXForm::TreeView1Change(QTreeWidgetItem* current)
+void TShangPinCXForm::onTreeNodeChanged(QTreeWidgetItem* current)
 {
     if (!current)
         return;
@@ -199,7 +199,7 @@ void TShangPinCXForm::TreeView1Change(QTreeWidgetItem* current)
     }
 }
 
-void TShangPinCXForm::DataSource1DataChange()
+void TShangPinCXForm::onGoodsRowChanged()
 {
     const int row = m_goods->currentRow();
     if (row < 0 || !m_goods->item(row, 0))
@@ -207,7 +207,7 @@ void TShangPinCXForm::DataSource1DataChange()
     SelectedGoodsCode = m_goods->item(row, 0)->text();
 }
 
-void TShangPinCXForm::Button2Click()
+void TShangPinCXForm::onConfirm()
 {
     if (!SelectedGoodsCode.isEmpty())
         accept();

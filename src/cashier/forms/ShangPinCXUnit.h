@@ -26,9 +26,9 @@ public:
 
     QString SelectedGoodsCode;
 
-    QTreeWidget* TreeView1() const { return m_tree; }
-    QTableWidget* DBGrid1() const { return m_goods; }
-    QTableView* DBGrid2() const { return m_models; }
+    QTreeWidget* categoryTree() const { return m_tree; }
+    QTableWidget* goodsGrid() const { return m_goods; }
+    QTableView* modelsGrid() const { return m_models; }
     // Builds the tree now (otherwise at the first showing).
     void FormCreate();
 
@@ -37,9 +37,9 @@ protected:
 
 private:
     enum NodeKind { Root = 0, Category = 1, Goods = 2 };
-    void TreeView1Change(QTreeWidgetItem* current);
-    void DataSource1DataChange();
-    void Button2Click();
+    void onTreeNodeChanged(QTreeWidgetItem* current);
+    void onGoodsRowChanged();
+    void onConfirm();
     void showGoods(const QVector<GoodsListRow>& rows);
 
     TShangPinCXDM* m_dm;

@@ -89,21 +89,21 @@ void TShouYinForm::buildScreen()
     m_grid->setWordWrap(false);
     m_grid->setTextElideMode(Qt::ElideRight);
 
-    m_edit1 = edit(this, "Edit1");
-    m_edit2 = edit(this, "Edit2", QStringLiteral("1"));
-    m_edit3 = edit(this, "Edit3");
-    m_edit3->setReadOnly(true);
-    m_edit3->setFocusPolicy(Qt::NoFocus);
-    m_label6 = label(this, "Label6", QStringLiteral("金额累计：     0.00 元"));
-    m_label6->setStyleSheet(figureStyle());
-    m_label7 = label(this, "Label7", QStringLiteral("实收金额："));
-    m_edit4 = edit(this, "Edit4", QStringLiteral("0.00"));
+    m_code = edit(this, "Edit1");
+    m_quantity = edit(this, "Edit2", QStringLiteral("1"));
+    m_stock = edit(this, "Edit3");
+    m_stock->setReadOnly(true);
+    m_stock->setFocusPolicy(Qt::NoFocus);
+    m_totalLabel = label(this, "Label6", QStringLiteral("金额累计：     0.00 元"));
+    m_totalLabel->setStyleSheet(figureStyle());
+    m_tenderedCaption = label(this, "Label7", QStringLiteral("实收金额："));
+    m_tendered = edit(this, "Edit4", QStringLiteral("0.00"));
     auto* many = button(this, "Button16", QStringLiteral("多"));
-    m_label9 = label(this, "Label9", QStringLiteral("找零金额：     0.00 元"));
-    m_label9->setStyleSheet(figureStyle());
-    m_dbEdit1 = edit(this, "DBEdit1");
-    m_dbEdit1->setReadOnly(true);
-    m_dbEdit1->setFocusPolicy(Qt::NoFocus);
+    m_changeLabel = label(this, "Label9", QStringLiteral("找零金额：     0.00 元"));
+    m_changeLabel->setStyleSheet(figureStyle());
+    m_receiptNo = edit(this, "DBEdit1");
+    m_receiptNo->setReadOnly(true);
+    m_receiptNo->setFocusPolicy(Qt::NoFocus);
 
     m_sale = new QRadioButton(QStringLiteral("销售"), this);
     m_sale->setObjectName(QStringLiteral("RadioButton1"));
@@ -117,12 +117,12 @@ void TShouYinForm::buildScreen()
     m_rounding->setChecked(true);
     m_rounding->setFocusPolicy(Qt::TabFocus);
 
-    m_edit5 = edit(this, "Edit5", QStringLiteral("100"));
-    m_edit5->setReadOnly(true);
-    m_edit5->setFocusPolicy(Qt::NoFocus);
-    m_edit7 = edit(this, "Edit7");
-    m_edit7->setReadOnly(true);
-    m_edit7->setFocusPolicy(Qt::NoFocus);
+    m_discount = edit(this, "Edit5", QStringLiteral("100"));
+    m_discount->setReadOnly(true);
+    m_discount->setFocusPolicy(Qt::NoFocus);
+    m_cardNo = edit(this, "Edit7");
+    m_cardNo->setReadOnly(true);
+    m_cardNo->setFocusPolicy(Qt::NoFocus);
 
     m_assistant = new QComboBox(this);
     m_assistant->setObjectName(QStringLiteral("ComboBox1"));
@@ -130,26 +130,26 @@ void TShouYinForm::buildScreen()
     // Code, quantity, stock.
     auto* entry = new QGridLayout;
     entry->addWidget(label(this, "Label1", QStringLiteral("编号/条码：")), 0, 0);
-    entry->addWidget(m_edit1, 0, 1);
+    entry->addWidget(m_code, 0, 1);
     entry->addWidget(label(this, "Label2", QStringLiteral("F1：得到光标")), 0, 2);
     entry->addWidget(label(this, "Label3", QStringLiteral("数量：")), 1, 0);
-    entry->addWidget(m_edit2, 1, 1);
+    entry->addWidget(m_quantity, 1, 1);
     entry->addWidget(label(this, "Label4", QStringLiteral("按F2更改数量")), 1, 2);
     entry->addWidget(label(this, "Label5", QStringLiteral("库存：")), 2, 0);
-    entry->addWidget(m_edit3, 2, 1);
+    entry->addWidget(m_stock, 2, 1);
     entry->addWidget(label(this, "Label13", QStringLiteral("当前导购员：")), 3, 0);
     entry->addWidget(m_assistant, 3, 1);
     entry->addWidget(label(this, "Label10", QStringLiteral("单据号：")), 4, 0);
-    entry->addWidget(m_dbEdit1, 4, 1);
+    entry->addWidget(m_receiptNo, 4, 1);
 
     // Figures and payment.
     auto* pay = new QGridLayout;
-    pay->addWidget(m_label6, 0, 0, 1, 4);
-    pay->addWidget(m_label7, 1, 0);
-    pay->addWidget(m_edit4, 1, 1);
+    pay->addWidget(m_totalLabel, 0, 0, 1, 4);
+    pay->addWidget(m_tenderedCaption, 1, 0);
+    pay->addWidget(m_tendered, 1, 1);
     pay->addWidget(label(this, "Label8", QStringLiteral("元")), 1, 2);
     pay->addWidget(many, 1, 3);
-    pay->addWidget(m_label9, 2, 0, 1, 4);
+    pay->addWidget(m_changeLabel, 2, 0, 1, 4);
     auto* mode = new QHBoxLayout;
     mode->addWidget(m_sale);
     mode->addWidget(m_return);
@@ -159,9 +159,9 @@ void TShouYinForm::buildScreen()
     mode->addWidget(rounding);
     pay->addLayout(mode, 3, 0, 1, 4);
     pay->addWidget(label(this, "Label11", QStringLiteral("交易折扣:")), 4, 0);
-    pay->addWidget(m_edit5, 4, 1);
+    pay->addWidget(m_discount, 4, 1);
     pay->addWidget(label(this, "Label12", QStringLiteral("会员卡号:")), 5, 0);
-    pay->addWidget(m_edit7, 5, 1);
+    pay->addWidget(m_cardNo, 5, 1);
 
     // Member information.
     auto* member = new QGroupBox(QStringLiteral("会员信息"), this);
@@ -178,13 +178,13 @@ void TShouYinForm::buildScreen()
     hiddenName->hide();
 
     // The previous transaction.
-    m_label15 = label(this, "Label15", QStringLiteral("上一售单原应收款：0.00"));
-    m_label16 = label(this, "Label16", QStringLiteral("上一售单实收金额：0.00"));
-    m_label17 = label(this, "Label17", QStringLiteral("上一售单找零金额：0.00"));
+    m_lastTotalLabel = label(this, "Label15", QStringLiteral("上一售单原应收款：0.00"));
+    m_lastTenderedLabel = label(this, "Label16", QStringLiteral("上一售单实收金额：0.00"));
+    m_lastChangeLabel = label(this, "Label17", QStringLiteral("上一售单找零金额：0.00"));
     auto* last = new QHBoxLayout;
-    last->addWidget(m_label15);
-    last->addWidget(m_label16);
-    last->addWidget(m_label17);
+    last->addWidget(m_lastTotalLabel);
+    last->addWidget(m_lastTenderedLabel);
+    last->addWidget(m_lastChangeLabel);
     last->addStretch();
 
     // Buttons.
@@ -212,18 +212,18 @@ void TShouYinForm::buildScreen()
     for (int i = 0; i < shown.size(); ++i)
         buttons->addWidget(shown.at(i), i / 6, i % 6);
 
-    connect(del, &QPushButton::clicked, this, &TShouYinForm::Button5Click);
-    connect(card, &QPushButton::clicked, this, &TShouYinForm::Button6Click);
-    connect(lookup, &QPushButton::clicked, this, &TShouYinForm::Button8Click);
-    connect(modelButton, &QPushButton::clicked, this, &TShouYinForm::Button9Click);
-    connect(backOffice, &QPushButton::clicked, this, &TShouYinForm::Button10Click);
-    connect(price, &QPushButton::clicked, this, &TShouYinForm::Button11Click);
-    connect(cancel, &QPushButton::clicked, this, &TShouYinForm::Button12Click);
-    connect(handover, &QPushButton::clicked, this, &TShouYinForm::Button14Click);
-    connect(leave, &QPushButton::clicked, this, &TShouYinForm::Button15Click);
-    connect(many, &QPushButton::clicked, this, &TShouYinForm::Button16Click);
-    connect(m_sale, &QRadioButton::clicked, this, &TShouYinForm::RadioButton1Click);
-    connect(m_return, &QRadioButton::clicked, this, &TShouYinForm::RadioButton2Click);
+    connect(del, &QPushButton::clicked, this, &TShouYinForm::onDeleteLine);
+    connect(card, &QPushButton::clicked, this, &TShouYinForm::onMemberCard);
+    connect(lookup, &QPushButton::clicked, this, &TShouYinForm::onGoodsLookup);
+    connect(modelButton, &QPushButton::clicked, this, &TShouYinForm::onChangeModel);
+    connect(backOffice, &QPushButton::clicked, this, &TShouYinForm::onBackOffice);
+    connect(price, &QPushButton::clicked, this, &TShouYinForm::onChangePrice);
+    connect(cancel, &QPushButton::clicked, this, &TShouYinForm::onCancelTransaction);
+    connect(handover, &QPushButton::clicked, this, &TShouYinForm::onChangeCashier);
+    connect(leave, &QPushButton::clicked, this, &TShouYinForm::onLeaveTill);
+    connect(many, &QPushButton::clicked, this, &TShouYinForm::onPayByMethods);
+    connect(m_sale, &QRadioButton::clicked, this, &TShouYinForm::onSaleMode);
+    connect(m_return, &QRadioButton::clicked, this, &TShouYinForm::onReturnMode);
 
     auto* side = new QVBoxLayout;
     side->addLayout(entry);
@@ -240,9 +240,9 @@ void TShouYinForm::buildScreen()
     layout->addLayout(buttons);
 
     // The cashier walks code → assistant → amount handed over, then the rest.
-    setTabOrder(m_edit1, m_assistant);
-    setTabOrder(m_assistant, m_edit4);
-    setTabOrder(m_edit4, m_grid);
+    setTabOrder(m_code, m_assistant);
+    setTabOrder(m_assistant, m_tendered);
+    setTabOrder(m_tendered, m_grid);
     // Never larger than the screen it opens on (a till's may be 1024 x 768).
     QSize size(1100, 680);
     if (const QScreen* shownOn = screen())

@@ -81,11 +81,11 @@ TShouYinForm::TShouYinForm(QWidget* parent, TShangPinCXDM* lookupDM) : QWidget(p
         ReportReceipt::preview(html, page, this);
     };
 
-    for (QLineEdit* e : {m_edit1, m_edit2, m_edit4})
+    for (QLineEdit* e : {m_code, m_quantity, m_tendered})
         e->installEventFilter(this);
     m_assistant->installEventFilter(this);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TShouYinForm::DataSource1DataChange);
+            &TShouYinForm::onCurrentLineChanged);
     connect(m_rounding, &QCheckBox::toggled, m_till, &Till::setRounding);
     connect(m_assistant, &QComboBox::currentTextChanged, m_till, &Till::setAssistant);
     FormCreate();
@@ -137,29 +137,29 @@ void TShouYinForm::hotKey(int key)
 {
     switch (key) {
     case Qt::Key_F1:
-        focusEdit1();
+        focusCode();
         break;
     case Qt::Key_F2:
-        m_edit2->setFocus();
-        m_edit2->selectAll();
+        m_quantity->setFocus();
+        m_quantity->selectAll();
         break;
     case Qt::Key_F3:
-        Button5Click();
+        onDeleteLine();
         break;
     case Qt::Key_F4:
-        Button6Click();
+        onMemberCard();
         break;
     case Qt::Key_F6:
-        Button8Click();
+        onGoodsLookup();
         break;
     case Qt::Key_F7:
-        Button11Click();
+        onChangePrice();
         break;
     case Qt::Key_F8:
-        Button12Click();
+        onCancelTransaction();
         break;
     case Qt::Key_F12:
-        Button14Click();
+        onChangeCashier();
         break;
     default: // F5 and F9 are taken but do nothing
         break;
@@ -171,16 +171,16 @@ bool TShouYinForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_edit1)
-                Edit1KeyPress();
-            else if (watched == m_edit2)
-                Edit2KeyPress();
+            if (watched == m_code)
+                onCodeEntered();
+            else if (watched == m_quantity)
+                onQuantityEntered();
             else if (watched == m_assistant) {
-                // ComboBox1KeyPress; the amount typed next replaces the "0.00" standing there.
-                m_edit4->setFocus();
-                m_edit4->selectAll();
-            } else if (watched == m_edit4)
-                Edit4KeyPress();
+                // Enter on the assistant list: the amount typed next replaces the "0.00" standing there.
+                m_tendered->setFocus();
+                m_tendered->selectAll();
+            } else if (watched == m_tendered)
+                onTenderedEntered();
             else
                 return QWidget::eventFilter(watched, event);
             return true;
@@ -190,19 +190,19 @@ bool TShouYinForm::eventFilter(QObject* watched, QEvent* event)
 }
 
 // A closed dialog hands the activation back to the screen, so the next scan lands here.
-void TShouYinForm::focusEdit1()
+void TShouYinForm::focusCode()
 {
     if (isVisible() && !isActiveWindow())
         activateWindow();
-    m_edit1->setFocus();
+    m_code->setFocus();
 }
 
 // --- figures ----------------------------------------------------------------------------
 
 void TShouYinForm::showTotals()
 {
-    m_label6->setText(QStringLiteral("金额累计： ") + amount(m_till->saleTotal()) + QStringLiteral(" 元"));
-    m_label9->setText(QStringLiteral("找零金额： ") + amount(m_till->changeAmount()) + QStringLiteral(" 元"));
+    m_totalLabel->setText(QStringLiteral("金额累计： ") + amount(m_till->saleTotal()) + QStringLiteral(" 元"));
+    m_changeLabel->setText(QStringLiteral("找零金额： ") + amount(m_till->changeAmount()) + QStringLiteral(" 元"));
 }
 
 void TShouYinForm::showMember()
@@ -210,8 +210,8 @@ void TShouYinForm::showMember()
     const QStringList texts = m_till->memberLabels();
     for (int i = 0; i < m_memberLabels.size() && i < texts.size(); ++i)
         m_memberLabels.at(i)->setText(texts.at(i));
-    m_edit5->setText(QString::number(m_till->discountPercent()));
-    m_edit7->setText(m_till->cardNo());
+    m_discount->setText(QString::number(m_till->discountPercent()));
+    m_cardNo->setText(m_till->cardNo());
 }
 
 int TShouYinForm::currentLine() const
@@ -223,7 +223,7 @@ int TShouYinForm::currentLine() const
     return rows - 1;
 }
 
-void TShouYinForm::DataSource1DataChange()
+void TShouYinForm::onCurrentLineChanged()
 {
     const int row = currentLine();
     if (row >= 0 && !m_till->lines().at(row).goodsNo.isNull())
@@ -244,77 +244,77 @@ void TShouYinForm::ResetForNextSale()
         const bool isReturn = m_till->mode() == SaleMode::Return;
         if (isReturn != m_return->isChecked()) {
             (isReturn ? static_cast<QRadioButton*>(m_return) : m_sale)->setChecked(true);
-            isReturn ? RadioButton2Click() : RadioButton1Click();
+            isReturn ? onReturnMode() : onSaleMode();
         }
     } else {
         setTillMode(m_return->isChecked() ? SaleMode::Return : SaleMode::Sale);
     }
     m_till->setRounding(m_rounding->isChecked());
     if (m_till->lines().isEmpty()) {
-        m_label6->setText(QStringLiteral("金额累计：     0.00 元"));
-        m_label9->setText(QStringLiteral("找零金额：     0.00 元"));
+        m_totalLabel->setText(QStringLiteral("金额累计：     0.00 元"));
+        m_changeLabel->setText(QStringLiteral("找零金额：     0.00 元"));
     } else {
         showTotals(); // the basket left open comes back with its total
     }
-    m_edit4->setText(QStringLiteral("0.00"));
-    m_edit2->setText(QStringLiteral("1"));
+    m_tendered->setText(QStringLiteral("0.00"));
+    m_quantity->setText(QStringLiteral("1"));
     CurrentGoodsCode.clear();
-    m_label15->setText(QStringLiteral("上一售单原应收款：") + amount(m_till->lastTotal()));
-    m_label16->setText(QStringLiteral("上一售单实收金额：") + amount(m_till->lastTendered()));
-    m_label17->setText(QStringLiteral("上一售单找零金额：") + amount(m_till->lastChange()));
+    m_lastTotalLabel->setText(QStringLiteral("上一售单原应收款：") + amount(m_till->lastTotal()));
+    m_lastTenderedLabel->setText(QStringLiteral("上一售单实收金额：") + amount(m_till->lastTendered()));
+    m_lastChangeLabel->setText(QStringLiteral("上一售单找零金额：") + amount(m_till->lastChange()));
     showMember();
-    m_dbEdit1->setText(m_till->receiptNo());
+    m_receiptNo->setText(m_till->receiptNo());
     m_assistant->setCurrentIndex(-1);
     m_till->setAssistant(QString());
     if (!m_till->lines().isEmpty())
         m_grid->selectRow(static_cast<int>(m_till->lines().size()) - 1);
-    focusEdit1();
+    focusCode();
 }
 
-void TShouYinForm::Edit1KeyPress()
+void TShouYinForm::onCodeEntered()
 {
-    if (!m_edit1->text().isEmpty()) {
-        m_edit2->setFocus();
-        m_edit2->selectAll();
+    if (!m_code->text().isEmpty()) {
+        m_quantity->setFocus();
+        m_quantity->selectAll();
     } else {
         m_assistant->setFocus();
     }
 }
 
-void TShouYinForm::Edit2KeyPress()
+void TShouYinForm::onQuantityEntered()
 {
-    const std::optional<int> quantity = TillInput::wholeNumber(m_edit2->text());
+    const std::optional<int> quantity = TillInput::wholeNumber(m_quantity->text());
     if (!quantity) {
-        MessageBox::info(this, TillInput::badQuantity(m_edit2->text()));
-        m_edit2->setFocus();
-        m_edit2->selectAll();
+        MessageBox::info(this, TillInput::badQuantity(m_quantity->text()));
+        m_quantity->setFocus();
+        m_quantity->selectAll();
         return;
     }
     int stock = 0;
     int result = Till::NoSuchGoods;
     try {
         result = m_till->AddGoodsLine(
-            m_edit1->text(), *quantity,
+            m_code->text(), *quantity,
             [this](const QString& label, const QVector<ModelRow>& rows) { return m_xuanXH->choose(label, rows); },
             &stock);
     } catch (const std::exception& e) {
         fail(e);
-        focusEdit1();
+        focusCode();
         return;
     }
     if (result == Till::NoSuchGoods)
         MessageBox::info(this, QStringLiteral("输入的编号/条码没有对应商品，请检查输入是否正确"));
-    m_edit3->setText(QString::number(stock));
-    m_edit1->clear();
+    m_stock->setText(QString::number(stock));
+    m_code->clear();
     if (result == Till::Added) {
         showTotals();
         m_grid->selectRow(static_cast<int>(m_till->lines().size()) - 1);
         m_grid->scrollToBottom();
     }
-    focusEdit1();
+    focusCode();
 }
 
-void TShouYinForm::Button5Click()
+void TShouYinForm::onDeleteLine()
 {
     const int row = currentLine();
     if (!m_till->basketOpen() || row < 0)
@@ -327,7 +327,7 @@ void TShouYinForm::Button5Click()
     showTotals();
 }
 
-void TShouYinForm::Button6Click()
+void TShouYinForm::onMemberCard()
 {
     if (const std::optional<QString> card = m_shuaKa->askCard()) {
         ShowMemberCard(*card);
@@ -342,7 +342,7 @@ void TShouYinForm::Button6Click()
         showMember();
         showTotals();
     }
-    focusEdit1();
+    focusCode();
 }
 
 void TShouYinForm::ShowMemberCard(const QString& cardNo)
@@ -363,15 +363,15 @@ void TShouYinForm::ClearMemberInfo()
         m_memberLabels.at(i)->setText(bare.at(i));
 }
 
-void TShouYinForm::Button8Click()
+void TShouYinForm::onGoodsLookup()
 {
     m_lookup->exec();
-    m_edit1->setText(m_lookup->SelectedGoodsCode);
-    m_edit1->selectAll();
-    focusEdit1();
+    m_code->setText(m_lookup->SelectedGoodsCode);
+    m_code->selectAll();
+    focusCode();
 }
 
-void TShouYinForm::Button9Click()
+void TShouYinForm::onChangeModel()
 {
     const int row = currentLine();
     QVector<ModelRow> models;
@@ -393,15 +393,15 @@ void TShouYinForm::Button9Click()
             fail(e);
         }
     }
-    focusEdit1();
+    focusCode();
 }
 
-void TShouYinForm::Button10Click()
+void TShouYinForm::onBackOffice()
 {
     Q_EMIT mainWindowRequested();
 }
 
-void TShouYinForm::Button11Click()
+void TShouYinForm::onChangePrice()
 {
     const int row = currentLine();
     if (!m_till->basketOpen() || row < 0)
@@ -414,10 +414,10 @@ void TShouYinForm::Button11Click()
         }
         showTotals();
     }
-    focusEdit1();
+    focusCode();
 }
 
-void TShouYinForm::Button12Click()
+void TShouYinForm::onCancelTransaction()
 {
     try {
         m_till->cancelTransaction();
@@ -427,14 +427,14 @@ void TShouYinForm::Button12Click()
     showTotals();
 }
 
-void TShouYinForm::Button14Click()
+void TShouYinForm::onChangeCashier()
 {
     Q_EMIT handoverRequested();
     if (m_handover)
         m_handover();
 }
 
-void TShouYinForm::Button15Click()
+void TShouYinForm::onLeaveTill()
 {
     // An empty basket leaves nothing behind; one with lines comes back at the next showing.
     close();
@@ -449,32 +449,33 @@ void TShouYinForm::setTillMode(SaleMode mode)
     }
 }
 
-void TShouYinForm::RadioButton1Click()
+void TShouYinForm::onSaleMode()
 {
     setTillMode(SaleMode::Sale);
-    m_label6->setText(QStringLiteral("金额累计：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
-    m_label6->setStyleSheet(
+    m_totalLabel->setText(QStringLiteral("金额累计：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
+    m_totalLabel->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"));
-    m_label7->setText(QStringLiteral("实收金额："));
+    m_tenderedCaption->setText(QStringLiteral("实收金额："));
     m_return->setStyleSheet(QString());
 }
 
-void TShouYinForm::RadioButton2Click()
+void TShouYinForm::onReturnMode()
 {
     setTillMode(SaleMode::Return);
     m_return->setStyleSheet(QStringLiteral("color: red;"));
-    m_label6->setText(QStringLiteral("应退金额：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
-    m_label6->setStyleSheet(QStringLiteral("QLabel { color: red; background: black; font-size: 20px; padding: 4px; }"));
-    m_label7->setText(QStringLiteral("实退金额："));
+    m_totalLabel->setText(QStringLiteral("应退金额：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
+    m_totalLabel->setStyleSheet(
+        QStringLiteral("QLabel { color: red; background: black; font-size: 20px; padding: 4px; }"));
+    m_tenderedCaption->setText(QStringLiteral("实退金额："));
 }
 
 // --- settlement -------------------------------------------------------------------------
 
-void TShouYinForm::Edit4KeyPress()
+void TShouYinForm::onTenderedEntered()
 {
-    const QString text = m_edit4->text();
+    const QString text = m_tendered->text();
     if (text.isEmpty()) {
-        focusEdit1();
+        focusCode();
         return;
     }
     const std::optional<double> tendered = TillInput::number(text);
@@ -537,7 +538,7 @@ TFuKuanFSForm::CardOffer TShouYinForm::cardOffer()
     return offer;
 }
 
-void TShouYinForm::Button16Click()
+void TShouYinForm::onPayByMethods()
 {
     const std::optional<Payment> payment = m_fuKuan->askPayment(m_till->saleTotal(), cardOffer());
     if (!payment || !m_till->basketOpen())

@@ -61,16 +61,16 @@ public:
 
     // The handlers, public for the hot keys and tests.
     void ResetForNextSale();
-    void Button5Click();                        // F3 delete line
-    void Button6Click();                        // F4 member card
-    void Button8Click();                        // F6 goods lookup
-    void Button9Click();                        // change model
-    void Button10Click();                       // back office
-    void Button11Click();                       // F7 change price
-    void Button12Click();                       // F8 cancel transaction
-    void Button14Click();                       // F12 change cashier
-    void Button15Click();                       // leave the till
-    void Button16Click();                       // several payment methods
+    void onDeleteLine();                        // F3 delete line
+    void onMemberCard();                        // F4 member card
+    void onGoodsLookup();                       // F6 goods lookup
+    void onChangeModel();                       // change model
+    void onBackOffice();                        // back office
+    void onChangePrice();                       // F7 change price
+    void onCancelTransaction();                 // F8 cancel transaction
+    void onChangeCashier();                     // F12 change cashier
+    void onLeaveTill();                         // leave the till
+    void onPayByMethods();                      // several payment methods
     void ShowMemberCard(const QString& cardNo); // attach the card, show the member, reprice
     void ClearMemberInfo();                     // member labels back to their captions
     void PrintReceipt(const SavedSale& sale);   // by parameter 5
@@ -90,12 +90,12 @@ private:
     void buildScreen();
     void FormCreate();
     void hotKey(int key);
-    void Edit1KeyPress();
-    void Edit2KeyPress();
-    void Edit4KeyPress();
-    void RadioButton1Click();
-    void RadioButton2Click();
-    void DataSource1DataChange();
+    void onCodeEntered();
+    void onQuantityEntered();
+    void onTenderedEntered();
+    void onSaleMode();
+    void onReturnMode();
+    void onCurrentLineChanged();
     void showTotals();
     void showMember();
     void finishSale(const SavedSale& sale);
@@ -104,7 +104,7 @@ private:
     bool changeConfirmed(double tendered);
     TFuKuanFSForm::CardOffer cardOffer();
     int currentLine() const;
-    void focusEdit1();
+    void focusCode();
     void fail(const std::exception& error);
 
     Till* m_till;
@@ -122,19 +122,19 @@ private:
     TShangPinCXForm* m_lookup;
 
     QTableView* m_grid;
-    QLineEdit* m_edit1;
-    QLineEdit* m_edit2;
-    QLineEdit* m_edit3;
-    QLineEdit* m_edit4;
-    QLineEdit* m_edit5;
-    QLineEdit* m_edit7;
-    QLineEdit* m_dbEdit1;
-    QLabel* m_label6;
-    QLabel* m_label7;
-    QLabel* m_label9;
-    QLabel* m_label15;
-    QLabel* m_label16;
-    QLabel* m_label17;
+    QLineEdit* m_code;
+    QLineEdit* m_quantity;
+    QLineEdit* m_stock;
+    QLineEdit* m_tendered;
+    QLineEdit* m_discount;
+    QLineEdit* m_cardNo;
+    QLineEdit* m_receiptNo;
+    QLabel* m_totalLabel;
+    QLabel* m_tenderedCaption;
+    QLabel* m_changeLabel;
+    QLabel* m_lastTotalLabel;
+    QLabel* m_lastTenderedLabel;
+    QLabel* m_lastChangeLabel;
     QList<QLabel*> m_memberLabels;
     QRadioButton* m_sale;
     QRadioButton* m_return;

@@ -21,23 +21,23 @@ TShuaKaForm::TShuaKaForm(QWidget* parent) : QDialog(parent)
     setModal(true);
     auto* label = new QLabel(QStringLiteral("请刷卡："), this);
     label->setObjectName(QStringLiteral("Label1"));
-    m_edit1 = new QLineEdit(this);
-    m_edit1->setObjectName(QStringLiteral("Edit1"));
-    EnterKey::onEnter(m_edit1, [this] { Button1Click(); });
+    m_cardNoEdit = new QLineEdit(this);
+    m_cardNoEdit->setObjectName(QStringLiteral("Edit1"));
+    EnterKey::onEnter(m_cardNoEdit, [this] { onConfirm(); });
     const DialogButtons buttons(this);
-    connect(buttons.ok, &QPushButton::clicked, this, &TShuaKaForm::Button1Click);
+    connect(buttons.ok, &QPushButton::clicked, this, &TShuaKaForm::onConfirm);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_check = [](const QString& card) { return Till::cardExists(card, Sql::db()); };
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
-    layout->addWidget(m_edit1);
+    layout->addWidget(m_cardNoEdit);
     layout->addLayout(buttons.row);
 }
 
 std::optional<QString> TShuaKaForm::askCard()
 {
-    m_edit1->clear();
+    m_cardNoEdit->clear();
     m_cardNo.clear();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
@@ -47,13 +47,13 @@ std::optional<QString> TShuaKaForm::askCard()
 void TShuaKaForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_edit1->setFocus();
-    m_edit1->selectAll();
+    m_cardNoEdit->setFocus();
+    m_cardNoEdit->selectAll();
 }
 
-void TShuaKaForm::Button1Click()
+void TShuaKaForm::onConfirm()
 {
-    const QString card = m_edit1->text();
+    const QString card = m_cardNoEdit->text();
     bool exists = false;
     try {
         exists = m_check(card);

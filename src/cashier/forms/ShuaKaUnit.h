@@ -17,7 +17,7 @@ public:
 
     // How a number is checked; by default against HY_INFO of the shop database.
     void setCardCheck(std::function<bool(const QString&)> check) { m_check = std::move(check); }
-    QLineEdit* Edit1() const { return m_edit1; }
+    QLineEdit* cardNoEdit() const { return m_cardNoEdit; }
 
     // Shows the dialog with an empty field; the accepted card number, or nothing when
     // cancelled.
@@ -27,9 +27,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Button1Click();
+    void onConfirm();
 
-    QLineEdit* m_edit1;
+    QLineEdit* m_cardNoEdit;
     QString m_cardNo; // CardNo
     std::function<bool(const QString&)> m_check;
 };

@@ -25,8 +25,8 @@ TXuanXHForm::TXuanXHForm(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("请选择商品型号"));
     setModal(true);
 
-    m_label1 = new QLabel(QStringLiteral("商品名称："), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_goodsName = new QLabel(QStringLiteral("商品名称："), this);
+    m_goodsName->setObjectName(QStringLiteral("Label1"));
     auto* hint = new QLabel(QStringLiteral("请选择本次销售的商品类型"), this);
     hint->setObjectName(QStringLiteral("Label2"));
     hint->setStyleSheet(QStringLiteral("color: teal;"));
@@ -40,14 +40,14 @@ TXuanXHForm::TXuanXHForm(QWidget* parent) : QDialog(parent)
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     EnterKey::onEnter(m_grid, [this] { accept(); });
-    connect(m_grid, &QTableWidget::currentCellChanged, this, &TXuanXHForm::DataSource1DataChange);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, &TXuanXHForm::onCurrentRowChanged);
 
     const DialogButtons buttons(this);
     connect(buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label1);
+    layout->addWidget(m_goodsName);
     layout->addWidget(hint);
     layout->addWidget(m_grid);
     layout->addLayout(buttons.row);
@@ -66,13 +66,13 @@ void TXuanXHForm::setRows(const QVector<ModelRow>& rows)
     }
     if (!rows.isEmpty())
         m_grid->setCurrentCell(0, 0);
-    DataSource1DataChange();
+    onCurrentRowChanged();
 }
 
 std::optional<int> TXuanXHForm::choose(const QString& label, const QVector<ModelRow>& rows)
 {
     if (!label.isEmpty())
-        m_label1->setText(label);
+        m_goodsName->setText(label);
     setRows(rows);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
@@ -88,7 +88,7 @@ void TXuanXHForm::showEvent(QShowEvent* event)
     m_grid->setFocus();
 }
 
-void TXuanXHForm::DataSource1DataChange()
+void TXuanXHForm::onCurrentRowChanged()
 {
     const int row = m_grid->currentRow();
     if (row < 0 || row >= m_rows.size()) {

@@ -17,7 +17,7 @@ class TXuanXHForm : public QDialog
 public:
     explicit TXuanXHForm(QWidget* parent = nullptr);
 
-    QLabel* Label1() const { return m_label1; }
+    QLabel* goodsNameLabel() const { return m_goodsName; }
     void setRows(const QVector<ModelRow>& rows);
     // Shows the dialog modally; the chosen row or nothing when cancelled. An empty label
     // keeps the label's last text.
@@ -33,9 +33,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void DataSource1DataChange();
+    void onCurrentRowChanged();
 
-    QLabel* m_label1;
+    QLabel* m_goodsName;
     QTableWidget* m_grid;
     QVector<ModelRow> m_rows;
 };

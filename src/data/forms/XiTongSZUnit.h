@@ -19,12 +19,12 @@ class TXiTongSZForm : public QDialog
 public:
     explicit TXiTongSZForm(TBaseInfoDM* dm, QWidget* parent = nullptr);
 
-    void FormShow();     // loads every row into the controls
-    void Button1Click(); // folder chooser
-    void Button2Click(); // drawer test
-    void Button3Click(); // clear the counted marks of all goods
-    void Button6Click(); // save every row and close
-    void Button7Click(); // close without saving
+    void FormShow();             // loads every row into the controls
+    void onBrowseBackupFolder(); // folder chooser
+    void onTestDrawer();         // drawer test
+    void onClearCountedMarks();  // clear the counted marks of all goods
+    void onSave();               // save every row and close
+    void onCancel();             // close without saving
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,38 +38,38 @@ private:
     QString checkNumbers();
 
     TBaseInfoDM* m_dm;
-    QCheckBox* m_CheckBox1;
-    QCheckBox* m_CheckBox2;
-    QCheckBox* m_CheckBox3;
-    QCheckBox* m_CheckBox4;
-    QCheckBox* m_CheckBox5;
-    QCheckBox* m_CheckBox6;
-    QCheckBox* m_CheckBox7;
-    QCheckBox* m_CheckBox8;
-    QCheckBox* m_CheckBox9;
-    QCheckBox* m_CheckBox10;
-    QCheckBox* m_CheckBox11;
-    QLineEdit* m_Edit1;
-    QLineEdit* m_Edit2;
-    QLineEdit* m_Edit3;
-    QLineEdit* m_Edit4;
-    QLineEdit* m_Edit5;
-    QLineEdit* m_Edit6;
-    QLineEdit* m_Edit7;
-    QLineEdit* m_Edit8;
-    QSpinBox* m_Edit9;
-    QComboBox* m_ComboBox1;
-    QComboBox* m_ComboBox2;
-    QComboBox* m_ComboBox3;
-    QComboBox* m_ComboBox4;
-    QComboBox* m_ComboBox5;
-    QDateEdit* m_DateTimePicker1;
-    QDateEdit* m_DateTimePicker2;
-    QPushButton* m_Button1;
-    QPushButton* m_Button2;
-    QPushButton* m_Button3;
-    QPushButton* m_Button4;
-    QPushButton* m_Button5;
-    QPushButton* m_Button6;
-    QPushButton* m_Button7;
+    QCheckBox* m_autoBackup;
+    QCheckBox* m_cardHotKey;
+    QCheckBox* m_cashDrawer;
+    QCheckBox* m_printAfterSave;
+    QCheckBox* m_printAccountCopy;
+    QCheckBox* m_birthdayReminder;
+    QCheckBox* m_stockAlarm;
+    QCheckBox* m_points;
+    QCheckBox* m_customerDisplay;
+    QCheckBox* m_promotion;
+    QCheckBox* m_promotionExcludesGoods;
+    QLineEdit* m_backupFolder;
+    QLineEdit* m_shopName;
+    QLineEdit* m_firstFooter;
+    QLineEdit* m_secondFooter;
+    QLineEdit* m_defaultNote;
+    QLineEdit* m_birthdayDays;
+    QLineEdit* m_pointsSpend;
+    QLineEdit* m_pointsAward;
+    QSpinBox* m_replicationMinutes;
+    QComboBox* m_cardHotKeyName;
+    QComboBox* m_receiptPrinter;
+    QComboBox* m_rounding;
+    QComboBox* m_displayPort;
+    QComboBox* m_settingSlot;
+    QDateEdit* m_promotionFrom;
+    QDateEdit* m_promotionTo;
+    QPushButton* m_browseButton;
+    QPushButton* m_drawerTestButton;
+    QPushButton* m_clearCountedButton;
+    QPushButton* m_promotionPricesButton;
+    QPushButton* m_clearPromotionButton;
+    QPushButton* m_okButton;
+    QPushButton* m_cancelButton;
 };
