@@ -4,11 +4,11 @@
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
-#include "goods/forms/HuoDanCXUnit.h"
-#include "goods/forms/JinTuiHuoCXUnit.h"
-#include "goods/forms/JinTuiHuoRLUnit.h"
-#include "goods/forms/KuCunPDUnit.h"
-#include "goods/forms/PDDCXUnit.h"
+#include "goods/forms/slips/HuoDanCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoRLUnit.h"
+#include "goods/forms/stocktake/KuCunPDUnit.h"
+#include "goods/forms/stocktake/PDDCXUnit.h"
 #include "support/TestShop.h"
 
 #include <QComboBox>

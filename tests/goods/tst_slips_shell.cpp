@@ -8,7 +8,7 @@
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
-#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
 #include "support/TestShop.h"
 #include "tools/DatabaseBackup.h"
 

@@ -1,4 +1,4 @@
-#include "goods/forms/YuanGongGLUnit.h"
+#include "goods/forms/dictionaries/YuanGongGLUnit.h"
 
 #include "common/Clock.h"
 #include "common/TextFormat.h"

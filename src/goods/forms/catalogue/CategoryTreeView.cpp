@@ -1,4 +1,4 @@
-#include "goods/forms/CategoryTreeView.h"
+#include "goods/forms/catalogue/CategoryTreeView.h"
 
 #include <QApplication>
 #include <QHeaderView>

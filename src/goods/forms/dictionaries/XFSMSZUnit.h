@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "消费说明设置": TB_XFSM edited in the grid.
 class TXFSMSZForm : public TSPDWSZForm

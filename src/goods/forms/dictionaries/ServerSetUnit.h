@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "服务器设置": the application-server hosts.
 class TServerSetForm : public TSPDWSZForm

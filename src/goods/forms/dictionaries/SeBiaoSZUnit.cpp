@@ -1,4 +1,4 @@
-#include "goods/forms/SeBiaoSZUnit.h"
+#include "goods/forms/dictionaries/SeBiaoSZUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "商品单位设置": TB_DW edited in the grid.
 class TSPDWSZForm1 : public TSPDWSZForm

@@ -1,4 +1,4 @@
-#include "goods/forms/DianNameSZUnit.h"
+#include "goods/forms/dictionaries/DianNameSZUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 #include "data/TableObject.h"

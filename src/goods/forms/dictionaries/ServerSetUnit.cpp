@@ -1,4 +1,4 @@
-#include "goods/forms/ServerSetUnit.h"
+#include "goods/forms/dictionaries/ServerSetUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 

@@ -1,4 +1,4 @@
-#include "goods/forms/PDDCXUnit.h"
+#include "goods/forms/stocktake/PDDCXUnit.h"
 
 #include "common/forms/ErrorDisplay.h"
 #include "data/Sql.h"

@@ -1,4 +1,4 @@
-#include "goods/forms/SPXHSZUnit.h"
+#include "goods/forms/dictionaries/SPXHSZUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "goods/forms/CategoryTreeView.h"
 #include "goods/forms/FormSupport.h"
+#include "goods/forms/catalogue/CategoryTreeView.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "goods/forms/GoodsPanel.h"
+#include "goods/forms/catalogue/GoodsPanel.h"
 
 #include "common/forms/MessageBox.h"
 #include "data/TableObject.h"

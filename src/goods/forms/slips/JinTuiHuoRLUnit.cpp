@@ -1,4 +1,4 @@
-#include "goods/forms/JinTuiHuoRLUnit.h"
+#include "goods/forms/slips/JinTuiHuoRLUnit.h"
 
 #include "common/Clock.h"
 #include "common/Session.h"

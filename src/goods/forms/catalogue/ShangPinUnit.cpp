@@ -1,4 +1,4 @@
-#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
 
 #include "common/Clock.h"
 #include "common/forms/FooterGrid.h"
@@ -8,8 +8,8 @@
 #include "goods/GoodsCatalogue.h"
 #include "goods/GoodsListModel.h"
 #include "goods/ShangPinGLDMUnit.h"
-#include "goods/forms/GoodsPanel.h"
-#include "goods/forms/ImportSPUnit.h"
+#include "goods/forms/catalogue/GoodsPanel.h"
+#include "goods/forms/import/ImportSPUnit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "商品供应商设置": suppliers in a read-only grid with an edit panel; Esc closes.
 class TGYSSZForm : public TSPDWSZForm

@@ -1,4 +1,4 @@
-#include "goods/forms/JinTuiHuoCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoCXUnit.h"
 
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/FooterGrid.h"

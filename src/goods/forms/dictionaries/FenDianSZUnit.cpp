@@ -1,4 +1,4 @@
-#include "goods/forms/FenDianSZUnit.h"
+#include "goods/forms/dictionaries/FenDianSZUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 #include "data/TableObject.h"

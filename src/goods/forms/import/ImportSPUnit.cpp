@@ -1,4 +1,4 @@
-#include "goods/forms/ImportSPUnit.h"
+#include "goods/forms/import/ImportSPUnit.h"
 
 #include "common/forms/MessageBox.h"
 #include "data/TableObject.h"

@@ -1,4 +1,4 @@
-#include "goods/forms/SJKSZUnit.h"
+#include "goods/forms/dictionaries/SJKSZUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 

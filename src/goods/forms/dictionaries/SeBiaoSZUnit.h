@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "色标设置": TB_SB edited in the grid.
 class TSeBiaoSZForm : public TSPDWSZForm

@@ -1,4 +1,4 @@
-#include "goods/forms/KuCunPDUnit.h"
+#include "goods/forms/stocktake/KuCunPDUnit.h"
 
 #include "common/Clock.h"
 #include "common/TextFormat.h"

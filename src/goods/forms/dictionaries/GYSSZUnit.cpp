@@ -1,4 +1,4 @@
-#include "goods/forms/GYSSZUnit.h"
+#include "goods/forms/dictionaries/GYSSZUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 

@@ -1,4 +1,4 @@
-#include "goods/forms/SPDWSZUnit1.h"
+#include "goods/forms/dictionaries/SPDWSZUnit1.h"
 
 #include "data/BaseInfoDMUnit.h"
 

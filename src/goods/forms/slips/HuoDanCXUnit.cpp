@@ -1,4 +1,4 @@
-#include "goods/forms/HuoDanCXUnit.h"
+#include "goods/forms/slips/HuoDanCXUnit.h"
 
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/FooterGrid.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "分店设置": the branches of the chain. Branch 0, the head office, is never deleted.
 class TFenDianForm : public TSPDWSZForm

@@ -1,4 +1,4 @@
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "商品型号设置": TB_XH edited in the grid; the only one whose number may be typed over.
 class TSPXHSZForm : public TSPDWSZForm

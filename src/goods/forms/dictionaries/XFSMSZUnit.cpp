@@ -1,4 +1,4 @@
-#include "goods/forms/XFSMSZUnit.h"
+#include "goods/forms/dictionaries/XFSMSZUnit.h"
 
 #include "data/BaseInfoDMUnit.h"
 

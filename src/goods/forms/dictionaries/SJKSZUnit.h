@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
 
 // "升级卡设置": the levels of the upgrade card, edited in the grid.
 class TSJKSZForm : public TSPDWSZForm
