@@ -251,7 +251,7 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
         // shown again, as moving back to it would (typed edits are saved first).
         const auto refresh = [catalogue] {
             if (catalogue->isVisible() && catalogue->tree()->currentItem())
-                catalogue->TreeView1Change(catalogue->tree()->currentItem());
+                catalogue->showNode(catalogue->tree()->currentItem());
         };
         if (entry)
             QObject::connect(entry, &TJinTuiHuoRLForm::slipConfirmed, catalogue, refresh);

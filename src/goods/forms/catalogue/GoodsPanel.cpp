@@ -174,9 +174,9 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
     layout->addLayout(left, 3);
     layout->addLayout(right, 1);
 
-    connect(m_retailPrice, &QLineEdit::textChanged, this, &GoodsPanel::DBEdit10Change);
-    connect(m_promotionDiscount, &QLineEdit::textChanged, this, &GoodsPanel::DBEdit11Change);
-    connect(m_memberDiscount, &QLineEdit::textChanged, this, &GoodsPanel::DBEdit12Change);
+    connect(m_retailPrice, &QLineEdit::textChanged, this, &GoodsPanel::onRetailPriceChanged);
+    connect(m_promotionDiscount, &QLineEdit::textChanged, this, &GoodsPanel::onPromotionDiscountChanged);
+    connect(m_memberDiscount, &QLineEdit::textChanged, this, &GoodsPanel::onMemberDiscountChanged);
 }
 
 void GoodsPanel::load(const TableObject* goods, int row)
@@ -231,18 +231,18 @@ void GoodsPanel::updateMemberPrice()
         m_memberPrice->setText(*price);
 }
 
-void GoodsPanel::DBEdit10Change()
+void GoodsPanel::onRetailPriceChanged()
 {
     updatePromotionPrice();
     updateMemberPrice();
 }
 
-void GoodsPanel::DBEdit11Change()
+void GoodsPanel::onPromotionDiscountChanged()
 {
     updatePromotionPrice();
 }
 
-void GoodsPanel::DBEdit12Change()
+void GoodsPanel::onMemberDiscountChanged()
 {
     updateMemberPrice();
 }

@@ -38,9 +38,9 @@ public:
     void commitModelEditor();
 
     // Price displays (handlers of the retail price and the two discounts).
-    void DBEdit10Change();
-    void DBEdit11Change();
-    void DBEdit12Change();
+    void onRetailPriceChanged();
+    void onPromotionDiscountChanged();
+    void onMemberDiscountChanged();
 
 Q_SIGNALS:
     // A model name typed into the model column: (row of the model table, name).

@@ -80,17 +80,17 @@ QWidget* TShangPinForm::buildButtonBar()
     // Rights that unlock the buttons (their Tag).
     made.value(QStringLiteral("Button6"))->setProperty("Tag", 31);
     made.value(QStringLiteral("Button8"))->setProperty("Tag", 38);
-    connect(made.value(QStringLiteral("Button1")), &QPushButton::clicked, this, &TShangPinForm::Button1Click);
-    connect(made.value(QStringLiteral("Button2")), &QPushButton::clicked, this, &TShangPinForm::Button2Click);
-    connect(made.value(QStringLiteral("Button3")), &QPushButton::clicked, this, &TShangPinForm::Button3Click);
-    connect(made.value(QStringLiteral("Button4")), &QPushButton::clicked, this, &TShangPinForm::Button4Click);
-    connect(made.value(QStringLiteral("Button5")), &QPushButton::clicked, this, &TShangPinForm::Button5Click);
+    connect(made.value(QStringLiteral("Button1")), &QPushButton::clicked, this, &TShangPinForm::onAddCategory);
+    connect(made.value(QStringLiteral("Button2")), &QPushButton::clicked, this, &TShangPinForm::onDeleteCategory);
+    connect(made.value(QStringLiteral("Button3")), &QPushButton::clicked, this, &TShangPinForm::onAddGoods);
+    connect(made.value(QStringLiteral("Button4")), &QPushButton::clicked, this, &TShangPinForm::onDeleteGoods);
+    connect(made.value(QStringLiteral("Button5")), &QPushButton::clicked, this, &TShangPinForm::onSave);
     connect(made.value(QStringLiteral("Button6")), &QPushButton::clicked, this, &TShangPinForm::purchaseSlipsRequested);
     connect(made.value(QStringLiteral("Button7")), &QPushButton::clicked, this, &TShangPinForm::salesQueryRequested);
     connect(made.value(QStringLiteral("Button8")), &QPushButton::clicked, this, &TShangPinForm::purchaseQueryRequested);
-    connect(made.value(QStringLiteral("Button9")), &QPushButton::clicked, this, &TShangPinForm::Button9Click);
-    connect(made.value(QStringLiteral("Button10")), &QPushButton::clicked, this, &TShangPinForm::Button10Click);
-    connect(made.value(QStringLiteral("Button11")), &QPushButton::clicked, this, &TShangPinForm::Button11Click);
+    connect(made.value(QStringLiteral("Button9")), &QPushButton::clicked, this, &TShangPinForm::onPrintGoodsList);
+    connect(made.value(QStringLiteral("Button10")), &QPushButton::clicked, this, &TShangPinForm::onImportGoods);
+    connect(made.value(QStringLiteral("Button11")), &QPushButton::clicked, this, &TShangPinForm::onExit);
     return bar;
 }
 
@@ -148,9 +148,9 @@ void TShangPinForm::buildLayout()
     m_goodsGrid->setFooterSum(GoodsListModel::Sold);
 
     m_panel = new GoodsPanel(m_goodsDM->TB_XHKCMX(), this);
-    connect(m_panel, &GoodsPanel::modelNameEntered, this, &TShangPinForm::DBGridEh1Columns0UpdateData);
-    connect(m_panel->addModelButton(), &QPushButton::clicked, this, &TShangPinForm::Button12Click);
-    connect(m_panel->removeModelButton(), &QPushButton::clicked, this, &TShangPinForm::Button13Click);
+    connect(m_panel, &GoodsPanel::modelNameEntered, this, &TShangPinForm::onModelNameEntered);
+    connect(m_panel->addModelButton(), &QPushButton::clicked, this, &TShangPinForm::onAddModel);
+    connect(m_panel->removeModelButton(), &QPushButton::clicked, this, &TShangPinForm::onDeleteModel);
 
     // The tree on the left; on the right the category, the list and under them the goods.
     auto* top = new QWidget(this);
@@ -232,10 +232,10 @@ void TShangPinForm::currentNodeChanged(QTreeWidgetItem* current, QTreeWidgetItem
 {
     if (m_building)
         return;
-    TreeView1Change(current);
+    showNode(current);
 }
 
-void TShangPinForm::TreeView1Change(QTreeWidgetItem* node)
+void TShangPinForm::showNode(QTreeWidgetItem* node)
 {
     // Leaving a category with unsaved edits saves them, as moving off a row does.
     if (m_categoryItem && m_categoryItem != node)
@@ -353,14 +353,14 @@ bool TShangPinForm::commitModels()
     return ok;
 }
 
-void TShangPinForm::DBGridEh1Columns0UpdateData(int row, const QString& name)
+void TShangPinForm::onModelNameEntered(int row, const QString& name)
 {
     FormSupport::guard(this, [&] { m_catalogue->setModelName(row, name); });
 }
 
 // ---- buttons -------------------------------------------------------------------------
 
-void TShangPinForm::Button1Click()
+void TShangPinForm::onAddCategory()
 {
     QTreeWidgetItem* selected = m_tree->currentItem();
     if (!selected)
@@ -385,7 +385,7 @@ void TShangPinForm::Button1Click()
     });
 }
 
-void TShangPinForm::Button2Click()
+void TShangPinForm::onDeleteCategory()
 {
     QTreeWidgetItem* selected = m_tree->currentItem();
     if (nodeKind(selected) != CategoryNodeKind || selected != m_categoryItem)
@@ -412,7 +412,7 @@ void TShangPinForm::Button2Click()
     delete selected;
 }
 
-void TShangPinForm::Button3Click()
+void TShangPinForm::onAddGoods()
 {
     QTreeWidgetItem* selected = m_tree->currentItem();
     if (!selected)
@@ -437,7 +437,7 @@ void TShangPinForm::Button3Click()
     });
 }
 
-void TShangPinForm::Button4Click()
+void TShangPinForm::onDeleteGoods()
 {
     QTreeWidgetItem* selected = m_tree->currentItem();
     TableObject* goods = m_catalogue->goods();
@@ -461,7 +461,7 @@ void TShangPinForm::Button4Click()
     delete selected;
 }
 
-void TShangPinForm::Button5Click()
+void TShangPinForm::onSave()
 {
     // 1. Model stock rows.
     if (!commitModels())
@@ -520,7 +520,7 @@ void TShangPinForm::Button5Click()
     FormSupport::guard(this, [&] { m_goodsList->showGoods(goods->value(m_goodsRow, col("BH")).toString()); });
 }
 
-void TShangPinForm::Button9Click()
+void TShangPinForm::onPrintGoodsList()
 {
     QPrinter printer(QPrinter::HighResolution);
     // Fourteen columns read best across the page.
@@ -537,7 +537,7 @@ void TShangPinForm::Button9Click()
     preview.exec();
 }
 
-void TShangPinForm::Button10Click()
+void TShangPinForm::onImportGoods()
 {
     if (!m_importWindow)
         m_importWindow = new TImportSPForm(m_goodsDM, this);
@@ -545,12 +545,12 @@ void TShangPinForm::Button10Click()
         FormShow();
 }
 
-void TShangPinForm::Button11Click()
+void TShangPinForm::onExit()
 {
     close();
 }
 
-void TShangPinForm::Button12Click()
+void TShangPinForm::onAddModel()
 {
     TableObject* goods = m_catalogue->goods();
     if (nodeKind(m_tree->currentItem()) != GoodsNode || m_goodsRow < 0 || m_goodsRow >= goods->rowCount())
@@ -570,7 +570,7 @@ void TShangPinForm::Button12Click()
     });
 }
 
-void TShangPinForm::Button13Click()
+void TShangPinForm::onDeleteModel()
 {
     const QModelIndex current = m_panel->modelGrid()->currentIndex();
     if (!current.isValid())

@@ -47,18 +47,18 @@ public:
 
     // Handlers.
     void FormShow();
-    void TreeView1Change(QTreeWidgetItem* node);
-    void Button1Click();  // 增加分类
-    void Button2Click();  // 删除分类
-    void Button3Click();  // 增加商品
-    void Button4Click();  // 删除商品
-    void Button5Click();  // 保存数据
-    void Button9Click();  // 打印商品列表
-    void Button10Click(); // 导入商品
-    void Button11Click(); // 退出
-    void Button12Click(); // model row 增加
-    void Button13Click(); // model row 删除
-    void DBGridEh1Columns0UpdateData(int row, const QString& name);
+    void showNode(QTreeWidgetItem* node);
+    void onAddCategory();    // 增加分类
+    void onDeleteCategory(); // 删除分类
+    void onAddGoods();       // 增加商品
+    void onDeleteGoods();    // 删除商品
+    void onSave();           // 保存数据
+    void onPrintGoodsList(); // 打印商品列表
+    void onImportGoods();    // 导入商品
+    void onExit();           // 退出
+    void onAddModel();       // model row 增加
+    void onDeleteModel();    // model row 删除
+    void onModelNameEntered(int row, const QString& name);
 
 Q_SIGNALS:
     void purchaseSlipsRequested(); // 进退货管理(&G), shown modally by its owner

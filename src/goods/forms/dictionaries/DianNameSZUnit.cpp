@@ -25,9 +25,9 @@ TDianNameSZForm::TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent)
     buttons->addStretch(1);
     const QList<QPushButton*> made =
         FormSupport::addButtons(this, buttons, {{"Button1", "确定"}, {"Button2", "取消"}, {"Button3", "应用"}});
-    connect(made.at(0), &QPushButton::clicked, this, &TDianNameSZForm::Button1Click);
-    connect(made.at(1), &QPushButton::clicked, this, &TDianNameSZForm::Button2Click);
-    connect(made.at(2), &QPushButton::clicked, this, &TDianNameSZForm::Button3Click);
+    connect(made.at(0), &QPushButton::clicked, this, &TDianNameSZForm::onConfirm);
+    connect(made.at(1), &QPushButton::clicked, this, &TDianNameSZForm::onCancel);
+    connect(made.at(2), &QPushButton::clicked, this, &TDianNameSZForm::onApply);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_list, 1);
@@ -77,18 +77,18 @@ bool TDianNameSZForm::apply()
     return ok;
 }
 
-void TDianNameSZForm::Button1Click()
+void TDianNameSZForm::onConfirm()
 {
     if (apply())
         close();
 }
 
-void TDianNameSZForm::Button2Click()
+void TDianNameSZForm::onCancel()
 {
     close();
 }
 
-void TDianNameSZForm::Button3Click()
+void TDianNameSZForm::onApply()
 {
     apply();
 }

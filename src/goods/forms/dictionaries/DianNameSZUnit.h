@@ -14,9 +14,9 @@ public:
     explicit TDianNameSZForm(TBaseInfoDM* dm, QWidget* parent = nullptr);
 
     void FormShow();
-    void Button1Click(); // 确定
-    void Button2Click(); // 取消
-    void Button3Click(); // 应用
+    void onConfirm(); // 确定
+    void onCancel();  // 取消
+    void onApply();   // 应用
 
 Q_SIGNALS:
     // This shop's branch changed (number, name).

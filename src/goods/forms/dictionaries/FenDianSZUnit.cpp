@@ -30,10 +30,10 @@ TFenDianForm::TFenDianForm(TBaseInfoDM* dm, QWidget* parent) : TSPDWSZForm(dm, p
     addPanelField(memo, QStringLiteral("BZ"), QStringLiteral("备注:"));
 }
 
-void TFenDianForm::Button2Click()
+void TFenDianForm::onDelete()
 {
     const int row = currentRow();
     if (row < 0 || m_table->value(row, QStringLiteral("BH")).toString() == QLatin1String("0"))
         return;
-    TSPDWSZForm::Button2Click();
+    TSPDWSZForm::onDelete();
 }

@@ -9,5 +9,5 @@ class TFenDianForm : public TSPDWSZForm
 
 public:
     explicit TFenDianForm(TBaseInfoDM* dm, QWidget* parent = nullptr);
-    void Button2Click() override;
+    void onDelete() override;
 };

@@ -63,10 +63,10 @@ TSPDWSZForm::TSPDWSZForm(TBaseInfoDM* dm, QWidget* parent)
     resize(560, 420);
     FormSupport::escapeCloses(this);
 
-    connect(m_add, &QPushButton::clicked, this, &TSPDWSZForm::Button1Click);
-    connect(m_delete, &QPushButton::clicked, this, &TSPDWSZForm::Button2Click);
-    connect(m_save, &QPushButton::clicked, this, &TSPDWSZForm::Button3Click);
-    connect(m_exit, &QPushButton::clicked, this, &TSPDWSZForm::Button4Click);
+    connect(m_add, &QPushButton::clicked, this, &TSPDWSZForm::onAdd);
+    connect(m_delete, &QPushButton::clicked, this, &TSPDWSZForm::onDelete);
+    connect(m_save, &QPushButton::clicked, this, &TSPDWSZForm::onSave);
+    connect(m_exit, &QPushButton::clicked, this, &TSPDWSZForm::onExit);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TSPDWSZForm::currentRowChanged);
     connect(m_proxy, &ColumnProxy::refused, this, [this](const QString& caption, const QString& text) {
         MessageBox::info(this, QStringLiteral("“%1”必须是数字：%2").arg(caption, text));
@@ -221,7 +221,7 @@ void TSPDWSZForm::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void TSPDWSZForm::Button1Click()
+void TSPDWSZForm::onAdd()
 {
     if (!m_table)
         return;
@@ -260,7 +260,7 @@ void TSPDWSZForm::Button1Click()
     m_loading = false;
 }
 
-void TSPDWSZForm::Button2Click()
+void TSPDWSZForm::onDelete()
 {
     const int row = currentRow();
     if (row < 0)
@@ -277,7 +277,7 @@ void TSPDWSZForm::Button2Click()
     loadPanel();
 }
 
-void TSPDWSZForm::Button3Click()
+void TSPDWSZForm::onSave()
 {
     // Commit the cell being typed before saving the row.
     commitGridEditor();
@@ -286,7 +286,7 @@ void TSPDWSZForm::Button3Click()
         loadPanel();
 }
 
-void TSPDWSZForm::Button4Click()
+void TSPDWSZForm::onExit()
 {
     close();
 }

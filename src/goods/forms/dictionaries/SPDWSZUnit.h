@@ -27,10 +27,10 @@ public:
 
     // Handlers.
     void FormShow();
-    void Button1Click();         // 增加
-    virtual void Button2Click(); // 删除
-    void Button3Click();         // 保存
-    void Button4Click();         // 退出
+    void onAdd();            // 增加
+    virtual void onDelete(); // 删除
+    void onSave();           // 保存
+    void onExit();           // 退出
 
 protected:
     // keyColumn/keyCaption name the number a duplicate is reported by.

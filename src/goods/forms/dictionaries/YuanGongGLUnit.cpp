@@ -88,10 +88,10 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
     const QList<QPushButton*> made = FormSupport::addButtons(
         this, buttons,
         {{"Button1", "新增"}, {"Button2", "保存"}, {"Button3", "删除"}, {"Button4", "打印"}, {"Button5", "退出"}});
-    connect(made.at(0), &QPushButton::clicked, this, &TYuanGongGLForm::Button1Click);
-    connect(made.at(1), &QPushButton::clicked, this, &TYuanGongGLForm::Button2Click);
-    connect(made.at(2), &QPushButton::clicked, this, &TYuanGongGLForm::Button3Click);
-    connect(made.at(4), &QPushButton::clicked, this, &TYuanGongGLForm::Button5Click);
+    connect(made.at(0), &QPushButton::clicked, this, &TYuanGongGLForm::onAdd);
+    connect(made.at(1), &QPushButton::clicked, this, &TYuanGongGLForm::onSave);
+    connect(made.at(2), &QPushButton::clicked, this, &TYuanGongGLForm::onDelete);
+    connect(made.at(4), &QPushButton::clicked, this, &TYuanGongGLForm::onExit);
 
     auto* top = new QHBoxLayout;
     top->addWidget(m_list, 1);
@@ -131,12 +131,12 @@ void TYuanGongGLForm::FormShow()
         m_loading = false;
         if (m_proxy->rowCount() > 0)
             m_list->setCurrentIndex(m_proxy->index(0, 0));
-        DataSource1DataChange();
+        showCurrentStaff();
     });
     m_loading = false;
 }
 
-void TYuanGongGLForm::DataSource1DataChange()
+void TYuanGongGLForm::showCurrentStaff()
 {
     const int row = currentRow();
     m_fields.load(m_table, row);
@@ -169,10 +169,10 @@ void TYuanGongGLForm::currentRowChanged(const QModelIndex& current, const QModel
         m_loading = false;
         return;
     }
-    DataSource1DataChange();
+    showCurrentStaff();
 }
 
-void TYuanGongGLForm::Button1Click()
+void TYuanGongGLForm::onAdd()
 {
     const int old = currentRow();
     if (old >= 0 && !saveRow(old))
@@ -181,19 +181,19 @@ void TYuanGongGLForm::Button1Click()
         const int row = m_table->append();
         m_table->setValue(row, QStringLiteral("QYBH"), ChangeMarks::ownBranch(m_table->database()));
         m_list->setCurrentIndex(m_proxy->mapFromSource(m_table->index(row, m_table->fieldIndex(QStringLiteral("GH")))));
-        DataSource1DataChange();
+        showCurrentStaff();
         FormSupport::focusFirstEditable(m_fields.fields()); // the staff number is typed first
     });
 }
 
-void TYuanGongGLForm::Button2Click()
+void TYuanGongGLForm::onSave()
 {
     // A refused save keeps what was typed.
     if (saveRow(currentRow()))
-        DataSource1DataChange();
+        showCurrentStaff();
 }
 
-void TYuanGongGLForm::Button3Click()
+void TYuanGongGLForm::onDelete()
 {
     const int row = currentRow();
     if (row < 0)
@@ -204,7 +204,7 @@ void TYuanGongGLForm::Button3Click()
         m_loading = false;
     });
     m_loading = false;
-    DataSource1DataChange();
+    showCurrentStaff();
 }
 
 void TYuanGongGLForm::closeEvent(QCloseEvent* event)
@@ -230,11 +230,11 @@ void TYuanGongGLForm::closeEvent(QCloseEvent* event)
         return;
     }
     if (unsaved)
-        DataSource1DataChange();
+        showCurrentStaff();
     QWidget::closeEvent(event);
 }
 
-void TYuanGongGLForm::Button5Click()
+void TYuanGongGLForm::onExit()
 {
     close();
 }

@@ -25,11 +25,11 @@ public:
     RowsModel* commissions() const { return m_commissions; }
 
     void FormShow();
-    void Button1Click(); // 新增
-    void Button2Click(); // 保存
-    void Button3Click(); // 删除
-    void Button5Click(); // 退出
-    void DataSource1DataChange();
+    void onAdd();    // 新增
+    void onSave();   // 保存
+    void onDelete(); // 删除
+    void onExit();   // 退出
+    void showCurrentStaff();
 
 protected:
     void showEvent(QShowEvent* event) override;

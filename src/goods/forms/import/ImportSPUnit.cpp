@@ -63,9 +63,9 @@ TImportSPForm::TImportSPForm(TShangPinGLDM* dm, QWidget* parent)
     resize(620, 220);
 
     m_chooser = [](QWidget* parent) { return QFileDialog::getOpenFileName(parent); };
-    connect(choose, &QPushButton::clicked, this, &TImportSPForm::Button1Click);
-    connect(start, &QPushButton::clicked, this, &TImportSPForm::Button2Click);
-    connect(cancel, &QPushButton::clicked, this, &TImportSPForm::Button3Click);
+    connect(choose, &QPushButton::clicked, this, &TImportSPForm::onChooseFile);
+    connect(start, &QPushButton::clicked, this, &TImportSPForm::onStartImport);
+    connect(cancel, &QPushButton::clicked, this, &TImportSPForm::onCancel);
 }
 
 void TImportSPForm::showEvent(QShowEvent* event)
@@ -84,14 +84,14 @@ void TImportSPForm::setFileName(const QString& path)
     m_file->setText(path);
 }
 
-void TImportSPForm::Button1Click()
+void TImportSPForm::onChooseFile()
 {
     const QString path = m_chooser ? m_chooser(this) : QString();
     if (!path.isEmpty())
         m_file->setText(path);
 }
 
-void TImportSPForm::Button2Click()
+void TImportSPForm::onStartImport()
 {
     if (m_running)
         return;
@@ -164,7 +164,7 @@ void TImportSPForm::reject()
     QDialog::reject();
 }
 
-void TImportSPForm::Button3Click()
+void TImportSPForm::onCancel()
 {
     reject();
 }

@@ -29,9 +29,9 @@ public:
     // nothing when none were.
     std::optional<int> run();
 
-    void Button1Click(); // 选择文件
-    void Button2Click(); // 开始导入
-    void Button3Click(); // 取消
+    void onChooseFile();  // 选择文件
+    void onStartImport(); // 开始导入
+    void onCancel();      // 取消
 
     bool isImporting() const { return m_running; }
     // The progress dialog while an import runs (its "取消" cancels), else nullptr.

@@ -88,7 +88,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     layout->addLayout(lower, 1);
     resize(960, 600);
 
-    connect(query, &QPushButton::clicked, this, &THuoDanCXForm::Button1Click);
+    connect(query, &QPushButton::clicked, this, &THuoDanCXForm::onQuery);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_slipGrid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &THuoDanCXForm::slipChanged);
@@ -100,10 +100,10 @@ void THuoDanCXForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        Button1Click();
+        onQuery();
 }
 
-void THuoDanCXForm::Button1Click()
+void THuoDanCXForm::onQuery()
 {
     QVector<QVariantList> rows;
     ErrorDisplay::run(this, [&] {

@@ -21,7 +21,7 @@ public:
     FooterGrid* lineGrid() const { return m_lineGrid; }
     RowsModel* modelRows() const { return m_modelRows; }
 
-    void Button1Click(); // 查询
+    void onQuery(); // 查询
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -89,14 +89,14 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
     layout->addLayout(body, 1);
     resize(1060, 560);
 
-    connect(query, &QPushButton::clicked, this, &TJinTuiHuoCXForm::Button1Click);
+    connect(query, &QPushButton::clicked, this, &TJinTuiHuoCXForm::onQuery);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(lookup, &QPushButton::clicked, this, &TJinTuiHuoCXForm::Button4Click);
+    connect(lookup, &QPushButton::clicked, this, &TJinTuiHuoCXForm::onLookUpGoods);
     connect(m_lineGrid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TJinTuiHuoCXForm::lineChanged);
 }
 
-void TJinTuiHuoCXForm::Button1Click()
+void TJinTuiHuoCXForm::onQuery()
 {
     QVector<QVariantList> rows;
     ErrorDisplay::run(this, [&] {
@@ -112,7 +112,7 @@ void TJinTuiHuoCXForm::Button1Click()
         lineChanged();
 }
 
-void TJinTuiHuoCXForm::Button4Click()
+void TJinTuiHuoCXForm::onLookUpGoods()
 {
     const QString code = m_lookup ? m_lookup() : QString();
     if (!code.isEmpty())

@@ -23,8 +23,8 @@ public:
     FooterGrid* lineGrid() const { return m_lineGrid; }
     RowsModel* modelRows() const { return m_modelRows; }
 
-    void Button1Click(); // 查询
-    void Button4Click(); // F
+    void onQuery();       // 查询
+    void onLookUpGoods(); // F
 
 private:
     void lineChanged();

@@ -144,17 +144,17 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     setTabOrder(m_code, m_quantity);
     setTabOrder(m_quantity, m_price);
 
-    EnterKey::onEnter(m_code, [this] { Edit2Enter(); });
-    EnterKey::onEnter(m_quantity, [this] { Edit3Enter(); });
-    EnterKey::onEnter(m_price, [this] { Edit4Enter(); });
+    EnterKey::onEnter(m_code, [this] { onCodeEntered(); });
+    EnterKey::onEnter(m_quantity, [this] { onQuantityEntered(); });
+    EnterKey::onEnter(m_price, [this] { onPriceEntered(); });
     m_models->attach(this, m_quantity);
-    connect(confirm, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button1Click);
-    connect(remove, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button2Click);
-    connect(slips, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button3Click);
+    connect(confirm, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onConfirmSlip);
+    connect(remove, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onDeleteLine);
+    connect(slips, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onShowSlips);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    connect(save, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button6Click);
-    connect(lookup, &QPushButton::clicked, this, &TJinTuiHuoRLForm::Button7Click);
+    connect(save, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onSaveLine);
+    connect(lookup, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onLookUpGoods);
 }
 
 void TJinTuiHuoRLForm::showEvent(QShowEvent* event)
@@ -246,7 +246,7 @@ void TJinTuiHuoRLForm::commitGridEditor()
     m_modelView->setCurrentIndex(QModelIndex());
 }
 
-void TJinTuiHuoRLForm::Edit2Enter()
+void TJinTuiHuoRLForm::onCodeEntered()
 {
     if (m_code->text().trimmed().isEmpty())
         return;
@@ -254,19 +254,19 @@ void TJinTuiHuoRLForm::Edit2Enter()
         m_quantity->setFocus();
 }
 
-void TJinTuiHuoRLForm::Edit3Enter()
+void TJinTuiHuoRLForm::onQuantityEntered()
 {
     if (!m_quantity->text().trimmed().isEmpty())
         m_price->setFocus();
 }
 
-void TJinTuiHuoRLForm::Edit4Enter()
+void TJinTuiHuoRLForm::onPriceEntered()
 {
     if (!m_price->text().trimmed().isEmpty())
-        Button6Click();
+        onSaveLine();
 }
 
-void TJinTuiHuoRLForm::Button6Click()
+void TJinTuiHuoRLForm::onSaveLine()
 {
     commitGridEditor();
     const QString code = m_code->text().trimmed();
@@ -299,7 +299,7 @@ void TJinTuiHuoRLForm::Button6Click()
     m_code->setFocus();
 }
 
-void TJinTuiHuoRLForm::Button2Click()
+void TJinTuiHuoRLForm::onDeleteLine()
 {
     const int row = m_lineGrid->view()->currentIndex().row();
     if (m_lines.isEmpty())
@@ -309,12 +309,12 @@ void TJinTuiHuoRLForm::Button2Click()
     refreshLines();
 }
 
-void TJinTuiHuoRLForm::Button3Click()
+void TJinTuiHuoRLForm::onShowSlips()
 {
     Q_EMIT slipQueryRequested();
 }
 
-void TJinTuiHuoRLForm::Button1Click()
+void TJinTuiHuoRLForm::onConfirmSlip()
 {
     if (m_lines.isEmpty()) {
         MessageBox::info(this, QStringLiteral("货单中没有商品，请先录入商品"));
@@ -338,7 +338,7 @@ void TJinTuiHuoRLForm::Button1Click()
     Q_EMIT slipConfirmed(number);
 }
 
-void TJinTuiHuoRLForm::Button7Click()
+void TJinTuiHuoRLForm::onLookUpGoods()
 {
     const QString code = m_lookup ? m_lookup() : QString();
     if (code.isEmpty())

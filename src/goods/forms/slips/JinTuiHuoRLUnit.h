@@ -41,14 +41,14 @@ public:
     SlipModelGrid* modelGrid() const { return m_models; }
 
     void FormShow();
-    void Edit2Enter();   // 编号/条码
-    void Edit3Enter();   // 数量
-    void Edit4Enter();   // 进货单价
-    void Button1Click(); // 确认
-    void Button2Click(); // 删除商品
-    void Button3Click(); // 货单
-    void Button6Click(); // 保存
-    void Button7Click(); // F
+    void onCodeEntered();     // 编号/条码
+    void onQuantityEntered(); // 数量
+    void onPriceEntered();    // 进货单价
+    void onConfirmSlip();     // 确认
+    void onDeleteLine();      // 删除商品
+    void onShowSlips();       // 货单
+    void onSaveLine();        // 保存
+    void onLookUpGoods();     // F
 
 Q_SIGNALS:
     void slipQueryRequested();

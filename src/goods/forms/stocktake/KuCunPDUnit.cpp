@@ -146,17 +146,17 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     setTabOrder(m_count, m_modelView);
     setTabOrder(m_modelView, lookup);
 
-    EnterKey::onEnter(m_code, [this] { Edit1Enter(); });
-    EnterKey::onEnter(m_count, [this] { Edit2Enter(); });
+    EnterKey::onEnter(m_code, [this] { onCodeEntered(); });
+    EnterKey::onEnter(m_count, [this] { onCountEntered(); });
     m_models->attach(this, m_count);
     connect(m_models, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft) { modelCorrected(topLeft); });
-    connect(end, &QPushButton::clicked, this, &TKuCunPDForm::Button1Click);
-    connect(remove, &QPushButton::clicked, this, &TKuCunPDForm::Button2Click);
-    connect(clear, &QPushButton::clicked, this, &TKuCunPDForm::Button3Click);
-    connect(records, &QPushButton::clicked, this, &TKuCunPDForm::Button4Click);
+    connect(end, &QPushButton::clicked, this, &TKuCunPDForm::onEndCount);
+    connect(remove, &QPushButton::clicked, this, &TKuCunPDForm::onDeleteLine);
+    connect(clear, &QPushButton::clicked, this, &TKuCunPDForm::onClearAll);
+    connect(records, &QPushButton::clicked, this, &TKuCunPDForm::onShowCountRecords);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(lookup, &QPushButton::clicked, this, &TKuCunPDForm::Button7Click);
+    connect(lookup, &QPushButton::clicked, this, &TKuCunPDForm::onLookUpGoods);
 }
 
 void TKuCunPDForm::showEvent(QShowEvent* event)
@@ -205,7 +205,7 @@ void TKuCunPDForm::clearEntry()
     m_goodsRows->setRows({});
 }
 
-void TKuCunPDForm::Edit1Enter()
+void TKuCunPDForm::onCodeEntered()
 {
     const QString code = m_code->text().trimmed();
     if (code.isEmpty() || m_batch == 0)
@@ -233,7 +233,7 @@ void TKuCunPDForm::Edit1Enter()
     m_count->selectAll();
 }
 
-void TKuCunPDForm::Edit2Enter()
+void TKuCunPDForm::onCountEntered()
 {
     if (!m_scan) {
         m_code->setFocus();
@@ -261,7 +261,7 @@ void TKuCunPDForm::modelCorrected(const QModelIndex& index)
     ErrorDisplay::run(this, [&] { Stocktake::setModelCount(Sql::db(), *m_scan, model); });
 }
 
-void TKuCunPDForm::Button1Click()
+void TKuCunPDForm::onEndCount()
 {
     if (m_batch == 0)
         return;
@@ -273,7 +273,7 @@ void TKuCunPDForm::Button1Click()
     close();
 }
 
-void TKuCunPDForm::Button2Click()
+void TKuCunPDForm::onDeleteLine()
 {
     const int row = m_countView->currentIndex().row();
     if (row < 0 || row >= m_countRows->rows().size())
@@ -286,7 +286,7 @@ void TKuCunPDForm::Button2Click()
     refreshList();
 }
 
-void TKuCunPDForm::Button3Click()
+void TKuCunPDForm::onClearAll()
 {
     if (m_countRows->rowCount() == 0)
         return;
@@ -298,12 +298,12 @@ void TKuCunPDForm::Button3Click()
     refreshList();
 }
 
-void TKuCunPDForm::Button4Click()
+void TKuCunPDForm::onShowCountRecords()
 {
     Q_EMIT countQueryRequested();
 }
 
-void TKuCunPDForm::Button7Click()
+void TKuCunPDForm::onLookUpGoods()
 {
     const QString code = m_lookup ? m_lookup() : QString();
     if (!code.isEmpty())

@@ -37,13 +37,13 @@ public:
     CountModelGrid* modelGrid() const { return m_models; }
 
     void FormShow();
-    void Edit1Enter();   // 编号/条码
-    void Edit2Enter();   // 盘点数量
-    void Button1Click(); // 结束盘点
-    void Button2Click(); // 删除
-    void Button3Click(); // 清空
-    void Button4Click(); // 盘点记录
-    void Button7Click(); // F
+    void onCodeEntered();      // 编号/条码
+    void onCountEntered();     // 盘点数量
+    void onEndCount();         // 结束盘点
+    void onDeleteLine();       // 删除
+    void onClearAll();         // 清空
+    void onShowCountRecords(); // 盘点记录
+    void onLookUpGoods();      // F
 
 Q_SIGNALS:
     void countQueryRequested();

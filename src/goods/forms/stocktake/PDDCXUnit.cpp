@@ -76,8 +76,8 @@ TPDDCXForm::TPDDCXForm(QWidget* parent)
     layout->addWidget(m_modelView, 1);
     resize(960, 560);
 
-    connect(query, &QPushButton::clicked, this, &TPDDCXForm::Button1Click);
-    connect(lookup, &QPushButton::clicked, this, &TPDDCXForm::Button3Click);
+    connect(query, &QPushButton::clicked, this, &TPDDCXForm::onQuery);
+    connect(lookup, &QPushButton::clicked, this, &TPDDCXForm::onLookUpGoods);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_countView->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TPDDCXForm::rowChanged);
 }
@@ -86,10 +86,10 @@ void TPDDCXForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        Button1Click();
+        onQuery();
 }
 
-void TPDDCXForm::Button1Click()
+void TPDDCXForm::onQuery()
 {
     QVector<QVariantList> rows;
     ErrorDisplay::run(this, [&] {
@@ -103,7 +103,7 @@ void TPDDCXForm::Button1Click()
         rowChanged();
 }
 
-void TPDDCXForm::Button3Click()
+void TPDDCXForm::onLookUpGoods()
 {
     const QString code = m_lookup ? m_lookup() : QString();
     if (!code.isEmpty())

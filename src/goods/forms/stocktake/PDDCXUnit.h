@@ -20,8 +20,8 @@ public:
     RowsModel* countRows() const { return m_countRows; }
     RowsModel* modelRows() const { return m_modelRows; }
 
-    void Button1Click(); // 查询
-    void Button3Click(); // F
+    void onQuery();       // 查询
+    void onLookUpGoods(); // F
 
 protected:
     void showEvent(QShowEvent* event) override;
