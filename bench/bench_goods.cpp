@@ -8,7 +8,7 @@
 #include "data/Sql.h"
 #include "goods/GoodsImporter.h"
 #include "goods/ShangPinGLDMUnit.h"
-#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+#include "GoodsControls.h"
 #include "GoodsFormsKit.h"
 #include "SheetFiles.h"
 #include "common/Clock.h"
@@ -9,16 +10,16 @@
 #include "goods/GoodsListModel.h"
 #include "goods/RowsModel.h"
 #include "goods/ShangPinGLDMUnit.h"
-#include "goods/forms/DianNameSZUnit.h"
-#include "goods/forms/FenDianSZUnit.h"
-#include "goods/forms/GYSSZUnit.h"
-#include "goods/forms/ImportSPUnit.h"
-#include "goods/forms/SJKSZUnit.h"
-#include "goods/forms/SPDWSZUnit1.h"
-#include "goods/forms/SPXHSZUnit.h"
-#include "goods/forms/ServerSetUnit.h"
-#include "goods/forms/ShangPinUnit.h"
-#include "goods/forms/YuanGongGLUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
+#include "goods/forms/dictionaries/DianNameSZUnit.h"
+#include "goods/forms/dictionaries/FenDianSZUnit.h"
+#include "goods/forms/dictionaries/GYSSZUnit.h"
+#include "goods/forms/dictionaries/SJKSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit1.h"
+#include "goods/forms/dictionaries/SPXHSZUnit.h"
+#include "goods/forms/dictionaries/ServerSetUnit.h"
+#include "goods/forms/dictionaries/YuanGongGLUnit.h"
+#include "goods/forms/import/ImportSPUnit.h"
 #include "support/TestShop.h"
 
 #include <QCheckBox>
@@ -54,20 +55,20 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TFenDianForm form(&base);
         form.show();
-        auto* grid = field<QTableView>(&form, "DBGrid1");
+        auto* grid = field<QTableView>(&form, DictionaryControls::grid);
         grid->setCurrentIndex(grid->model()->index(0, 0));
-        form.Button2Click();
+        click(&form, DictionaryControls::remove);
         QCOMPARE(shop.count("QY_TAB"), 2);
         grid->setCurrentIndex(grid->model()->index(1, 0));
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("西门店"));
-        form.Button2Click();
+        QCOMPARE(field<QLineEdit>(&form, DictionaryControls::branchName)->text(), QString("西门店"));
+        click(&form, DictionaryControls::remove);
         QCOMPARE(shop.count("QY_TAB"), 1);
         QCOMPARE(shop.count("QY_TAB_DEL", "BH = 2"), 1);
 
         // A new branch gets its number and is saved from the panel.
-        form.Button1Click();
-        type(&form, "DBEdit2", "北门店");
-        form.Button3Click();
+        click(&form, DictionaryControls::add);
+        type(&form, DictionaryControls::branchName, "北门店");
+        click(&form, DictionaryControls::save);
         QCOMPARE(shop.count("QY_TAB", "MC = '北门店' AND BH > 0 AND UP_STATE = '待更新'"), 1);
     }
 
@@ -77,24 +78,24 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TSPXHSZForm form(&base);
         form.show();
-        form.Button1Click();
-        auto* grid = field<QTableView>(&form, "DBGrid1");
+        click(&form, DictionaryControls::add);
+        auto* grid = field<QTableView>(&form, DictionaryControls::grid);
         QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "77"));
         QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "直筒"));
         QVERIFY(!grid->model()->setData(grid->model()->index(0, 0), "七七"));
         expectLast("“编号”必须是数字：七七");
-        form.Button3Click();
+        click(&form, DictionaryControls::save);
         QCOMPARE(shop.count("XH_TAB", "BH = 77 AND MC = '直筒' AND UP_STATE = '待更新'"), 1);
 
         // Elsewhere the number is given and read-only; an untouched discount keeps its default.
         TSJKSZForm levels(&base);
         levels.show();
-        levels.Button1Click();
-        auto* levelGrid = field<QTableView>(&levels, "DBGrid1");
+        click(&levels, DictionaryControls::add);
+        auto* levelGrid = field<QTableView>(&levels, DictionaryControls::grid);
         QVERIFY(!(levelGrid->model()->flags(levelGrid->model()->index(0, 0)) & Qt::ItemIsEditable));
         QCOMPARE(levelGrid->currentIndex().column(), 1);
         QVERIFY(levelGrid->model()->setData(levelGrid->model()->index(0, 1), "金卡"));
-        levels.Button3Click();
+        click(&levels, DictionaryControls::save);
         QCOMPARE(shop.count("SJ_TAB", "JBH = 1 AND JBMC = '金卡' AND ZK = 100 AND UP_STATE = '待更新'"), 1);
     }
 
@@ -106,16 +107,16 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TDianNameSZForm form(&base);
         form.show();
-        auto* list = field<QListWidget>(&form, "ListBox1");
+        auto* list = field<QListWidget>(&form, ShopNameControls::branchList);
         QCOMPARE(list->count(), 2);
         QVERIFY(list->selectedItems().isEmpty()); // the stored name differs from the branch's
-        form.Button1Click();
+        click(&form, ShopNameControls::confirm);
         QCOMPARE(shop.count("DNSZ_TAB", "MC = '旧名字'"), 1);
 
         form.show();
         list->item(1)->setSelected(true);
         QSignalSpy applied(&form, &TDianNameSZForm::branchApplied);
-        form.Button3Click();
+        click(&form, ShopNameControls::apply);
         QCOMPARE(applied.count(), 1);
         QCOMPARE(shop.count("DNSZ_TAB"), 1);
         QCOMPARE(shop.count("DNSZ_TAB", "QYBH = 5 AND MC = '南门店'"), 1);
@@ -132,18 +133,18 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TYuanGongGLForm form(&base);
         form.show();
-        auto* picker = field<QDateEdit>(&form, "DateTimePicker1");
+        auto* picker = field<QDateEdit>(&form, StaffControls::birthday);
         QCOMPARE(picker->date(), QDate(1980, 2, 3));
         QCOMPARE(form.commissions()->rowCount(), 0);
-        auto* list = field<QTableView>(&form, "DBGridEh1");
+        auto* list = field<QTableView>(&form, StaffControls::list);
         list->setCurrentIndex(list->model()->index(1, 0));
         QCOMPARE(picker->date(), QDate(2009, 7, 15));
         QCOMPARE(form.commissions()->rowCount(), 1);
 
-        form.Button1Click();
-        type(&form, "DBEdit1", "03");
-        type(&form, "DBEdit2", "王五");
-        form.Button2Click();
+        click(&form, StaffControls::add);
+        type(&form, StaffControls::staffNumber, "03");
+        type(&form, StaffControls::name, "王五");
+        click(&form, StaffControls::save);
         QCOMPARE(shop.count("STAFF_TAB", "GH = '03' AND XM = '王五' AND QYBH = 0 AND UP_STATE = '待更新'"), 1);
     }
 
@@ -156,15 +157,15 @@ private Q_SLOTS:
         units.show();
         QApplication::setActiveWindow(&units);
         QVERIFY(QTest::qWaitForWindowActive(&units));
-        auto* add = field<QPushButton>(&units, "Button1");
+        auto* add = field<QPushButton>(&units, DictionaryControls::add);
         add->setFocus();
         add->click();
-        auto* grid = field<QTableView>(&units, "DBGrid1");
+        auto* grid = field<QTableView>(&units, DictionaryControls::grid);
         QVERIFY(grid->hasFocus());
         QCOMPARE(grid->currentIndex().column(), 1);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        units.Button3Click();
+        click(&units, DictionaryControls::save);
         QCOMPARE(shop.count("DW_TAB", "MC = 'b' AND UP_STATE = '待更新'"), 1);
 
         // Windows with an edit panel: its first field the user types in (the number is given).
@@ -172,14 +173,14 @@ private Q_SLOTS:
         branches.show();
         QApplication::setActiveWindow(&branches);
         QVERIFY(QTest::qWaitForWindowActive(&branches));
-        field<QPushButton>(&branches, "Button1")->click();
-        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&branches, "DBEdit2"));
+        field<QPushButton>(&branches, DictionaryControls::add)->click();
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&branches, DictionaryControls::branchName));
         TYuanGongGLForm staff(&base);
         staff.show();
         QApplication::setActiveWindow(&staff);
         QVERIFY(QTest::qWaitForWindowActive(&staff));
-        staff.Button1Click();
-        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&staff, "DBEdit1"));
+        click(&staff, StaffControls::add);
+        QCOMPARE(QApplication::focusWidget(), field<QLineEdit>(&staff, StaffControls::staffNumber));
     }
 
     // Restoring a minimized window is not a new showing: rows typed and not yet saved stay.
@@ -189,20 +190,20 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TSPDWSZForm1 units(&base);
         units.show();
-        units.Button1Click();
-        auto* grid = field<QTableView>(&units, "DBGrid1");
+        click(&units, DictionaryControls::add);
+        auto* grid = field<QTableView>(&units, DictionaryControls::grid);
         QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "箱"));
         TYuanGongGLForm staff(&base);
         staff.show();
-        staff.Button1Click();
-        type(&staff, "DBEdit1", "07");
-        type(&staff, "DBEdit2", "赵六");
+        click(&staff, StaffControls::add);
+        type(&staff, StaffControls::staffNumber, "07");
+        type(&staff, StaffControls::name, "赵六");
         for (QWidget* w : {static_cast<QWidget*>(&units), static_cast<QWidget*>(&staff)}) {
             w->showMinimized();
             w->showNormal();
         }
-        units.Button3Click();
-        staff.Button2Click();
+        click(&units, DictionaryControls::save);
+        click(&staff, StaffControls::save);
         QCOMPARE(shop.count("DW_TAB", "MC = '箱'"), 1);
         QCOMPARE(shop.count("STAFF_TAB", "GH = '07' AND XM = '赵六'"), 1);
     }
@@ -215,24 +216,24 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TGYSSZForm suppliers(&base);
         activate(&suppliers);
-        auto* grid = field<QTableView>(&suppliers, "DBGrid1");
-        click(&suppliers, "Button1");
-        const QString number = field<QLineEdit>(&suppliers, "DBEdit1")->text();
+        auto* grid = field<QTableView>(&suppliers, DictionaryControls::grid);
+        click(&suppliers, DictionaryControls::add);
+        const QString number = field<QLineEdit>(&suppliers, DictionaryControls::supplierNumber)->text();
         // A row received from another shop took the number meanwhile.
         Sql::exec("UPDATE GYS_TAB SET BH = ? WHERE MC = '老供应商'", {number.toInt()});
-        keyIn(&suppliers, "DBEdit2", "布行");
-        keyIn(&suppliers, "DBEdit4", "0571-86001234");
-        click(&suppliers, "Button3");
+        keyIn(&suppliers, DictionaryControls::supplierName, "布行");
+        keyIn(&suppliers, DictionaryControls::supplierTelephone, "0571-86001234");
+        click(&suppliers, DictionaryControls::save);
         expectLast(QString("编号“%1”已存在").arg(number));
-        QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit2")->text(), QString("布行"));
-        QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit4")->text(), QString("0571-86001234"));
+        QCOMPARE(field<QLineEdit>(&suppliers, DictionaryControls::supplierName)->text(), QString("布行"));
+        QCOMPARE(field<QLineEdit>(&suppliers, DictionaryControls::supplierTelephone)->text(), QString("0571-86001234"));
         // Moving to another row is refused the same way: the cursor stays on the typed row.
         grid->setCurrentIndex(grid->model()->index(0, 0));
         QCOMPARE(grid->currentIndex().row(), 1);
-        QCOMPARE(field<QLineEdit>(&suppliers, "DBEdit2")->text(), QString("布行"));
+        QCOMPARE(field<QLineEdit>(&suppliers, DictionaryControls::supplierName)->text(), QString("布行"));
         // Once the number is free the same typing is saved, telephone as written.
         Sql::exec("UPDATE GYS_TAB SET BH = 999 WHERE MC = '老供应商'");
-        click(&suppliers, "Button3");
+        click(&suppliers, DictionaryControls::save);
         QCOMPARE(shop.count("GYS_TAB", "BH = ? AND MC = '布行' AND LXDH = '0571-86001234' AND UP_STATE = '待更新'",
                             {number.toInt()}),
                  1);
@@ -241,14 +242,14 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('01', '张三', 0)");
         TYuanGongGLForm staff(&base);
         activate(&staff);
-        click(&staff, "Button1");
-        keyIn(&staff, "DBEdit1", "01");
-        keyIn(&staff, "DBEdit2", "李四");
-        click(&staff, "Button2");
+        click(&staff, StaffControls::add);
+        keyIn(&staff, StaffControls::staffNumber, "01");
+        keyIn(&staff, StaffControls::name, "李四");
+        click(&staff, StaffControls::save);
         expectLast("工号“01”已存在");
-        QCOMPARE(field<QLineEdit>(&staff, "DBEdit2")->text(), QString("李四"));
-        keyIn(&staff, "DBEdit1", "02");
-        click(&staff, "Button2");
+        QCOMPARE(field<QLineEdit>(&staff, StaffControls::name)->text(), QString("李四"));
+        keyIn(&staff, StaffControls::staffNumber, "02");
+        click(&staff, StaffControls::save);
         QCOMPARE(shop.count("STAFF_TAB", "GH = '02' AND XM = '李四' AND UP_STATE = '待更新'"), 1);
     }
 
@@ -259,25 +260,25 @@ private Q_SLOTS:
         TServerSetForm servers(&base);
         activate(&servers);
         // No row yet: nothing can be typed and lost.
-        QVERIFY(field<QLineEdit>(&servers, "DBEdit1")->isReadOnly());
-        click(&servers, "Button1");
-        QVERIFY(!field<QLineEdit>(&servers, "DBEdit1")->isReadOnly());
-        keyIn(&servers, "DBEdit1", "hq");
-        keyIn(&servers, "DBEdit2", "10.0.0.1");
-        click(&servers, "Button3");
+        QVERIFY(field<QLineEdit>(&servers, DictionaryControls::serverHost)->isReadOnly());
+        click(&servers, DictionaryControls::add);
+        QVERIFY(!field<QLineEdit>(&servers, DictionaryControls::serverHost)->isReadOnly());
+        keyIn(&servers, DictionaryControls::serverHost, "hq");
+        keyIn(&servers, DictionaryControls::serverAddress, "10.0.0.1");
+        click(&servers, DictionaryControls::save);
         QCOMPARE(shop.count("SERVER_INFO", "HOST = 'hq' AND IP = '10.0.0.1' AND BH > 0 AND UP_STATE = '待更新'"), 1);
-        QCOMPARE(field<QLineEdit>(&servers, "DBEdit1")->text(), QString("hq"));
+        QCOMPARE(field<QLineEdit>(&servers, DictionaryControls::serverHost)->text(), QString("hq"));
 
         // The branch remark is the branch's own.
         Sql::exec("INSERT INTO QY_TAB (BH, MC) VALUES (2, '西门店')");
         TFenDianForm branches(&base);
         activate(&branches);
-        auto* grid = field<QTableView>(&branches, "DBGrid1");
-        auto* memo = field<QPlainTextEdit>(&branches, "Memo1");
+        auto* grid = field<QTableView>(&branches, DictionaryControls::grid);
+        auto* memo = field<QPlainTextEdit>(&branches, DictionaryControls::branchRemark);
         grid->setCurrentIndex(grid->model()->index(0, 0));
         memo->setFocus();
         QTest::keyClicks(memo, "head office");
-        click(&branches, "Button3");
+        click(&branches, DictionaryControls::save);
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QCOMPARE(memo->toPlainText(), QString());
         QCOMPARE(shop.count("QY_TAB", "BH = 0 AND BZ = 'head office' AND UP_STATE = '待更新'"), 1);
@@ -304,10 +305,10 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TSPDWSZForm1 units(&base);
         activate(&units);
-        click(&units, "Button1");
-        typeIntoCell(field<QTableView>(&units, "DBGrid1"), "box");
+        click(&units, DictionaryControls::add);
+        typeIntoCell(field<QTableView>(&units, DictionaryControls::grid), "box");
         MessageBox::queueSaveChoice(MessageBox::SaveChoice(choice));
-        click(&units, "Button4");
+        click(&units, DictionaryControls::exit);
         expectLast("有尚未保存的数据，是否保存？");
         QCOMPARE(units.isVisible(), open);
         QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), stored);
@@ -315,13 +316,13 @@ private Q_SLOTS:
             // Cancelled: the typed row is still there, and a second close can save it.
             QVERIFY(units.table()->hasPendingChanges());
             MessageBox::queueSaveChoice(MessageBox::SaveChoice::Save);
-            click(&units, "Button4");
+            click(&units, DictionaryControls::exit);
             QVERIFY(!units.isVisible());
             QCOMPARE(shop.count("DW_TAB", "MC = 'box'"), 1);
         }
         // Nothing pending: no question, and Escape closes like "退出".
         activate(&units);
-        QTest::keyClick(field<QTableView>(&units, "DBGrid1"), Qt::Key_Escape);
+        QTest::keyClick(field<QTableView>(&units, DictionaryControls::grid), Qt::Key_Escape);
         QVERIFY(!units.isVisible());
         QCOMPARE(MessageBox::takeShown().size(), open ? 2 : 1);
     }
@@ -350,18 +351,18 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TSPXHSZForm form(&base);
         activate(&form);
-        auto* grid = field<QTableView>(&form, "DBGrid1");
-        click(&form, "Button1");
+        auto* grid = field<QTableView>(&form, DictionaryControls::grid);
+        click(&form, DictionaryControls::add);
         QCOMPARE(grid->currentIndex().column(), 1);
         QVERIFY(grid->hasFocus());
         typeIntoCell(grid, "XXL");
-        click(&form, "Button3");
+        click(&form, DictionaryControls::save);
         QCOMPARE(shop.count("XH_TAB", "MC = 'XXL' AND UP_STATE = '待更新'"), 1);
 
         // Typing a taken number over the first row is refused by name, and nothing changes.
         grid->setCurrentIndex(grid->model()->index(0, 0));
         typeIntoCell(grid, "6");
-        click(&form, "Button3");
+        click(&form, DictionaryControls::save);
         expectLast("编号“6”已存在");
         QCOMPARE(shop.count("XH_TAB", "BH = 5 AND MC = 'S'"), 1);
 
@@ -369,7 +370,7 @@ private Q_SLOTS:
         grid->setCurrentIndex(grid->model()->index(0, 0));
         typeIntoCell(grid, "77");
         QCOMPARE(grid->model()->index(0, 0).data().toString(), QString("77"));
-        click(&form, "Button2");
+        click(&form, DictionaryControls::remove);
         QCOMPARE(shop.count("XH_TAB", "MC = 'S'"), 0);
         QCOMPARE(shop.count("XH_TAB_DEL", "BH = 5"), 1);
         QCOMPARE(shop.count("XH_TAB_DEL", "BH = 77"), 0);
@@ -402,7 +403,8 @@ private Q_SLOTS:
         for (int c = 0; c < list->model()->columnCount(); ++c)
             total += list->horizontalHeader()->sectionSize(c);
         QVERIFY2(total <= list->viewport()->width(), qPrintable(QString::number(total)));
-        for (const char* button : {"Button1", "Button11", "Button12", "Button13"}) {
+        for (const char* button : {CatalogueControls::addCategory, CatalogueControls::exit, CatalogueControls::addModel,
+                                   CatalogueControls::deleteModel}) {
             QWidget* b = field<QPushButton>(&catalogue, button);
             const QPoint at = b->mapTo(&catalogue, QPoint(b->width(), b->height()));
             QVERIFY2(at.x() <= catalogue.width() && at.y() <= catalogue.height(), button);

@@ -1,3 +1,4 @@
+#include "GoodsControls.h"
 #include "GoodsFormsKit.h"
 #include "SheetFiles.h"
 #include "common/Clock.h"
@@ -9,16 +10,16 @@
 #include "goods/GoodsListModel.h"
 #include "goods/RowsModel.h"
 #include "goods/ShangPinGLDMUnit.h"
-#include "goods/forms/DianNameSZUnit.h"
-#include "goods/forms/FenDianSZUnit.h"
-#include "goods/forms/GYSSZUnit.h"
-#include "goods/forms/ImportSPUnit.h"
-#include "goods/forms/SJKSZUnit.h"
-#include "goods/forms/SPDWSZUnit1.h"
-#include "goods/forms/SPXHSZUnit.h"
-#include "goods/forms/ServerSetUnit.h"
-#include "goods/forms/ShangPinUnit.h"
-#include "goods/forms/YuanGongGLUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
+#include "goods/forms/dictionaries/DianNameSZUnit.h"
+#include "goods/forms/dictionaries/FenDianSZUnit.h"
+#include "goods/forms/dictionaries/GYSSZUnit.h"
+#include "goods/forms/dictionaries/SJKSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit1.h"
+#include "goods/forms/dictionaries/SPXHSZUnit.h"
+#include "goods/forms/dictionaries/ServerSetUnit.h"
+#include "goods/forms/dictionaries/YuanGongGLUnit.h"
+#include "goods/forms/import/ImportSPUnit.h"
 #include "support/TestShop.h"
 
 #include <QCheckBox>
@@ -76,23 +77,23 @@ private Q_SLOTS:
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Name), QString("合计："));
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString("5"));
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Sold), QString("5"));
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit2")->text(), QString("上衣"));
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::categoryName)->text(), QString("上衣"));
 
         // Enter in the panels moves on to the next field.
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        field<QLineEdit>(&form, "DBEdit2")->setFocus();
-        QTest::keyClick(field<QLineEdit>(&form, "DBEdit2"), Qt::Key_Return);
-        QTRY_VERIFY(field<QLineEdit>(&form, "DBEdit3")->hasFocus());
+        field<QLineEdit>(&form, CatalogueControls::categoryName)->setFocus();
+        QTest::keyClick(field<QLineEdit>(&form, CatalogueControls::categoryName), Qt::Key_Return);
+        QTRY_VERIFY(field<QLineEdit>(&form, CatalogueControls::categoryDescription)->hasFocus());
 
         // A goods node shows that goods, read-only number and stock, editable rest.
         tree->setCurrentItem(find(tree, "背心"));
         QCOMPARE(form.goodsList()->rowCount(), 1);
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString("2"));
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString("A2"));
-        QVERIFY(field<QLineEdit>(&form, "DBEdit4")->isReadOnly());
-        QVERIFY(field<QLineEdit>(&form, "DBEdit8")->isReadOnly());
-        QVERIFY(!field<QLineEdit>(&form, "DBEdit6")->isReadOnly());
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->text(), QString("A2"));
+        QVERIFY(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->isReadOnly());
+        QVERIFY(field<QLineEdit>(&form, CatalogueControls::stock)->isReadOnly());
+        QVERIFY(!field<QLineEdit>(&form, CatalogueControls::goodsName)->isReadOnly());
     }
 
     void priceDisplaysFollowTheFields()
@@ -104,25 +105,25 @@ private Q_SLOTS:
         TShangPinForm form(&goods, &base);
         form.show();
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
-        auto* promotion = field<QLabel>(&form, "PromotionPrice");
-        auto* member = field<QLabel>(&form, "MemberPrice");
-        type(&form, "DBEdit10", "150");
-        type(&form, "DBEdit11", "80");
+        auto* promotion = field<QLabel>(&form, CatalogueControls::promotionPrice);
+        auto* member = field<QLabel>(&form, CatalogueControls::memberPrice);
+        type(&form, CatalogueControls::retailPrice, "150");
+        type(&form, CatalogueControls::promotionDiscount, "80");
         QCOMPARE(promotion->text(), QString("120"));
-        type(&form, "DBEdit11", "");
+        type(&form, CatalogueControls::promotionDiscount, "");
         QCOMPARE(promotion->text(), QString("120"));
-        type(&form, "DBEdit10", "99");
-        type(&form, "DBEdit12", "95");
+        type(&form, CatalogueControls::retailPrice, "99");
+        type(&form, CatalogueControls::memberDiscount, "95");
         QCOMPARE(member->text(), QString("94.05"));
 
         // A text that is not a number is refused on saving and nothing is written.
-        type(&form, "DBEdit11", "80");
-        type(&form, "DBEdit10", "九十九");
-        form.Button5Click();
+        type(&form, CatalogueControls::promotionDiscount, "80");
+        type(&form, CatalogueControls::retailPrice, "九十九");
+        click(&form, CatalogueControls::save);
         expectLast("“零售价”必须是数字：九十九");
         QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
-        type(&form, "DBEdit10", "99");
-        form.Button5Click();
+        type(&form, CatalogueControls::retailPrice, "99");
+        click(&form, CatalogueControls::save);
         QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 99 AND CXZK = 80 AND HYZK = 95 AND UP_STATE = '待更新'"),
                  1);
     }
@@ -136,9 +137,9 @@ private Q_SLOTS:
         form.show();
         QCOMPARE(form.tree()->topLevelItem(0)->childCount(), 0);
         form.tree()->setCurrentItem(form.tree()->topLevelItem(0));
-        form.Button3Click();
-        type(&form, "DBEdit4", "R1");
-        form.Button5Click();
+        click(&form, CatalogueControls::addGoods);
+        type(&form, CatalogueControls::goodsNumber, "R1");
+        click(&form, CatalogueControls::save);
         expectLast("不能在根部增加商品");
         QCOMPARE(shop.count("SP_INFO"), 0);
         QCOMPARE(form.tree()->topLevelItem(0)->childCount(), 0);
@@ -153,11 +154,11 @@ private Q_SLOTS:
         TShangPinForm form(&goods, &base);
         form.show();
         form.tree()->setCurrentItem(form.tree()->topLevelItem(0));
-        form.Button3Click();
-        type(&form, "DBEdit4", "R1");
-        type(&form, "DBEdit6", "围巾");
+        click(&form, CatalogueControls::addGoods);
+        type(&form, CatalogueControls::goodsNumber, "R1");
+        type(&form, CatalogueControls::goodsName, "围巾");
         form.tree()->setCurrentItem(find(form.tree(), "上衣"));
-        form.Button5Click();
+        click(&form, CatalogueControls::save);
         QCOMPARE(shop.count("SP_INFO", "BH = 'R1' AND LBBH = 1 AND LBMC = '上衣'"), 1);
         form.FormShow();
         QVERIFY(find(form.tree(), "围巾"));
@@ -174,21 +175,21 @@ private Q_SLOTS:
         form.show();
         // Choosing another goods in the tree.
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
-        type(&form, "DBEdit6", "T恤衫");
-        type(&form, "DBEdit10", "99");
+        type(&form, CatalogueControls::goodsName, "T恤衫");
+        type(&form, CatalogueControls::retailPrice, "99");
         form.tree()->setCurrentItem(find(form.tree(), "背心"));
         QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND MC = 'T恤衫' AND LSJ = 99 AND UP_STATE = '待更新'"), 1);
         QVERIFY(find(form.tree(), "T恤衫"));
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString("A2"));
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->text(), QString("A2"));
         // Starting a new goods.
-        type(&form, "DBEdit10", "55");
-        form.Button3Click();
+        type(&form, CatalogueControls::retailPrice, "55");
+        click(&form, CatalogueControls::addGoods);
         QCOMPARE(shop.count("SP_INFO", "BH = 'A2' AND LSJ = 55"), 1);
         // A bad value is refused with a message and nothing is written.
         MessageBox::queueAnswer(true);
         form.tree()->setCurrentItem(find(form.tree(), "长袖"));
         expectLast("商品编号不能为空,是否取消新增的商品?");
-        type(&form, "DBEdit10", "九十九");
+        type(&form, CatalogueControls::retailPrice, "九十九");
         form.tree()->setCurrentItem(find(form.tree(), "T恤衫"));
         expectLast("“零售价”必须是数字：九十九");
         QCOMPARE(shop.count("SP_INFO", "BH = 'B1' AND LSJ = 10 AND UP_STATE IS NULL"), 1);
@@ -201,16 +202,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("name with a tab") << "DBEdit6"
-                                         << "T恤\t红"
+        QTest::newRow("name with a tab") << CatalogueControls::goodsName << "T恤\t红"
                                          << "“商品名称”含有控制字符（如制表符、换行），不能保存";
-        QTest::newRow("barcode with ESC") << "DBEdit5"
-                                          << "69\x1bp"
+        QTest::newRow("barcode with ESC") << CatalogueControls::barcode << "69\x1bp"
                                           << "“条形码”含有控制字符（如制表符、换行），不能保存";
-        QTest::newRow("price with a line feed") << "DBEdit10"
-                                                << "99\n"
+        QTest::newRow("price with a line feed") << CatalogueControls::retailPrice << "99\n"
                                                 << "“零售价”含有控制字符（如制表符、换行），不能保存";
-        QTest::newRow("number with NUL") << "DBEdit4" << QString("A9") + QChar(0)
+        QTest::newRow("number with NUL") << CatalogueControls::goodsNumber << QString("A9") + QChar(0)
                                          << "“商品编号”含有控制字符（如制表符、换行），不能保存";
     }
 
@@ -228,18 +226,18 @@ private Q_SLOTS:
         const int before = shop.count("SP_INFO", "UP_STATE = '待更新'");
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
         type(&form, field.toLatin1().constData(), text);
-        form.Button5Click();
+        click(&form, CatalogueControls::save);
         expectLast(message);
         QCOMPARE(shop.count("SP_INFO", "UP_STATE = '待更新'"), before);
 
         TShangPinForm fresh(&goods, &base);
         fresh.show();
         fresh.tree()->setCurrentItem(find(fresh.tree(), "上衣"));
-        fresh.Button3Click();
-        type(&fresh, "DBEdit4", "N1");
-        type(&fresh, "DBEdit6", "新款");
+        click(&fresh, CatalogueControls::addGoods);
+        type(&fresh, CatalogueControls::goodsNumber, "N1");
+        type(&fresh, CatalogueControls::goodsName, "新款");
         type(&fresh, field.toLatin1().constData(), text);
-        fresh.Button5Click();
+        click(&fresh, CatalogueControls::save);
         expectLast(message);
         QCOMPARE(shop.count("SP_INFO", "BH = 'N1'") + shop.count("SP_INFO", "MC = '新款'"), 0);
     }
@@ -258,30 +256,30 @@ private Q_SLOTS:
 
             // A category added under a goods node becomes that goods' sibling.
             tree->setCurrentItem(find(tree, "T恤"));
-            form.Button1Click();
+            click(&form, CatalogueControls::addCategory);
             QTreeWidgetItem* added = tree->currentItem();
             QCOMPARE(added->text(0), QString("未命名"));
             QCOMPARE(added->parent(), find(tree, "上衣"));
-            type(&form, "DBEdit2", "外套");
-            type(&form, "DBEdit3", "秋冬");
-            form.Button5Click();
+            type(&form, CatalogueControls::categoryName, "外套");
+            type(&form, CatalogueControls::categoryDescription, "秋冬");
+            click(&form, CatalogueControls::save);
             QCOMPARE(added->text(0), QString("外套"));
             QCOMPARE(
                 shop.count("SPFL_TAB", "BH = 10 AND LM = '外套' AND SM = '秋冬' AND P_BH = 1 AND UP_STATE = '待更新'"),
                 1);
 
             // A goods in the new category; an empty number is refused first.
-            form.Button3Click();
-            form.Button5Click();
+            click(&form, CatalogueControls::addGoods);
+            click(&form, CatalogueControls::save);
             expectLast("商品编号不能为空");
-            type(&form, "DBEdit4", "A1");
-            type(&form, "DBEdit6", "风衣");
-            form.Button5Click();
+            type(&form, CatalogueControls::goodsNumber, "A1");
+            type(&form, CatalogueControls::goodsName, "风衣");
+            click(&form, CatalogueControls::save);
             expectLast("商品编号“A1”已存在");
-            type(&form, "DBEdit4", "W1");
-            type(&form, "DBEdit10", "300");
-            type(&form, "DBEdit8", "4");
-            form.Button5Click();
+            type(&form, CatalogueControls::goodsNumber, "W1");
+            type(&form, CatalogueControls::retailPrice, "300");
+            type(&form, CatalogueControls::stock, "4");
+            click(&form, CatalogueControls::save);
             QCOMPARE(shop.count("SP_INFO",
                                 "BH = 'W1' AND MC = '风衣' AND LBBH = 10 AND LBMC = '外套' AND LSJ = 300 AND "
                                 "KC = 4 AND UP_STATE = '待更新'"),
@@ -290,12 +288,12 @@ private Q_SLOTS:
             QCOMPARE(tree->currentItem()->parent()->text(0), QString("外套"));
 
             // Two models; the second name is unknown and keeps its number.
-            form.Button12Click();
-            auto* grid = field<QTableView>(&form, "DBGridEh1");
+            click(&form, CatalogueControls::addModel);
+            auto* grid = field<QTableView>(&form, CatalogueControls::modelGrid);
             QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "修身"));
-            form.Button12Click();
+            click(&form, CatalogueControls::addModel);
             QVERIFY(grid->model()->setData(grid->model()->index(1, 0), "宽松"));
-            form.Button5Click();
+            click(&form, CatalogueControls::save);
             QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'W1' AND QYBH = 0 AND UP_STATE = '待更新'"), 2);
             QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'W1' AND XHBH = 6 AND XHMC = '宽松'"), 1);
             QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));
@@ -324,12 +322,12 @@ private Q_SLOTS:
         TShangPinForm form(&goods, &base);
         form.show();
         form.tree()->setCurrentItem(find(form.tree(), "上衣"));
-        type(&form, "DBEdit2", "上装");
+        type(&form, CatalogueControls::categoryName, "上装");
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
-        type(&form, "DBEdit10", "99");
+        type(&form, CatalogueControls::retailPrice, "99");
         form.tree()->setCurrentItem(find(form.tree(), "衬衫"));
-        type(&form, "DBEdit2", "衬衣");
-        form.Button11Click();
+        type(&form, CatalogueControls::categoryName, "衬衣");
+        click(&form, CatalogueControls::exit);
         QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 99 AND UP_STATE = '待更新'"), 1);
         QCOMPARE(shop.count("SPFL_TAB", "BH = 1 AND LM = '上装'"), 1);
         QCOMPARE(shop.count("SPFL_TAB", "BH = 2 AND LM = '衬衣' AND UP_STATE = '待更新'"), 1);
@@ -346,15 +344,15 @@ private Q_SLOTS:
         TBaseInfoDM base;
         TShangPinForm form(&goods, &base);
         form.show();
-        auto* grid = field<QTableView>(&form, "DBGridEh1");
+        auto* grid = field<QTableView>(&form, CatalogueControls::modelGrid);
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
-        form.Button12Click();
+        click(&form, CatalogueControls::addModel);
         QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "修身"));
         form.tree()->setCurrentItem(find(form.tree(), "背心"));
         QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A1' AND XHBH = 5 AND UP_STATE = '待更新'"), 1);
-        form.Button12Click();
+        click(&form, CatalogueControls::addModel);
         QVERIFY(grid->model()->setData(grid->model()->index(0, 0), "宽松"));
-        form.Button11Click();
+        click(&form, CatalogueControls::exit);
         QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A2' AND XHBH = 6 AND UP_STATE = '待更新'"), 1);
     }
 
@@ -370,17 +368,17 @@ private Q_SLOTS:
         TShangPinForm form(&goods, &base);
         form.show();
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
-        auto* grid = field<QTableView>(&form, "DBGridEh1");
+        auto* grid = field<QTableView>(&form, CatalogueControls::modelGrid);
         QCOMPARE(grid->model()->rowCount(), 1);
-        QCOMPARE(field<QLabel>(&form, "PromotionPrice")->text(), QString("10"));
+        QCOMPARE(field<QLabel>(&form, CatalogueControls::promotionPrice)->text(), QString("10"));
         form.hide();
         form.show();
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString());
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->text(), QString());
         QCOMPARE(grid->model()->rowCount(), 0);
-        QCOMPARE(field<QLabel>(&form, "PromotionPrice")->text(), QString("0"));
-        QCOMPARE(field<QLabel>(&form, "MemberPrice")->text(), QString("0"));
+        QCOMPARE(field<QLabel>(&form, CatalogueControls::promotionPrice)->text(), QString("0"));
+        QCOMPARE(field<QLabel>(&form, CatalogueControls::memberPrice)->text(), QString("0"));
         grid->setCurrentIndex(grid->model()->index(0, 0));
-        form.Button13Click();
+        click(&form, CatalogueControls::deleteModel);
         QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A1'"), 1);
     }
 
@@ -393,19 +391,19 @@ private Q_SLOTS:
         TShangPinForm form(&goods, &base);
         form.show();
         form.tree()->setCurrentItem(find(form.tree(), "上衣"));
-        form.Button3Click();
+        click(&form, CatalogueControls::addGoods);
         MessageBox::queueAnswer(false);
         form.tree()->setCurrentItem(find(form.tree(), "背心"));
         expectLast("商品编号不能为空,是否取消新增的商品?");
         QVERIFY(goods.TB_SP_INFO()->isNew(form.goodsRow()));
         MessageBox::queueAnswer(true);
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
-        QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString("A1"));
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->text(), QString("A1"));
         QVERIFY(!goods.TB_SP_INFO()->hasPendingChanges());
 
         // Deleting a category removes its subtree from the tree, not its goods.
         form.tree()->setCurrentItem(find(form.tree(), "衬衫"));
-        form.Button2Click();
+        click(&form, CatalogueControls::deleteCategory);
         QVERIFY(!find(form.tree(), "长袖"));
         QCOMPARE(shop.count("SPFL_TAB", "BH = 2"), 0);
         QCOMPARE(shop.count("SPFL_TAB_DEL", "BH = 2"), 1);
@@ -424,160 +422,157 @@ private Q_SLOTS:
                     {"衬衫", "I1", "导入的衬衫", "", "", "件", "2", "88", "40"}}}));
         TShangPinGLDM goods;
         TBaseInfoDM base;
-        TImportSPForm import(&goods);
-        import.setFileChooser([&](QWidget*) { return path;
-    });
-    import.Button1Click();
-    QCOMPARE(field<QLineEdit>(&import, "Edit1")->text(), path);
-    // Opened from the catalogue, which lists what the window says it added once it closed.
-    TShangPinForm form(&goods, &base);
-    form.setImportWindow(&import);
-    form.show();
-    QVERIFY(!find(form.tree(), "导入的衬衫"));
-    QTimer::singleShot(0, &import, [&] {
-        import.Button2Click();
-        expectLast("导入完成!");
-        QCOMPARE(MessageBox::lastDetails(), QString("共导入1个商品。"));
-        import.setFileName(dir.filePath("nothing.xls"));
-        import.Button2Click();
-        expectLast("请安装Excel软件,并确认文件正确");
-        import.Button3Click();
-    });
-    form.Button10Click();
-    QVERIFY(!import.isVisible());
-    QTreeWidgetItem* imported = find(form.tree(), "导入的衬衫");
-    QVERIFY(imported);
-    QCOMPARE(imported->parent()->text(0), QString("衬衫"));
-    form.tree()->setCurrentItem(imported);
-    QCOMPARE(field<QLineEdit>(&form, "DBEdit15")->text(), QString("1"));
-    QCOMPARE(field<QLineEdit>(&form, "DBEdit11")->text(), QString("100"));
-}
-
+        TImportSPForm importWindow(&goods);
+        importWindow.setFileChooser([&](QWidget*) { return path; });
+        click(&importWindow, ImportControls::chooseFile);
+        QCOMPARE(field<QLineEdit>(&importWindow, ImportControls::fileName)->text(), path);
+        // Opened from the catalogue, which lists what the window says it added once it closed.
+        TShangPinForm form(&goods, &base);
+        form.setImportWindow(&importWindow);
+        form.show();
+        QVERIFY(!find(form.tree(), "导入的衬衫"));
+        QTimer::singleShot(0, &importWindow, [&] {
+            click(&importWindow, ImportControls::start);
+            expectLast("导入完成!");
+            QCOMPARE(MessageBox::lastDetails(), QString("共导入1个商品。"));
+            importWindow.setFileName(dir.filePath("nothing.xls"));
+            click(&importWindow, ImportControls::start);
+            expectLast("请安装Excel软件,并确认文件正确");
+            click(&importWindow, ImportControls::cancel);
+        });
+        click(&form, CatalogueControls::importGoods);
+        QVERIFY(!importWindow.isVisible());
+        QTreeWidgetItem* imported = find(form.tree(), "导入的衬衫");
+        QVERIFY(imported);
+        QCOMPARE(imported->parent()->text(0), QString("衬衫"));
+        form.tree()->setCurrentItem(imported);
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::alarmQuantity)->text(), QString("1"));
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::promotionDiscount)->text(), QString("100"));
+    }
 
     // A long import shows its progress and keeps the window alive; "取消" takes its rows back.
     void importWindowShowsProgressAndCancels()
-{
-    TestShop shop;
-    smallShop();
-    Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (1, '件')");
-    QTemporaryDir dir;
-    QList<QStringList> rows;
-    for (int i = 0; i < 4000; ++i)
-        rows << QStringList{"衬衫", QString("P%1").arg(i), "批量衬衫", "", "", "件", "1", "10", "5"};
-    const QString path = dir.filePath("many.csv");
-    QVERIFY(SheetFiles::writeCsv(path, rows));
-    TShangPinGLDM goods;
-    TImportSPForm import(&goods);
-    import.show();
-    import.setFileName(path);
+    {
+        TestShop shop;
+        smallShop();
+        Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (1, '件')");
+        QTemporaryDir dir;
+        QList<QStringList> rows;
+        for (int i = 0; i < 4000; ++i)
+            rows << QStringList{"衬衫", QString("P%1").arg(i), "批量衬衫", "", "", "件", "1", "10", "5"};
+        const QString path = dir.filePath("many.csv");
+        QVERIFY(SheetFiles::writeCsv(path, rows));
+        TShangPinGLDM goods;
+        TImportSPForm importWindow(&goods);
+        importWindow.show();
+        importWindow.setFileName(path);
 
-    int imported = 0;
-    connect(&import, &TImportSPForm::goodsImported, this, [&](int count) { imported += count; });
-    // Pressed while the rows go in: the event loop runs during the import.
-    bool sawProgress = false;
-    QTimer press;
-    connect(&press, &QTimer::timeout, this, [&] {
-        if (QProgressDialog* progress = import.progressDialog()) {
-            sawProgress = progress->objectName() == "ImportProgress";
-            QPushButton* cancel = progress->findChild<QPushButton*>();
-            if (cancel && cancel->text() == "取消")
-                cancel->click();
-            else
-                progress->cancel();
-        }
-    });
-    press.start(1);
-    import.Button2Click();
-    press.stop();
-    QVERIFY(sawProgress);
-    expectLast("导入已取消，本次导入的商品均未保存");
-    QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 0);
-    QCOMPARE(imported, 0);
-    QVERIFY(!import.isImporting());
+        int imported = 0;
+        connect(&importWindow, &TImportSPForm::goodsImported, this, [&](int count) { imported += count; });
+        // Pressed while the rows go in: the event loop runs during the import.
+        bool sawProgress = false;
+        QTimer press;
+        connect(&press, &QTimer::timeout, this, [&] {
+            if (QProgressDialog* progress = importWindow.progressDialog()) {
+                sawProgress = progress->objectName() == "ImportProgress";
+                QPushButton* cancel = progress->findChild<QPushButton*>();
+                if (cancel && cancel->text() == "取消")
+                    cancel->click();
+                else
+                    progress->cancel();
+            }
+        });
+        press.start(1);
+        click(&importWindow, ImportControls::start);
+        press.stop();
+        QVERIFY(sawProgress);
+        expectLast("导入已取消，本次导入的商品均未保存");
+        QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 0);
+        QCOMPARE(imported, 0);
+        QVERIFY(!importWindow.isImporting());
 
-    // Left alone, the same file goes in whole.
-    import.Button2Click();
-    expectLast("导入完成!");
-    QCOMPARE(MessageBox::lastDetails(), QString("共导入4000个商品。"));
-    QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 4000);
-    QCOMPARE(imported, 4000);
-}
+        // Left alone, the same file goes in whole.
+        click(&importWindow, ImportControls::start);
+        expectLast("导入完成!");
+        QCOMPARE(MessageBox::lastDetails(), QString("共导入4000个商品。"));
+        QCOMPARE(shop.count("SP_INFO", "BH LIKE 'P%'"), 4000);
+        QCOMPARE(imported, 4000);
+    }
 
-// The catalogue through its buttons and the keyboard, as staff use it.
-void catalogueByButtonsAndKeys()
-{
-    TestShop shop;
-    smallShop();
-    Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, KC, YMC, QYBH) VALUES ('A1', 1, 'S', 2, 0, 0)");
-    TShangPinGLDM goods;
-    TBaseInfoDM base;
-    TShangPinForm form(&goods, &base);
-    activate(&form);
-    form.tree()->setCurrentItem(find(form.tree(), "上衣"));
-    click(&form, "Button3");
-    QVERIFY(field<QLineEdit>(&form, "DBEdit4")->hasFocus());
-    keyIn(&form, "DBEdit4", "N1");
-    keyIn(&form, "DBEdit6", "马甲");
-    keyIn(&form, "DBEdit10", "120");
-    keyIn(&form, "DBEdit11", "80");
-    QCOMPARE(field<QLabel>(&form, "PromotionPrice")->text(), QString("96"));
-    click(&form, "Button5");
-    QCOMPARE(shop.count("SP_INFO", "BH = 'N1' AND MC = '马甲' AND LSJ = 120 AND CXZK = 80 AND LBBH = 1 AND "
-                                   "UP_STATE = '待更新'"),
-             1);
-    QCOMPARE(form.tree()->currentItem()->text(0), QString("马甲"));
+    // The catalogue through its buttons and the keyboard, as staff use it.
+    void catalogueByButtonsAndKeys()
+    {
+        TestShop shop;
+        smallShop();
+        Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, KC, YMC, QYBH) VALUES ('A1', 1, 'S', 2, 0, 0)");
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        activate(&form);
+        form.tree()->setCurrentItem(find(form.tree(), "上衣"));
+        click(&form, CatalogueControls::addGoods);
+        QVERIFY(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->hasFocus());
+        keyIn(&form, CatalogueControls::goodsNumber, "N1");
+        keyIn(&form, CatalogueControls::goodsName, "马甲");
+        keyIn(&form, CatalogueControls::retailPrice, "120");
+        keyIn(&form, CatalogueControls::promotionDiscount, "80");
+        QCOMPARE(field<QLabel>(&form, CatalogueControls::promotionPrice)->text(), QString("96"));
+        click(&form, CatalogueControls::save);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'N1' AND MC = '马甲' AND LSJ = 120 AND CXZK = 80 AND LBBH = 1 AND "
+                                       "UP_STATE = '待更新'"),
+                 1);
+        QCOMPARE(form.tree()->currentItem()->text(0), QString("马甲"));
 
-    // Enter walks the panel and does not stop at a check box.
-    keyIn(&form, "DBEdit15", "3");
-    QTest::keyClick(field<QLineEdit>(&form, "DBEdit15"), Qt::Key_Return);
-    QVERIFY(field<QCheckBox>(&form, "DBCheckBox1")->hasFocus());
-    QTest::keyClick(field<QCheckBox>(&form, "DBCheckBox1"), Qt::Key_Return);
-    QVERIFY(field<QCheckBox>(&form, "DBCheckBox2")->hasFocus());
+        // Enter walks the panel and does not stop at a check box.
+        keyIn(&form, CatalogueControls::alarmQuantity, "3");
+        QTest::keyClick(field<QLineEdit>(&form, CatalogueControls::alarmQuantity), Qt::Key_Return);
+        QVERIFY(field<QCheckBox>(&form, CatalogueControls::earnsPoints)->hasFocus());
+        QTest::keyClick(field<QCheckBox>(&form, CatalogueControls::earnsPoints), Qt::Key_Return);
+        QVERIFY(field<QCheckBox>(&form, CatalogueControls::onPromotion)->hasFocus());
 
-    // Choosing a category saves the goods and empties the panel: nothing stays editable
-    // that the list does not show.
-    form.tree()->setCurrentItem(find(form.tree(), "上衣"));
-    QCOMPARE(shop.count("SP_INFO", "BH = 'N1' AND BJSL = 3"), 1);
-    QCOMPARE(field<QLineEdit>(&form, "DBEdit4")->text(), QString());
-    QVERIFY(field<QLineEdit>(&form, "DBEdit6")->isReadOnly());
-    QCOMPARE(field<QTableView>(&form, "DBGridEh1")->model()->rowCount(), 0);
+        // Choosing a category saves the goods and empties the panel: nothing stays editable
+        // that the list does not show.
+        form.tree()->setCurrentItem(find(form.tree(), "上衣"));
+        QCOMPARE(shop.count("SP_INFO", "BH = 'N1' AND BJSL = 3"), 1);
+        QCOMPARE(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->text(), QString());
+        QVERIFY(field<QLineEdit>(&form, CatalogueControls::goodsName)->isReadOnly());
+        QCOMPARE(field<QTableView>(&form, CatalogueControls::modelGrid)->model()->rowCount(), 0);
 
-    // Model rows: teal is the stock, which is never typed; "卖出" is typed on a new row.
-    form.tree()->setCurrentItem(find(form.tree(), "T恤"));
-    auto* models = field<QTableView>(&form, "DBGridEh1")->model();
-    QCOMPARE(models->headerData(1, Qt::Horizontal).toString(), QString("库存"));
-    QVERIFY(models->index(0, 1).data(Qt::BackgroundRole).isValid());
-    QVERIFY(!models->index(0, 2).data(Qt::BackgroundRole).isValid());
-    click(&form, "Button12");
-    QVERIFY(!(models->flags(models->index(1, 1)) & Qt::ItemIsEditable));
-    QVERIFY(models->flags(models->index(1, 2)) & Qt::ItemIsEditable);
-    click(&form, "Button13");
-    QCOMPARE(models->rowCount(), 1);
+        // Model rows: teal is the stock, which is never typed; "卖出" is typed on a new row.
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        auto* models = field<QTableView>(&form, CatalogueControls::modelGrid)->model();
+        QCOMPARE(models->headerData(1, Qt::Horizontal).toString(), QString("库存"));
+        QVERIFY(models->index(0, 1).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!models->index(0, 2).data(Qt::BackgroundRole).isValid());
+        click(&form, CatalogueControls::addModel);
+        QVERIFY(!(models->flags(models->index(1, 1)) & Qt::ItemIsEditable));
+        QVERIFY(models->flags(models->index(1, 2)) & Qt::ItemIsEditable);
+        click(&form, CatalogueControls::deleteModel);
+        QCOMPARE(models->rowCount(), 1);
 
-    // "删除商品(&D)" deletes the goods with its tombstone.
-    form.tree()->setCurrentItem(find(form.tree(), "马甲"));
-    click(&form, "Button4");
-    QCOMPARE(shop.count("SP_INFO", "BH = 'N1'"), 0);
-    QCOMPARE(shop.count("SP_INFO_DEL", "BH = 'N1'"), 1);
-    QVERIFY(!find(form.tree(), "马甲"));
-}
+        // "删除商品(&D)" deletes the goods with its tombstone.
+        form.tree()->setCurrentItem(find(form.tree(), "马甲"));
+        click(&form, CatalogueControls::deleteGoods);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'N1'"), 0);
+        QCOMPARE(shop.count("SP_INFO_DEL", "BH = 'N1'"), 1);
+        QVERIFY(!find(form.tree(), "马甲"));
+    }
 
-void goodsListPrintHasAHeading()
-{
-    TestShop shop;
-    smallShop();
-    GoodsListModel list;
-    list.showCategory(1);
-    const QString html = list.toHtml("商品列表", "总店", QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
-    QVERIFY(html.contains("商品列表"));
-    QVERIFY(html.contains("总店"));
-    QVERIFY(html.contains("打印时间：2009-7-15 9:05:07"));
-    QVERIFY(html.contains("width=\"100%\""));
-    QVERIFY(html.contains("white-space: nowrap"));
-    QVERIFY(html.contains("T恤"));
-}
-}
-;
+    void goodsListPrintHasAHeading()
+    {
+        TestShop shop;
+        smallShop();
+        GoodsListModel list;
+        list.showCategory(1);
+        const QString html = list.toHtml("商品列表", "总店", QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
+        QVERIFY(html.contains("商品列表"));
+        QVERIFY(html.contains("总店"));
+        QVERIFY(html.contains("打印时间：2009-7-15 9:05:07"));
+        QVERIFY(html.contains("width=\"100%\""));
+        QVERIFY(html.contains("white-space: nowrap"));
+        QVERIFY(html.contains("T恤"));
+    }
+};
 
 QTEST_MAIN(TestGoodsForms)
 #include "tst_goods_forms.moc"

@@ -1,14 +1,15 @@
+#include "GoodsControls.h"
 #include "common/Clock.h"
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
-#include "goods/forms/HuoDanCXUnit.h"
-#include "goods/forms/JinTuiHuoCXUnit.h"
-#include "goods/forms/JinTuiHuoRLUnit.h"
-#include "goods/forms/KuCunPDUnit.h"
-#include "goods/forms/PDDCXUnit.h"
+#include "goods/forms/slips/HuoDanCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoRLUnit.h"
+#include "goods/forms/stocktake/KuCunPDUnit.h"
+#include "goods/forms/stocktake/PDDCXUnit.h"
 #include "support/TestShop.h"
 
 #include <QComboBox>
@@ -118,46 +119,46 @@ private Q_SLOTS:
         addStock();
         TJinTuiHuoRLForm form;
         form.show();
-        QCOMPARE(child<QLineEdit>(&form, "Edit1")->text(), QString("系统管理员"));
+        QCOMPARE(child<QLineEdit>(&form, SlipEntryControls::enteredBy)->text(), QString("系统管理员"));
 
-        typeEnter(&form, "Edit2", "nothing");
+        typeEnter(&form, SlipEntryControls::code, "nothing");
         QCOMPARE(MessageBox::lastText(), QString("商品不存在，请重新输入"));
 
-        typeEnter(&form, "Edit2", "6901");
-        QTRY_VERIFY(child<QLineEdit>(&form, "Edit3")->hasFocus());
+        typeEnter(&form, SlipEntryControls::code, "6901");
+        QTRY_VERIFY(child<QLineEdit>(&form, SlipEntryControls::quantity)->hasFocus());
         QCOMPARE(form.modelGrid()->rowCount(), 2);
         QVERIFY(!form.modelGrid()->setData(form.modelGrid()->index(0, 2), "1.5"));
         setCell(form.modelGrid(), 0, 2, "6");
         setCell(form.modelGrid(), 1, 2, "4");
-        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("10"));
-        typeEnter(&form, "Edit3", "9"); // disagrees with the models
-        typeEnter(&form, "Edit4", "35");
+        QCOMPARE(child<QLineEdit>(&form, SlipEntryControls::quantity)->text(), QString("10"));
+        typeEnter(&form, SlipEntryControls::quantity, "9"); // disagrees with the models
+        typeEnter(&form, SlipEntryControls::price, "35");
         QVERIFY(form.lines().isEmpty());
         QVERIFY(MessageBox::lastText().contains("不符"));
-        typeEnter(&form, "Edit3", "10");
-        typeEnter(&form, "Edit4", "35");
+        typeEnter(&form, SlipEntryControls::quantity, "10");
+        typeEnter(&form, SlipEntryControls::price, "35");
         QCOMPARE(form.lines().size(), 1);
-        QVERIFY(child<QLineEdit>(&form, "Edit2")->hasFocus());
-        QCOMPARE(child<FooterGrid>(&form, "DBGridEh1")->footerSum(4), 350.0);
+        QVERIFY(child<QLineEdit>(&form, SlipEntryControls::code)->hasFocus());
+        QCOMPARE(child<FooterGrid>(&form, SlipEntryControls::lines)->footerSum(4), 350.0);
 
         // The same goods again, then deleted: only its own line goes.
-        typeEnter(&form, "Edit2", "1001");
+        typeEnter(&form, SlipEntryControls::code, "1001");
         setCell(form.modelGrid(), 0, 2, "1");
-        typeEnter(&form, "Edit4", "30");
+        typeEnter(&form, SlipEntryControls::price, "30");
         QCOMPARE(form.lines().size(), 2);
-        child<FooterGrid>(&form, "DBGridEh1")
+        child<FooterGrid>(&form, SlipEntryControls::lines)
             ->view()
-            ->setCurrentIndex(child<FooterGrid>(&form, "DBGridEh1")->model()->index(1, 0));
-        child<QPushButton>(&form, "Button2")->click();
+            ->setCurrentIndex(child<FooterGrid>(&form, SlipEntryControls::lines)->model()->index(1, 0));
+        child<QPushButton>(&form, SlipEntryControls::deleteLine)->click();
         QCOMPARE(form.lines().size(), 1);
         QCOMPARE(form.lines().at(0).models.size(), 2);
 
         MessageBox::queueAnswer(false); // "确定保存货单录入数据": No keeps the slip
-        child<QPushButton>(&form, "Button1")->click();
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
         QVERIFY(form.isVisible());
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 12.0);
         MessageBox::queueAnswer(true);
-        child<QPushButton>(&form, "Button1")->click();
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 22.0);
         QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 1"), 13.0);
@@ -165,12 +166,12 @@ private Q_SLOTS:
         // Reopened: a new slip, returning goods without models.
         form.show();
         QVERIFY(form.lines().isEmpty());
-        child<QComboBox>(&form, "ComboBox1")->setCurrentText("退货");
-        typeEnter(&form, "Edit2", "2001");
-        typeEnter(&form, "Edit3", "2");
-        typeEnter(&form, "Edit4", "8.5");
+        child<QComboBox>(&form, SlipEntryControls::kind)->setCurrentText("退货");
+        typeEnter(&form, SlipEntryControls::code, "2001");
+        typeEnter(&form, SlipEntryControls::quantity, "2");
+        typeEnter(&form, SlipEntryControls::price, "8.5");
         MessageBox::queueAnswer(true);
-        child<QPushButton>(&form, "Button1")->click();
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 3.0);
         QCOMPARE(shop.count("JTH_TAB"), 2);
 
@@ -188,18 +189,18 @@ private Q_SLOTS:
         addStock();
         TJinTuiHuoRLForm form;
         form.show();
-        typeEnter(&form, "Edit2", "2001");
-        typeEnter(&form, "Edit3", "2");
-        typeEnter(&form, "Edit4", "8");
+        typeEnter(&form, SlipEntryControls::code, "2001");
+        typeEnter(&form, SlipEntryControls::quantity, "2");
+        typeEnter(&form, SlipEntryControls::price, "8");
         MessageBox::queueAnswer(false);
-        child<QPushButton>(&form, "Button5")->click();
+        child<QPushButton>(&form, SlipEntryControls::exit)->click();
         QVERIFY(form.isVisible());
         MessageBox::queueAnswer(false);
-        QTest::keyClick(child<QLineEdit>(&form, "Edit2"), Qt::Key_Escape);
+        QTest::keyClick(child<QLineEdit>(&form, SlipEntryControls::code), Qt::Key_Escape);
         QVERIFY(form.isVisible());
         QCOMPARE(form.lines().size(), 1);
         MessageBox::queueAnswer(true);
-        child<QPushButton>(&form, "Button4")->click();
+        child<QPushButton>(&form, SlipEntryControls::cancel)->click();
         QVERIFY(!form.isVisible());
         QCOMPARE(shop.count("JTH_TAB") + shop.count("JTHMX_TAB"), 0);
     }
@@ -215,9 +216,9 @@ private Q_SLOTS:
         form.setGoodsLookup([] { return QString("1001"); });
         form.show();
         QCOMPARE(form.lineGrid()->model()->rowCount(), 0);
-        child<QPushButton>(&form, "Button4")->click();
-        QCOMPARE(child<QLineEdit>(&form, "Edit3")->text(), QString("1001"));
-        child<QPushButton>(&form, "Button1")->click();
+        child<QPushButton>(&form, SlipLineQueryControls::lookUpGoods)->click();
+        QCOMPARE(child<QLineEdit>(&form, SlipLineQueryControls::goodsNumber)->text(), QString("1001"));
+        child<QPushButton>(&form, SlipLineQueryControls::query)->click();
         QCOMPARE(form.lineGrid()->model()->rowCount(), 1);
         QCOMPARE(form.lineGrid()->footerSum(9), 10.0);
         QCOMPARE(form.modelRows()->rowCount(), 1);
@@ -230,29 +231,29 @@ private Q_SLOTS:
         TKuCunPDForm form;
         form.show();
         const int batch = form.batch();
-        QCOMPARE(child<QLabel>(&form, "Label2")->text(), QString::number(batch));
+        QCOMPARE(child<QLabel>(&form, StocktakeControls::batch)->text(), QString::number(batch));
 
-        typeEnter(&form, "Edit1", "nothing");
+        typeEnter(&form, StocktakeControls::code, "nothing");
         QCOMPARE(MessageBox::lastText(), QString("输入的编号/条码没有对应商品，请检查输入是否正确"));
-        typeEnter(&form, "Edit1", "6901");
-        QCOMPARE(child<QLineEdit>(&form, "Edit2")->text(), QString("12"));
+        typeEnter(&form, StocktakeControls::code, "6901");
+        QCOMPARE(child<QLineEdit>(&form, StocktakeControls::count)->text(), QString("12"));
         setCell(form.modelGrid(), 0, 2, "6");
         setCell(form.modelGrid(), 1, 2, "4");
-        QCOMPARE(child<QLineEdit>(&form, "Edit2")->text(), QString("10"));
-        QTest::keyClick(child<QLineEdit>(&form, "Edit2"), Qt::Key_Return);
+        QCOMPARE(child<QLineEdit>(&form, StocktakeControls::count)->text(), QString("10"));
+        QTest::keyClick(child<QLineEdit>(&form, StocktakeControls::count), Qt::Key_Return);
         QCOMPARE(form.countRows()->rowCount(), 1);
         QCOMPARE(form.countRows()->rows().at(0).at(2).toDouble(), 10.0);
 
         // Scanned, never counted: listed, and changes nothing at the end.
-        typeEnter(&form, "Edit1", "2001");
+        typeEnter(&form, StocktakeControls::code, "2001");
         QCOMPARE(form.countRows()->rowCount(), 2);
         // Counted first, its models corrected afterwards: both stand, and this later scan wins.
-        typeEnter(&form, "Edit1", "6901");
-        typeEnter(&form, "Edit2", "9");
+        typeEnter(&form, StocktakeControls::code, "6901");
+        typeEnter(&form, StocktakeControls::count, "9");
         QCOMPARE(form.countRows()->rows().at(2).at(2).toDouble(), 9.0);
         setCell(form.modelGrid(), 0, 2, "5");
         setCell(form.modelGrid(), 1, 2, "3");
-        child<QPushButton>(&form, "Button1")->click();
+        child<QPushButton>(&form, StocktakeControls::endCount)->click();
         QCOMPARE(MessageBox::lastText(), QString("盘点成功"));
         QVERIFY(!form.isVisible());
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 9.0);
@@ -264,16 +265,16 @@ private Q_SLOTS:
         QCOMPARE(form.batch(), batch + 1);
         QCOMPARE(form.countRows()->rowCount(), 0);
         // Counted before: the row shows on red, the other one plainly.
-        typeEnter(&form, "Edit1", "1001");
-        typeEnter(&form, "Edit1", "2001");
+        typeEnter(&form, StocktakeControls::code, "1001");
+        typeEnter(&form, StocktakeControls::code, "2001");
         QVERIFY(form.countRows()->data(form.countRows()->index(0, 0), Qt::BackgroundRole).isValid());
         QVERIFY(!form.countRows()->data(form.countRows()->index(1, 0), Qt::BackgroundRole).isValid());
 
         TPDDCXForm query;
         query.show();
         QCOMPARE(query.countRows()->rowCount(), 5); // both batches
-        query.findChild<QLineEdit*>("Edit1")->setText(QString::number(batch));
-        query.findChild<QPushButton*>("Button1")->click();
+        query.findChild<QLineEdit*>(CountQueryControls::batch)->setText(QString::number(batch));
+        query.findChild<QPushButton*>(CountQueryControls::query)->click();
         QCOMPARE(query.countRows()->rowCount(), 3);
         QCOMPARE(query.modelRows()->rowCount(), 2);
     }

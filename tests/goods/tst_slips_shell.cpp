@@ -1,3 +1,4 @@
+#include "GoodsControls.h"
 #include "app/OperatorService.h"
 #include "app/forms/AppShell.h"
 #include "app/forms/MainUnit.h"
@@ -8,7 +9,7 @@
 #include "common/Session.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
-#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
 #include "support/TestShop.h"
 #include "tools/DatabaseBackup.h"
 
@@ -25,6 +26,13 @@
 
 // Slips, stocktaking and maintenance inside the program: the entries, buttons and rights
 // that open them.
+// Controls of the main window, the restore window and the till, by what they are.
+constexpr const char* purchaseSlipsMenu = "N27";
+constexpr const char* stocktakeMenu = "N28";
+constexpr const char* restoreFile = "Edit1";
+constexpr const char* restoreStart = "Button2";
+constexpr const char* tillStaff = "ComboBox1";
+
 class TestSlipsShell : public QObject
 {
     Q_OBJECT
@@ -43,9 +51,9 @@ private:
     {
         windows.show("TShuJuHFForm");
         QWidget* restore = windows.window("TShuJuHFForm");
-        restore->findChild<QLineEdit*>("Edit1")->setText(file);
+        restore->findChild<QLineEdit*>(restoreFile)->setText(file);
         MessageBox::takeShown();
-        button(restore, "Button2")->click();
+        button(restore, restoreStart)->click();
         QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
     }
 
@@ -69,23 +77,26 @@ private Q_SLOTS:
         WindowRegistry& windows = shell.registry();
 
         QWidget* catalogue = windows.window("TShangPinForm");
-        QCOMPARE(button(catalogue, "Button6")->isEnabled(), rights.contains(31)); // 进退货管理
-        QCOMPARE(button(catalogue, "Button8")->isEnabled(), rights.contains(38)); // 商品进退货查询
-        QCOMPARE(button(windows.window("TJinTuiHuoRLForm"), "Button3")->isEnabled(), rights.contains(37)); // 货单
-        QCOMPARE(button(windows.window("TKuCunPDForm"), "Button4")->isEnabled(), rights.contains(36)); // 盘点记录
-        QCOMPARE(shell.mainWindow()->findChild<QAction*>("N27")->isVisible(), rights.contains(31));
+        QCOMPARE(button(catalogue, CatalogueControls::purchaseSlips)->isEnabled(), rights.contains(31)); // 进退货管理
+        QCOMPARE(button(catalogue, CatalogueControls::purchaseQuery)->isEnabled(),
+                 rights.contains(38)); // 商品进退货查询
+        QCOMPARE(button(windows.window("TJinTuiHuoRLForm"), SlipEntryControls::slips)->isEnabled(),
+                 rights.contains(37)); // 货单
+        QCOMPARE(button(windows.window("TKuCunPDForm"), StocktakeControls::countRecords)->isEnabled(),
+                 rights.contains(36)); // 盘点记录
+        QCOMPARE(shell.mainWindow()->findChild<QAction*>(purchaseSlipsMenu)->isVisible(), rights.contains(31));
         if (!rights.contains(31))
             return;
 
         // The windows open each other.
-        button(catalogue, "Button8")->click();
+        button(catalogue, CatalogueControls::purchaseQuery)->click();
         QVERIFY(windows.window("TJinTuiHuoCXForm")->isVisible());
-        shell.mainWindow()->findChild<QAction*>("N27")->trigger();
+        shell.mainWindow()->findChild<QAction*>(purchaseSlipsMenu)->trigger();
         QVERIFY(windows.window("TJinTuiHuoRLForm")->isVisible());
-        button(windows.window("TJinTuiHuoRLForm"), "Button3")->click();
+        button(windows.window("TJinTuiHuoRLForm"), SlipEntryControls::slips)->click();
         QVERIFY(windows.window("THuoDanCXForm")->isVisible());
-        shell.mainWindow()->findChild<QAction*>("N28")->trigger();
-        button(windows.window("TKuCunPDForm"), "Button4")->click();
+        shell.mainWindow()->findChild<QAction*>(stocktakeMenu)->trigger();
+        button(windows.window("TKuCunPDForm"), StocktakeControls::countRecords)->click();
         QVERIFY(windows.window("TPDDCXForm")->isVisible());
     }
 
@@ -101,17 +112,17 @@ private Q_SLOTS:
         bool checked = false;
         QTimer::singleShot(0, entry, [&] {
             // Inside the modal run of the entry window.
-            button(entry, "Button3")->click();
+            button(entry, SlipEntryControls::slips)->click();
             checked = query->isVisible() && query->windowModality() == Qt::ApplicationModal;
             query->close();
             entry->close();
         });
-        button(windows.window("TShangPinForm"), "Button6")->click();
+        button(windows.window("TShangPinForm"), CatalogueControls::purchaseSlips)->click();
         QVERIFY(checked);
         QVERIFY(!entry->isVisible());
         // From the menu both are plain windows again.
-        shell.mainWindow()->findChild<QAction*>("N27")->trigger();
-        button(entry, "Button3")->click();
+        shell.mainWindow()->findChild<QAction*>(purchaseSlipsMenu)->trigger();
+        button(entry, SlipEntryControls::slips)->click();
         QCOMPARE(query->windowModality(), Qt::NonModal);
     }
 
@@ -128,19 +139,21 @@ private Q_SLOTS:
         QTreeWidgetItem* goods = catalogue->tree()->topLevelItem(0)->child(0)->child(0);
         QVERIFY(goods);
         catalogue->tree()->setCurrentItem(goods);
-        auto* stock = catalogue->findChild<QLineEdit*>("DBEdit8");
+        auto* stock = catalogue->findChild<QLineEdit*>(CatalogueControls::stock);
         QCOMPARE(stock->text(), QString("12"));
 
         windows.show("TJinTuiHuoRLForm");
         QWidget* entry = windows.window("TJinTuiHuoRLForm");
-        for (const auto& [field, text] : {std::pair{"Edit2", "1001"}, {"Edit3", "3"}, {"Edit4", "20"}}) {
+        for (const auto& [field, text] : {std::pair{SlipEntryControls::code, "1001"},
+                                          {SlipEntryControls::quantity, "3"},
+                                          {SlipEntryControls::price, "20"}}) {
             auto* edit = entry->findChild<QLineEdit*>(field);
             edit->setFocus();
             QTest::keyClicks(edit, text);
             QTest::keyClick(edit, Qt::Key_Return);
         }
         MessageBox::queueAnswer(true);
-        button(entry, "Button1")->click();
+        button(entry, SlipEntryControls::confirm)->click();
         QVERIFY(!entry->isVisible());
         QCOMPARE(stock->text(), QString("15"));
     }
@@ -157,13 +170,13 @@ private Q_SLOTS:
         Sql::exec("DELETE FROM GYS_TAB WHERE BH = 99");
         Sql::exec("DELETE FROM RIGHT_TAB WHERE OPXM = '系统管理员'");
         shell.mainWindow()->ApplyRights("系统管理员");
-        QVERIFY(!shell.mainWindow()->findChild<QAction*>("N27")->isVisible());
+        QVERIFY(!shell.mainWindow()->findChild<QAction*>(purchaseSlipsMenu)->isVisible());
         windows.show("TKuCunPDForm");
         restoreFrom(windows, file);
         QVERIFY(!windows.window("TKuCunPDForm")->isVisible());
         QVERIFY(!windows.window("TShouYinForm")->isVisible());
         QCOMPARE(Sql::scalar("SELECT MC FROM GYS_TAB WHERE BH = 99").toString(), QString("backed up"));
-        QVERIFY(shell.mainWindow()->findChild<QAction*>("N27")->isVisible()); // the restored rights
+        QVERIFY(shell.mainWindow()->findChild<QAction*>(purchaseSlipsMenu)->isVisible()); // the restored rights
         // The windows work on the restored database.
         windows.show("TKuCunPDForm");
         QVERIFY(windows.window("TKuCunPDForm")->isVisible());
@@ -205,7 +218,7 @@ private Q_SLOTS:
         windows.show("TShouYinForm");
         QCOMPARE(till->receiptNo(), QString("S2009-7-15-2"));
         QVERIFY(till->lines().isEmpty());
-        auto* staff = screen->findChild<QComboBox*>("ComboBox1");
+        auto* staff = screen->findChild<QComboBox*>(tillStaff);
         QVERIFY(staff);
         QCOMPARE(staff->count(), 2);
         QCOMPARE(staff->itemText(1), QString("小明"));
@@ -229,9 +242,9 @@ private Q_SLOTS:
         WindowRegistry& windows = shell.registry();
         windows.show("TSPDWSZForm1");
         QWidget* units = windows.window("TSPDWSZForm1");
-        auto* grid = units->findChild<QTableView*>("DBGrid1");
+        auto* grid = units->findChild<QTableView*>(DictionaryControls::grid);
         QVERIFY(grid);
-        button(units, "Button1")->click();
+        button(units, DictionaryControls::add)->click();
         grid->model()->setData(grid->currentIndex().siblingAtColumn(1), "box");
         MessageBox::takeShown();
 

@@ -8,7 +8,7 @@
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
-#include "goods/forms/ShangPinUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
 #include "queries/forms/ChaXunTJUnit.h"
 #include "queries/forms/QueryResultModel.h"
 #include "queries/forms/XiaoFeiUnit.h"

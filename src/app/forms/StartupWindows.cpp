@@ -21,24 +21,24 @@
 #include "common/Session.h"
 #include "common/UserError.h"
 #include "data/forms/XiTongSZUnit.h"
-#include "goods/forms/DianNameSZUnit.h"
-#include "goods/forms/FenDianSZUnit.h"
-#include "goods/forms/GYSSZUnit.h"
-#include "goods/forms/HuoDanCXUnit.h"
-#include "goods/forms/ImportSPUnit.h"
-#include "goods/forms/JinTuiHuoCXUnit.h"
-#include "goods/forms/JinTuiHuoRLUnit.h"
-#include "goods/forms/KuCunPDUnit.h"
-#include "goods/forms/PDDCXUnit.h"
-#include "goods/forms/SJKSZUnit.h"
-#include "goods/forms/SPDWSZUnit.h"
-#include "goods/forms/SPDWSZUnit1.h"
-#include "goods/forms/SPXHSZUnit.h"
-#include "goods/forms/SeBiaoSZUnit.h"
-#include "goods/forms/ServerSetUnit.h"
-#include "goods/forms/ShangPinUnit.h"
-#include "goods/forms/XFSMSZUnit.h"
-#include "goods/forms/YuanGongGLUnit.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
+#include "goods/forms/dictionaries/DianNameSZUnit.h"
+#include "goods/forms/dictionaries/FenDianSZUnit.h"
+#include "goods/forms/dictionaries/GYSSZUnit.h"
+#include "goods/forms/dictionaries/SJKSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit.h"
+#include "goods/forms/dictionaries/SPDWSZUnit1.h"
+#include "goods/forms/dictionaries/SPXHSZUnit.h"
+#include "goods/forms/dictionaries/SeBiaoSZUnit.h"
+#include "goods/forms/dictionaries/ServerSetUnit.h"
+#include "goods/forms/dictionaries/XFSMSZUnit.h"
+#include "goods/forms/dictionaries/YuanGongGLUnit.h"
+#include "goods/forms/import/ImportSPUnit.h"
+#include "goods/forms/slips/HuoDanCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoRLUnit.h"
+#include "goods/forms/stocktake/KuCunPDUnit.h"
+#include "goods/forms/stocktake/PDDCXUnit.h"
 #include "members/forms/MemberWindows.h"
 #include "network/ChainQueryClient.h"
 #include "network/forms/DHSumUnit.h"
@@ -251,7 +251,7 @@ void connectStockWindows(const WindowRegistry& registry, QWidget* mainWindow)
         // shown again, as moving back to it would (typed edits are saved first).
         const auto refresh = [catalogue] {
             if (catalogue->isVisible() && catalogue->tree()->currentItem())
-                catalogue->TreeView1Change(catalogue->tree()->currentItem());
+                catalogue->showNode(catalogue->tree()->currentItem());
         };
         if (entry)
             QObject::connect(entry, &TJinTuiHuoRLForm::slipConfirmed, catalogue, refresh);

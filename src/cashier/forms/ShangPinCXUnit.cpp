@@ -4,7 +4,7 @@
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
-#include "goods/forms/CategoryTreeView.h"
+#include "goods/forms/catalogue/CategoryTreeView.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "goods/forms/CategoryTreeView.h"
+#include "goods/forms/catalogue/CategoryTreeView.h"
 
 #include <QDialog>
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class FooterGrid;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QTableView;
+class RowsModel;
+
+// "货单查询": slips of a period with their lines and each line's model rows.
+class THuoDanCXForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit THuoDanCXForm(QWidget* parent = nullptr);
+
+    FooterGrid* slipGrid() const { return m_slipGrid; }
+    FooterGrid* lineGrid() const { return m_lineGrid; }
+    RowsModel* modelRows() const { return m_modelRows; }
+
+    void onQuery(); // 查询
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void slipChanged();
+    void lineChanged();
+
+    QDateEdit* m_from;
+    QDateEdit* m_to;
+    QComboBox* m_kind;
+    QLineEdit* m_supplier;
+    RowsModel* m_slipRows;
+    RowsModel* m_lineRows;
+    RowsModel* m_modelRows;
+    FooterGrid* m_slipGrid;
+    FooterGrid* m_lineGrid;
+    QTableView* m_modelView;
+};
