@@ -179,7 +179,7 @@ void BM_AddGoodsLine_during_passes(benchmark::State& state)
         for (auto _ : state) {
             const QString code = barcode(1 + int(rng.bounded(size.goods)));
             int stock = 0;
-            timed(samples, [&] { benchmark::DoNotOptimize(till.AddGoodsLine(code, 1, firstModel, &stock)); });
+            timed(samples, [&] { benchmark::DoNotOptimize(till.addGoodsLine(code, 1, firstModel, &stock)); });
             if (++added % 20 == 0) {
                 state.PauseTiming();
                 till.cancelTransaction();

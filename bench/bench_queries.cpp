@@ -70,7 +70,7 @@ void BM_MonthTotals(benchmark::State& state)
     measure(state, [] {
         SalesTotalsCriteria c;
         c.range = month;
-        return SalesQueries(Sql::db()).QuerySalesTotals(c).size();
+        return SalesQueries(Sql::db()).querySalesTotals(c).size();
     });
 }
 
@@ -97,7 +97,7 @@ void BM_DayLines(benchmark::State& state)
     measure(state, [] {
         SalesLinesCriteria c;
         c.range = day;
-        return SalesQueries(Sql::db()).QuerySalesLines(c).size();
+        return SalesQueries(Sql::db()).querySalesLines(c).size();
     });
 }
 
@@ -124,7 +124,7 @@ void BM_MonthRanking(benchmark::State& state)
         RankingCriteria c;
         c.range = month;
         c.top = 10;
-        return SalesQueries(Sql::db()).QuerySalesRanking(c).size();
+        return SalesQueries(Sql::db()).querySalesRanking(c).size();
     });
 }
 
@@ -146,7 +146,7 @@ void BM_MonthRankingFloor(benchmark::State& state)
 
 void BM_StockAlarm(benchmark::State& state)
 {
-    measure(state, [] { return SalesQueries(Sql::db()).QueryStock(StockCriteria{}).size(); });
+    measure(state, [] { return SalesQueries(Sql::db()).queryStock(StockCriteria{}).size(); });
 }
 
 void BM_StockAlarmFloor(benchmark::State& state)

@@ -86,7 +86,7 @@ void addGoodsLine(benchmark::State& state, const QString& home)
         for (auto _ : state) {
             const QString code = barcode(1 + int(rng.bounded(Goods)));
             int stock = 0;
-            timed(samples, [&] { benchmark::DoNotOptimize(till.AddGoodsLine(code, 1, firstModel, &stock)); });
+            timed(samples, [&] { benchmark::DoNotOptimize(till.addGoodsLine(code, 1, firstModel, &stock)); });
             if (++added % 20 == 0) {
                 // A customer's basket is done; the till is idle for a moment.
                 state.PauseTiming();
@@ -112,7 +112,7 @@ void BM_AddGoodsLine_1k_lines(benchmark::State& state)
 BENCHMARK(BM_AddGoodsLine_1k_lines)->Iterations(2000)->Repetitions(Repeats)->Unit(benchmark::kMicrosecond);
 
 // The thirteen statements of a five-line card sale, prepared once and run bare in one
-// transaction through the same connection: the floor SaveTransaction is measured against.
+// transaction through the same connection: the floor saveTransaction is measured against.
 class RawSale
 {
 public:
@@ -181,7 +181,7 @@ void BM_SaveTransaction_vs_raw(benchmark::State& state)
             QList<int> goods;
             for (int l = 0; l < 5; ++l) {
                 goods << 1 + int(rng.bounded(Goods));
-                till.AddGoodsLine(barcode(goods.last()), 1, firstModel);
+                till.addGoodsLine(barcode(goods.last()), 1, firstModel);
             }
             till.attachCard(cardNumber(1 + int(rng.bounded(Cards))));
             const double tendered = till.saleTotal() + 100;

@@ -290,7 +290,7 @@ int Till::linePercent(const GoodsRow& goods) const
     return PriceRules::linePercent(qRound(goods.memberPercent), qRound(goods.promotionPercent), context);
 }
 
-int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock)
+int Till::addGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock)
 {
     ensureEditable();
     if (stock)
@@ -346,7 +346,7 @@ int Till::AddGoodsLine(const QString& code, int quantity, const ModelChooser& ch
     return Added;
 }
 
-void Till::RepriceAllLines(int percent)
+void Till::repriceAllLines(int percent)
 {
     ensureEditable();
     if (m_lines.isEmpty())
@@ -395,7 +395,7 @@ QVector<BasketLine> Till::repricedLines(const std::optional<MemberInfo>& member,
     return lines;
 }
 
-void Till::RepriceByRules()
+void Till::repriceByRules()
 {
     ensureEditable();
     storeRepricing(repricedLines(m_member, m_percent), m_member, m_percent);
@@ -622,7 +622,7 @@ QStringList Till::memberLabels() const
 
 // --- settlement -------------------------------------------------------------------------
 
-SavedSale Till::SaveTransaction(const Payment& payment)
+SavedSale Till::saveTransaction(const Payment& payment)
 {
     ensureEditable();
     for (double amount :
@@ -676,7 +676,7 @@ SavedSale Till::settleSingle(double tendered)
         payment.memberCash = m_total;
     else
         payment.cash = m_total;
-    return SaveTransaction(payment);
+    return saveTransaction(payment);
 }
 
 SavedSale Till::settleMethods(double cash, double voucher, double free, double bankCard, double cardPay)
@@ -704,7 +704,7 @@ SavedSale Till::settleMethods(double cash, double voucher, double free, double b
     }
     m_tendered = cash + voucher + free + bankCard + cardPay;
     recompute();
-    return SaveTransaction(payment);
+    return saveTransaction(payment);
 }
 
 double Till::cardPoints(const QString& cardNo) const

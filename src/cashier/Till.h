@@ -95,7 +95,7 @@ public:
     // the discount in force. stock receives the stock to show: the first model row's for a
     // goods kept per model, the goods' own otherwise (0 when nothing matched).
     // Throws DbError; then nothing was added.
-    int AddGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock = nullptr);
+    int addGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock = nullptr);
 
     // The goods lookup by code, first goods only (its model rows, or one row without model).
     QVector<GoodsRow> findGoods(const QString& code) const;
@@ -106,9 +106,9 @@ public:
     static bool promotionRuns(const QVariant& on, const QVariant& first, const QVariant& last, const QDateTime& now);
 
     // Gives every line the discount and recomputes its amount, in one transaction.
-    void RepriceAllLines(int percent);
+    void repriceAllLines(int percent);
     // Gives every line the discount the price rules give it now, in one transaction.
-    void RepriceByRules();
+    void repriceByRules();
     bool deleteLine(int row);                // F3; false when there is no such line
     void cancelTransaction();                // F8: all lines go, the receipt number stays
     bool changePrice(int row, double price); // F7
@@ -132,7 +132,7 @@ public:
     // Saves the transaction with these payment amounts: header, member credit with points,
     // stock of goods and models, and the card-history row, all or nothing. The basket stays
     // on show (for the receipt) until openTransaction(). Throws DbError.
-    SavedSale SaveTransaction(const Payment& payment);
+    SavedSale saveTransaction(const Payment& payment);
     // Single amount: cash of a customer without card, member cash with one.
     SavedSale settleSingle(double tendered);
     // Several methods: cash, voucher, free of charge, bank card, and the part paid from the

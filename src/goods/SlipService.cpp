@@ -148,7 +148,7 @@ double total(const QList<SlipLine>& lines)
     return sum;
 }
 
-QString ConfirmSlip(const QSqlDatabase& db, const SlipHeader& header, const QList<SlipLine>& lines)
+QString confirmSlip(const QSqlDatabase& db, const SlipHeader& header, const QList<SlipLine>& lines)
 {
     if (lines.isEmpty())
         throw UserError(QStringLiteral("货单中没有商品，请先录入商品"));

@@ -10,7 +10,7 @@
 #include <optional>
 
 // Purchase ("进货") and return ("退货") slips. A slip is built in memory line by line and
-// written only by ConfirmSlip, in one transaction with its stock changes, so an abandoned
+// written only by confirmSlip, in one transaction with its stock changes, so an abandoned
 // slip leaves nothing behind and nothing of it is uploaded before it is confirmed.
 namespace SlipKind {
 inline QString purchase()
@@ -81,6 +81,6 @@ double total(const QList<SlipLine>& lines);
 // stock: a "进货" slip adds its quantities, a "退货" slip takes them out. All of it or
 // nothing. Returns the slip number. Throws UserError (nothing to confirm, goods or model
 // gone) or DbError.
-QString ConfirmSlip(const QSqlDatabase& db, const SlipHeader& header, const QList<SlipLine>& lines);
+QString confirmSlip(const QSqlDatabase& db, const SlipHeader& header, const QList<SlipLine>& lines);
 
 } // namespace SlipService

@@ -164,7 +164,7 @@ void clear(const QSqlDatabase& db, int batch)
     tx.commit();
 }
 
-int EndCount(const QSqlDatabase& db, int batch)
+int endCount(const QSqlDatabase& db, int batch)
 {
     Transaction tx(db);
     struct Row

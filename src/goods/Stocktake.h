@@ -14,7 +14,7 @@
 // Stocktaking in numbered batches. Each scan stores a count row (PDJL_TAB) and, for goods
 // kept per model, one model count per model preset to the book stock (PDMX_TAB), both under
 // the scan's line number HH; the counted quantities are written when the count is entered.
-// EndCount then replaces the book stock by what was counted, in one transaction.
+// endCount then replaces the book stock by what was counted, in one transaction.
 struct CountModel
 {
     QVariant modelNo; // XHBH
@@ -60,7 +60,7 @@ void clear(const QSqlDatabase& db, int batch);
 // Sets the stock of every goods counted in the batch (and of its models) to the counts and
 // marks it counted; rows whose count was never entered change nothing, and a goods scanned
 // twice takes its later count. One transaction. Returns the number of count rows applied.
-int EndCount(const QSqlDatabase& db, int batch);
+int endCount(const QSqlDatabase& db, int batch);
 
 // The batch's count rows: SPBH, SPMC, PDSL, PDQSL, PDBS ("是"/"否"), PDSJ, then HH.
 QVector<QVariantList> batchRows(const QSqlDatabase& db, int batch);

@@ -59,13 +59,13 @@ QueryResult answer(const QSqlDatabase& db, const QString& provider, const QJsonO
 {
     const SalesQueries queries(db, SalesQueries::Scope::Chain);
     if (provider == salesTotalsProvider())
-        return queries.QuerySalesTotals(SalesTotalsCriteria::fromJson(criteria));
+        return queries.querySalesTotals(SalesTotalsCriteria::fromJson(criteria));
     if (provider == salesLinesProvider())
-        return queries.QuerySalesLines(SalesLinesCriteria::fromJson(criteria));
+        return queries.querySalesLines(SalesLinesCriteria::fromJson(criteria));
     if (provider == stockProvider())
-        return queries.QueryStock(StockCriteria::fromJson(criteria));
+        return queries.queryStock(StockCriteria::fromJson(criteria));
     if (provider == salesRankingProvider())
-        return queries.QuerySalesRanking(RankingCriteria::fromJson(criteria));
+        return queries.querySalesRanking(RankingCriteria::fromJson(criteria));
     throw UserError(QStringLiteral("未知的查询：") + provider);
 }
 

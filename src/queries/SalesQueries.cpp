@@ -70,7 +70,7 @@ QString SalesQueries::goodsJoin(const QString& lines, const QString& goods) cons
     return on;
 }
 
-QueryResult SalesQueries::QuerySalesTotals(const SalesTotalsCriteria& criteria) const
+QueryResult SalesQueries::querySalesTotals(const SalesTotalsCriteria& criteria) const
 {
     QVariantList binds;
     QString sql = QStringLiteral("SELECT C.LBMC AS LBMC, B.MC AS MC, B.TXM AS TXM, SUM(B.SL) AS SL, "
@@ -83,7 +83,7 @@ QueryResult SalesQueries::QuerySalesTotals(const SalesTotalsCriteria& criteria) 
     return run(sql, binds);
 }
 
-QueryResult SalesQueries::QuerySalesLines(const SalesLinesCriteria& criteria) const
+QueryResult SalesQueries::querySalesLines(const SalesLinesCriteria& criteria) const
 {
     QVariantList binds;
     // Lines of goods since deleted from the catalogue are still listed.
@@ -97,7 +97,7 @@ QueryResult SalesQueries::QuerySalesLines(const SalesLinesCriteria& criteria) co
     return run(sql, binds);
 }
 
-QueryResult SalesQueries::QuerySalesRanking(const RankingCriteria& criteria) const
+QueryResult SalesQueries::querySalesRanking(const RankingCriteria& criteria) const
 {
     QVariantList binds;
     // Lines are summed per goods first, so a goods record's stock joins each group once
@@ -134,7 +134,7 @@ QueryResult SalesQueries::QuerySalesRanking(const RankingCriteria& criteria) con
     return run(sql, binds);
 }
 
-QueryResult SalesQueries::QueryStock(const StockCriteria& criteria) const
+QueryResult SalesQueries::queryStock(const StockCriteria& criteria) const
 {
     QVariantList binds;
     QString sql = QStringLiteral("SELECT A.BH AS BH, A.TXM AS TXM, A.MC AS MC, A.GG AS GG, A.KC AS KC, A.YSC AS YSC, "
@@ -163,13 +163,13 @@ QueryResult SalesQueries::QueryStock(const StockCriteria& criteria) const
     return run(sql, binds);
 }
 
-QueryResult SalesQueries::QueryModelStock(const QString& goodsNumber) const
+QueryResult SalesQueries::queryModelStock(const QString& goodsNumber) const
 {
     return run(QStringLiteral("SELECT XHMC, SBMC, KC FROM XHKCMX_TAB WHERE SPBH = ? ORDER BY XHBH, SBBH"),
                {goodsNumber});
 }
 
-QueryResult SalesQueries::QueryDailySales(const SalesTotalsCriteria& criteria) const
+QueryResult SalesQueries::queryDailySales(const SalesTotalsCriteria& criteria) const
 {
     QVariantList binds;
     QString sql = QStringLiteral("SELECT SUBSTR(A.SYSJ, 1, 10) AS RQ, SUM(B.JE) AS JE FROM") + linesJoin();
@@ -178,7 +178,7 @@ QueryResult SalesQueries::QueryDailySales(const SalesTotalsCriteria& criteria) c
     return run(sql, binds);
 }
 
-QueryResult SalesQueries::QueryProfit(const ProfitCriteria& criteria) const
+QueryResult SalesQueries::queryProfit(const ProfitCriteria& criteria) const
 {
     QVariantList binds;
     const QString sign = QString::fromUtf8(returnSign);

@@ -22,21 +22,21 @@ public:
 
     // Per category, goods name and barcode: LBMC, MC, TXM, SL, PJJG, JYJE. Receipts without
     // lines make no group.
-    QueryResult QuerySalesTotals(const SalesTotalsCriteria& criteria) const;
+    QueryResult querySalesTotals(const SalesTotalsCriteria& criteria) const;
     // Every sold line: RQ, TXM, MC, SL, DJ, ZK, JE, HYKH, SYY, QYBH, oldest first.
-    QueryResult QuerySalesLines(const SalesLinesCriteria& criteria) const;
+    QueryResult querySalesLines(const SalesLinesCriteria& criteria) const;
     // Per goods and receipt kind, biggest first, at most criteria.top rows:
     // BH, MC, LSJ, LB, SL, JE, KC, YSC.
-    QueryResult QuerySalesRanking(const RankingCriteria& criteria) const;
+    QueryResult querySalesRanking(const RankingCriteria& criteria) const;
     // BH, TXM, MC, GG, KC, YSC, LBMC, DWMC, LSJ, BJSL, BZQ, QYBH by goods number.
-    QueryResult QueryStock(const StockCriteria& criteria) const;
+    QueryResult queryStock(const StockCriteria& criteria) const;
     // The model rows of one goods: XHMC, SBMC, KC.
-    QueryResult QueryModelStock(const QString& goodsNumber) const;
+    QueryResult queryModelStock(const QString& goodsNumber) const;
     // Sales per day (the amount of sales less returns): RQ (2009-06-01), JE.
-    QueryResult QueryDailySales(const SalesTotalsCriteria& criteria) const;
+    QueryResult queryDailySales(const SalesTotalsCriteria& criteria) const;
     // Per goods (BH, MC, LBMC) or per category (LBMC): SL, JE, CB (at purchase price),
     // ML (gross profit), MLL (margin in percent); returns count against sales.
-    QueryResult QueryProfit(const ProfitCriteria& criteria) const;
+    QueryResult queryProfit(const ProfitCriteria& criteria) const;
 
     // The branch list: "所有" = -1 first, then every branch of QY_TAB by number.
     QVector<QPair<QString, int>> branchList() const;

@@ -18,7 +18,7 @@ const QString returnSign = QStringLiteral("(CASE WHEN A.LB = '退货' THEN -1 EL
 
 TillQueries::TillQueries(const QSqlDatabase& db) : m_db(db) {}
 
-QueryResult TillQueries::QueryReceipts(const ReceiptCriteria& criteria) const
+QueryResult TillQueries::queryReceipts(const ReceiptCriteria& criteria) const
 {
     QVariantList binds{criteria.range.fromText(), criteria.range.toText()};
     QString sql = QStringLiteral("SELECT LB, DJH, SYSJ, JYJE, ZK, SKJE, ZLJE, HYKH, XJ, HYK, XFQ, MD, YHK, HYKXJ "
@@ -31,14 +31,14 @@ QueryResult TillQueries::QueryReceipts(const ReceiptCriteria& criteria) const
     return run(m_db, sql, binds);
 }
 
-QueryResult TillQueries::QueryReceiptLines(const QString& receiptNumber) const
+QueryResult TillQueries::queryReceiptLines(const QString& receiptNumber) const
 {
     return run(
         m_db, QStringLiteral("SELECT TXM, MC, SBMC, XHMC, DJ, ZK, SL, JE FROM SYSPMX_TAB WHERE DJH = ? ORDER BY rowid"),
         {receiptNumber});
 }
 
-QueryResult TillQueries::QueryCashierTotals(const DateRange& range) const
+QueryResult TillQueries::queryCashierTotals(const DateRange& range) const
 {
     // Receipts and deposits are summed apart and then put side by side: joining them row by
     // row would count every receipt once per deposit and the other way round.
@@ -74,7 +74,7 @@ QString TillQueries::assistantFilter(const AssistantCriteria& criteria, QVariant
     return sql;
 }
 
-QueryResult TillQueries::QueryAssistantSales(const AssistantCriteria& criteria) const
+QueryResult TillQueries::queryAssistantSales(const AssistantCriteria& criteria) const
 {
     QVariantList binds;
     const QString filter = assistantFilter(criteria, binds);
@@ -88,7 +88,7 @@ QueryResult TillQueries::QueryAssistantSales(const AssistantCriteria& criteria) 
     return run(m_db, sql, binds);
 }
 
-QueryResult TillQueries::QueryAssistantLines(const AssistantCriteria& criteria, const QString& assistant) const
+QueryResult TillQueries::queryAssistantLines(const AssistantCriteria& criteria, const QString& assistant) const
 {
     QVariantList binds;
     QString sql = QStringLiteral("SELECT B.MC AS MC, B.DJ AS DJ, B.ZK AS ZK, B.SL AS SL, B.JE AS JE, B.RQ AS RQ, "

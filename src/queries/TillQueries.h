@@ -13,17 +13,17 @@ public:
     explicit TillQueries(const QSqlDatabase& db);
 
     // LB, DJH, SYSJ, JYJE, ZK, SKJE, ZLJE, HYKH, XJ, HYK, XFQ, MD, YHK, HYKXJ in time order.
-    QueryResult QueryReceipts(const ReceiptCriteria& criteria) const;
+    QueryResult queryReceipts(const ReceiptCriteria& criteria) const;
     // TXM, MC, SBMC, XHMC, DJ, ZK, SL, JE of one receipt, in the order rung up.
-    QueryResult QueryReceiptLines(const QString& receiptNumber) const;
+    QueryResult queryReceiptLines(const QString& receiptNumber) const;
     // Per cashier: SYY, XJ, HYK, HYKXJ, CKJE, XFQ, MD, YHK. Each receipt and each deposit of
     // the range once; a return counts against its cashier's figures.
-    QueryResult QueryCashierTotals(const DateRange& range) const;
+    QueryResult queryCashierTotals(const DateRange& range) const;
     // Per shop assistant: GH, DGY, XSSL, XSJE; returns count against the sales.
-    QueryResult QueryAssistantSales(const AssistantCriteria& criteria) const;
+    QueryResult queryAssistantSales(const AssistantCriteria& criteria) const;
     // The lines behind one assistant's figures (every assistant's when empty):
     // MC, DJ, ZK, SL, JE, RQ, DJH, LB, DGY.
-    QueryResult QueryAssistantLines(const AssistantCriteria& criteria, const QString& assistant) const;
+    QueryResult queryAssistantLines(const AssistantCriteria& criteria, const QString& assistant) const;
 
 private:
     QString assistantFilter(const AssistantCriteria& criteria, QVariantList& binds) const;

@@ -25,7 +25,7 @@ protected:
     }
     int add(const QString& code, int quantity = 1, int* stock = nullptr)
     {
-        return m_till->AddGoodsLine(code, quantity, noModel(), stock);
+        return m_till->addGoodsLine(code, quantity, noModel(), stock);
     }
     void reopenTill()
     {

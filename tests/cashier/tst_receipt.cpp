@@ -143,8 +143,8 @@ private Q_SLOTS:
         {
             Till till;
             till.openTransaction();
-            till.AddGoodsLine("1", 1, {});
-            till.AddGoodsLine("2", 2, {});
+            till.addGoodsLine("1", 1, {});
+            till.addGoodsLine("2", 2, {});
             sale = till.settleSingle(80);
         }
 

@@ -79,7 +79,7 @@ private Q_SLOTS:
         model("4001", 1, "S", 1, "黑色", 5);
         model("4001", 2, "M", 1, "黑色", 7);
         card("906", "不优惠", 100);
-        m_till->AddGoodsLine("6904001", 3, pick(1));
+        m_till->addGoodsLine("6904001", 3, pick(1));
         add("1002");
         m_till->attachCard("906");
         m_till->setAssistant(QStringLiteral("王丽"));
@@ -192,7 +192,7 @@ private Q_SLOTS:
         model("4001", 1, "S", 1, "黑色", 5);
         card("908", "不优惠", 100, 1000, 100);
         m_till->setMode(SaleMode::Return);
-        m_till->AddGoodsLine("4001", 2, pick(0));
+        m_till->addGoodsLine("4001", 2, pick(0));
         m_till->attachCard("908");
         const SavedSale sale = m_till->settleSingle(200);
         QCOMPARE(value("SELECT LB FROM SYJL_TAB").toString(), QString("退货"));
@@ -253,7 +253,7 @@ private Q_SLOTS:
         add("6002");
         // No method takes a negative amount; nothing is written.
         QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(350, 0, 0, -100));
-        QVERIFY_THROWS_EXCEPTION(TillError, m_till->SaveTransaction(Payment{-1, 0, 0, 0, 0, 251}));
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->saveTransaction(Payment{-1, 0, 0, 0, 0, 251}));
         QCOMPARE(m_shop->count("SYJL_TAB"), 0);
         QCOMPARE(m_shop->count("HYXFJL_TAB"), 0);
         // A waived part earns neither spending nor points.

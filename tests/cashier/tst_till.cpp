@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVector<ModelRow> offered;
         QString label;
         int stock = -1;
-        const int result = m_till->AddGoodsLine(
+        const int result = m_till->addGoodsLine(
             "6904001", 2,
             [&](const QString& l, const QVector<ModelRow>& rows) {
                 label = l;
@@ -94,7 +94,7 @@ private Q_SLOTS:
         // Cancelling the chooser adds nothing and keeps the total, but still shows the stock.
         const double total = m_till->saleTotal();
         stock = -1;
-        QCOMPARE(m_till->AddGoodsLine("4001", 1, noModel(), &stock), int(Till::ChooserCancelled));
+        QCOMPARE(m_till->addGoodsLine("4001", 1, noModel(), &stock), int(Till::ChooserCancelled));
         QCOMPARE(stock, 5);
         QCOMPARE(m_till->lines().size(), 1);
         QCOMPARE(m_till->saleTotal(), total);

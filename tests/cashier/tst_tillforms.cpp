@@ -256,7 +256,7 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.till()->AddGoodsLine("1001", 2, {});
+        form.till()->addGoodsLine("1001", 2, {});
         auto* grid = child<QTableView>(&form, TillScreen::basket);
         grid->setFocus();
         key(Qt::Key_F5);
@@ -293,7 +293,7 @@ private Q_SLOTS:
 
         // Hidden, the screen takes no keys.
         form.hide();
-        form.till()->AddGoodsLine("1001", 1, {});
+        form.till()->addGoodsLine("1001", 1, {});
         QTest::keyClick(child<QLineEdit>(&form, TillScreen::code), Qt::Key_F8);
         QCOMPARE(form.till()->lines().size(), 1);
     }
@@ -304,7 +304,7 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.till()->AddGoodsLine("7001", 1, {});
+        form.till()->addGoodsLine("7001", 1, {});
         const QString receipt = form.till()->receiptNo();
         whenModal(
             [](QWidget* methods) {
@@ -354,7 +354,7 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.till()->AddGoodsLine("1001", 1, {});
+        form.till()->addGoodsLine("1001", 1, {});
         form.ShowMemberCard("800001"); // 69 at 90 % = 62.1
         const QString receipt = form.till()->receiptNo();
         whenModal(
@@ -442,7 +442,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(&form));
             child<QRadioButton>(&form, TillScreen::returnMode)->click();
             QCOMPARE(form.till()->mode(), SaleMode::Return);
-            form.till()->AddGoodsLine("1001", 1, {});
+            form.till()->addGoodsLine("1001", 1, {});
         }
         TShouYinForm form;
         form.show();
@@ -460,7 +460,7 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.till()->AddGoodsLine("1001", 1, {});
+        form.till()->addGoodsLine("1001", 1, {});
         QLineEdit* tendered = child<QLineEdit>(&form, TillScreen::tendered);
         tendered->setFocus();
         tendered->setText("6901001000123");
@@ -500,8 +500,8 @@ private Q_SLOTS:
         form.resize(screen);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.till()->AddGoodsLine("9001", 12, {});
-        form.till()->AddGoodsLine("6904001", 1, [](const QString&, const QVector<ModelRow>&) { return 1; });
+        form.till()->addGoodsLine("9001", 12, {});
+        form.till()->addGoodsLine("6904001", 1, [](const QString&, const QVector<ModelRow>&) { return 1; });
         QVERIFY(form.width() <= screen.width());
         auto* grid = child<QTableView>(&form, TillScreen::basket);
         QHeaderView* header = grid->horizontalHeader();
@@ -599,7 +599,7 @@ private Q_SLOTS:
         });
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.till()->AddGoodsLine("1001", 2, {});
+        form.till()->addGoodsLine("1001", 2, {});
         form.till()->attachCard("800001");
         const SavedSale sale = form.till()->settleSingle(200);
         form.PrintReceipt(sale);

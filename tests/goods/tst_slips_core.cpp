@@ -79,7 +79,7 @@ private Q_SLOTS:
         QFETCH(int, sign);
         TestShop shop;
         addStock();
-        const QString number = SlipService::ConfirmSlip(shop.db(), header(kind), {line("6901", "10", "35", {6, 4})});
+        const QString number = SlipService::confirmSlip(shop.db(), header(kind), {line("6901", "10", "35", {6, 4})});
 
         QCOMPARE(number, QString("H-2009-7-15-1"));
         QCOMPARE(goodsStock("1001"), 12.0 + sign * 10);
@@ -104,7 +104,7 @@ private Q_SLOTS:
     {
         TestShop shop;
         addStock();
-        const QString number = SlipService::ConfirmSlip(shop.db(), header("进货"), {line("2001", "-3", "35.5")});
+        const QString number = SlipService::confirmSlip(shop.db(), header("进货"), {line("2001", "-3", "35.5")});
         QCOMPARE(goodsStock("2001"), 2.0);
         QCOMPARE(Sql::scalar("SELECT JE FROM JTH_TAB WHERE DJH = ?", {number}).toDouble(), -106.5);
     }
@@ -113,7 +113,7 @@ private Q_SLOTS:
     {
         TestShop shop;
         addStock();
-        const QString number = SlipService::ConfirmSlip(
+        const QString number = SlipService::confirmSlip(
             shop.db(), header("进货"), {line("1001", "10", "35", {6, 4}), line("1001", "", "30", {1, 0})});
         QCOMPARE(goodsStock("1001"), 23.0);
         QCOMPARE(modelStock("1001", 1), 14.0);
@@ -195,7 +195,7 @@ private Q_SLOTS:
             failUpdatesOf("2001");
         bool refused = false;
         try {
-            SlipService::ConfirmSlip(shop.db(), header("进货"), lines);
+            SlipService::confirmSlip(shop.db(), header("进货"), lines);
         } catch (const UserError&) {
             refused = failure == 0;
         } catch (const DbError&) {
@@ -215,9 +215,9 @@ private Q_SLOTS:
         // A clock put back: the day's counter says 1, but slip 1 of that day exists.
         Sql::exec("INSERT INTO JTH_TAB (DJH, DJLB, JHRQ) VALUES ('H-2009-7-15-1', '进货', '2009-07-15')");
         Sql::exec("UPDATE OBJ_ID SET NEXT_OBJ_ID = 1, ID_CHANGE_FLAG = '2009-7-15' WHERE CLASS_ID = 8");
-        QCOMPARE(SlipService::ConfirmSlip(shop.db(), header("进货"), {line("2001", "1", "8")}),
+        QCOMPARE(SlipService::confirmSlip(shop.db(), header("进货"), {line("2001", "1", "8")}),
                  QString("H-2009-7-15-2"));
-        QVERIFY_THROWS_EXCEPTION(UserError, SlipService::ConfirmSlip(shop.db(), header("进货"), {}));
+        QVERIFY_THROWS_EXCEPTION(UserError, SlipService::confirmSlip(shop.db(), header("进货"), {}));
     }
 
     void queriesFilterSlipsAndLines()
@@ -227,9 +227,9 @@ private Q_SLOTS:
         Sql::exec("UPDATE SP_INFO SET LBMC = '上衣' WHERE BH = '1001'");
         SlipHeader back = header("退货");
         back.supplier = "other";
-        const QString first = SlipService::ConfirmSlip(shop.db(), header("进货"), {line("1001", "10", "35", {6, 4})});
+        const QString first = SlipService::confirmSlip(shop.db(), header("进货"), {line("1001", "10", "35", {6, 4})});
         Clock::set(QDateTime(QDate(2009, 7, 16), QTime(9, 0)));
-        SlipService::ConfirmSlip(shop.db(), back, {line("2001", "2", "8"), line("1001", "1", "35", {0, 1})});
+        SlipService::confirmSlip(shop.db(), back, {line("2001", "2", "8"), line("1001", "1", "35", {0, 1})});
 
         const QDate from(2009, 7, 15);
         const QDate to(2009, 7, 16);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(s.book, 12.0);
         QCOMPARE(Stocktake::enterCount(shop.db(), s, "10"), 10);
         QCOMPARE(goodsStock("1001"), 12.0); // nothing changes before the end
-        QCOMPARE(Stocktake::EndCount(shop.db(), batch), 1);
+        QCOMPARE(Stocktake::endCount(shop.db(), batch), 1);
 
         QCOMPARE(goodsStock("1001"), 10.0);
         QCOMPARE(modelStock("1001", 1), 6.0);
@@ -356,7 +356,7 @@ private Q_SLOTS:
             Stocktake::clear(shop.db(), batch);
             QCOMPARE(shop.count("PDJL_TAB") + shop.count("PDMX_TAB"), 0);
         }
-        Stocktake::EndCount(shop.db(), batch);
+        Stocktake::endCount(shop.db(), batch);
         QCOMPARE(goodsStock("1001"), stock.at(0));
         QCOMPARE(modelStock("1001", 1), stock.at(1));
         QCOMPARE(modelStock("1001", 2), stock.at(2));
@@ -371,7 +371,7 @@ private Q_SLOTS:
         Stocktake::enterCount(shop.db(), scanned(batch, "1001", {6, 4}), "10");
         Stocktake::enterCount(shop.db(), scanned(batch, "2001"), "3");
         failUpdatesOf("2001");
-        QVERIFY_THROWS_EXCEPTION(DbError, Stocktake::EndCount(shop.db(), batch));
+        QVERIFY_THROWS_EXCEPTION(DbError, Stocktake::endCount(shop.db(), batch));
         QCOMPARE(goodsStock("1001"), 12.0);
         QCOMPARE(modelStock("1001", 1), 7.0);
         QCOMPARE(shop.count("SP_INFO", "SFPD = 1"), 0);

@@ -204,10 +204,10 @@ private Q_SLOTS:
         const QString file = DatabaseBackup::make(Sql::db(), folder.path(), QDate(2009, 7, 15));
 
         // The old database goes on: a sale of -1, a basket of -2 with a line.
-        QCOMPARE(till->AddGoodsLine("1001", 1, {}), int(Till::Added));
+        QCOMPARE(till->addGoodsLine("1001", 1, {}), int(Till::Added));
         till->settleSingle(100);
         screen->ResetForNextSale();
-        QCOMPARE(till->AddGoodsLine("1001", 2, {}), int(Till::Added));
+        QCOMPARE(till->addGoodsLine("1001", 2, {}), int(Till::Added));
         QCOMPARE(till->receiptNo(), QString("S2009-7-15-2"));
 
         restoreFrom(windows, file);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(staff);
         QCOMPARE(staff->count(), 2);
         QCOMPARE(staff->itemText(1), QString("小明"));
-        QCOMPARE(till->AddGoodsLine("1001", 1, {}), int(Till::Added));
+        QCOMPARE(till->addGoodsLine("1001", 1, {}), int(Till::Added));
         till->settleSingle(100);
         screen->ResetForNextSale();
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SYJL_TAB").toInt(), 1);

@@ -58,15 +58,15 @@ private Q_SLOTS:
         const TillQueries till(shop.db());
         double total = -1;
         if (operation == "totals")
-            total = sales.QuerySalesTotals({june(1, 1), sale, AllBranches}).sum("JYJE");
+            total = sales.querySalesTotals({june(1, 1), sale, AllBranches}).sum("JYJE");
         else if (operation == "lines")
-            total = sales.QuerySalesLines({june(1, 1), sale, AllBranches, {}, {}}).sum("JE");
+            total = sales.querySalesLines({june(1, 1), sale, AllBranches, {}, {}}).sum("JE");
         else if (operation == "receipts")
-            total = till.QueryReceipts({june(1, 1), {}}).sum("JYJE");
+            total = till.queryReceipts({june(1, 1), {}}).sum("JYJE");
         else if (operation == "cashier")
-            total = till.QueryCashierTotals(june(1, 1)).sum("XJ");
+            total = till.queryCashierTotals(june(1, 1)).sum("XJ");
         else if (operation == "ranking")
-            total = sales.QuerySalesRanking({june(1, 1), RankingOrder::Quantity, 10, AllBranches}).sum("JE");
+            total = sales.querySalesRanking({june(1, 1), RankingOrder::Quantity, 10, AllBranches}).sum("JE");
         QCOMPARE(total, expected);
     }
 
@@ -75,7 +75,7 @@ private Q_SLOTS:
         TestShop shop;
         aroundJuneFirst();
         const DateRange evening = DateRange::between(QDate(2009, 6, 1), QTime(12, 0), QDate(2009, 6, 2), QTime(0, 0));
-        QCOMPARE(SalesQueries(shop.db()).QuerySalesTotals({evening, sale, AllBranches}).sum("JYJE"), 1200.0);
+        QCOMPARE(SalesQueries(shop.db()).querySalesTotals({evening, sale, AllBranches}).sum("JYJE"), 1200.0);
     }
 
     void totalsPerGoodsWithoutEmptyGroups()
@@ -88,7 +88,7 @@ private Q_SLOTS:
         addReceipt(QStringLiteral("S3"), sale, QStringLiteral("2009-06-03 12:00:00"), {}); // an empty settlement
         addReceipt(QStringLiteral("T1"), refund, QStringLiteral("2009-06-03 13:00:00"), {{"B1", 1, 80}});
 
-        const QueryResult r = SalesQueries(shop.db()).QuerySalesTotals({june(3, 3), sale, AllBranches});
+        const QueryResult r = SalesQueries(shop.db()).querySalesTotals({june(3, 3), sale, AllBranches});
         QCOMPARE(r.size(), 2);
         QCOMPARE(r.value(0, "LBMC").toString(), QStringLiteral("上衣"));
         QCOMPARE(r.number(0, "SL"), 3.0);
@@ -97,11 +97,11 @@ private Q_SLOTS:
         QCOMPARE(r.number(1, "JYJE"), 80.0);
 
         // "退货" lists the returns only, their amounts positive like sales.
-        const QueryResult returns = SalesQueries(shop.db()).QuerySalesLines({june(3, 3), refund, AllBranches, {}, {}});
+        const QueryResult returns = SalesQueries(shop.db()).querySalesLines({june(3, 3), refund, AllBranches, {}, {}});
         QCOMPARE(returns.size(), 1);
         QCOMPARE(returns.number(0, "JE"), 80.0);
-        QCOMPARE(TillQueries(shop.db()).QueryReceipts({june(3, 3), refund}).size(), 1);
-        QCOMPARE(TillQueries(shop.db()).QueryReceipts({june(3, 3), {}}).size(), 4);
+        QCOMPARE(TillQueries(shop.db()).queryReceipts({june(3, 3), refund}).size(), 1);
+        QCOMPARE(TillQueries(shop.db()).queryReceipts({june(3, 3), {}}).size(), 4);
     }
 
     void linesFilterByCategoryAndGoods_data()
@@ -130,7 +130,7 @@ private Q_SLOTS:
         addGoods(QStringLiteral("B1"), QStringLiteral("裤子"), 10, 2);
         addReceipt(QStringLiteral("S1"), sale, QStringLiteral("2009-06-03 10:00:00"), {{"A1", 2, 150}, {"B1", 1, 80}});
         addReceipt(QStringLiteral("S2"), sale, QStringLiteral("2009-06-03 11:00:00"), {{"A1", 1, 90}});
-        QCOMPARE(SalesQueries(shop.db()).QuerySalesLines({june(3, 3), sale, AllBranches, category, goods}).size(),
+        QCOMPARE(SalesQueries(shop.db()).querySalesLines({june(3, 3), sale, AllBranches, category, goods}).size(),
                  rows);
     }
 
@@ -147,7 +147,7 @@ private Q_SLOTS:
         addReceipt(QStringLiteral("T1"), refund, QStringLiteral("2009-06-04 11:00:00"), {{"A1", 1, 100}});
 
         const SalesQueries q(shop.db());
-        QueryResult r = q.QuerySalesRanking({june(1, 30), RankingOrder::Quantity, 10, AllBranches});
+        QueryResult r = q.querySalesRanking({june(1, 30), RankingOrder::Quantity, 10, AllBranches});
         QCOMPARE(r.size(), 4);
         // Biggest first: A1 sold 5 on five lines, its stock counted once.
         QCOMPARE(r.value(0, "BH").toString(), QStringLiteral("A1"));
@@ -163,11 +163,11 @@ private Q_SLOTS:
         QVERIFY(returnRow);
 
         // "前 N 名" limits the rows; by amount, by stock.
-        r = q.QuerySalesRanking({june(1, 30), RankingOrder::Amount, 2, AllBranches});
+        r = q.querySalesRanking({june(1, 30), RankingOrder::Amount, 2, AllBranches});
         QCOMPARE(r.size(), 2);
         QCOMPARE(r.value(0, "BH").toString(), QStringLiteral("A1"));
         QCOMPARE(r.value(1, "BH").toString(), QStringLiteral("B1"));
-        r = q.QuerySalesRanking({june(1, 30), RankingOrder::Stock, 1, AllBranches});
+        r = q.querySalesRanking({june(1, 30), RankingOrder::Stock, 1, AllBranches});
         QCOMPARE(r.value(0, "BH").toString(), QStringLiteral("B1"));
 
         QCOMPARE((RankingCriteria{{}, RankingOrder::Quantity, 10, AllBranches}.heading()),
@@ -197,7 +197,7 @@ private Q_SLOTS:
         addGoods(QStringLiteral("C1"), QStringLiteral("上衣"), 3, 3); // at the alarm quantity, not below
         addGoods(QStringLiteral("D1"), QStringLiteral("上衣"), 50, 5);
         const QueryResult r =
-            SalesQueries(shop.db()).QueryStock({static_cast<StockCondition>(condition), quantity, AllBranches});
+            SalesQueries(shop.db()).queryStock({static_cast<StockCondition>(condition), quantity, AllBranches});
         QStringList found;
         for (int i = 0; i < r.size(); ++i)
             found << r.value(i, "BH").toString();
@@ -220,7 +220,7 @@ private Q_SLOTS:
         addDeposit(QStringLiteral("800001"), QStringLiteral("2009-05-20 09:00:00"), 999, QStringLiteral("张三"));
         addDeposit(QStringLiteral("800003"), QStringLiteral("2009-06-03 16:00:00"), 300, QStringLiteral("王五"));
 
-        const QueryResult r = TillQueries(shop.db()).QueryCashierTotals(june(3, 3));
+        const QueryResult r = TillQueries(shop.db()).queryCashierTotals(june(3, 3));
         QCOMPARE(r.size(), 3);
         QCOMPARE(r.value(0, "SYY").toString(), QStringLiteral("张三"));
         QCOMPARE(r.number(0, "XJ"), 250.0); // 300 + 50 - 100
@@ -248,15 +248,15 @@ private Q_SLOTS:
                    QStringLiteral("张三"), QStringLiteral("小红"));
 
         const TillQueries q(shop.db());
-        QueryResult r = q.QueryAssistantSales({june(1, 30), {}, {}});
+        QueryResult r = q.queryAssistantSales({june(1, 30), {}, {}});
         QCOMPARE(r.size(), 1); // the receipt without an assistant counts for nobody
         QCOMPARE(r.value(0, "GH").toString(), QStringLiteral("007"));
         QCOMPARE(r.number(0, "XSSL"), 3.0); // 1 + 2 + 1 - 1
         QCOMPARE(r.number(0, "XSJE"), 280.0);
-        QCOMPARE(q.QueryAssistantLines({june(1, 30), {}, {}}, QStringLiteral("小红")).size(), 4);
-        r = q.QueryAssistantSales({june(1, 30), QStringLiteral("裤子"), {}});
+        QCOMPARE(q.queryAssistantLines({june(1, 30), {}, {}}, QStringLiteral("小红")).size(), 4);
+        r = q.queryAssistantSales({june(1, 30), QStringLiteral("裤子"), {}});
         QCOMPARE(r.number(0, "XSJE"), 0.0);
-        QCOMPARE(q.QueryAssistantSales({june(1, 30), {}, QStringLiteral("A1")}).number(0, "XSSL"), 3.0);
+        QCOMPARE(q.queryAssistantSales({june(1, 30), {}, QStringLiteral("A1")}).number(0, "XSSL"), 3.0);
     }
 
     void profitAtPurchasePrice()
@@ -268,10 +268,10 @@ private Q_SLOTS:
         addReceipt(QStringLiteral("T1"), refund, QStringLiteral("2009-06-03 12:00:00"), {{"A1", 1, 100}});
 
         const SalesQueries q(shop.db());
-        QueryResult r = q.QueryProfit({june(3, 3), false, {}, {}});
+        QueryResult r = q.queryProfit({june(3, 3), false, {}, {}});
         QCOMPARE(r.size(), 2);
         QCOMPARE(r.value(0, "BH").toString(), QStringLiteral("A1"));
-        r = q.QueryProfit({june(3, 3), true, {}, {}});
+        r = q.queryProfit({june(3, 3), true, {}, {}});
         double je = 0, cb = 0;
         for (int i = 0; i < r.size(); ++i) {
             if (r.value(i, "LBMC") == "上衣") {

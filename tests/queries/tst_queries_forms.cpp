@@ -237,11 +237,11 @@ private Q_SLOTS:
             TKuCunCXForm form;
             child<QRadioButton>(&form, QueryControls::StockByQuantity)->setChecked(true);
             child<QLineEdit>(&form, QueryControls::StockQuantity)->setText(typed);
-            QVERIFY(!form.QueryStock());
+            QVERIFY(!form.queryStock());
         } else {
             TSPSDPMForm form;
             child<QLineEdit>(&form, QueryControls::RankingTop)->setText(typed);
-            QVERIFY(!form.QuerySalesRanking());
+            QVERIFY(!form.querySalesRanking());
         }
         QCOMPARE(MessageBox::lastText(), message);
     }
@@ -254,7 +254,7 @@ private Q_SLOTS:
         child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 1));
         child<QComboBox>(&form, QueryControls::RankingOrder)->setCurrentIndex(1);
         child<QLineEdit>(&form, QueryControls::RankingTop)->setText(QStringLiteral("1"));
-        QVERIFY(form.QuerySalesRanking());
+        QVERIFY(form.querySalesRanking());
         QCOMPARE(form.headingLabel()->text(), QStringLiteral("商品销售金额前1名"));
         QCOMPARE(form.model()->rowCount(), 1);
         QCOMPARE(form.model()->result().value(0, "BH").toString(), QStringLiteral("A1"));

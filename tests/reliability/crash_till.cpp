@@ -61,7 +61,7 @@ void ringUp(Till& till, std::mt19937& rng)
             return std::optional<int>(rows.isEmpty() ? 0 : int(rng() % rows.size()));
         };
         tick();
-        till.AddGoodsLine(QString::fromLatin1(pickOne(rng, GoodsCodes)), 1 + int(rng() % 3), chooser);
+        till.addGoodsLine(QString::fromLatin1(pickOne(rng, GoodsCodes)), 1 + int(rng() % 3), chooser);
     }
     if (rng() % 8 == 0 && till.lines().size() > 1)
         till.deleteLine(0);

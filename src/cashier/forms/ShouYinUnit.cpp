@@ -293,7 +293,7 @@ void TShouYinForm::onQuantityEntered()
     int stock = 0;
     int result = Till::NoSuchGoods;
     try {
-        result = m_till->AddGoodsLine(
+        result = m_till->addGoodsLine(
             m_code->text(), *quantity,
             [this](const QString& label, const QVector<ModelRow>& rows) { return m_xuanXH->choose(label, rows); },
             &stock);

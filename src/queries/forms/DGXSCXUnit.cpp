@@ -84,7 +84,7 @@ void TDGXSCXForm::onPickGoods()
 
 void TDGXSCXForm::onQuery()
 {
-    QueryAssistantSales();
+    queryAssistantSales();
 }
 
 AssistantCriteria TDGXSCXForm::criteria() const
@@ -96,12 +96,12 @@ AssistantCriteria TDGXSCXForm::criteria() const
     return c;
 }
 
-void TDGXSCXForm::QueryAssistantSales()
+void TDGXSCXForm::queryAssistantSales()
 {
     setPeriod(m_dates.text(QStringLiteral(" ---- ")));
     stampPrintTime();
     m_last = criteria();
-    runGuarded([this] { m_model->setResult(TillQueries(Sql::db()).QueryAssistantSales(m_last)); });
+    runGuarded([this] { m_model->setResult(TillQueries(Sql::db()).queryAssistantSales(m_last)); });
     if (m_model->rowCount() > 0)
         reportGrid()->view()->selectRow(0);
     showAssistantLines();
@@ -120,5 +120,5 @@ void TDGXSCXForm::showAssistantLines()
         assistant = name.toString();
     }
     runGuarded(
-        [this, &assistant] { m_lines->setResult(TillQueries(Sql::db()).QueryAssistantLines(m_last, assistant)); });
+        [this, &assistant] { m_lines->setResult(TillQueries(Sql::db()).queryAssistantLines(m_last, assistant)); });
 }

@@ -20,7 +20,7 @@ public:
 
     void onPickGoods(); // F
     void onQuery();     // 查询
-    void QueryAssistantSales();
+    void queryAssistantSales();
     void showAssistantLines(); // "汇总": the assistant under the cursor; "明细": every assistant
 
     QueryResultModel* model() const { return m_model; }

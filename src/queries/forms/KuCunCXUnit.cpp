@@ -87,21 +87,21 @@ void TKuCunCXForm::FormShow()
         fillBranches(m_branches, SalesQueries(Sql::db()));
         m_branches->setCurrentIndex(std::max(0, m_branches->findData(chosen)));
     });
-    QueryStock();
+    queryStock();
 }
 
 bool TKuCunCXForm::checkAtLogin()
 {
-    m_fresh = QueryStock();
+    m_fresh = queryStock();
     return m_fresh;
 }
 
 void TKuCunCXForm::onQuery()
 {
-    QueryStock();
+    queryStock();
 }
 
-bool TKuCunCXForm::QueryStock()
+bool TKuCunCXForm::queryStock()
 {
     StockCriteria c;
     if (m_byQuantity->isChecked()) {
@@ -118,7 +118,7 @@ bool TKuCunCXForm::QueryStock()
     stampPrintTime();
     const bool ok = runGuarded([this, &c] {
         m_model->setResult(queriesServer() ? askServer(ChainQueries::stockProvider(), c.toJson())
-                                           : SalesQueries(Sql::db()).QueryStock(c));
+                                           : SalesQueries(Sql::db()).queryStock(c));
     });
     if (m_model->rowCount() > 0)
         reportGrid()->view()->selectRow(0);
@@ -136,5 +136,5 @@ void TKuCunCXForm::showGoodsModels()
         return;
     }
     // The model rows always come from this shop's database.
-    runGuarded([this, &number] { m_models->setResult(SalesQueries(Sql::db()).QueryModelStock(number.toString())); });
+    runGuarded([this, &number] { m_models->setResult(SalesQueries(Sql::db()).queryModelStock(number.toString())); });
 }

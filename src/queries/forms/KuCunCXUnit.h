@@ -20,7 +20,7 @@ public:
     void onQuery(); // 查询
     // True when at least one goods meets the condition; false also when the typed number
     // was refused (with a message).
-    bool QueryStock();
+    bool queryStock();
     void showGoodsModels(); // the model rows of the goods under the cursor
     // After login: queries with the current settings; true (the window should open) when a
     // goods is below the condition. Opening it right after does not query again.

@@ -60,16 +60,16 @@ void TSPSDPMForm::showEvent(QShowEvent* event)
 void TSPSDPMForm::FormShow()
 {
     runGuarded([this] { fillBranches(m_branches, SalesQueries(Sql::db())); });
-    QuerySalesRanking();
+    querySalesRanking();
 }
 
 void TSPSDPMForm::onQuery()
 {
     warnWhenDisconnected(m_branches);
-    QuerySalesRanking();
+    querySalesRanking();
 }
 
-bool TSPSDPMForm::QuerySalesRanking()
+bool TSPSDPMForm::querySalesRanking()
 {
     const auto top = TextFormat::parseNumber(m_top->text());
     if (!top || *top < 1 || *top > 100000 || std::floor(*top) != *top) {
@@ -87,6 +87,6 @@ bool TSPSDPMForm::QuerySalesRanking()
     stampPrintTime();
     return runGuarded([this, &c] {
         m_model->setResult(queriesServer() ? askServer(ChainQueries::salesRankingProvider(), c.toJson())
-                                           : SalesQueries(Sql::db()).QuerySalesRanking(c));
+                                           : SalesQueries(Sql::db()).querySalesRanking(c));
     });
 }

@@ -18,7 +18,7 @@ public:
     void FormShow();
     void onQuery(); // 查询
     // False (with a message) when the criteria cannot be read.
-    bool QuerySalesRanking();
+    bool querySalesRanking();
 
     QueryResultModel* model() const { return m_model; }
 

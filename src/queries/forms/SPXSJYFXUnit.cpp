@@ -84,10 +84,10 @@ void TSPXSJYFXForm::onPickGoods()
 
 void TSPXSJYFXForm::onQuery()
 {
-    QueryProfit();
+    queryProfit();
 }
 
-void TSPXSJYFXForm::QueryProfit()
+void TSPXSJYFXForm::queryProfit()
 {
     ProfitCriteria c;
     c.range = DateRange::wholeDays(m_from->date(), m_to->date());
@@ -97,7 +97,7 @@ void TSPXSJYFXForm::QueryProfit()
     setPeriod(TextFormat::dateText(m_from->date()) + QStringLiteral(" ---- ") + TextFormat::dateText(m_to->date()));
     stampPrintTime();
     runGuarded([this, &c] {
-        QueryResult result = SalesQueries(Sql::db()).QueryProfit(c);
+        QueryResult result = SalesQueries(Sql::db()).queryProfit(c);
         m_model->setColumns(c.perCategory ? perCategoryColumns() : perGoodsColumns());
         m_model->setResult(std::move(result));
         setFooterSums(sums);

@@ -19,7 +19,7 @@ public:
 
     void onPickGoods(); // F
     void onQuery();     // 查询
-    void QueryProfit();
+    void queryProfit();
 
     QueryResultModel* model() const { return m_model; }
 

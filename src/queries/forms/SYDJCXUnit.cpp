@@ -121,16 +121,16 @@ void TSYDJCXForm::showEvent(QShowEvent* event)
 
 void TSYDJCXForm::FormShow()
 {
-    QueryReceipts();
+    queryReceipts();
 }
 
 void TSYDJCXForm::onFind()
 {
     m_receiptFilter->clearConditions(); // a new search shows its whole result
-    QueryReceipts();
+    queryReceipts();
 }
 
-void TSYDJCXForm::QueryReceipts()
+void TSYDJCXForm::queryReceipts()
 {
     setPeriod(m_dates.text(QStringLiteral(" ---- ")));
     stampPrintTime();
@@ -138,7 +138,7 @@ void TSYDJCXForm::QueryReceipts()
     c.range = m_dates.range();
     c.kind = m_kind->currentIndex() == 0 ? QString() : m_kind->currentText();
     runGuarded([this, &c] {
-        const QueryResult result = TillQueries(Sql::db()).QueryReceipts(c);
+        const QueryResult result = TillQueries(Sql::db()).queryReceipts(c);
         m_receipts->setResult(result);
         m_payments->setResult(result);
     });
@@ -165,5 +165,5 @@ void TSYDJCXForm::showReceiptLines()
         m_lines->setResult({});
         return;
     }
-    runGuarded([this, &number] { m_lines->setResult(TillQueries(Sql::db()).QueryReceiptLines(number.toString())); });
+    runGuarded([this, &number] { m_lines->setResult(TillQueries(Sql::db()).queryReceiptLines(number.toString())); });
 }

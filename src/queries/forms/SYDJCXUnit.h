@@ -21,7 +21,7 @@ public:
 
     void FormShow();
     void onFind(); // 查找
-    void QueryReceipts();
+    void queryReceipts();
     void showReceiptLines(); // the lines of the current receipt
 
     QueryResultModel* receipts() const { return m_receipts; }

@@ -68,20 +68,20 @@ void TShouYinTJForm::showEvent(QShowEvent* event)
 
 void TShouYinTJForm::FormShow()
 {
-    QueryCashierTotals();
+    queryCashierTotals();
 }
 
 void TShouYinTJForm::onFind()
 {
-    QueryCashierTotals();
+    queryCashierTotals();
 }
 
-void TShouYinTJForm::QueryCashierTotals()
+void TShouYinTJForm::queryCashierTotals()
 {
     setPeriod(m_dates.text(QStringLiteral(" ---- ")));
     stampPrintTime();
     const DateRange range = m_dates.range();
-    runGuarded([this, &range] { m_model->setResult(TillQueries(Sql::db()).QueryCashierTotals(range)); });
+    runGuarded([this, &range] { m_model->setResult(TillQueries(Sql::db()).queryCashierTotals(range)); });
     if (m_model->rowCount() > 0)
         reportGrid()->view()->selectRow(0);
     showCurrent();

@@ -18,7 +18,7 @@ public:
 
     void FormShow();
     void onFind(); // 查找
-    void QueryCashierTotals();
+    void queryCashierTotals();
 
     QueryResultModel* model() const { return m_model; }
     // The figure beside a caption of the report area ("散客现金消费：" ...), for the cashier

@@ -60,7 +60,7 @@ void TXiaoFeiCXForm::FormShow()
         refreshCategories(m_category, queries);
         fillBranches(m_branches, queries);
     });
-    QuerySalesLines();
+    querySalesLines();
 }
 
 void TXiaoFeiCXForm::showGoods(const QString& goodsNumber)
@@ -76,7 +76,7 @@ void TXiaoFeiCXForm::onPickGoods()
 void TXiaoFeiCXForm::onFind()
 {
     warnWhenDisconnected(m_branches);
-    QuerySalesLines();
+    querySalesLines();
 }
 
 SalesLinesCriteria TXiaoFeiCXForm::criteria() const
@@ -90,13 +90,13 @@ SalesLinesCriteria TXiaoFeiCXForm::criteria() const
     return c;
 }
 
-void TXiaoFeiCXForm::QuerySalesLines()
+void TXiaoFeiCXForm::querySalesLines()
 {
     setPeriod(m_dates.text(QStringLiteral(" --- ")));
     stampPrintTime();
     const SalesLinesCriteria c = criteria();
     runGuarded([this, &c] {
         m_model->setResult(queriesServer() ? askServer(ChainQueries::salesLinesProvider(), c.toJson())
-                                           : SalesQueries(Sql::db()).QuerySalesLines(c));
+                                           : SalesQueries(Sql::db()).querySalesLines(c));
     });
 }

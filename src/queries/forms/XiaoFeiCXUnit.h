@@ -18,7 +18,7 @@ public:
     void FormShow();
     void onPickGoods(); // F
     void onFind();      // 查找
-    void QuerySalesLines();
+    void querySalesLines();
     // Opened for one goods (the catalogue's "商品销售查询").
     void showGoods(const QString& goodsNumber);
 

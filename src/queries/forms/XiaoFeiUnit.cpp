@@ -87,14 +87,14 @@ void TXiaoFeiForm::FormShow()
 {
     m_dates.to->setDate(Clock::today());
     runGuarded([this] { fillBranches(m_branches, SalesQueries(Sql::db())); });
-    QuerySalesTotals();
+    querySalesTotals();
 }
 
 void TXiaoFeiForm::onFind()
 {
     m_filter->clearConditions(); // a new search shows its whole result
     warnWhenDisconnected(m_branches);
-    QuerySalesTotals();
+    querySalesTotals();
 }
 
 SalesTotalsCriteria TXiaoFeiForm::criteria() const
@@ -106,7 +106,7 @@ SalesTotalsCriteria TXiaoFeiForm::criteria() const
     return c;
 }
 
-void TXiaoFeiForm::QuerySalesTotals()
+void TXiaoFeiForm::querySalesTotals()
 {
     setPeriod(m_dates.text(QStringLiteral(" 到 ")));
     stampPrintTime();
@@ -118,8 +118,8 @@ void TXiaoFeiForm::QuerySalesTotals()
             totals = askServer(ChainQueries::salesTotalsProvider(), c.toJson());
         } else {
             const SalesQueries queries(Sql::db());
-            totals = queries.QuerySalesTotals(c);
-            daily = queries.QueryDailySales(c);
+            totals = queries.querySalesTotals(c);
+            daily = queries.queryDailySales(c);
         }
         m_model->setResult(totals);
         drawCharts(totals, daily);

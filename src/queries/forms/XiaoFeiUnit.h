@@ -23,7 +23,7 @@ public:
 
     void FormShow();
     void onFind(); // 查找(&F)
-    void QuerySalesTotals();
+    void querySalesTotals();
 
     QueryResultModel* model() const { return m_model; }
     QChartView* dailyChart() const { return m_daily; }

@@ -328,7 +328,7 @@ void TJinTuiHuoRLForm::onConfirmSlip()
     header.enteredBy = m_enteredBy->text();
     header.enteredOn = m_date->date();
     QString number;
-    if (!ErrorDisplay::run(this, [&] { number = SlipService::ConfirmSlip(Sql::db(), header, m_lines); }))
+    if (!ErrorDisplay::run(this, [&] { number = SlipService::confirmSlip(Sql::db(), header, m_lines); }))
         return;
     m_lines.clear();
     refreshLines();

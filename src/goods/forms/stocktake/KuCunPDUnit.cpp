@@ -266,7 +266,7 @@ void TKuCunPDForm::onEndCount()
     if (m_batch == 0)
         return;
     const int batch = m_batch;
-    if (!ErrorDisplay::run(this, [&] { Stocktake::EndCount(Sql::db(), batch); }))
+    if (!ErrorDisplay::run(this, [&] { Stocktake::endCount(Sql::db(), batch); }))
         return;
     MessageBox::info(this, QStringLiteral("盘点成功"));
     Q_EMIT countEnded(batch);
