@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Opens the shop database of a shop folder as the connection "myodbc", creating it (and
 // with demo content, when asked) the first time. Throws DbError with a message for the user.
@@ -17,5 +18,9 @@ enum class Outcome { Opened, Created };
 std::unique_ptr<QLockFile> lockShop(const QString& home, QString* error);
 
 Outcome openShop(const QString& home, bool withDemo);
+
+// With the shop locked and open: removes what killed restores, backups and exit copies left
+// in the database folder and the backup folder of the settings. Returns the names removed.
+QStringList removeLeftovers(const QString& home);
 
 } // namespace ShopSetup

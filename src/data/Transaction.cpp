@@ -1,7 +1,10 @@
 #include "data/Transaction.h"
 
 #include "data/DbError.h"
+#include "data/ShopDatabase.h"
 #include "data/Sql.h"
+
+#include <QFileInfo>
 
 #include <QHash>
 #include <QSqlError>
@@ -55,6 +58,21 @@ quint64 nextId()
     return ++id;
 }
 
+// SQLite: the write lock is taken at the start, waiting out the busy timeout for another
+// connection's write. A deferred transaction that read first fails at its first write,
+// without waiting, whenever another connection committed meanwhile (a replication pass, a
+// backup, a second program), and a sale must not fail for that. PostgreSQL takes row locks
+// as it goes.
+void beginWriting(QSqlDatabase db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        Sql::execRaw(db, QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
+    if (!db.transaction())
+        throw DbError::fromSql(db.lastError());
+}
+
 QString savepointName(int level)
 {
     return QStringLiteral("sp%1").arg(level);
@@ -68,8 +86,7 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
     QVector<quint64>& stack = openStacks()[m_db.connectionName()];
     const int level = static_cast<int>(stack.size());
     if (level == 0) {
-        if (!m_db.transaction())
-            throw DbError::fromSql(m_db.lastError());
+        beginWriting(m_db);
     } else {
         Sql::execRaw(m_db, QStringLiteral("SAVEPOINT ") + savepointName(level));
     }
@@ -116,8 +133,12 @@ void Transaction::commit()
     if (m_level == 0) {
         if (!m_db.commit()) {
             const QSqlError error = m_db.lastError();
-            // The destructor rolls back what is left.
-            throw DbError::fromSql(error);
+            // The destructor rolls back what is left. A full disk can show here as the
+            // engine's own rollback ("no transaction is active"): say what it was.
+            const QString folder = m_db.driverName() == QLatin1String("QSQLITE")
+                                       ? QFileInfo(m_db.databaseName()).absolutePath()
+                                       : QString();
+            throw ShopDatabase::explained(DbError::fromSql(error), folder);
         }
     } else {
         Sql::execRaw(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));

@@ -6,7 +6,10 @@
 
 // One operation, one transaction: begins on construction and rolls back unless commit()
 // was called. Nested transactions on the same connection become savepoints, so an
-// operation can be composed of smaller ones and still happen whole or not at all.
+// operation can be composed of smaller ones and still happen whole or not at all. On the
+// shop's SQLite file the outermost one begins IMMEDIATE: it holds the write lock from the
+// start, so what it read can always be written, and it waits (the busy timeout) for
+// another connection's write instead of failing.
 class Transaction
 {
 public:
