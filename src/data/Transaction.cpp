@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <QHash>
+#include <QThread>
 #include <QSqlError>
 #include <QVector>
 
@@ -144,6 +145,10 @@ void Transaction::commit()
         Sql::execRaw(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));
     }
     openStacks()[m_db.connectionName()].resize(m_level);
+    if (m_level == 0) {
+        if (const int pause = YieldingWriter::pauseOf(m_db.connectionName()))
+            QThread::msleep(static_cast<unsigned long>(pause));
+    }
     // What this level did now stands or falls with the level outside it.
     UndoList undo = takeUndo(m_db.connectionName(), m_level);
     if (m_level > 0) {
@@ -166,4 +171,31 @@ void Transaction::onRollback(const QSqlDatabase& db, std::function<void()> undo)
     if (levels.size() < depth)
         levels.resize(depth);
     levels[depth - 1].push_back(std::move(undo));
+}
+
+namespace {
+QHash<QString, int>& pauses()
+{
+    static thread_local QHash<QString, int> map;
+    return map;
+}
+} // namespace
+
+YieldingWriter::YieldingWriter(const QSqlDatabase& db, int pauseMs) : m_connection(db.connectionName())
+{
+    m_before = pauses().value(m_connection);
+    pauses()[m_connection] = pauseMs;
+}
+
+YieldingWriter::~YieldingWriter()
+{
+    if (m_before)
+        pauses()[m_connection] = m_before;
+    else
+        pauses().remove(m_connection);
+}
+
+int YieldingWriter::pauseOf(const QString& connection)
+{
+    return pauses().value(connection);
 }

@@ -36,3 +36,23 @@ private:
     quint64 m_id = 0;
     bool m_done = false;
 };
+
+// Work in the background that writes in many short transactions (a replication pass) on
+// connection db, for a scope: after each of its commits it pauses a moment. SQLite hands
+// the write lock to whoever asks first after it is free, and a waiting connection only
+// looks again after sleeping; without the pause a writer that begins again at once could
+// keep the till waiting past its busy timeout.
+class YieldingWriter
+{
+public:
+    explicit YieldingWriter(const QSqlDatabase& db, int pauseMs = 15);
+    ~YieldingWriter();
+    YieldingWriter(const YieldingWriter&) = delete;
+    YieldingWriter& operator=(const YieldingWriter&) = delete;
+
+    static int pauseOf(const QString& connection); // 0 outside any scope
+
+private:
+    QString m_connection;
+    int m_before = 0;
+};

@@ -78,6 +78,8 @@ Replicator::Report Replicator::runPass()
     // Marks, received rows and the read position: a batch lost to a power cut is sent or
     // fetched again, so the pass's commits need not wait for the disk.
     const RelaxedDurability relaxed(m_db);
+    // Its many short transactions leave the till room to write between them.
+    const YieldingWriter yielding(m_db);
     m_branch = ChangeMarks::ownBranch(m_db);
     if (m_branch != m_client.branch())
         throw DbError(

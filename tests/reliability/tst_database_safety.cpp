@@ -108,6 +108,7 @@ private Q_SLOTS:
             try {
                 ShopDatabase::open(shop.path(), ShopDatabase::OpenMode::ExistingOnly, "writer");
                 const QSqlDatabase db = QSqlDatabase::database("writer", false);
+                const YieldingWriter yielding(db); // as a pass does
                 while (!stop.load()) {
                     Transaction tx(db);
                     Sql::exec(db, "INSERT INTO DW_TAB (BH, MC) VALUES (?, '件')", {1000 + writes.load()});
