@@ -45,8 +45,13 @@ bool make(const QSqlDatabase& db, const QString& home, const QDate& date, QStrin
         Sql::exec(db, QStringLiteral("VACUUM INTO ?"), {temporary});
     } catch (const DbError& e) {
         QFile::remove(temporary);
-        if (error)
-            *error = e.text();
+        if (error) {
+            const DbError why = ShopDatabase::explained(e, ShopDatabase::databaseFolder(home));
+            *error = QStringLiteral("退出时的数据库备份没有保存：%1\n%2")
+                         .arg(target, why.code() == DbError::DiskFull
+                                          ? why.text()
+                                          : ShopDatabase::reasonText(why.code(), why.text()));
+        }
         return false;
     }
     // rename() replaces the target in one step: the day's name is either the old copy or the new.

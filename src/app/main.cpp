@@ -106,8 +106,10 @@ int main(int argc, char** argv)
         if (syncBesideTill)
             ShopDatabase::open(ShopDatabase::databasePath(options.home), ShopDatabase::OpenMode::ExistingOnly,
                                QStringLiteral("myodbc"));
-        else
+        else {
             ShopSetup::openShop(options.home, options.demo);
+            ShopSetup::removeLeftovers(options.home);
+        }
     } catch (const DbError& error) {
         // A cashier starts the program from an icon: the reason must be on screen too.
         const int status = fail(error.text());

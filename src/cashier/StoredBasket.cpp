@@ -5,6 +5,7 @@
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/RelaxedDurability.h"
 #include "data/StatementCache.h"
 
 #include <QSqlQuery>
@@ -24,40 +25,6 @@ QVariant nullIfEmpty(const QVariant& v)
         return QVariant();
     return v;
 }
-
-// Lines are committed without waiting for the disk flush; everything else keeps the shop's
-// full durability.
-class LineWriteDurability
-{
-public:
-    explicit LineWriteDurability(StatementCache& sql) : m_sql(sql)
-    {
-        m_sql.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-    }
-    // Full durability back for everything after the line; a failure here is reported, since
-    // a sale settled without it could be lost to a power cut.
-    void restore()
-    {
-        m_sql.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-        m_restored = true;
-    }
-    ~LineWriteDurability()
-    {
-        if (m_restored)
-            return;
-        try {
-            m_sql.exec(QStringLiteral("PRAGMA synchronous = FULL"));
-        } catch (const DbError&) {
-            // Already failing with the line's own error; the next line tries again.
-        }
-    }
-    LineWriteDurability(const LineWriteDurability&) = delete;
-    LineWriteDurability& operator=(const LineWriteDurability&) = delete;
-
-private:
-    StatementCache& m_sql;
-    bool m_restored = false;
-};
 
 BasketLine readLine(const QSqlQuery& q)
 {
@@ -132,7 +99,7 @@ void StoredBasket::insert(const QString& receiptNo, BasketLine& line, int branch
     // The line is written at once, so a crash of the program never loses it; the disk flush
     // is left to the next settlement (which flushes everything before it). A power cut may
     // cost the open basket's newest lines, never a settled sale.
-    LineWriteDurability relaxed(*m_sql);
+    RelaxedDurability relaxed(database());
     line.rowid = ChangeMarks::insert(
         database(), Lines, columns,
         {receiptNo, line.goodsNo, line.barcode, line.name, nullIfEmpty(line.modelNo),

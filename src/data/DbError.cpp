@@ -1,5 +1,7 @@
 #include "data/DbError.h"
 
+#include "data/ShopDatabase.h"
+
 #include <QSqlError>
 #include <QStringList>
 
@@ -39,5 +41,9 @@ DbError DbError::fromSql(const QSqlError& error)
     int code = error.nativeErrorCode().toInt(&ok);
     if (!ok)
         code = -1;
+    // The engine says it in English ("database or disk is full"); the person at the till
+    // must read what happened and what to do.
+    if (code == DiskFull || error.nativeErrorCode() == QLatin1String("53100"))
+        return DbError(DiskFull, ShopDatabase::diskFullText());
     return DbError(code, text);
 }

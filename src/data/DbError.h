@@ -11,6 +11,8 @@ class DbError : public std::runtime_error
 {
 public:
     static constexpr int KeyViolation = 9729;
+    // SQLite's SQLITE_FULL; PostgreSQL's disk_full (53100) is reported with it.
+    static constexpr int DiskFull = 13;
 
     DbError(int code, const QString& text);
     static DbError fromSql(const QSqlError& error);

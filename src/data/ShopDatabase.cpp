@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/Migrations.h"
+#include "data/RelaxedDurability.h"
 #include "data/SchemaDef.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -12,18 +13,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <atomic>
 #include <cstdio>
 
 namespace {
-
-bool hasSqliteHeader(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(16) == QByteArray("SQLite format 3\0", 16);
-}
 
 void removeDatabaseFiles(const QString& path)
 {
@@ -106,7 +100,7 @@ void createNew(const QString& path, const QString& connection, const Filler& fil
     openConnection(building, connection);
     try {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
-        Sql::execRaw(db, QStringLiteral("PRAGMA synchronous = FULL"));
+        RelaxedDurability::setFull(db);
         {
             Transaction tx(db);
             Sql::execRaw(db, QStringLiteral("PRAGMA application_id = %1").arg(ApplicationId));
@@ -205,8 +199,11 @@ void open(const QString& path, OpenMode mode, const QString& connection, const F
             throw userError(QStringLiteral("数据库文件是空的（0字节），不能使用：%1\n"
                                            "文件未作任何改动，请从备份恢复数据库。")
                                 .arg(path));
-        if (!hasSqliteHeader(path))
-            throw userError(QStringLiteral("文件不是本系统的数据库：%1").arg(path));
+        // What the file holds is read through SQLite only: a handle of our own, closed again,
+        // would drop the locks of every connection of this process on the file (another
+        // thread's, or the till's when a pass opens its own), and the next program to open
+        // the file would take it for unused. A file that is no database fails at the first
+        // read below.
         if (!(info.permissions() & QFileDevice::WriteOwner) || !info.isWritable())
             throw userError(readOnlyText(path));
         if (!QFileInfo(info.absolutePath()).isWritable())
@@ -234,7 +231,7 @@ void open(const QString& path, OpenMode mode, const QString& connection, const F
         // Journal mode cannot change inside a transaction; WAL keeps readers and the
         // writer apart, FULL makes a committed sale survive a power cut.
         Sql::execRaw(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-        Sql::execRaw(db, QStringLiteral("PRAGMA synchronous = FULL"));
+        RelaxedDurability::setFull(db);
         Sql::execRaw(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
         probeWrite(db, path);
         Migrations::run(db, state.userVersion);
@@ -266,7 +263,7 @@ void close(const QString& connection)
 bool isShopDatabase(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() == 0 || !hasSqliteHeader(path))
+    if (!info.isFile() || info.size() == 0)
         return false;
     const QString probe = QStringLiteral("shop-database-probe");
     bool ours = false;
@@ -337,6 +334,29 @@ QString damagedText(const QString& path, const QString& problem)
 {
     return QStringLiteral("数据库文件已损坏：%1\n%2\n请尽快从备份恢复数据库（系统菜单 → 数据恢复）。")
         .arg(path, problem);
+}
+
+QString diskFullText()
+{
+    return QStringLiteral("磁盘已满，本次操作没有保存（之前保存的数据不受影响）。\n"
+                          "请删除不需要的文件（例如旧的备份）腾出磁盘空间后再试。");
+}
+
+DbError explained(const DbError& failure, const QString& folder)
+{
+    if (failure.code() == DbError::DiskFull)
+        return failure;
+    // Below this much free space a failed write is taken for a full disk: SQLite needs room
+    // for its log and for whole pages, so it fails well before the last byte is used.
+    constexpr qint64 NearlyFull = 16 * 1024 * 1024;
+    const int primary = failure.code() & 0xff;
+    const bool mayBeSpace = failure.code() == 1 || primary == 10; // SQLITE_ERROR, SQLITE_IOERR
+    if (mayBeSpace && !folder.isEmpty()) {
+        const QStorageInfo disk(folder);
+        if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < NearlyFull)
+            return DbError(DbError::DiskFull, diskFullText());
+    }
+    return failure;
 }
 
 } // namespace ShopDatabase

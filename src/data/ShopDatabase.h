@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+class DbError;
+
 // The shop's own database file: where it lives, opening it as the connection "myodbc",
 // creating it with the whole schema and its required rows, and running migrations.
 namespace ShopDatabase {
@@ -43,5 +45,15 @@ QString damagedText(const QString& path, const QString& problem);
 
 // A Chinese reason for a failure the engine reported (code from DbError).
 QString reasonText(int code, const QString& engineText);
+
+// What the owner is told when the disk is full: that what was being done is not saved, that
+// what was saved before stays, and what to do.
+QString diskFullText();
+
+// A failure of the engine as the owner should read it: a full disk in Chinese with what to
+// do, also where it surfaces as a write error or as a transaction the engine had to roll
+// back itself ("cannot commit - no transaction is active") while the disk of folder has
+// next to no room left. Any other failure comes back as it was.
+DbError explained(const DbError& failure, const QString& folder);
 
 } // namespace ShopDatabase

@@ -1,9 +1,13 @@
 #include "data/Transaction.h"
 
 #include "data/DbError.h"
+#include "data/ShopDatabase.h"
 #include "data/Sql.h"
 
+#include <QFileInfo>
+
 #include <QHash>
+#include <QThread>
 #include <QSqlError>
 #include <QVector>
 
@@ -55,6 +59,21 @@ quint64 nextId()
     return ++id;
 }
 
+// SQLite: the write lock is taken at the start, waiting out the busy timeout for another
+// connection's write. A deferred transaction that read first fails at its first write,
+// without waiting, whenever another connection committed meanwhile (a replication pass, a
+// backup, a second program), and a sale must not fail for that. PostgreSQL takes row locks
+// as it goes.
+void beginWriting(QSqlDatabase db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE")) {
+        Sql::execRaw(db, QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
+    if (!db.transaction())
+        throw DbError::fromSql(db.lastError());
+}
+
 QString savepointName(int level)
 {
     return QStringLiteral("sp%1").arg(level);
@@ -68,8 +87,7 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
     QVector<quint64>& stack = openStacks()[m_db.connectionName()];
     const int level = static_cast<int>(stack.size());
     if (level == 0) {
-        if (!m_db.transaction())
-            throw DbError::fromSql(m_db.lastError());
+        beginWriting(m_db);
     } else {
         Sql::execRaw(m_db, QStringLiteral("SAVEPOINT ") + savepointName(level));
     }
@@ -116,13 +134,21 @@ void Transaction::commit()
     if (m_level == 0) {
         if (!m_db.commit()) {
             const QSqlError error = m_db.lastError();
-            // The destructor rolls back what is left.
-            throw DbError::fromSql(error);
+            // The destructor rolls back what is left. A full disk can show here as the
+            // engine's own rollback ("no transaction is active"): say what it was.
+            const QString folder = m_db.driverName() == QLatin1String("QSQLITE")
+                                       ? QFileInfo(m_db.databaseName()).absolutePath()
+                                       : QString();
+            throw ShopDatabase::explained(DbError::fromSql(error), folder);
         }
     } else {
         Sql::execRaw(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));
     }
     openStacks()[m_db.connectionName()].resize(m_level);
+    if (m_level == 0) {
+        if (const int pause = YieldingWriter::pauseOf(m_db.connectionName()))
+            QThread::msleep(static_cast<unsigned long>(pause));
+    }
     // What this level did now stands or falls with the level outside it.
     UndoList undo = takeUndo(m_db.connectionName(), m_level);
     if (m_level > 0) {
@@ -145,4 +171,31 @@ void Transaction::onRollback(const QSqlDatabase& db, std::function<void()> undo)
     if (levels.size() < depth)
         levels.resize(depth);
     levels[depth - 1].push_back(std::move(undo));
+}
+
+namespace {
+QHash<QString, int>& pauses()
+{
+    static thread_local QHash<QString, int> map;
+    return map;
+}
+} // namespace
+
+YieldingWriter::YieldingWriter(const QSqlDatabase& db, int pauseMs) : m_connection(db.connectionName())
+{
+    m_before = pauses().value(m_connection);
+    pauses()[m_connection] = pauseMs;
+}
+
+YieldingWriter::~YieldingWriter()
+{
+    if (m_before)
+        pauses()[m_connection] = m_before;
+    else
+        pauses().remove(m_connection);
+}
+
+int YieldingWriter::pauseOf(const QString& connection)
+{
+    return pauses().value(connection);
 }

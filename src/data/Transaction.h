@@ -6,7 +6,10 @@
 
 // One operation, one transaction: begins on construction and rolls back unless commit()
 // was called. Nested transactions on the same connection become savepoints, so an
-// operation can be composed of smaller ones and still happen whole or not at all.
+// operation can be composed of smaller ones and still happen whole or not at all. On the
+// shop's SQLite file the outermost one begins IMMEDIATE: it holds the write lock from the
+// start, so what it read can always be written, and it waits (the busy timeout) for
+// another connection's write instead of failing.
 class Transaction
 {
 public:
@@ -32,4 +35,24 @@ private:
     int m_level = 0;
     quint64 m_id = 0;
     bool m_done = false;
+};
+
+// Work in the background that writes in many short transactions (a replication pass) on
+// connection db, for a scope: after each of its commits it pauses a moment. SQLite hands
+// the write lock to whoever asks first after it is free, and a waiting connection only
+// looks again after sleeping; without the pause a writer that begins again at once could
+// keep the till waiting past its busy timeout.
+class YieldingWriter
+{
+public:
+    explicit YieldingWriter(const QSqlDatabase& db, int pauseMs = 15);
+    ~YieldingWriter();
+    YieldingWriter(const YieldingWriter&) = delete;
+    YieldingWriter& operator=(const YieldingWriter&) = delete;
+
+    static int pauseOf(const QString& connection); // 0 outside any scope
+
+private:
+    QString m_connection;
+    int m_before = 0;
 };

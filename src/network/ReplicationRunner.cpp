@@ -63,11 +63,6 @@ bool ReplicationRunner::start()
         QString message;
         try {
             ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly, connection);
-            // What a pass writes here is marks, received rows and its read position, each
-            // batch whole or not at all; after a power cut a lost batch is simply fetched or
-            // sent again. So its commits need not wait for the disk, and the till, whose own
-            // commits do, is held up for less time.
-            Sql::execRaw(QSqlDatabase::database(connection, false), QStringLiteral("PRAGMA synchronous = NORMAL"));
             Replicator replicator(QSqlDatabase::database(connection, false), client);
             replicator.setCallHook([stop](const QString&, bool) {
                 if (stop->load())

@@ -2,6 +2,7 @@
 
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/RelaxedDurability.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/StatementCache.h"
@@ -47,33 +48,6 @@ QString placeholders(int count)
     return marks.join(QStringLiteral(", "));
 }
 
-// What a pass writes here is marks, received rows and its read position, each batch whole
-// or not at all; after a power cut a lost batch is simply sent or fetched again. So its
-// commits need not wait for the disk, and the till, whose own commits do, waits less for
-// the write lock. The connection's own setting comes back when the pass ends.
-class RelaxedSync
-{
-public:
-    explicit RelaxedSync(const QSqlDatabase& db) : m_db(db)
-    {
-        m_before = Sql::scalar(m_db, QStringLiteral("PRAGMA synchronous")).toInt();
-        Sql::execRaw(m_db, QStringLiteral("PRAGMA synchronous = NORMAL"));
-    }
-    ~RelaxedSync()
-    {
-        try {
-            Sql::execRaw(m_db, QStringLiteral("PRAGMA synchronous = %1").arg(m_before));
-        } catch (const DbError&) {
-        }
-    }
-    RelaxedSync(const RelaxedSync&) = delete;
-    RelaxedSync& operator=(const RelaxedSync&) = delete;
-
-private:
-    QSqlDatabase m_db;
-    int m_before = 2;
-};
-
 } // namespace
 
 Replicator::Replicator(const QSqlDatabase& db, const ServerClient& client, int batchSize)
@@ -101,7 +75,11 @@ Replicator::Report Replicator::runPass()
     passLock.setStaleLockTime(0);
     if (!passLock.tryLock(0))
         throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("本店另一个同步正在进行"));
-    const RelaxedSync relaxed(m_db);
+    // Marks, received rows and the read position: a batch lost to a power cut is sent or
+    // fetched again, so the pass's commits need not wait for the disk.
+    const RelaxedDurability relaxed(m_db);
+    // Its many short transactions leave the till room to write between them.
+    const YieldingWriter yielding(m_db);
     m_branch = ChangeMarks::ownBranch(m_db);
     if (m_branch != m_client.branch())
         throw DbError(

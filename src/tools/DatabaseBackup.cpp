@@ -45,12 +45,6 @@ void removeWithSidecars(const QString& path)
     removeSidecars(path);
 }
 
-bool hasSqliteHeader(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
 // What is wrong with a database file as a shop database of this version; empty when
 // nothing is. Opens its own connection on the file, which it may write to (a copy of ours).
 QString problemsOf(const QString& path)
@@ -58,7 +52,9 @@ QString problemsOf(const QString& path)
     const QFileInfo info(path);
     if (!info.isFile())
         return QStringLiteral("文件不存在：%1").arg(path);
-    if (info.size() == 0 || !hasSqliteHeader(path))
+    // The file is read through SQLite only (it may be the live database, whose locks a handle
+    // of our own would drop when closed); a file that is no database fails at the first read.
+    if (info.size() == 0)
         return QStringLiteral("文件不是本系统的数据库：%1").arg(path);
 
     const QString probe = QStringLiteral("shop-database-check");
@@ -82,13 +78,24 @@ QString problemsOf(const QString& path)
                         problem = QStringLiteral("数据库文件已损坏：%1\n%2").arg(path, integrity);
                 }
             } catch (const DbError& e) {
-                problem = QStringLiteral("数据库文件已损坏：%1\n%2").arg(path, e.text());
+                if ((e.code() & 0xff) == 26) // SQLITE_NOTADB
+                    problem = QStringLiteral("文件不是本系统的数据库：%1").arg(path);
+                else
+                    problem = QStringLiteral("数据库文件已损坏：%1\n%2")
+                                  .arg(path, ShopDatabase::reasonText(e.code(), e.text()));
             }
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(probe);
     return problem;
+}
+
+// The engine's failure in Chinese; a full disk with what to do.
+QString reasonOf(const DbError& e, const QString& folder)
+{
+    const DbError why = ShopDatabase::explained(e, folder);
+    return why.code() == DbError::DiskFull ? why.text() : ShopDatabase::reasonText(why.code(), why.text());
 }
 
 bool samePath(const QString& a, const QString& b)
@@ -131,7 +138,7 @@ QString make(const QSqlDatabase& db, const QString& folder, const QDate& date)
         Sql::exec(db, QStringLiteral("VACUUM INTO ?"), {temporary});
     } catch (const DbError& e) {
         removeWithSidecars(temporary);
-        throw UserError(QStringLiteral("数据库文件备份失败：无法写入备份文件\n%1\n%2").arg(target, e.text()));
+        throw UserError(QStringLiteral("数据库文件备份失败：无法写入备份文件\n%1\n%2").arg(target, reasonOf(e, dir)));
     }
     const QString problem = problemsOf(temporary);
     if (!problem.isEmpty()) {
