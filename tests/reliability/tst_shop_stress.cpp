@@ -102,8 +102,8 @@ private Q_SLOTS:
             try {
                 if (!till.isOpen())
                     till.openTransaction();
-                till.AddGoodsLine(QString::fromLatin1(codes[saleNo % 5]), 1 + saleNo % 2, chooser);
-                till.AddGoodsLine(QString::fromLatin1(codes[(saleNo + 2) % 5]), 1, chooser);
+                till.addGoodsLine(QString::fromLatin1(codes[saleNo % 5]), 1 + saleNo % 2, chooser);
+                till.addGoodsLine(QString::fromLatin1(codes[(saleNo + 2) % 5]), 1, chooser);
                 const SavedSale sale = till.settleSingle(till.saleTotal());
                 receipts << sale.receiptNo;
             } catch (const DbError& e) {

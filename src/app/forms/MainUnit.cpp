@@ -311,11 +311,10 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     if (!m_closed) {
         m_closed = true;
-        // A failed copy is not shown and does not keep the program open; a damaged
-        // database (not copied, so the day's good copy stays) is.
+        // A failed copy does not keep the program open, but it is said (a full disk, a
+        // damaged database that is not copied so the day's good copy stays).
         QString error;
-        bool damaged = false;
-        if (!ExitCopy::make(Sql::db(), m_home, Clock::today(), &error, &damaged) && damaged)
+        if (!ExitCopy::make(Sql::db(), m_home, Clock::today(), &error))
             MessageBox::error(this, error);
     }
     event->accept();
