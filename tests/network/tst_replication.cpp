@@ -12,6 +12,9 @@
 
 #include <QJsonArray>
 #include <QLockFile>
+#include <atomic>
+#include <QMutex>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -716,6 +719,74 @@ private Q_SLOTS:
             GoodsTransfer::search(chain.shop(0).client(), QStringLiteral("G05000"), QStringLiteral("1"), &more).size(),
             1);
         QVERIFY(!more);
+    }
+
+    // Two server processes on one PostgreSQL database, started together on an empty
+    // database: a writer on each uploads units in many small calls while a shop reads
+    // through both in turn. Every unit reaches the reader.
+    void twoServersOnOneDatabase()
+    {
+        if (PgScratch::adminUrl().isEmpty())
+            QSKIP("RETAIL_TEST_PG is not set (scripts/test.sh sets it)");
+        PgScratch pg;
+        QTemporaryDir dir;
+        const QString keys = writeKeysFile(dir, 3);
+        ServerProcess first(pg.url(), keys, {}, false);
+        ServerProcess second(pg.url(), keys, {}, false);
+        first.waitForListening();
+        second.waitForListening();
+        const int ports[] = {first.port(), second.port()};
+
+        // The writers go on until the reader has made its passes; each counts its calls.
+        const int rowsPerCall = 20;
+        std::atomic<bool> stop{false};
+        std::atomic<int> calls{0};
+        QStringList failures;
+        QMutex failuresLock;
+        auto writer = [&](int branch, int port) {
+            ServerAddress address;
+            address.host = QStringLiteral("127.0.0.1");
+            address.port = port;
+            const ServerClient client(address, branch, ChainShop::keyOf(branch), 20000);
+            try {
+                for (int c = 0; !stop; ++c) {
+                    QJsonArray rows;
+                    for (int r = 0; r < rowsPerCall; ++r) {
+                        const int number = branch * 1000000 + c * rowsPerCall + r;
+                        rows << QJsonArray{number, QStringLiteral("单位%1").arg(number)};
+                    }
+                    client.call(QStringLiteral("DelInsProvider"),
+                                QJsonObject{{QStringLiteral("table"), QStringLiteral("DW_TAB")},
+                                            {QStringLiteral("columns"), QJsonArray{QStringLiteral("BH"),
+                                                                                   QStringLiteral("MC")}},
+                                            {QStringLiteral("rows"), rows}});
+                    ++calls;
+                    // A pace a reader of 50-row pages keeps up with, so each pass ends.
+                    QThread::msleep(20);
+                }
+            } catch (const NetworkError& e) {
+                QMutexLocker locked(&failuresLock);
+                failures << e.text();
+            }
+        };
+        std::unique_ptr<QThread> writers[] = {std::unique_ptr<QThread>(QThread::create(writer, 1, ports[0])),
+                                              std::unique_ptr<QThread>(QThread::create(writer, 2, ports[1]))};
+        for (auto& w : writers)
+            w->start();
+        ChainShop reader(0, ports[0]);
+        for (int pass = 0; pass < 10; ++pass) {
+            reader.setPort(ports[pass % 2]);
+            reader.sync();
+        }
+        stop = true;
+        for (auto& w : writers)
+            w->wait();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        for (int port : ports) {
+            reader.setPort(port);
+            reader.sync();
+        }
+        QCOMPARE(reader.count(QStringLiteral("DW_TAB")), calls * rowsPerCall);
     }
 
     void twentyBranches()
