@@ -700,6 +700,71 @@ private Q_SLOTS:
         QCOMPARE(chain.shop(1).scalar(QStringLiteral("SELECT KC FROM SP_INFO")).toDouble(), 6.0);
     }
 
+    // A transfer whose answer never came (the server had it or not) is applied exactly once
+    // whatever the person does next: save again, change the list and save, restart, or
+    // leave the window (which empties the list) and save later.
+    void transferSettledOnceAfterLostAnswer_data()
+    {
+        QTest::addColumn<bool>("serverHadIt");
+        QTest::addColumn<QString>("next");
+        for (bool had : {true, false}) {
+            for (const char* next : {"retry", "change list", "restart", "quit"})
+                QTest::addRow("%s, %s", had ? "server had it" : "never arrived", next) << had << QString::fromLatin1(next);
+        }
+    }
+    void transferSettledOnceAfterLostAnswer()
+    {
+        QFETCH(bool, serverHadIt);
+        QFETCH(QString, next);
+        Chain chain(QStringLiteral("sqlite"), 2);
+        addGoods(chain.shop(1), QStringLiteral("1001"), QStringLiteral("衬衫"), 10);
+        addGoods(chain.shop(1), QStringLiteral("2002"), QStringLiteral("长裤"), 5);
+        chain.shop(1).sync();
+        const ServerClient client = chain.shop(0).client();
+        auto transfer = std::make_unique<GoodsTransfer>(chain.shop(0).db());
+        QCOMPARE(transfer->stage(GoodsTransfer::search(client, QStringLiteral("1001"), QStringLiteral("1")), 2), 1);
+
+        // The state a lost answer leaves: the rows marked with their id, sent or not.
+        Sql::exec(chain.shop(0).db(), QStringLiteral("UPDATE SP_INFO_LS SET DHID = 'lost-1'"));
+        if (serverHadIt)
+            client.call(QStringLiteral("UPGoodsProvider"),
+                        QJsonObject{{QStringLiteral("transferId"), QStringLiteral("lost-1")},
+                                    {QStringLiteral("lines"),
+                                     QJsonArray{QJsonObject{{QStringLiteral("QYBH"), 1},
+                                                            {QStringLiteral("BH"), QStringLiteral("1001")},
+                                                            {QStringLiteral("SL"), 2}}}}});
+        QVERIFY(transfer->hasPending());
+
+        double moreTrousers = 0;
+        if (next == QLatin1String("change list")) {
+            transfer->stage(GoodsTransfer::search(client, QStringLiteral("2002"), QStringLiteral("1")), 1);
+            moreTrousers = 1;
+        } else if (next == QLatin1String("restart")) {
+            transfer = std::make_unique<GoodsTransfer>(chain.shop(0).db());
+        } else if (next == QLatin1String("quit")) {
+            transfer->unstageAll();
+            QCOMPARE(transfer->staged().size(), 1); // the sent row waits for its answer
+        }
+        transfer->save(client);
+        QVERIFY_THROWS_EXCEPTION(UserError, transfer->save(client)); // nothing left to move
+        QVERIFY(!transfer->hasPending());
+        QCOMPARE(chain.shop(0).count(QStringLiteral("SP_INFO_LS")), 0);
+        const auto centralStock = [&](const char* goods) {
+            return Sql::scalar(chain.central(), QStringLiteral("SELECT KC FROM SP_INFO WHERE QYBH = 1 AND BH = ?"),
+                               {QString::fromLatin1(goods)})
+                .toDouble();
+        };
+        QCOMPARE(centralStock("1001"), 8.0);
+        QCOMPARE(centralStock("2002"), 5.0 - moreTrousers);
+        // New here: created under this shop's branch, the quantity received through the ledger.
+        QCOMPARE(chain.shop(0).scalar(QStringLiteral("SELECT KC FROM SP_INFO WHERE BH = '1001' AND QYBH = 0"))
+                     .toDouble(),
+                 2.0);
+        QCOMPARE(chain.shop(0).scalar(QStringLiteral("SELECT COALESCE(SUM(KC), 0) FROM SP_INFO WHERE BH = '2002'"))
+                     .toDouble(),
+                 moreTrousers);
+    }
+
     // The search sends at most 5,000 rows and says when it had more.
     void searchSaysWhenItStopsShort()
     {
