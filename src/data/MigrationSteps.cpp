@@ -101,6 +101,12 @@ const QList<MigrationStep>& laterSteps()
                                           {IndexDef{{QStringLiteral("KH")}, true}}})},
          {},
          {}},
+        // Goods transfer: the id a staged row was sent under, kept until the server's answer
+        // is applied here, so a lost answer is settled once whatever happens next.
+        {{SchemaChange::addColumn(QStringLiteral("SP_INFO_LS"),
+                                  ColumnDef{QStringLiteral("DHID"), ColumnType::Text, QString()})},
+         {},
+         {}},
     };
     return steps;
 }

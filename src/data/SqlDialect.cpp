@@ -150,6 +150,14 @@ void SqlDialect::writeVersion(const QSqlDatabase& db, int version) const
     Sql::exec(db, QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION) VALUES (?)"), {version});
 }
 
+void SqlDialect::lockSchema(const QSqlDatabase& db) const
+{
+    // Any fixed number will do as long as every process uses the same one.
+    const qint64 schemaLockKey = 0x52455441494c; // "RETAIL"
+    if (m_engine == Engine::PostgreSQL)
+        Sql::exec(db, QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {schemaLockKey});
+}
+
 QString SqlDialect::rowKey() const
 {
     return m_engine == Engine::PostgreSQL ? orderColumn() : QStringLiteral("rowid");

@@ -35,6 +35,11 @@ public:
     int readVersion(const QSqlDatabase& db) const;
     void writeVersion(const QSqlDatabase& db, int version) const;
 
+    // Inside an open transaction: waits until no other process is setting up or upgrading
+    // the schema, and keeps them out until the transaction ends. PostgreSQL takes a
+    // database-wide advisory lock; SQLite's write transaction already excludes the others.
+    void lockSchema(const QSqlDatabase& db) const;
+
     // The key that numbers a table's rows in insertion order: SQLite's rowid; in
     // PostgreSQL, which has none, a column of that name that createTable adds.
     QString rowKey() const;

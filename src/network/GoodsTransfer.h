@@ -8,11 +8,13 @@
 #include <QVariantMap>
 
 // Taking stock from other branches (TGoodsDHDM): the search over every branch's goods on
-// the server, the local staging list (SP_INFO_LS) and saving it. Saving is one server call
-// for all staged rows, carrying an id so a call sent again after a lost answer is applied
-// once; this shop's stock rises in one local transaction that also empties the list, so a
-// second "保存" cannot move the goods twice. The sources take the decrease as a stock
-// movement at their next download.
+// the server, the local staging list (SP_INFO_LS) and saving it. Saving marks the staged
+// rows with a transfer id in the database, then makes one server call for them; the server
+// applies an id once. This shop's stock rises in one local transaction that also removes
+// the sent rows, so a second "保存" cannot move the goods twice. Until that is done the
+// rows keep their id: the next save (after a lost answer, a restart or a changed list)
+// sends them again first, and removing rows from the list leaves them. The sources take
+// the decrease as a stock movement at their next download.
 class GoodsTransfer
 {
 public:
@@ -40,15 +42,22 @@ public:
         QString goodsNo;
         QString name;
         double quantity = 0;
+        bool sent = false; // sent, the server's answer not applied here yet
     };
     QList<Staged> staged() const;
+    // Whether rows were sent and their answer is still to be applied.
+    bool hasPending() const;
 
-    // Saves the staged list: throws UserError (nothing staged, or the server's refusal
-    // naming goods and branch), NetworkError or DbError; nothing changes here then, and
-    // pressing again sends the same transfer id.
+    // Settles a transfer still pending, then saves the rest of the staged list: throws
+    // UserError (nothing staged, or the server's refusal naming goods and branch; nothing
+    // moved then), NetworkError (the rows stay sent and go again at the next save) or DbError.
     void save(const ServerClient& client);
+    // Sends the pending transfer again and applies the answer; false when there was none.
+    bool settlePending(const ServerClient& client);
 
 private:
+    QList<Staged> stagedRows(const QString& condition, const QVariantList& binds) const;
+    QString pendingId() const;
+
     QSqlDatabase m_db;
-    QString m_transferId; // kept until the staged list is saved or changed
 };

@@ -32,6 +32,75 @@ bool tableExists(const QSqlDatabase& db, const QString& table)
     return db.tables().contains(table, Qt::CaseInsensitive);
 }
 
+using Step = void (*)(const QSqlDatabase&, const SqlDialect&);
+
+void createTables(const QSqlDatabase& db, const SqlDialect& dialect, const QList<TableDef>& tables)
+{
+    for (const TableDef& def : tables) {
+        if (tableExists(db, def.name))
+            continue;
+        for (const QString& statement : dialect.createTable(def))
+            Sql::execRaw(db, statement);
+    }
+}
+
+// Step 1: the server's own tables, every replicated table, the sequence and the identity.
+void firstVersion(const QSqlDatabase& db, const SqlDialect& dialect)
+{
+    QList<TableDef> tables = CentralSchema::ownTables();
+    for (const SyncTable& table : SyncTables::all())
+        tables << CentralSchema::serverTable(table);
+    createTables(db, dialect, tables);
+    if (!Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SRV_SEQ")).toInt())
+        Sql::exec(db, QStringLiteral("INSERT INTO SRV_SEQ (ID, VALUE) VALUES (1, 0)"));
+    if (Sql::scalar(db, QStringLiteral("SELECT VALUE FROM SRV_STATE WHERE NAME = 'server_id'")).isNull())
+        Sql::exec(db, QStringLiteral("INSERT INTO SRV_STATE (NAME, VALUE) VALUES ('server_id', ?)"),
+                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
+}
+
+// The server's own tables change by numbered steps, appended here and never edited.
+const QList<Step>& steps()
+{
+    static const QList<Step> list{&firstVersion};
+    return list;
+}
+
+// The replicated tables follow the shops' schema, which has its own numbered steps: a
+// table or column the shops gained is added here, and each table's unique key is the one the
+// replication contract names. Changes nothing when the database already matches.
+void followContract(const QSqlDatabase& db, const SqlDialect& dialect)
+{
+    QList<TableDef> tables;
+    for (const SyncTable& table : SyncTables::all())
+        tables << CentralSchema::serverTable(table);
+    createTables(db, dialect, tables);
+    for (const TableDef& def : tables) {
+        const QStringList have = existingColumns(db, def.name);
+        for (const ColumnDef& c : def.columns) {
+            if (!have.contains(c.name.toUpper())) {
+                for (const QString& statement : dialect.apply(SchemaChange::addColumn(def.name, c), tables))
+                    Sql::execRaw(db, statement);
+            }
+        }
+    }
+    // A table whose rows are now named by other keys: the new unique index replaces the old.
+    for (const SyncTable& table : SyncTables::all()) {
+        const TableDef def = CentralSchema::serverTable(table);
+        const IndexDef& key = def.indexes.first();
+        if (!table.keys.contains(SyncTables::rowKeyColumn()) && def.hasColumn(SyncTables::rowKeyColumn()))
+            Sql::execRaw(db, QStringLiteral("DROP INDEX IF EXISTS UX_") + table.name + QStringLiteral("_QYBH_") +
+                                 SyncTables::rowKeyColumn());
+        QString create = dialect.createIndex(table.name, key);
+        create.replace(QStringLiteral("CREATE UNIQUE INDEX "), QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS "));
+        try {
+            Sql::execRaw(db, create);
+        } catch (const DbError& e) {
+            throw DbError(e.code(), QStringLiteral("中央数据库的 %1 有按 %2 重复的行，无法建立唯一键：%3")
+                                        .arg(table.name, table.keys.join(QStringLiteral(", ")), e.text()));
+        }
+    }
+}
+
 } // namespace
 
 namespace CentralSchema {
@@ -93,48 +162,25 @@ void ensure(const QSqlDatabase& db)
 {
     const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
     Transaction tx(db);
-    QList<TableDef> tables = ownTables();
-    for (const SyncTable& table : SyncTables::all())
-        tables << serverTable(table);
-    for (const TableDef& def : tables) {
-        if (!tableExists(db, def.name)) {
-            for (const QString& statement : dialect.createTable(def))
-                Sql::execRaw(db, statement);
-            continue;
-        }
-        // A shop schema that grew a column: the server grows it too.
-        const QStringList have = existingColumns(db, def.name);
-        for (const ColumnDef& c : def.columns) {
-            if (!have.contains(c.name.toUpper())) {
-                for (const QString& statement : dialect.apply(SchemaChange::addColumn(def.name, c), tables))
-                    Sql::execRaw(db, statement);
-            }
-        }
+    // Servers started together on one database set it up one after another: the second
+    // finds the work done.
+    dialect.lockSchema(db);
+    const int from = dialect.readVersion(db);
+    if (from > latestVersion())
+        throw DbError(-1, QStringLiteral("中央数据库的版本 %1 比本服务器程序新（%2），请更新服务器程序")
+                              .arg(from)
+                              .arg(latestVersion()));
+    for (int version = from + 1; version <= latestVersion(); ++version) {
+        steps().at(version - 1)(db, dialect);
+        dialect.writeVersion(db, version);
     }
-    // A table whose rows are now named by other keys: the new unique index replaces the old.
-    for (const SyncTable& table : SyncTables::all()) {
-        const TableDef def = serverTable(table);
-        const IndexDef& key = def.indexes.first();
-        if (!table.keys.contains(SyncTables::rowKeyColumn()) && def.hasColumn(SyncTables::rowKeyColumn()))
-            Sql::execRaw(db, QStringLiteral("DROP INDEX IF EXISTS UX_") + table.name + QStringLiteral("_QYBH_") +
-                                 SyncTables::rowKeyColumn());
-        QString create = dialect.createIndex(table.name, key);
-        create.replace(QStringLiteral("CREATE UNIQUE INDEX "), QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS "));
-        try {
-            Sql::execRaw(db, create);
-        } catch (const DbError& e) {
-            throw DbError(e.code(), QStringLiteral("中央数据库的 %1 有按 %2 重复的行，无法建立唯一键：%3")
-                                        .arg(table.name, table.keys.join(QStringLiteral(", ")), e.text()));
-        }
-    }
-    if (!Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM SRV_SEQ")).toInt())
-        Sql::exec(db, QStringLiteral("INSERT INTO SRV_SEQ (ID, VALUE) VALUES (1, 0)"));
-    if (Sql::scalar(db, QStringLiteral("SELECT VALUE FROM SRV_STATE WHERE NAME = 'server_id'")).isNull())
-        Sql::exec(db, QStringLiteral("INSERT INTO SRV_STATE (NAME, VALUE) VALUES ('server_id', ?)"),
-                  {QUuid::createUuid().toString(QUuid::WithoutBraces)});
-    if (dialect.readVersion(db) < 1)
-        dialect.writeVersion(db, 1);
+    followContract(db, dialect);
     tx.commit();
+}
+
+int latestVersion()
+{
+    return static_cast<int>(steps().size());
 }
 
 QString serverId(const QSqlDatabase& db)

@@ -16,9 +16,11 @@ namespace CentralSchema {
 TableDef serverTable(const SyncTable& table);
 QList<TableDef> ownTables();
 
-// Creates what is missing (tables, and columns a newer shop schema added) and the server's
-// identity. Safe to run at every start. Throws DbError.
+// Runs the numbered steps the database has not had yet and adds the columns a newer shop
+// schema gave the replicated tables, all in one transaction under the schema lock, so any
+// number of servers may start together. Safe to run at every start. Throws DbError.
 void ensure(const QSqlDatabase& db);
+int latestVersion();
 
 // The random identity of this central database: a shop keeps its read positions per server.
 QString serverId(const QSqlDatabase& db);

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -370,9 +371,16 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     const QList<ColumnType> types = typesOf(def, columns);
 
     StatementCache& cache = StatementCache::of(db);
+    // The read position is fixed before any row is read. Numbers are taken under the
+    // sequence row's lock, held until the writer commits, so every number up to the committed
+    // value belongs to a committed write: the reads below, each with its own snapshot on
+    // PostgreSQL, see all of them, and a row another server commits meanwhile gets a larger
+    // number and waits for the next call. Reading the sequence after the rows let such a row
+    // fall below the position unsent.
+    const qint64 visible = currentSequence(db);
     QString sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(", SEQ FROM ") +
-                  table.name + QStringLiteral(" WHERE SEQ > ? AND ORIGIN <> ?");
-    QVariantList binds{after, caller.branch};
+                  table.name + QStringLiteral(" WHERE SEQ > ? AND SEQ <= ? AND ORIGIN <> ?");
+    QVariantList binds{after, visible, caller.branch};
     if (table.ownBranchOnly) {
         sql += QStringLiteral(" AND QYBH = ?");
         binds << caller.branch;
@@ -391,7 +399,7 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     }
     query.finish();
     const bool more = rows.size() == limit;
-    const qint64 until = more ? last : currentSequence(db);
+    const qint64 until = more ? last : std::max(after, visible);
 
     QSqlQuery& deleted =
         cache.exec(QStringLiteral("SELECT KEYS FROM SRV_DELETIONS WHERE TAB = ? AND SEQ > ? AND SEQ <= ? AND "

@@ -51,7 +51,8 @@ PgScratch::~PgScratch()
     CentralDatabase::close(admin);
 }
 
-ServerProcess::ServerProcess(const QString& dbUrl, const QString& keysFile, const QStringList& extraArguments)
+ServerProcess::ServerProcess(const QString& dbUrl, const QString& keysFile, const QStringList& extraArguments,
+                             bool waitForListening)
 {
     m_process.setProgram(QStringLiteral(RETAIL_SERVER_PROGRAM));
     m_process.setArguments(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
@@ -61,6 +62,12 @@ ServerProcess::ServerProcess(const QString& dbUrl, const QString& keysFile, cons
     m_process.start();
     if (!m_process.waitForStarted(10000))
         qFatal("retail-server did not start");
+    if (waitForListening)
+        this->waitForListening();
+}
+
+void ServerProcess::waitForListening()
+{
     QByteArray line;
     while (!line.contains('\n')) {
         if (!m_process.waitForReadyRead(20000))
@@ -146,14 +153,7 @@ Chain::Chain(const QString& engine, int shops)
     } else {
         m_url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("central.db"));
     }
-    const QString keys = m_dir.filePath(QStringLiteral("keys.txt"));
-    QFile file(keys);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write the keys file");
-    file.write("# branch key\n");
-    for (int i = 0; i < shops; ++i)
-        file.write(QStringLiteral("%1 %2\n").arg(i).arg(ChainShop::keyOf(i)).toUtf8());
-    file.close();
+    const QString keys = writeKeysFile(m_dir, shops);
     m_server = std::make_unique<ServerProcess>(m_url, keys);
     for (int i = 0; i < shops; ++i)
         m_shops.push_back(std::make_unique<ChainShop>(i, m_server->port()));
@@ -182,6 +182,18 @@ int Chain::centralCount(const QString& table, const QString& where, const QVaria
                            (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                        binds)
         .toInt();
+}
+
+QString writeKeysFile(const QTemporaryDir& dir, int shops)
+{
+    const QString keys = dir.filePath(QStringLiteral("keys.txt"));
+    QFile file(keys);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the keys file");
+    file.write("# branch key\n");
+    for (int i = 0; i < shops; ++i)
+        file.write(QStringLiteral("%1 %2\n").arg(i).arg(ChainShop::keyOf(i)).toUtf8());
+    return keys;
 }
 
 void addEngines()

@@ -28,8 +28,11 @@ private:
 class ServerProcess
 {
 public:
-    ServerProcess(const QString& dbUrl, const QString& keysFile, const QStringList& extraArguments = {});
+    // Starts the server; waits until it listens unless told not to (servers started together).
+    ServerProcess(const QString& dbUrl, const QString& keysFile, const QStringList& extraArguments = {},
+                  bool waitForListening = true);
     ~ServerProcess();
+    void waitForListening();
     int port() const { return m_port; }
     void stop();
 
@@ -50,6 +53,8 @@ public:
     int branch() const { return m_branch; }
     QString home() const { return m_dir.path(); }
     int port() const { return m_port; }
+    // Another server process on the same central database.
+    void setPort(int port) { m_port = port; }
     ServerClient client() const;
     Replicator::Report sync(std::function<void(const QString&, bool)> hook = {});
     int count(const QString& table, const QString& where = QString(), const QVariantList& binds = {}) const;
@@ -86,6 +91,9 @@ private:
     std::vector<std::unique_ptr<ChainShop>> m_shops;
     QString m_centralConnection;
 };
+
+// Writes a keys file with the keys of branches 0..shops-1; returns its path.
+QString writeKeysFile(const QTemporaryDir& dir, int shops);
 
 // Adds the engines as rows of a _data function; PostgreSQL only when the run has one.
 void addEngines();

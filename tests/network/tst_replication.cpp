@@ -12,6 +12,9 @@
 
 #include <QJsonArray>
 #include <QLockFile>
+#include <atomic>
+#include <QMutex>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -697,6 +700,71 @@ private Q_SLOTS:
         QCOMPARE(chain.shop(1).scalar(QStringLiteral("SELECT KC FROM SP_INFO")).toDouble(), 6.0);
     }
 
+    // A transfer whose answer never came (the server had it or not) is applied exactly once
+    // whatever the person does next: save again, change the list and save, restart, or
+    // leave the window (which empties the list) and save later.
+    void transferSettledOnceAfterLostAnswer_data()
+    {
+        QTest::addColumn<bool>("serverHadIt");
+        QTest::addColumn<QString>("next");
+        for (bool had : {true, false}) {
+            for (const char* next : {"retry", "change list", "restart", "quit"})
+                QTest::addRow("%s, %s", had ? "server had it" : "never arrived", next) << had << QString::fromLatin1(next);
+        }
+    }
+    void transferSettledOnceAfterLostAnswer()
+    {
+        QFETCH(bool, serverHadIt);
+        QFETCH(QString, next);
+        Chain chain(QStringLiteral("sqlite"), 2);
+        addGoods(chain.shop(1), QStringLiteral("1001"), QStringLiteral("衬衫"), 10);
+        addGoods(chain.shop(1), QStringLiteral("2002"), QStringLiteral("长裤"), 5);
+        chain.shop(1).sync();
+        const ServerClient client = chain.shop(0).client();
+        auto transfer = std::make_unique<GoodsTransfer>(chain.shop(0).db());
+        QCOMPARE(transfer->stage(GoodsTransfer::search(client, QStringLiteral("1001"), QStringLiteral("1")), 2), 1);
+
+        // The state a lost answer leaves: the rows marked with their id, sent or not.
+        Sql::exec(chain.shop(0).db(), QStringLiteral("UPDATE SP_INFO_LS SET DHID = 'lost-1'"));
+        if (serverHadIt)
+            client.call(QStringLiteral("UPGoodsProvider"),
+                        QJsonObject{{QStringLiteral("transferId"), QStringLiteral("lost-1")},
+                                    {QStringLiteral("lines"),
+                                     QJsonArray{QJsonObject{{QStringLiteral("QYBH"), 1},
+                                                            {QStringLiteral("BH"), QStringLiteral("1001")},
+                                                            {QStringLiteral("SL"), 2}}}}});
+        QVERIFY(transfer->hasPending());
+
+        double moreTrousers = 0;
+        if (next == QLatin1String("change list")) {
+            transfer->stage(GoodsTransfer::search(client, QStringLiteral("2002"), QStringLiteral("1")), 1);
+            moreTrousers = 1;
+        } else if (next == QLatin1String("restart")) {
+            transfer = std::make_unique<GoodsTransfer>(chain.shop(0).db());
+        } else if (next == QLatin1String("quit")) {
+            transfer->unstageAll();
+            QCOMPARE(transfer->staged().size(), 1); // the sent row waits for its answer
+        }
+        transfer->save(client);
+        QVERIFY_THROWS_EXCEPTION(UserError, transfer->save(client)); // nothing left to move
+        QVERIFY(!transfer->hasPending());
+        QCOMPARE(chain.shop(0).count(QStringLiteral("SP_INFO_LS")), 0);
+        const auto centralStock = [&](const char* goods) {
+            return Sql::scalar(chain.central(), QStringLiteral("SELECT KC FROM SP_INFO WHERE QYBH = 1 AND BH = ?"),
+                               {QString::fromLatin1(goods)})
+                .toDouble();
+        };
+        QCOMPARE(centralStock("1001"), 8.0);
+        QCOMPARE(centralStock("2002"), 5.0 - moreTrousers);
+        // New here: created under this shop's branch, the quantity received through the ledger.
+        QCOMPARE(chain.shop(0).scalar(QStringLiteral("SELECT KC FROM SP_INFO WHERE BH = '1001' AND QYBH = 0"))
+                     .toDouble(),
+                 2.0);
+        QCOMPARE(chain.shop(0).scalar(QStringLiteral("SELECT COALESCE(SUM(KC), 0) FROM SP_INFO WHERE BH = '2002'"))
+                     .toDouble(),
+                 moreTrousers);
+    }
+
     // The search sends at most 5,000 rows and says when it had more.
     void searchSaysWhenItStopsShort()
     {
@@ -716,6 +784,74 @@ private Q_SLOTS:
             GoodsTransfer::search(chain.shop(0).client(), QStringLiteral("G05000"), QStringLiteral("1"), &more).size(),
             1);
         QVERIFY(!more);
+    }
+
+    // Two server processes on one PostgreSQL database, started together on an empty
+    // database: a writer on each uploads units in many small calls while a shop reads
+    // through both in turn. Every unit reaches the reader.
+    void twoServersOnOneDatabase()
+    {
+        if (PgScratch::adminUrl().isEmpty())
+            QSKIP("RETAIL_TEST_PG is not set (scripts/test.sh sets it)");
+        PgScratch pg;
+        QTemporaryDir dir;
+        const QString keys = writeKeysFile(dir, 3);
+        ServerProcess first(pg.url(), keys, {}, false);
+        ServerProcess second(pg.url(), keys, {}, false);
+        first.waitForListening();
+        second.waitForListening();
+        const int ports[] = {first.port(), second.port()};
+
+        // The writers go on until the reader has made its passes; each counts its calls.
+        const int rowsPerCall = 20;
+        std::atomic<bool> stop{false};
+        std::atomic<int> calls{0};
+        QStringList failures;
+        QMutex failuresLock;
+        auto writer = [&](int branch, int port) {
+            ServerAddress address;
+            address.host = QStringLiteral("127.0.0.1");
+            address.port = port;
+            const ServerClient client(address, branch, ChainShop::keyOf(branch), 20000);
+            try {
+                for (int c = 0; !stop; ++c) {
+                    QJsonArray rows;
+                    for (int r = 0; r < rowsPerCall; ++r) {
+                        const int number = branch * 1000000 + c * rowsPerCall + r;
+                        rows << QJsonArray{number, QStringLiteral("单位%1").arg(number)};
+                    }
+                    client.call(QStringLiteral("DelInsProvider"),
+                                QJsonObject{{QStringLiteral("table"), QStringLiteral("DW_TAB")},
+                                            {QStringLiteral("columns"), QJsonArray{QStringLiteral("BH"),
+                                                                                   QStringLiteral("MC")}},
+                                            {QStringLiteral("rows"), rows}});
+                    ++calls;
+                    // A pace a reader of 50-row pages keeps up with, so each pass ends.
+                    QThread::msleep(20);
+                }
+            } catch (const NetworkError& e) {
+                QMutexLocker locked(&failuresLock);
+                failures << e.text();
+            }
+        };
+        std::unique_ptr<QThread> writers[] = {std::unique_ptr<QThread>(QThread::create(writer, 1, ports[0])),
+                                              std::unique_ptr<QThread>(QThread::create(writer, 2, ports[1]))};
+        for (auto& w : writers)
+            w->start();
+        ChainShop reader(0, ports[0]);
+        for (int pass = 0; pass < 10; ++pass) {
+            reader.setPort(ports[pass % 2]);
+            reader.sync();
+        }
+        stop = true;
+        for (auto& w : writers)
+            w->wait();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        for (int port : ports) {
+            reader.setPort(port);
+            reader.sync();
+        }
+        QCOMPARE(reader.count(QStringLiteral("DW_TAB")), calls * rowsPerCall);
     }
 
     void twentyBranches()

@@ -118,6 +118,8 @@ private Q_SLOTS:
         QVERIFY(!id.isEmpty());
         CentralSchema::ensure(scratch.db());
         QCOMPARE(CentralSchema::serverId(scratch.db()), id);
+        const SqlDialect dialect = SqlDialect::forDriver(scratch.db().driverName());
+        QCOMPARE(dialect.readVersion(scratch.db()), CentralSchema::latestVersion());
         for (const SyncTable& table : SyncTables::all())
             QVERIFY(scratch.db().tables().contains(table.name, Qt::CaseInsensitive));
 
@@ -132,6 +134,10 @@ private Q_SLOTS:
         Sql::exec(db, line, {1});
         Sql::exec(db, line, {2});
         QVERIFY_THROWS_EXCEPTION(DbError, Sql::exec(db, line, {2}));
+
+        // A database a newer server upgraded is left alone by this one.
+        dialect.writeVersion(db, CentralSchema::latestVersion() + 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, CentralSchema::ensure(db));
     }
 
     // A call of many rows goes in as multi-row statements: every row arrives, a row sent

@@ -118,6 +118,19 @@ std::optional<ServerClient> TGoodsDHForm::client()
 void TGoodsDHForm::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // A transfer sent before whose answer never came (the program ended, or the list was
+    // left) is settled first, so its goods arrive here once.
+    if (transfer().hasPending()) {
+        if (const std::optional<ServerClient> c = client()) {
+            ErrorDisplay::run(this, [&] {
+                try {
+                    transfer().settlePending(*c);
+                } catch (const NetworkError& e) {
+                    throw UserError(e.text());
+                }
+            });
+        }
+    }
     ErrorDisplay::run(this, [this] { showStaged(); });
 }
 
