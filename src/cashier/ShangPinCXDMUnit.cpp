@@ -1,6 +1,7 @@
 #include "cashier/ShangPinCXDMUnit.h"
 
 #include "data/Sql.h"
+#include "goods/GoodsCode.h"
 
 TShangPinCXDM::TShangPinCXDM(QObject* parent, const QString& connection)
     : QObject(parent), m_connection(connection),
@@ -32,9 +33,12 @@ QVector<GoodsListRow> TShangPinCXDM::goodsOfCategory(int category) const
     return list(QStringLiteral("LBBH = ?"), category);
 }
 
-QVector<GoodsListRow> TShangPinCXDM::goodsByNumber(const QString& number) const
+QVector<GoodsListRow> TShangPinCXDM::goodsByCode(const QString& code) const
 {
-    return list(QStringLiteral("BH = ?"), number);
+    const std::optional<QString> number = GoodsCode::goodsNumber(QSqlDatabase::database(m_connection, false), code);
+    if (!number)
+        return {};
+    return list(QStringLiteral("BH = ?"), *number);
 }
 
 void TShangPinCXDM::showModelsOf(const QString& goodsNumber)

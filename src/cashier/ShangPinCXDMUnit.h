@@ -29,7 +29,8 @@ public:
 
     CategoryNode loadTree() const;
     QVector<GoodsListRow> goodsOfCategory(int category) const;
-    QVector<GoodsListRow> goodsByNumber(const QString& number) const;
+    // The goods a number or barcode stands for, by the till's own rule (GoodsCode).
+    QVector<GoodsListRow> goodsByCode(const QString& code) const;
     // Restricts TB_XHKCMX to the model rows of the goods.
     void showModelsOf(const QString& goodsNumber);
 

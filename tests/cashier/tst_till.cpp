@@ -28,27 +28,40 @@ private Q_SLOTS:
     void init() { begin(); }
     void cleanup() { end(); }
 
-    void firstStoredGoodsWinsWhenNumberAndBarcodeClash_data()
+    void goodsNumberWinsOverAnotherGoodsBarcode_data()
     {
         QTest::addColumn<bool>("barcodeOwnerFirst");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("goods with the barcode stored first") << true << "2001";
-        QTest::newRow("goods with the number stored first") << false << "6902001";
+        QTest::newRow("goods with the barcode stored first") << true;
+        QTest::newRow("goods with the number stored first") << false;
     }
 
-    void firstStoredGoodsWinsWhenNumberAndBarcodeClash()
+    void goodsNumberWinsOverAnotherGoodsBarcode()
     {
         QFETCH(bool, barcodeOwnerFirst);
-        QFETCH(QString, expected);
         if (barcodeOwnerFirst) {
-            goods("2001", "6902001", "甲", 10);
-            goods("6902001", "", "乙", 20);
+            goods("P1", "777", "甲", 10);
+            goods("777", "", "乙", 20);
         } else {
-            goods("6902001", "", "乙", 20);
-            goods("2001", "6902001", "甲", 10);
+            goods("777", "", "乙", 20);
+            goods("P1", "777", "甲", 10);
         }
-        QCOMPARE(add("6902001"), int(Till::Added));
-        QCOMPARE(m_till->lines().last().goodsNo, expected);
+        QCOMPARE(add(" 777 "), int(Till::Added));
+        QCOMPARE(m_till->lines().last().goodsNo, QString("777"));
+    }
+
+    void barcodeOfTwoGoodsIsRefusedNamingBoth()
+    {
+        goods("A1", "888", "甲", 10);
+        goods("A2", "888", "乙", 20);
+        QString refusal;
+        try {
+            add("888");
+        } catch (const UserError& e) {
+            refusal = e.text();
+        }
+        QVERIFY2(refusal.contains("A1") && refusal.contains("A2"), qPrintable(refusal));
+        QVERIFY(m_till->lines().isEmpty());
+        QCOMPARE(add("A2"), int(Till::Added)); // the goods number still sells it
     }
 
     void unknownOrEmptyCodeAddsNothing()

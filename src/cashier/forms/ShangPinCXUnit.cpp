@@ -186,7 +186,7 @@ void TShangPinCXForm::onTreeNodeChanged(QTreeWidgetItem* current)
             break;
         case Goods: {
             const QString number = CategoryTreeView::goodsNumber(current);
-            showGoods(m_dm->goodsByNumber(number));
+            showGoods(m_dm->goodsByCode(number));
             m_dm->showModelsOf(number);
             SelectedGoodsCode = number;
             break;
