@@ -399,6 +399,17 @@ void TableObject::post(int rowIndex)
     Q_EMIT dataChanged(index(rowIndex, 0), index(rowIndex, columnCount() - 1));
 }
 
+void TableObject::reread(int rowIndex)
+{
+    checkRow(rowIndex);
+    Row& row = m_rows[rowIndex];
+    if (row.state != State::Clean)
+        return; // unposted edits are the person's, not to be overwritten
+    row.values = readRow(row.rowid);
+    row.stored = row.values;
+    Q_EMIT dataChanged(index(rowIndex, 0), index(rowIndex, columnCount() - 1));
+}
+
 void TableObject::postAll()
 {
     // Rows posted before a failing one were rolled back with it: they must stay pending.

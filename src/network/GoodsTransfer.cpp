@@ -159,23 +159,23 @@ void GoodsTransfer::save(const ServerClient& client)
         const bool here = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM SP_INFO WHERE BH = ? AND QYBH = ?"),
                                       {row.goodsNo, own})
                               .toInt() > 0;
-        if (here) {
-            ledger.receive(row.goodsNo, QVariant(), row.quantity);
-            continue;
+        if (!here) {
+            // New here: the source's goods data under this shop's branch, with no stock yet.
+            QStringList columns;
+            QSqlQuery source = Sql::exec(m_db, QStringLiteral("SELECT * FROM SP_INFO_LS WHERE rowid = ?"), {row.rowId});
+            source.next();
+            QVariantList values;
+            for (const ColumnDef& c : goods->columns) {
+                if (c.name == QLatin1String("UP_STATE") || c.name == QLatin1String("QYBH") ||
+                    c.name == QLatin1String("YSC") || c.name == QLatin1String("KC") ||
+                    source.record().indexOf(c.name) < 0)
+                    continue;
+                columns << c.name;
+                values << source.value(c.name);
+            }
+            ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), columns, values);
         }
-        // New here: the source's goods data under this shop's branch, with the quantity.
-        QStringList columns;
-        QSqlQuery source = Sql::exec(m_db, QStringLiteral("SELECT * FROM SP_INFO_LS WHERE rowid = ?"), {row.rowId});
-        source.next();
-        QVariantList values;
-        for (const ColumnDef& c : goods->columns) {
-            if (c.name == QLatin1String("UP_STATE") || c.name == QLatin1String("QYBH") ||
-                c.name == QLatin1String("YSC") || source.record().indexOf(c.name) < 0)
-                continue;
-            columns << c.name;
-            values << source.value(c.name);
-        }
-        ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), columns, values);
+        ledger.receive(row.goodsNo, QVariant(), row.quantity);
     }
     Sql::exec(m_db, QStringLiteral("DELETE FROM SP_INFO_LS"));
     tx.commit();
