@@ -260,10 +260,7 @@ void TableObject::applyInsertDefaults(Row& row)
         row.changed.setBit(c);
     };
     if (m_spec.sequence != 0) {
-        const QVariant number = m_spec.dailyPrefix.isEmpty()
-                                    ? Sequences::takePlain(m_spec.sequence, database())
-                                    : Sequences::takeDaily(m_spec.sequence, m_spec.dailyPrefix, database());
-        set(m_spec.numberColumn, number);
+        set(m_spec.numberColumn, Sequences::takePlain(m_spec.sequence, database()));
     }
     for (const auto& d : m_spec.defaults)
         set(d.first, d.second);

@@ -14,8 +14,8 @@ std::optional<QString> goodsNumber(const QSqlDatabase& db, const QString& code)
     const QVariant byNumber = sql.scalar(QStringLiteral("SELECT BH FROM SP_INFO WHERE BH = ? LIMIT 1"), {key});
     if (!byNumber.isNull())
         return byNumber.toString();
-    QSqlQuery& q = sql.exec(
-        QStringLiteral("SELECT BH FROM SP_INFO WHERE TXM = ? GROUP BY BH ORDER BY MIN(rowid) LIMIT 2"), {key});
+    QSqlQuery& q =
+        sql.exec(QStringLiteral("SELECT BH FROM SP_INFO WHERE TXM = ? GROUP BY BH ORDER BY MIN(rowid) LIMIT 2"), {key});
     QStringList numbers;
     while (q.next())
         numbers << q.value(0).toString();

@@ -7,8 +7,8 @@
 #include "data/DbError.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
-#include "goods/GoodsCode.h"
 #include "data/Transaction.h"
+#include "goods/GoodsCode.h"
 #include "goods/StockLedger.h"
 
 #include <cmath>
