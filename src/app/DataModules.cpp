@@ -1,7 +1,6 @@
 #include "app/DataModules.h"
 
 #include "cashier/ShangPinCXDMUnit.h"
-#include "cashier/ShouYinDMUnit.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/WalCheckpointer.h"
 #include "data/XTGJDMUnit.h"
@@ -13,11 +12,8 @@ DataModules::DataModules()
     // start-up order.
     m_checkpointer = std::make_unique<WalCheckpointer>();
     m_baseInfo = std::make_unique<TBaseInfoDM>();
-    // THuiYuanGLDM
     m_shangPinGL = std::make_unique<TShangPinGLDM>();
-    m_shouYin = std::make_unique<TShouYinDM>();
     m_shangPinCX = std::make_unique<TShangPinCXDM>();
-    // TChaXunTJDM
     m_xtgj = std::make_unique<TXTGJDM>();
 }
 

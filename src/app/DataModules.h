@@ -5,14 +5,12 @@
 class TBaseInfoDM;
 class TShangPinCXDM;
 class TShangPinGLDM;
-class TShouYinDM;
 class TXTGJDM;
 class WalCheckpointer;
 
 // The data modules of the program, created once at start-up in this order and living until
-// the end: TBaseInfoDM, THuiYuanGLDM, TShangPinGLDM, TShouYinDM, TShangPinCXDM,
-// TChaXunTJDM, TXTGJDM. A module not built yet has no member here; its issue adds it in
-// its place in the constructor. Windows get the modules they need from here.
+// the end: TBaseInfoDM, TShangPinGLDM, TShangPinCXDM, TXTGJDM. Windows get the modules they
+// need from here; the till, the cards and the queries work through their own services.
 class DataModules
 {
 public:
@@ -24,7 +22,6 @@ public:
 
     TBaseInfoDM* BaseInfoDM() const { return m_baseInfo.get(); }
     TShangPinGLDM* ShangPinGLDM() const { return m_shangPinGL.get(); }
-    TShouYinDM* ShouYinDM() const { return m_shouYin.get(); }
     TShangPinCXDM* ShangPinCXDM() const { return m_shangPinCX.get(); }
     TXTGJDM* XTGJDM() const { return m_xtgj.get(); }
 
@@ -33,7 +30,6 @@ private:
     std::unique_ptr<WalCheckpointer> m_checkpointer;
     std::unique_ptr<TBaseInfoDM> m_baseInfo;
     std::unique_ptr<TShangPinGLDM> m_shangPinGL;
-    std::unique_ptr<TShouYinDM> m_shouYin;
     std::unique_ptr<TShangPinCXDM> m_shangPinCX;
     std::unique_ptr<TXTGJDM> m_xtgj;
 };

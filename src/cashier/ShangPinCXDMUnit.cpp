@@ -1,6 +1,9 @@
 #include "cashier/ShangPinCXDMUnit.h"
 
 #include "data/Sql.h"
+#include "data/Transaction.h"
+#include "goods/GoodsCode.h"
+#include "goods/StockLedger.h"
 
 TShangPinCXDM::TShangPinCXDM(QObject* parent, const QString& connection)
     : QObject(parent), m_connection(connection),
@@ -32,9 +35,24 @@ QVector<GoodsListRow> TShangPinCXDM::goodsOfCategory(int category) const
     return list(QStringLiteral("LBBH = ?"), category);
 }
 
-QVector<GoodsListRow> TShangPinCXDM::goodsByNumber(const QString& number) const
+QVector<GoodsListRow> TShangPinCXDM::goodsByCode(const QString& code) const
 {
-    return list(QStringLiteral("BH = ?"), number);
+    const std::optional<QString> number = GoodsCode::goodsNumber(QSqlDatabase::database(m_connection, false), code);
+    if (!number)
+        return {};
+    return list(QStringLiteral("BH = ?"), *number);
+}
+
+void TShangPinCXDM::postModelRow(int row)
+{
+    const QSqlDatabase db = m_models->database();
+    Transaction tx(db);
+    StockLedger(db).correctModel(m_models->value(row, QStringLiteral("SPBH")).toString(),
+                                 m_models->value(row, QStringLiteral("XHBH")),
+                                 m_models->value(row, QStringLiteral("KC")).toDouble());
+    // The row's own write carries the other columns typed and the figure the ledger wrote.
+    m_models->post(row);
+    tx.commit();
 }
 
 void TShangPinCXDM::showModelsOf(const QString& goodsNumber)

@@ -7,8 +7,7 @@
 #include <QVector>
 
 // What the goods lookup window reads: the category tree, the goods listed under a category
-// or a goods number, and the model stock rows of one goods (editable in place, written by
-// the goods rules of the table object).
+// or a goods number, and the model stock rows of one goods (editable in place).
 struct GoodsListRow
 {
     QString number;   // BH
@@ -29,9 +28,14 @@ public:
 
     CategoryNode loadTree() const;
     QVector<GoodsListRow> goodsOfCategory(int category) const;
-    QVector<GoodsListRow> goodsByNumber(const QString& number) const;
+    // The goods a number or barcode stands for, by the till's own rule (GoodsCode).
+    QVector<GoodsListRow> goodsByCode(const QString& code) const;
     // Restricts TB_XHKCMX to the model rows of the goods.
     void showModelsOf(const QString& goodsNumber);
+    // Writes an edit typed in the model grid. A stock figure is a correction through the
+    // stock ledger, so the goods' stock moves with its model's. Throws DbError; then the
+    // row keeps its edits.
+    void postModelRow(int row);
 
 private:
     QVector<GoodsListRow> list(const QString& where, const QVariant& bind) const;

@@ -17,6 +17,7 @@
 #include "data/StatementCache.h"
 #include "data/Transaction.h"
 #include "data/WalCheckpointer.h"
+#include "goods/GoodsCode.h"
 #include "members/CardLedger.h"
 
 #include <cmath>
@@ -215,22 +216,19 @@ void Till::forgetDatabase()
 QVector<GoodsRow> Till::findGoods(const QString& code) const
 {
     QVector<GoodsRow> rows;
-    if (code.isEmpty())
-        return rows; // an empty code would match every goods without a barcode
-    // Ordered, so that a number clashing with another goods' barcode always finds the goods
-    // stored first; only that goods' model rows are offered.
+    const std::optional<QString> number = GoodsCode::goodsNumber(database(), code);
+    if (!number)
+        return rows;
     QSqlQuery& q = m_sql->exec(
         QStringLiteral("SELECT A.BH, A.TXM, A.MC, B.XHBH, B.XHMC, B.SBBH, B.SBMC, A.LSJ, A.DWBH, A.DWMC, A.HYZK, "
                        "A.CXZK, B.KC, A.KC FROM SP_INFO A LEFT JOIN XHKCMX_TAB B ON A.BH = B.SPBH "
-                       "WHERE A.BH = ? OR A.TXM = ? ORDER BY A.rowid, B.rowid"),
-        {code, code});
+                       "WHERE A.BH = ? ORDER BY A.rowid, B.rowid"),
+        {*number});
     QVariant badValue;
     QString badColumn;
     while (q.next()) {
         GoodsRow row;
         row.number = text(q.value(0));
-        if (!rows.isEmpty() && row.number != rows.first().number)
-            break;
         row.barcode = text(q.value(1));
         row.name = text(q.value(2));
         row.modelNo = q.value(3);

@@ -94,10 +94,11 @@ public:
     // Looks the code up as goods number or barcode and appends one line of the quantity at
     // the discount in force. stock receives the stock to show: the first model row's for a
     // goods kept per model, the goods' own otherwise (0 when nothing matched).
-    // Throws DbError; then nothing was added.
+    // Throws DbError or GoodsCode::Ambiguous; then nothing was added.
     int addGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock = nullptr);
 
-    // The goods lookup by code, first goods only (its model rows, or one row without model).
+    // The goods a code stands for (GoodsCode's rule): its model rows, or one row without model.
+    // Throws GoodsCode::Ambiguous for a barcode shared by two goods.
     QVector<GoodsRow> findGoods(const QString& code) const;
 
     // The discount a line of this goods gets now: the lowest of the transaction discount,

@@ -2,7 +2,9 @@
 
 #include "data/InitialContent.h"
 #include "data/SchemaDef.h"
+#include "data/SchemaSteps.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "data/Transaction.h"
 
 namespace {
@@ -16,7 +18,7 @@ void createFirstVersion(const QSqlDatabase& db, const SqlDialect& dialect)
     InitialContent::write(db);
 }
 
-void runStep(const QSqlDatabase& db, const SqlDialect& dialect, const MigrationStep& step, QList<TableDef>& tables)
+void runStep(const QSqlDatabase& db, const SqlDialect& dialect, const SchemaStep& step, QList<TableDef>& tables)
 {
     if (step.before)
         step.before(db);
@@ -35,7 +37,7 @@ namespace Migrations {
 
 int latest()
 {
-    return 1 + static_cast<int>(laterSteps().size());
+    return SchemaSteps::all().isEmpty() ? 1 : SchemaSteps::all().last().version;
 }
 
 int versionOf(const QSqlDatabase& db)
@@ -49,7 +51,7 @@ void run(const QSqlDatabase& db, int fromVersion)
     // The tables as they stand at fromVersion.
     QList<TableDef> tables = Schema::firstVersionTables();
     for (int version = 2; version <= fromVersion && version <= latest(); ++version) {
-        for (const SchemaChange& change : laterSteps().at(version - 2).changes)
+        for (const SchemaChange& change : SchemaSteps::all().at(version - 2).changes)
             change.applyTo(tables);
     }
     for (int version = fromVersion + 1; version <= latest(); ++version) {
@@ -57,7 +59,7 @@ void run(const QSqlDatabase& db, int fromVersion)
         if (version == 1)
             createFirstVersion(db, dialect);
         else
-            runStep(db, dialect, laterSteps().at(version - 2), tables);
+            runStep(db, dialect, SchemaSteps::all().at(version - 2), tables);
         dialect.writeVersion(db, version);
         tx.commit();
     }

@@ -1,7 +1,6 @@
 #include "data/SchemaDef.h"
 
-#include "data/Migrations.h"
-#include "data/SchemaChange.h"
+#include "data/SchemaSteps.h"
 
 int TableDef::columnIndex(const QString& column) const
 {
@@ -580,7 +579,7 @@ const QList<TableDef>& shopTables()
 {
     static const QList<TableDef> tables = [] {
         QList<TableDef> all = firstVersionTables();
-        for (const MigrationStep& step : Migrations::laterSteps()) {
+        for (const SchemaStep& step : SchemaSteps::all()) {
             for (const SchemaChange& change : step.changes)
                 change.applyTo(all);
         }

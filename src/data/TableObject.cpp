@@ -260,10 +260,7 @@ void TableObject::applyInsertDefaults(Row& row)
         row.changed.setBit(c);
     };
     if (m_spec.sequence != 0) {
-        const QVariant number = m_spec.dailyPrefix.isEmpty()
-                                    ? Sequences::takePlain(m_spec.sequence, database())
-                                    : Sequences::takeDaily(m_spec.sequence, m_spec.dailyPrefix, database());
-        set(m_spec.numberColumn, number);
+        set(m_spec.numberColumn, Sequences::takePlain(m_spec.sequence, database()));
     }
     for (const auto& d : m_spec.defaults)
         set(d.first, d.second);
@@ -396,6 +393,17 @@ void TableObject::post(int rowIndex)
     row.stored = stored;
     row.changed.fill(false);
     row.state = State::Clean;
+    Q_EMIT dataChanged(index(rowIndex, 0), index(rowIndex, columnCount() - 1));
+}
+
+void TableObject::reread(int rowIndex)
+{
+    checkRow(rowIndex);
+    Row& row = m_rows[rowIndex];
+    if (row.state != State::Clean)
+        return; // unposted edits are the person's, not to be overwritten
+    row.values = readRow(row.rowid);
+    row.stored = row.values;
     Q_EMIT dataChanged(index(rowIndex, 0), index(rowIndex, columnCount() - 1));
 }
 

@@ -65,6 +65,8 @@ public:
     // Writes every pending row in one transaction: all of them or, on failure, none, and
     // then every row keeps its edits.
     void postAll();
+    // Reads a posted row again, after another statement (the stock ledger) changed it.
+    void reread(int row);
     // Drops a new row, or restores the stored values of a changed one.
     void cancel(int row);
     void cancelAll();

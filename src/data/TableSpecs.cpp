@@ -34,7 +34,6 @@ QList<TableSpec> makeSpecs()
 {
     const char* base = "TBaseInfoDM";
     const char* goods = "TShangPinGLDM";
-    const char* till = "TShouYinDM";
     const char* tools = "TXTGJDM";
 
     QList<TableSpec> specs;
@@ -51,8 +50,8 @@ QList<TableSpec> makeSpecs()
     specs << spec("TB_KFKTC", "KFKTC_TAB", base);
     specs << spec("TB_PARAMS", "PARAMS_TAB", base);
 
-    TableSpec categories = tombstoned(numbered(spec("TB_SPFL", "SPFL_TAB", goods), Sequences::Categories, "BH"),
-                                      {"QYBH", "BH"});
+    TableSpec categories =
+        tombstoned(numbered(spec("TB_SPFL", "SPFL_TAB", goods), Sequences::Categories, "BH"), {"QYBH", "BH"});
     categories.defaults = {{QStringLiteral("LM"), QStringLiteral("未命名")}};
     categories.branchDefault = true;
     specs << categories;
@@ -73,21 +72,6 @@ QList<TableSpec> makeSpecs()
     specs << goodsRow;
 
     specs << tombstoned(spec("TB_XHKCMX", "XHKCMX_TAB", goods), {"QYBH", "XHBH", "SPBH"});
-
-    TableSpec slips = numbered(spec("TB_JTH", "JTH_TAB", goods), Sequences::Slips, "DJH");
-    slips.dailyPrefix = QStringLiteral("H-");
-    slips.branchDefault = true;
-    specs << slips;
-    specs << spec("TB_JTHMX", "JTHMX_TAB", goods);
-    specs << spec("TB_JTHXHMX", "JTHXHMX_TAB", goods);
-    specs << spec("TB_PDJL", "PDJL_TAB", goods);
-    specs << spec("TB_PDMX", "PDMX_TAB", goods);
-
-    TableSpec receipts = numbered(spec("TB_SYJL", "SYJL_TAB", till), Sequences::Receipts, "DJH");
-    receipts.dailyPrefix = QStringLiteral("S");
-    receipts.defaults = {{QStringLiteral("SSWR"), 1}};
-    specs << receipts;
-    specs << spec("TB_SPMX", "SYSPMX_TAB", till);
 
     specs << tombstoned(spec("TB_OP", "OP_TAB", tools), {"QYBH", "XM"});
     return specs;

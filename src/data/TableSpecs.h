@@ -15,12 +15,11 @@ struct TableSpec
     QString module;     // TShangPinGLDM
     int sequence = 0;   // OBJ_ID class taken after insert; 0: none
     QString numberColumn;
-    QString dailyPrefix; // a daily sequence ("S", "H-") when not empty
-    bool mark = true;    // set UP_STATE to "待更新" before every post
-    QString tombstone;   // tombstone table written before delete; empty: none
+    bool mark = true;  // set UP_STATE to "待更新" before every post
+    QString tombstone; // tombstone table written before delete; empty: none
     QStringList tombstoneKeys;
     QList<QPair<QString, QVariant>> defaults; // after-insert values
-    bool branchDefault = false;                // QYBH of a new row is this shop's branch
+    bool branchDefault = false;               // QYBH of a new row is this shop's branch
 };
 
 namespace TableSpecs {

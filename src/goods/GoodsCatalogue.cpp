@@ -7,8 +7,10 @@
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
+#include "data/Transaction.h"
 #include "goods/GoodsFields.h"
 #include "goods/ShangPinGLDMUnit.h"
+#include "goods/StockLedger.h"
 
 GoodsCatalogue::GoodsCatalogue(TShangPinGLDM* dm) : m_dm(dm) {}
 
@@ -167,7 +169,29 @@ CatalogueSave GoodsCatalogue::saveNewGoods(int row, std::optional<int> categoryN
         table->setValue(row, QStringLiteral("LBBH"), *categoryNumber);
     if (table->value(row, QStringLiteral("LBMC")).toString().isEmpty())
         table->setValue(row, QStringLiteral("LBMC"), categoryName);
-    return postGoods(row);
+
+    // The opening stock typed with the goods is received through the stock ledger, in the
+    // same transaction as the goods row, which is written with none.
+    const QString stock = QStringLiteral("KC");
+    const QVariant opening = table->value(row, stock);
+    table->setValue(row, stock, 0.0);
+    try {
+        Transaction tx(table->database());
+        const CatalogueSave saved = postGoods(row);
+        if (!saved.saved()) {
+            table->setValue(row, stock, opening);
+            return saved;
+        }
+        if (opening.toDouble() != 0)
+            StockLedger(table->database())
+                .receive(table->value(row, QStringLiteral("BH")).toString(), QVariant(), opening.toDouble());
+        tx.commit();
+    } catch (...) {
+        table->setValue(row, stock, opening);
+        throw;
+    }
+    table->reread(row);
+    return {CatalogueSave::Saved, QString()};
 }
 
 CatalogueSave GoodsCatalogue::saveGoods(int row)

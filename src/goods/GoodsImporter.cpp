@@ -8,6 +8,7 @@
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
 #include "goods/GoodsFields.h"
+#include "goods/StockLedger.h"
 
 #include <QHash>
 #include <optional>
@@ -145,7 +146,14 @@ public:
         }
         if (refusal.isEmpty()) {
             try {
+                // The row is written with no stock; its opening stock arrives through the ledger.
+                const double opening = binds.at(OpeningStock).toDouble();
+                binds[OpeningStock] = 0.0;
+                Transaction tx(m_db);
                 ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), columns(), binds);
+                if (opening != 0)
+                    StockLedger(m_db).receive(cells.at(1), QVariant(), opening);
+                tx.commit();
                 ++m_result->imported;
                 return true;
             } catch (const DbError& e) {
@@ -159,6 +167,8 @@ public:
     }
 
 private:
+    static constexpr int OpeningStock = 21; // KC in columns()
+
     static const QStringList& columns()
     {
         static const QStringList list = {

@@ -8,6 +8,7 @@
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
+#include "goods/GoodsCode.h"
 #include "goods/StockLedger.h"
 
 #include <cmath>
@@ -62,14 +63,10 @@ QStringList supplierNames(const QSqlDatabase& db)
 
 std::optional<SlipGoods> findGoods(const QSqlDatabase& db, const QString& code)
 {
-    const QString key = code.trimmed();
-    if (key.isEmpty())
+    const std::optional<QString> number = GoodsCode::goodsNumber(db, code);
+    if (!number)
         return std::nullopt;
-    // A goods number wins over another goods' barcode that happens to read the same.
-    QSqlQuery q = Sql::exec(db,
-                            QStringLiteral("SELECT BH, MC, KC, LSJ FROM SP_INFO WHERE BH = ? OR TXM = ? "
-                                           "ORDER BY CASE WHEN BH = ? THEN 0 ELSE 1 END, rowid LIMIT 1"),
-                            {key, key, key});
+    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT BH, MC, KC, LSJ FROM SP_INFO WHERE BH = ? LIMIT 1"), {*number});
     if (!q.next())
         return std::nullopt;
     SlipGoods goods;

@@ -63,7 +63,7 @@ namespace SlipService {
 
 QStringList supplierNames(const QSqlDatabase& db);
 
-// The goods whose number or barcode is code; nothing when there is none.
+// The goods the code stands for (GoodsCode's rule); nothing when there is none.
 std::optional<SlipGoods> findGoods(const QSqlDatabase& db, const QString& code);
 // The goods' model and colour rows, each with quantity 0.
 QList<SlipModelRow> modelRowsOf(const QSqlDatabase& db, const QString& goodsNo);

@@ -1,6 +1,7 @@
 #include "goods/StockLedger.h"
 
 #include "data/ChangeMarks.h"
+#include "data/Sql.h"
 
 namespace {
 
@@ -16,6 +17,16 @@ void StockLedger::move(const QString& goodsNo, const QVariant& modelNo, double s
     if (!modelNo.isNull())
         ChangeMarks::update(m_db, Models, QStringLiteral("KC = COALESCE(KC, 0) + ?, YMC = COALESCE(YMC, 0) + ?"),
                             QStringLiteral("SPBH = ? AND XHBH = ?"), {stockDelta, soldDelta, goodsNo, modelNo});
+}
+
+void StockLedger::correctModel(const QString& goodsNo, const QVariant& modelNo, double stock) const
+{
+    const double before =
+        Sql::scalar(m_db, QStringLiteral("SELECT COALESCE(KC, 0) FROM XHKCMX_TAB WHERE SPBH = ? AND XHBH = ?"),
+                    {goodsNo, modelNo})
+            .toDouble();
+    if (stock != before)
+        move(goodsNo, modelNo, stock - before);
 }
 
 void StockLedger::setCounted(const QString& goodsNo, const QVariant& modelNo, double counted) const

@@ -5,7 +5,8 @@
 #include <QVariant>
 
 // Every change of stock goes through here: the till's sales and returns, slips, counts,
-// transfers between branches and zeroing. A goods' stock (SP_INFO.KC) and sold count (YSC)
+// transfers between branches, zeroing, a new goods' opening stock and corrections typed
+// over a model row. A goods' stock (SP_INFO.KC) and sold count (YSC)
 // change together with those of its model row (XHKCMX_TAB.KC, YMC) when the movement names
 // a model, and every row touched is marked for upload. Runs inside the caller's
 // transaction; each call is one statement per table, so a caller that needs several
@@ -30,6 +31,10 @@ public:
     {
         move(goodsNo, modelNo, quantity, 0);
     }
+
+    // A correction typed over a model row's stock: the row takes the new figure and the goods'
+    // stock moves by the same difference, so it stays the sum of its models.
+    void correctModel(const QString& goodsNo, const QVariant& modelNo, double stock) const;
 
     // A count: the stock becomes what was counted, for the goods or for its model row.
     void setCounted(const QString& goodsNo, const QVariant& modelNo, double counted) const;

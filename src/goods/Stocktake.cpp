@@ -7,6 +7,7 @@
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
+#include "goods/GoodsCode.h"
 #include "goods/StockLedger.h"
 
 #include <QSqlRecord>
@@ -48,13 +49,11 @@ int openBatch(const QSqlDatabase& db)
 
 std::optional<CountScan> scan(const QSqlDatabase& db, int batch, const QString& code, const QDateTime& when)
 {
-    const QString key = code.trimmed();
-    if (key.isEmpty())
+    const std::optional<QString> number = GoodsCode::goodsNumber(db, code);
+    if (!number)
         return std::nullopt;
-    QSqlQuery goods = Sql::exec(db,
-                                QStringLiteral("SELECT BH, MC, KC, SFPD FROM SP_INFO WHERE BH = ? OR TXM = ? "
-                                               "ORDER BY CASE WHEN BH = ? THEN 0 ELSE 1 END, rowid LIMIT 1"),
-                                {key, key, key});
+    QSqlQuery goods =
+        Sql::exec(db, QStringLiteral("SELECT BH, MC, KC, SFPD FROM SP_INFO WHERE BH = ? LIMIT 1"), {*number});
     if (!goods.next())
         return std::nullopt;
     CountScan s;

@@ -40,7 +40,7 @@ namespace Stocktake {
 // The next batch number (OBJ_ID class 10); each opening of the window takes one.
 int openBatch(const QSqlDatabase& db);
 
-// Stores the count row and model counts of the goods whose number or barcode is code;
+// Stores the count row and model counts of the goods the code stands for (GoodsCode's rule);
 // nothing (and nothing stored) when there is no such goods.
 std::optional<CountScan> scan(const QSqlDatabase& db, int batch, const QString& code, const QDateTime& when);
 

@@ -29,7 +29,7 @@ private Q_SLOTS:
         }
         // The sale screen's dialogs are its own, not second copies.
         QCOMPARE(shell.registry().window("TShuaKaForm")->parentWidget(), shell.registry().window("TShouYinForm"));
-        // An entry not built yet does nothing.
+        // An empty entry does nothing.
         QVERIFY(shell.registry().contains("THuiYuanForm"));
         QVERIFY(!shell.registry().show("TConnRemoteDM"));
         QCOMPARE(shell.registry().exec("TOPLogCXForm"), 0);

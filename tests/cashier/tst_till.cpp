@@ -1,6 +1,7 @@
 #include "TillCase.h"
 #include "TillFixture.h"
 #include "cashier/BasketModel.h"
+#include "cashier/ShangPinCXDMUnit.h"
 #include "cashier/Till.h"
 #include "cashier/TillInput.h"
 #include "common/Clock.h"
@@ -9,6 +10,7 @@
 #include "data/DbError.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
+#include "data/TableObject.h"
 #include "data/WalCheckpointer.h"
 #include "support/TestShop.h"
 
@@ -28,27 +30,57 @@ private Q_SLOTS:
     void init() { begin(); }
     void cleanup() { end(); }
 
-    void firstStoredGoodsWinsWhenNumberAndBarcodeClash_data()
+    void goodsNumberWinsOverAnotherGoodsBarcode_data()
     {
         QTest::addColumn<bool>("barcodeOwnerFirst");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("goods with the barcode stored first") << true << "2001";
-        QTest::newRow("goods with the number stored first") << false << "6902001";
+        QTest::newRow("goods with the barcode stored first") << true;
+        QTest::newRow("goods with the number stored first") << false;
     }
 
-    void firstStoredGoodsWinsWhenNumberAndBarcodeClash()
+    void goodsNumberWinsOverAnotherGoodsBarcode()
     {
         QFETCH(bool, barcodeOwnerFirst);
-        QFETCH(QString, expected);
         if (barcodeOwnerFirst) {
-            goods("2001", "6902001", "甲", 10);
-            goods("6902001", "", "乙", 20);
+            goods("P1", "777", "甲", 10);
+            goods("777", "", "乙", 20);
         } else {
-            goods("6902001", "", "乙", 20);
-            goods("2001", "6902001", "甲", 10);
+            goods("777", "", "乙", 20);
+            goods("P1", "777", "甲", 10);
         }
-        QCOMPARE(add("6902001"), int(Till::Added));
-        QCOMPARE(m_till->lines().last().goodsNo, expected);
+        QCOMPARE(add(" 777 "), int(Till::Added));
+        QCOMPARE(m_till->lines().last().goodsNo, QString("777"));
+    }
+
+    void barcodeOfTwoGoodsIsRefusedNamingBoth()
+    {
+        goods("A1", "888", "甲", 10);
+        goods("A2", "888", "乙", 20);
+        QString refusal;
+        try {
+            add("888");
+        } catch (const UserError& e) {
+            refusal = e.text();
+        }
+        QVERIFY2(refusal.contains("A1") && refusal.contains("A2"), qPrintable(refusal));
+        QVERIFY(m_till->lines().isEmpty());
+        QCOMPARE(add("A2"), int(Till::Added)); // the goods number still sells it
+    }
+
+    // A stock figure typed in the lookup window's model grid moves the goods' stock with it.
+    void lookupModelCorrectionKeepsGoodsStockTheSumOfItsModels()
+    {
+        goods("4001", "6904001", "连帽卫衣", 189, 12);
+        model("4001", 1, "S", 1, "黑色", 5);
+        model("4001", 2, "M", 2, "白色", 7);
+        TShangPinCXDM lookup;
+        lookup.showModelsOf("4001");
+        TableObject* models = lookup.TB_XHKCMX();
+        QVERIFY(models->setValue(1, "KC", 3));
+        QVERIFY(models->setValue(1, "XHMC", "中码"));
+        lookup.postModelRow(1);
+        QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 8.0);
+        QCOMPARE(m_shop->count("XHKCMX_TAB", "XHBH = 2 AND KC = 3 AND XHMC = '中码' AND UP_STATE = '待更新'"), 1);
+        QVERIFY(!models->isModified(1));
     }
 
     void unknownOrEmptyCodeAddsNothing()

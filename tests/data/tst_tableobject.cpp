@@ -1,4 +1,3 @@
-#include "cashier/ShouYinDMUnit.h"
 #include "common/Clock.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/DbError.h"
@@ -42,22 +41,13 @@ private Q_SLOTS:
     void dailyReceiptNumbersRestartOnANewDay()
     {
         TestShop shop;
-        TShouYinDM till;
-        TableObject* receipts = till.TB_SYJL();
-
         setDay(2009, 7, 14);
-        int row = receipts->append();
-        QCOMPARE(receipts->value(row, "DJH").toString(), QString("S2009-7-14-1"));
-        QCOMPARE(receipts->value(row, "SSWR").toInt(), 1);
-        receipts->post(row);
+        QCOMPARE(Sequences::takeDaily(Sequences::Receipts, "S").toString(), QString("S2009-7-14-1"));
 
         setDay(2009, 7, 15);
         QStringList numbers;
-        for (int i = 0; i < 3; ++i) {
-            row = receipts->append();
-            receipts->post(row);
-            numbers << receipts->value(row, "DJH").toString();
-        }
+        for (int i = 0; i < 3; ++i)
+            numbers << Sequences::takeDaily(Sequences::Receipts, "S").toString();
         QCOMPARE(numbers, QStringList({"S2009-7-15-1", "S2009-7-15-2", "S2009-7-15-3"}));
         QCOMPARE(nextId(Sequences::Receipts), 4);
         QCOMPARE(Sql::scalar("SELECT ID_CHANGE_FLAG FROM OBJ_ID WHERE CLASS_ID = 9").toString(), QString("2009-7-15"));
@@ -72,10 +62,7 @@ private Q_SLOTS:
         TestShop shop;
         Sql::exec("UPDATE OBJ_ID SET NEXT_OBJ_ID = 7 WHERE CLASS_ID = 8");
         setDay(2009, 7, 15);
-        TShangPinGLDM goods;
-        const int row = goods.TB_JTH()->append();
-        QCOMPARE(goods.TB_JTH()->value(row, "DJH").toString(), QString("H-2009-7-15-7"));
-        QCOMPARE(goods.TB_JTH()->value(row, "QYBH").toInt(), 0);
+        QCOMPARE(Sequences::takeDaily(Sequences::Slips, "H-").toString(), QString("H-2009-7-15-7"));
         QCOMPARE(nextId(Sequences::Slips), 8);
     }
 
@@ -100,8 +87,7 @@ private Q_SLOTS:
         TBaseInfoDM base;
         const int row = base.TB_SB()->append();
         QVERIFY(base.TB_SB()->value(row, "BH").isNull());
-        TShouYinDM till;
-        QVERIFY(till.TB_SYJL()->value(till.TB_SYJL()->append(), "DJH").isNull());
+        QVERIFY(Sequences::takeDaily(Sequences::Receipts, "S").isNull());
         QCOMPARE(shop.count("OBJ_ID"), 10);
     }
 
@@ -114,8 +100,9 @@ private Q_SLOTS:
         const int row = sp->append();
         QVERIFY(sp->setValue(row, "BH", "A-1"));
         sp->post(row);
-        QSqlQuery q = Sql::exec("SELECT MC, KC, LSJ, BJSL, JHJ, CXZK, HYZK, SFCX, SFJF, SFDZ, SFPD, QYBH, UP_STATE, TXM "
-                                "FROM SP_INFO WHERE BH = 'A-1'");
+        QSqlQuery q =
+            Sql::exec("SELECT MC, KC, LSJ, BJSL, JHJ, CXZK, HYZK, SFCX, SFJF, SFDZ, SFPD, QYBH, UP_STATE, TXM "
+                      "FROM SP_INFO WHERE BH = 'A-1'");
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QString("未命名"));
         for (int c = 1; c <= 4; ++c)

@@ -274,12 +274,15 @@ private Q_SLOTS:
             expectLast("商品编号不能为空");
             type(&form, CatalogueControls::goodsNumber, "A1");
             type(&form, CatalogueControls::goodsName, "风衣");
-            click(&form, CatalogueControls::save);
-            expectLast("商品编号“A1”已存在");
-            type(&form, CatalogueControls::goodsNumber, "W1");
-            type(&form, CatalogueControls::retailPrice, "300");
             type(&form, CatalogueControls::stock, "4");
             click(&form, CatalogueControls::save);
+            expectLast("商品编号“A1”已存在");
+            // The refused save keeps the opening stock typed; the saved one shows what was received.
+            QCOMPARE(field<QLineEdit>(&form, CatalogueControls::stock)->text(), QString("4"));
+            type(&form, CatalogueControls::goodsNumber, "W1");
+            type(&form, CatalogueControls::retailPrice, "300");
+            click(&form, CatalogueControls::save);
+            QCOMPARE(field<QLineEdit>(&form, CatalogueControls::stock)->text(), QString("4"));
             QCOMPARE(shop.count("SP_INFO",
                                 "BH = 'W1' AND MC = '风衣' AND LBBH = 10 AND LBMC = '外套' AND LSJ = 300 AND "
                                 "KC = 4 AND UP_STATE = '待更新'"),

@@ -1,4 +1,5 @@
 #include "common/Clock.h"
+#include "common/UserError.h"
 #include "data/DbError.h"
 #include "data/Sql.h"
 #include "goods/SlipQueries.h"
@@ -65,6 +66,28 @@ private:
 private Q_SLOTS:
     void init() { Clock::set(QDateTime(QDate(2009, 7, 15), QTime(10, 30))); }
     void cleanup() { Clock::reset(); }
+
+    // The till's rule: a goods number wins over another goods' barcode; codes are trimmed.
+    void slipAndCountFindGoodsByTheTillsRule()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, QYBH) VALUES ('P1', '777', '甲', 1, 0), "
+                  "('777', '', '乙', 2, 0), ('P2', '6903', '丙', 3, 0)");
+        QCOMPARE(SlipService::findGoods(shop.db(), "777")->number, QString("777"));
+        QCOMPARE(SlipService::findGoods(shop.db(), " 6903 ")->number, QString("P2"));
+        QVERIFY(!SlipService::findGoods(shop.db(), "   "));
+        QCOMPARE(Stocktake::scan(shop.db(), 1, "777 ", Clock::now())->goodsNo, QString("777"));
+        QCOMPARE(Stocktake::scan(shop.db(), 1, "6903", Clock::now())->goodsNo, QString("P2"));
+
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, QYBH) VALUES ('P3', '6903', '丁', 0, 0)");
+        QString refusal;
+        try {
+            SlipService::findGoods(shop.db(), "6903");
+        } catch (const UserError& e) {
+            refusal = e.text();
+        }
+        QVERIFY2(refusal.contains("P2") && refusal.contains("P3"), qPrintable(refusal));
+    }
 
     void confirmMovesStockByKind_data()
     {

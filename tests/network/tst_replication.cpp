@@ -2,7 +2,7 @@
 #include "common/UserError.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
-#include "data/LineNumbersStep.h"
+#include "data/MigrationWork.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -373,7 +373,7 @@ private Q_SLOTS:
                   QStringLiteral("INSERT INTO JTHMX_TAB (DJH, HH, SPBH, QYBH, UP_STATE) "
                                  "VALUES ('H-10', 4, '1001', 1, ?)"),
                   {Uploaded});
-        LineNumbersStep::numberOldLines(db);
+        MigrationWork::numberOldLines(db);
         QCOMPARE(shop.scalar(QStringLiteral("SELECT group_concat(SPBH || ':' || HH, ',') FROM (SELECT SPBH, HH "
                                             "FROM JTHMX_TAB WHERE DJH = 'H-9' ORDER BY rowid)"))
                      .toString(),

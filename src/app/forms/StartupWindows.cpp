@@ -87,7 +87,7 @@ QObject* memberWindow(const StartupContext& c, const char* className)
 struct Entry
 {
     const char* className;
-    Factory create; // nullptr: not built yet
+    Factory create; // nullptr: an empty entry, which shows nothing
 };
 
 // The start-up list. Plugging a window in is one line: its factory in its place.

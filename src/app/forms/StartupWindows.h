@@ -13,6 +13,6 @@ struct StartupContext
 };
 
 // Registers every window of the start-up list in its order with the registry, which makes
-// them hidden, in that order, as the login waits or at the first lookup (an entry not built
-// yet stays empty); once all exist, the windows that work together are connected.
+// them hidden, in that order, as the login waits or at the first lookup (an empty entry
+// stays empty); once all exist, the windows that work together are connected.
 void createStartupWindows(WindowRegistry& registry, const StartupContext& context);

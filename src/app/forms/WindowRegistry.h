@@ -12,8 +12,7 @@
 class QWidget;
 
 // Every window (and the few later data modules) of the start-up list, by class name, in
-// the order they were created. An entry whose window is not built yet is empty, and
-// showing it does nothing. The main window and the others reach each other through here.
+// the order they were created. An empty entry (no window of its own) shows nothing. The main window and the others reach each other through here.
 //
 // Windows may be registered with the factory that makes them: they are then made in their
 // order, one at a time while the login dialog waits for the operator (createNext), and all
@@ -22,8 +21,8 @@ class QWidget;
 class WindowRegistry
 {
 public:
-    void add(const QString& className, QObject* window); // nullptr: not built yet
-    // A window made later by create (nullptr: not built yet).
+    void add(const QString& className, QObject* window); // nullptr: an empty entry
+    // A window made later by create (nullptr: an empty entry).
     void addPending(const QString& className, std::function<QObject*()> create);
     // Makes the next pending window; false when none is left.
     bool createNext();

@@ -110,12 +110,12 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
         m_models->setColumnHidden(c, column != QLatin1String("XHMC") && column != QLatin1String("SBMC") &&
                                          column != QLatin1String("KC"));
     }
-    // Stock corrections typed in the model grid are written at once by the table object.
+    // Stock corrections typed in the model grid are written at once, through the stock ledger.
     connect(models, &QAbstractItemModel::dataChanged, this, [this, models](const QModelIndex& from) {
         if (!models->isModified(from.row()))
             return;
         try {
-            models->post(from.row());
+            m_dm->postModelRow(from.row());
         } catch (const DbError& e) {
             MessageBox::error(this, e.text());
         }
@@ -186,7 +186,7 @@ void TShangPinCXForm::onTreeNodeChanged(QTreeWidgetItem* current)
             break;
         case Goods: {
             const QString number = CategoryTreeView::goodsNumber(current);
-            showGoods(m_dm->goodsByNumber(number));
+            showGoods(m_dm->goodsByCode(number));
             m_dm->showModelsOf(number);
             SelectedGoodsCode = number;
             break;

@@ -59,7 +59,7 @@ TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
     m_balanceLabel = label(this, "Label3", QStringLiteral("余额:"));
     m_depositCountLabel = label(this, "Label4", QStringLiteral("存款次数:"));
     m_spendingCountLabel = label(this, "Label5", QStringLiteral("消费次数:"));
-    // Printing lists has no function yet: the two print buttons stay hidden.
+    // Printing these lists has no function: the two print buttons stay hidden.
     auto* printHistory = button(this, "Button2", "打印消费记录");
     auto* printStatement = button(this, "Button3", "打印历史帐单");
     printHistory->hide();

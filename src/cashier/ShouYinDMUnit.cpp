@@ -1,1 +1,0 @@
-#include "cashier/ShouYinDMUnit.h"

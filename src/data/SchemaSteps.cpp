@@ -1,0 +1,135 @@
+#include "data/SchemaSteps.h"
+
+#include "data/MigrationWork.h"
+
+#include <stdexcept>
+
+namespace {
+
+ColumnDef integer(const char* name, const char* defaultSql)
+{
+    return ColumnDef{QString::fromLatin1(name), ColumnType::Integer, QString::fromLatin1(defaultSql)};
+}
+
+// A text column without a default, null until replication fills it.
+ColumnDef rowKey()
+{
+    return ColumnDef{QStringLiteral("ROW_KEY"), ColumnType::Text, QString(), false};
+}
+
+IndexDef index(const QStringList& columns)
+{
+    return IndexDef{columns, false};
+}
+
+QList<SchemaChange> dictionaryKeys()
+{
+    QList<SchemaChange> changes;
+    for (const char* column : {"LXDH", "SJ", "CZ"})
+        changes << SchemaChange::retypeColumn(
+            QStringLiteral("GYS_TAB"), ColumnDef{QString::fromLatin1(column), ColumnType::Text, QStringLiteral("''")});
+    for (const MigrationWork::UniqueKey& key : MigrationWork::uniqueKeys())
+        changes << SchemaChange::addIndex(QString::fromLatin1(key.table), IndexDef{key.columns, true});
+    return changes;
+}
+
+QList<SchemaStep> numbered()
+{
+    QList<SchemaStep> steps = {
+        // Slip lines and count rows get a line number (HH) shared with their model rows, so
+        // the same goods twice on one slip or in one count batch keeps two separate sets.
+        {2,
+         {SchemaChange::addColumn(QStringLiteral("JTHMX_TAB"), integer("HH", "0")),
+          SchemaChange::addColumn(QStringLiteral("JTHXHMX_TAB"), integer("HH", "0")),
+          SchemaChange::addColumn(QStringLiteral("PDJL_TAB"), integer("HH", "0")),
+          SchemaChange::addColumn(QStringLiteral("PDMX_TAB"), integer("HH", "0"))}},
+
+        // Statistics: a range of receipts, their lines and the goods they sold, each read
+        // from an index alone (kind, numbers, amounts, category, prices, stock); goods by
+        // stock figure; and the goods below their alarm quantity (the check after every
+        // login) kept in an index of their own.
+        {3,
+         {SchemaChange::addIndex(QStringLiteral("SYJL_TAB"), index({QStringLiteral("SYSJ"), QStringLiteral("LB"),
+                                                                    QStringLiteral("DJH"), QStringLiteral("QYBH")})),
+          SchemaChange::addIndex(
+              QStringLiteral("SYSPMX_TAB"),
+              index({QStringLiteral("DJH"), QStringLiteral("QYBH"), QStringLiteral("BH"), QStringLiteral("SL"),
+                     QStringLiteral("JE"), QStringLiteral("MC"), QStringLiteral("TXM")})),
+          SchemaChange::addIndex(
+              QStringLiteral("SP_INFO"),
+              index({QStringLiteral("BH"), QStringLiteral("QYBH"), QStringLiteral("LBMC"), QStringLiteral("LSJ"),
+                     QStringLiteral("JHJ"), QStringLiteral("KC"), QStringLiteral("YSC")})),
+          SchemaChange::addIndex(QStringLiteral("SP_INFO"), index({QStringLiteral("KC")}))},
+         nullptr,
+         MigrationWork::createStockAlarmIndex},
+
+        // The till's open basket: its card, sale or return mode and transaction discount,
+        // kept beside its lines so that a restart brings them back together. Local only.
+        {4,
+         {SchemaChange::addTable(
+             TableDef{QStringLiteral("SYZT_TAB"),
+                      {ColumnDef{QStringLiteral("DJH"), ColumnType::Text, QString(), true},
+                       ColumnDef{QStringLiteral("HYKH"), ColumnType::Text, QStringLiteral("''"), false},
+                       ColumnDef{QStringLiteral("LB"), ColumnType::Text, QStringLiteral("'销售'"), false},
+                       ColumnDef{QStringLiteral("ZK"), ColumnType::Integer, QStringLiteral("100"), false}},
+                      {IndexDef{{QStringLiteral("DJH")}, true}}})}},
+
+        // Telephone, mobile and fax numbers of suppliers become text ("0571-86001234" is a
+        // number to people, not to arithmetic), and the numbers of the dictionaries and of
+        // staff become unique keys. An existing duplicate stops the step, naming it.
+        {5, dictionaryKeys(), MigrationWork::refuseDuplicateKeys, MigrationWork::blankZeroTelephones},
+
+        // Replication: a stable key for rows that have none of their own (slip lines,
+        // counts, receipt lines), so a row sent again replaces its copy on the server; and
+        // how far this shop has read each table's changes from its server.
+        {6,
+         {SchemaChange::addColumn(QStringLiteral("JTHMX_TAB"), rowKey()),
+          SchemaChange::addColumn(QStringLiteral("JTHXHMX_TAB"), rowKey()),
+          SchemaChange::addColumn(QStringLiteral("PDJL_TAB"), rowKey()),
+          SchemaChange::addColumn(QStringLiteral("PDMX_TAB"), rowKey()),
+          SchemaChange::addColumn(QStringLiteral("SYSPMX_TAB"), rowKey()),
+          SchemaChange::addTable(TableDef{QStringLiteral("SYNC_CURSOR"),
+                                          {ColumnDef{QStringLiteral("SERVER_ID"), ColumnType::Text, {}, true},
+                                           ColumnDef{QStringLiteral("TAB"), ColumnType::Text, {}, true},
+                                           ColumnDef{QStringLiteral("SEQ"), ColumnType::Integer, QStringLiteral("0")}},
+                                          {IndexDef{{QStringLiteral("SERVER_ID"), QStringLiteral("TAB")}, true}}})}},
+
+        // Lines written before they were numbered get their numbers.
+        {7, {}, nullptr, MigrationWork::numberOldLines},
+
+        // Replication: a card's balance, spending and points as this shop last had them from
+        // its server, so what changed here since travels as a change. Local only.
+        {8,
+         {SchemaChange::addTable(TableDef{QStringLiteral("HY_INFO_BASE"),
+                                          {ColumnDef{QStringLiteral("KH"), ColumnType::Text, QString(), true},
+                                           ColumnDef{QStringLiteral("KNJE"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("LJXF"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("JF"), ColumnType::Number, QStringLiteral("0")},
+                                           ColumnDef{QStringLiteral("TOKEN"), ColumnType::Text, QString()}},
+                                          {IndexDef{{QStringLiteral("KH")}, true}}})}},
+
+        // Goods transfer: the id a staged row was sent under, kept until the server's answer
+        // is applied here, so a lost answer is settled once whatever happens next.
+        {9,
+         {SchemaChange::addColumn(QStringLiteral("SP_INFO_LS"),
+                                  ColumnDef{QStringLiteral("DHID"), ColumnType::Text, QString()})}},
+    };
+    // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
+    for (int i = 0; i < steps.size(); ++i) {
+        if (steps.at(i).version != i + 2)
+            throw std::logic_error("schema steps are not numbered 2, 3, ... in order");
+    }
+    return steps;
+}
+
+} // namespace
+
+namespace SchemaSteps {
+
+const QList<SchemaStep>& all()
+{
+    static const QList<SchemaStep> steps = numbered();
+    return steps;
+}
+
+} // namespace SchemaSteps
