@@ -1,6 +1,7 @@
 #include "data/DictionaryKeysStep.h"
 #include "data/LineNumbersStep.h"
 #include "data/Migrations.h"
+#include "data/PhoneRepairStep.h"
 #include "data/SchemaChange.h"
 #include "data/Sql.h"
 
@@ -101,6 +102,7 @@ const QList<MigrationStep>& laterSteps()
                                           {IndexDef{{QStringLiteral("KH")}, true}}})},
          {},
          {}},
+        PhoneRepairStep::make(),
     };
     return steps;
 }
