@@ -9,10 +9,14 @@
 // its columns and the windows' lists.
 namespace TypedText {
 
-bool hasControlCharacters(QStringView text);
+// A multi-line field (a remark) may hold line breaks; one-line fields may not.
+enum class LineBreaks { Refused, Allowed };
+
+bool hasControlCharacters(QStringView text, LineBreaks lineBreaks = LineBreaks::Refused);
 
 // Empty when text may be stored in the field captioned caption; otherwise the refusal,
 // e.g. "“商品名称”含有控制字符（如制表符、换行），不能保存".
-QString controlCharacterRefusal(const QString& caption, QStringView text);
+QString controlCharacterRefusal(const QString& caption, QStringView text,
+                                LineBreaks lineBreaks = LineBreaks::Refused);
 
 } // namespace TypedText
