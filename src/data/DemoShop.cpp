@@ -116,11 +116,11 @@ void populate(const QSqlDatabase& db)
 
     const int s1 = Sequences::takePlain(Sequences::Suppliers, db).toInt();
     Sql::exec(db, QStringLiteral("INSERT INTO GYS_TAB (BH, MC, LXR, LXDH, SJ, DZ, SM) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {s1, QStringLiteral("杭州锦绣服饰有限公司"), QStringLiteral("王建国"), 057186001234.0, 13905710001.0,
+              {s1, QStringLiteral("杭州锦绣服饰有限公司"), QStringLiteral("王建国"), QStringLiteral("0571-86001234"), QStringLiteral("13905710001"),
                QStringLiteral("杭州市四季青服装市场二楼 218 号"), QStringLiteral("男装、女装主要供应商")});
     const int s2 = Sequences::takePlain(Sequences::Suppliers, db).toInt();
     Sql::exec(db, QStringLiteral("INSERT INTO GYS_TAB (BH, MC, LXR, LXDH, SJ, DZ, SM) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              {s2, QStringLiteral("广州时尚配饰批发行"), QStringLiteral("陈丽"), 02083331234.0, 13802220002.0,
+              {s2, QStringLiteral("广州时尚配饰批发行"), QStringLiteral("陈丽"), QStringLiteral("020-83331234"), QStringLiteral("13802220002"),
                QStringLiteral("广州市白马服装城五楼"), QStringLiteral("配饰、袜帽")});
 
     QHash<QString, QPair<int, QString>> categories;

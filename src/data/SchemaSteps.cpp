@@ -1,6 +1,7 @@
 #include "data/SchemaSteps.h"
 
 #include "data/MigrationWork.h"
+#include "data/PhoneRepairStep.h"
 
 #include <stdexcept>
 
@@ -113,6 +114,9 @@ QList<SchemaStep> numbered()
         {9,
          {SchemaChange::addColumn(QStringLiteral("SP_INFO_LS"),
                                   ColumnDef{QStringLiteral("DHID"), ColumnType::Text, QString()})}},
+
+        // Supplier numbers stored as "57186001234.0" become the text they were.
+        {10, {}, nullptr, PhoneRepairStep::repairStored},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-// Telling the two encodings a shop's CSV files come in (UTF-8 and GBK) apart, line by line.
+// The two 8-bit encodings a shop's text files come in (UTF-8 and GBK): checks of a line.
 namespace CsvEncoding {
 
 bool isAscii(const QByteArray& bytes);

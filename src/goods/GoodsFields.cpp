@@ -1,22 +1,17 @@
 #include "goods/GoodsFields.h"
 
+#include "common/TypedText.h"
+
 namespace GoodsFields {
 
 bool hasControlCharacters(QStringView text)
 {
-    for (QChar ch : text) {
-        // C0 and C1 controls and DEL, plus the Unicode line and paragraph separators.
-        if (ch.category() == QChar::Other_Control || ch.unicode() == 0x2028 || ch.unicode() == 0x2029)
-            return true;
-    }
-    return false;
+    return TypedText::hasControlCharacters(text);
 }
 
 QString controlCharacterRefusal(const QString& caption, QStringView text)
 {
-    if (!hasControlCharacters(text))
-        return QString();
-    return QStringLiteral("“%1”含有控制字符（如制表符、换行），不能保存").arg(caption);
+    return TypedText::controlCharacterRefusal(caption, text);
 }
 
 } // namespace GoodsFields

@@ -4,9 +4,7 @@
 #include <QStringView>
 
 // Rules for what a goods' number, name, barcode and figures may hold, shared by every
-// place that stores goods (catalogue, import). Control characters are refused: printed on
-// a receipt, ESC and GS sequences drive the printer (open the drawer, cut the paper), and
-// TAB, LF or NUL break the receipt's columns.
+// place that stores goods (catalogue, import): the rule of every typed text (TypedText).
 namespace GoodsFields {
 
 bool hasControlCharacters(QStringView text);

@@ -1,5 +1,6 @@
 #include "goods/GoodsImporter.h"
 
+#include "common/MessageText.h"
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
@@ -36,6 +37,11 @@ QString cancelledText()
 }
 
 namespace {
+
+QString skippedLine(const SkippedRow& s)
+{
+    return QStringLiteral("\n第%1行：%2").arg(s.row).arg(s.reason);
+}
 
 // Dictionary look-ups cached for the run: a large sheet names the same few categories
 // and units over and over.
@@ -91,18 +97,25 @@ public:
             blank = blank && cell.trimmed().isEmpty();
         if (blank)
             return true;
+        // A cell past the reader's cap came cut: the row is refused, never stored cut.
+        for (int c = 0; c < ColumnCount; ++c) {
+            if (cells.at(c).size() > SpreadsheetReader::Limits::MaxCellChars)
+                return stop(sheetRow, QStringLiteral("“%1”超过%2个字符，不能导入")
+                                          .arg(captions().at(c))
+                                          .arg(SpreadsheetReader::Limits::MaxCellChars));
+        }
 
         const QString categoryName = cells.at(0);
         const std::optional<qlonglong> category = m_categories.find(categoryName);
         if (!category) {
             // A heading row names the column, not a category: passed over without a word.
             if (!(row == 0 && categoryName == captions().at(0)))
-                skip(sheetRow, QStringLiteral("商品类别“%1”不存在").arg(categoryName));
+                skip(sheetRow, QStringLiteral("商品类别“%1”不存在").arg(MessageText::excerpt(categoryName)));
             return true;
         }
         const std::optional<qlonglong> unit = m_units.find(cells.at(5));
         if (!unit) {
-            skip(sheetRow, QStringLiteral("单位“%1”不存在").arg(cells.at(5)));
+            skip(sheetRow, QStringLiteral("单位“%1”不存在").arg(MessageText::excerpt(cells.at(5))));
             return true;
         }
 
@@ -140,7 +153,7 @@ public:
             if (!number)
                 refusal = cells.at(c).trimmed().isEmpty()
                               ? QStringLiteral("“%1”为空").arg(captions().at(c))
-                              : QStringLiteral("“%1”不是数字：%2").arg(captions().at(c), cells.at(c));
+                              : QStringLiteral("“%1”不是数字：%2").arg(captions().at(c), MessageText::excerpt(cells.at(c)));
             else
                 binds << *number;
         }
@@ -157,16 +170,21 @@ public:
                 ++m_result->imported;
                 return true;
             } catch (const DbError& e) {
-                refusal = e.isKeyViolation() ? QStringLiteral("商品编号“%1”已存在").arg(cells.at(1)) : e.text();
+                refusal = e.isKeyViolation() ? QStringLiteral("商品编号“%1”已存在").arg(MessageText::excerpt(cells.at(1))) : e.text();
             }
         }
+        return stop(sheetRow, refusal);
+    }
+
+private:
+    bool stop(int sheetRow, const QString& refusal)
+    {
         m_result->status = ImportResult::Status::Stopped;
         m_result->stoppedAtRow = sheetRow;
         m_result->message = QStringLiteral("第%1行导入失败：%2").arg(sheetRow).arg(refusal);
         return false;
     }
 
-private:
     static constexpr int OpeningStock = 21; // KC in columns()
 
     static const QStringList& columns()
@@ -186,6 +204,7 @@ private:
         ++m_result->skipped;
         if (m_result->skippedRows.size() < ListedSkips)
             m_result->skippedRows.append({sheetRow, reason});
+        m_result->fullDetails += skippedLine({sheetRow, reason});
     }
 
     QSqlDatabase m_db;
@@ -195,8 +214,8 @@ private:
     Lookup m_units;
 };
 
-// The end message stays the plain outcome; how many goods came in and the rows passed over
-// go under it.
+// The end message stays the plain outcome; how many goods came in and the first rows passed
+// over go under it, the rest counted (the full list goes to fullDetails, for a file).
 void finishMessage(ImportResult* result)
 {
     if (result->status == ImportResult::Status::Done)
@@ -204,10 +223,13 @@ void finishMessage(ImportResult* result)
     QString details = QStringLiteral("共导入%1个商品。").arg(result->imported);
     if (result->skipped > 0) {
         details += QStringLiteral("\n跳过%1行：").arg(result->skipped);
+        result->fullDetails = details + result->fullDetails;
         for (const SkippedRow& s : result->skippedRows)
-            details += QStringLiteral("\n第%1行：%2").arg(s.row).arg(s.reason);
+            details += skippedLine(s);
         if (result->skipped > result->skippedRows.size())
-            details += QStringLiteral("\n……另有%1行未列出").arg(result->skipped - result->skippedRows.size());
+            details += QStringLiteral("\n……另有%1行未列出，可保存全文查看").arg(result->skipped - result->skippedRows.size());
+        else
+            result->fullDetails.clear(); // every row is listed already
     }
     result->details = details;
 }
@@ -262,11 +284,11 @@ ImportResult importFile(const QString& path, const QSqlDatabase& db, const Progr
 
     if (cancelled) // the transaction goes back with every row of this import
         return refused(ImportResult::Status::Cancelled, cancelledText());
-    if (outcome == SpreadsheetReader::Outcome::Failed) {
-        using Kind = SpreadsheetReader::Failure::Kind;
-        const bool unreadable = failure.kind == Kind::CannotOpen || failure.kind == Kind::Damaged;
-        return refused(ImportResult::Status::CannotRead, unreadable ? cannotReadText() : failure.text);
-    }
+    // A file that cannot be opened at all keeps the window's own words; every other refusal
+    // says what is wrong with the file (empty, damaged, not a spreadsheet, over a cap).
+    if (outcome == SpreadsheetReader::Outcome::Failed)
+        return refused(ImportResult::Status::CannotRead,
+                       failure.kind == SpreadsheetReader::Failure::Kind::CannotOpen ? cannotReadText() : failure.text);
     if (wrongShape)
         return refused(ImportResult::Status::WrongColumnCount, wrongColumnsText());
     // A stopping row failed alone (SQLite undoes just that statement): the rows before stay.

@@ -27,13 +27,14 @@ struct ImportResult
     int stoppedAtRow = 0; // 1-based sheet row that stopped the import
     QList<SkippedRow> skippedRows;
     QString message; // what the window shows
-    QString details; // under it: how many came in and the rows passed over
+    QString details;     // under it: how many came in and the first rows passed over
+    QString fullDetails; // the same with every row passed over, for saving to a file
 };
 
 namespace GoodsImporter {
 
 constexpr int ColumnCount = 9;
-constexpr int ListedSkips = 30; // skipped rows named in the message; the rest are counted
+constexpr int ListedSkips = 20; // skipped rows named in the message; the rest are counted
 
 QString cannotReadText();   // "请安装Excel软件,并确认文件正确"
 QString wrongColumnsText(); // "Excel商品表列数不等于9,格式错误"

@@ -28,9 +28,27 @@ QString overSizeText()
 
 QString badEncodingText(int line)
 {
-    return QStringLiteral(
-               "文件第%1行的文字编码既不是UTF-8也不是GBK（或与前面各行的编码不同），请将文件统一另存为UTF-8或GBK编码")
-        .arg(line);
+    return QStringLiteral("文件第%1行的文字编码既不是UTF-8也不是GBK，请将文件另存为UTF-8或GBK编码后再导入").arg(line);
+}
+
+QString cannotOpenText()
+{
+    return QStringLiteral("无法打开文件，请确认文件存在且没有被其他程序占用");
+}
+
+QString emptyText()
+{
+    return QStringLiteral("文件是空的，没有可导入的内容");
+}
+
+QString damagedText()
+{
+    return QStringLiteral("文件已损坏，无法读取，请用Excel打开并另存后再导入");
+}
+
+QString notSpreadsheetText()
+{
+    return QStringLiteral("所选文件不是Excel表格或CSV文本表格，不能导入");
 }
 
 QString numberText(double value)
@@ -40,16 +58,20 @@ QString numberText(double value)
 
 namespace {
 
-QString cannotOpenText()
-{
-    return QStringLiteral("无法读取文件");
-}
-
 void fail(Failure* failure, Failure::Kind kind, const QString& text)
 {
     if (failure) {
         failure->kind = kind;
         failure->text = text;
+    }
+}
+
+// A cell past the cap, cut to one character more than the cap.
+void capCell(QString* text)
+{
+    if (text->size() > Limits::MaxCellChars) {
+        text->truncate(Limits::MaxCellChars);
+        *text += QChar(0x2026);
     }
 }
 
@@ -100,6 +122,110 @@ private:
     qint64 m_read = 0;
     bool m_overflowed = false;
 };
+
+// Cuts every text run between tags after MaxTextRunBytes and puts a mark (U+10FFFF, a
+// character no spreadsheet writes) in place of the rest: the XML reader holds a whole text
+// run in memory, so a cell of 250 MB would cost gigabytes before it could be refused. The
+// cut falls on a character boundary outside an entity, so the XML stays well formed.
+class LongTextCutter : public QIODevice
+{
+public:
+    static constexpr qint64 MaxTextRunBytes = 4LL * Limits::MaxCellChars + 16;
+
+    explicit LongTextCutter(QIODevice* inner) : m_inner(inner), m_chunk(64 * 1024, Qt::Uninitialized) {}
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        qint64 written = 0;
+        while (written == 0) {
+            while (!m_pending.isEmpty() && written < maxSize) {
+                data[written++] = m_pending.front();
+                m_pending.remove(0, 1);
+            }
+            if (written >= maxSize)
+                break;
+            const qint64 n = m_inner->read(m_chunk.data(), std::min<qint64>(m_chunk.size(), maxSize - written));
+            if (n <= 0)
+                return written > 0 ? written : -1;
+            for (qint64 i = 0; i < n; ++i)
+                filter(m_chunk.at(i), data, &written, maxSize);
+        }
+        return written;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    void put(char c, char* data, qint64* written, qint64 maxSize)
+    {
+        if (*written < maxSize && m_pending.isEmpty())
+            data[(*written)++] = c;
+        else
+            m_pending.append(c);
+    }
+
+    void filter(char c, char* data, qint64* written, qint64 maxSize)
+    {
+        if (m_inTag) {
+            put(c, data, written, maxSize);
+            if (m_quote != 0) {
+                if (c == m_quote)
+                    m_quote = 0;
+            } else if (c == '"' || c == '\'') {
+                m_quote = c;
+            } else if (c == '>') {
+                m_inTag = false;
+                m_run = 0;
+                m_inEntity = false;
+                m_dropping = false;
+            }
+            return;
+        }
+        if (c == '<') {
+            m_inTag = true;
+            put(c, data, written, maxSize);
+            return;
+        }
+        if (m_dropping)
+            return;
+        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        if (m_run >= MaxTextRunBytes && !m_inEntity && !continuation) {
+            m_dropping = true;
+            for (char m : {'\xF4', '\x8F', '\xBF', '\xBF'})
+                put(m, data, written, maxSize);
+            return;
+        }
+        if (c == '&')
+            m_inEntity = true;
+        else if (c == ';')
+            m_inEntity = false;
+        ++m_run;
+        put(c, data, written, maxSize);
+    }
+
+    QIODevice* m_inner;
+    QByteArray m_chunk;
+    QByteArray m_pending;
+    qint64 m_run = 0;
+    bool m_inTag = false;
+    char m_quote = 0;
+    bool m_inEntity = false;
+    bool m_dropping = false;
+};
+
+// A text that went through LongTextCutter, cut to the cell cap; true when it was over it.
+void capCutText(QString* text)
+{
+    static const QString mark = QString::fromUcs4(U"\U0010FFFF", 1);
+    const qsizetype at = text->indexOf(mark);
+    if (at >= 0) {
+        text->truncate(std::min<qsizetype>(at, Limits::MaxCellChars));
+        text->append(QString(Limits::MaxCellChars + 1 - text->size(), QChar(0x2026)));
+        return;
+    }
+    capCell(text);
+}
 
 // The shared strings packed as UTF-8 in one buffer: a few bytes per string on top of the
 // text itself, where a list of QStrings would cost several times the part's size.
@@ -167,8 +293,11 @@ QString readStringItem(QXmlStreamReader& xml)
         if (xml.isStartElement()) {
             if (xml.name() == QLatin1String("rPh"))
                 ++phonetic;
-            else if (xml.name() == QLatin1String("t") && phonetic == 0)
-                text += unescapeXString(xml.readElementText());
+            else if (xml.name() == QLatin1String("t") && phonetic == 0 && text.size() <= Limits::MaxCellChars) {
+                QString run = xml.readElementText();
+                capCutText(&run);
+                text += unescapeXString(run);
+            }
         } else if (xml.isEndElement()) {
             if (xml.name() == QLatin1String("rPh"))
                 --phonetic;
@@ -176,6 +305,7 @@ QString readStringItem(QXmlStreamReader& xml)
                 break;
         }
     }
+    capCell(&text);
     return text;
 }
 
@@ -221,7 +351,7 @@ public:
     bool open(Failure* failure, const Progress& progress) override
     {
         if (!m_zip.open(QuaZip::mdUnzip)) {
-            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是有效的Excel工作簿"));
+            fail(failure, Failure::Kind::Damaged, damagedText());
             return false;
         }
         m_sheetPath = activeSheetPath(failure);
@@ -232,7 +362,7 @@ public:
                 return false;
         }
         if (!m_zip.setCurrentFile(m_sheetPath, QuaZip::csInsensitive)) {
-            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("工作簿中没有工作表"));
+            fail(failure, Failure::Kind::NotSpreadsheet, notSpreadsheetText()); // a zip of something else
             return false;
         }
         return true;
@@ -258,7 +388,7 @@ private:
     bool readEntry(const QString& name, const std::function<bool(QXmlStreamReader&)>& parse, Failure* failure)
     {
         if (!m_zip.setCurrentFile(name, QuaZip::csInsensitive)) {
-            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("工作簿缺少部件：%1").arg(name));
+            fail(failure, Failure::Kind::Damaged, damagedText());
             return false;
         }
         QuaZipFileInfo64 info;
@@ -268,12 +398,14 @@ private:
         }
         QuaZipFile file(&m_zip);
         if (!file.open(QIODevice::ReadOnly)) {
-            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("无法解压工作簿部件：%1").arg(name));
+            fail(failure, Failure::Kind::Damaged, damagedText());
             return false;
         }
         CappedDevice capped(&file, Limits::MaxPartBytes);
         capped.open(QIODevice::ReadOnly);
-        QXmlStreamReader xml(&capped);
+        LongTextCutter cutter(&capped);
+        cutter.open(QIODevice::ReadOnly);
+        QXmlStreamReader xml(&cutter);
         const bool parsed = parse(xml);
         if (capped.overflowed()) {
             fail(failure, Failure::Kind::OverLimit, overSizeText());
@@ -282,7 +414,7 @@ private:
         if (!parsed)
             return false;
         if (xml.hasError()) {
-            fail(failure, Failure::Kind::Damaged, QStringLiteral("工作簿已损坏，无法读取：%1").arg(name));
+            fail(failure, Failure::Kind::Damaged, damagedText());
             return false;
         }
         return true;
@@ -412,6 +544,7 @@ private:
                     continue;
                 if (xml.name() == QLatin1String("v")) {
                     value = xml.readElementText();
+                    capCutText(&value);
                     hasValue = true;
                 } else if (xml.name() == QLatin1String("is")) {
                     value = readStringItem(xml);
@@ -474,12 +607,12 @@ public:
         // The format itself stops at 65,536 rows and 256 columns, and the library refuses a
         // sheet that claims more, so only the file size needs a cap here.
         if (freexl_open(m_path.constData(), &m_handle) != FREEXL_OK) {
-            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是可读取的Excel工作簿"));
+            fail(failure, Failure::Kind::Damaged, damagedText());
             return false;
         }
         if (freexl_select_active_worksheet(m_handle, 0) != FREEXL_OK ||
             freexl_worksheet_dimensions(m_handle, &m_rows, &m_columns) != FREEXL_OK) {
-            fail(failure, Failure::Kind::CannotOpen, QStringLiteral("工作簿中没有工作表"));
+            fail(failure, Failure::Kind::Damaged, damagedText());
             return false;
         }
         return true;
@@ -506,6 +639,7 @@ public:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
                     text = QString::fromUtf8(cell.value.text_value);
+                    capCell(&text);
                     break;
                 default:
                     break;
@@ -524,8 +658,99 @@ private:
     unsigned short m_columns = 0;
 };
 
-// ---- .csv --------------------------------------------------------------------------
+// ---- .csv and tab-separated text ---------------------------------------------------
 
+// Splits decoded text into cells: comma or tab separated, double quotes around a cell that
+// holds the separator, a quote or a line break. Text may come in pieces of any size.
+class DelimitedParser
+{
+public:
+    DelimitedParser(QChar separator, const CellVisitor& visit) : m_separator(separator), m_visit(visit) {}
+
+    bool stopped() const { return m_stopped; }
+    int row() const { return m_row; }
+
+    void feed(QStringView text)
+    {
+        for (qsizetype i = 0; i < text.size() && !m_stopped; ++i) {
+            const QChar ch = text.at(i);
+            if (m_afterCr) {
+                m_afterCr = false;
+                if (ch == QLatin1Char('\n'))
+                    continue;
+            }
+            m_any = true;
+            if (m_quoted) {
+                if (m_quoteSeen) {
+                    m_quoteSeen = false;
+                    if (ch == QLatin1Char('"')) {
+                        append(ch);
+                        continue;
+                    }
+                    m_quoted = false; // the quote closed the cell: ch is read below
+                } else {
+                    if (ch == QLatin1Char('"'))
+                        m_quoteSeen = true;
+                    else
+                        append(ch);
+                    continue;
+                }
+            }
+            if (ch == QLatin1Char('"')) {
+                m_quoted = true;
+            } else if (ch == m_separator) {
+                endField();
+            } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
+                m_afterCr = ch == QLatin1Char('\r');
+                endField();
+                ++m_row;
+                m_column = 0;
+                m_any = false;
+            } else {
+                append(ch);
+            }
+        }
+    }
+
+    void finish()
+    {
+        if (m_any && !m_stopped)
+            endField();
+    }
+
+private:
+    // A cell longer than the cap keeps one character more, so it is refused, not cut.
+    void append(QChar ch)
+    {
+        if (m_field.size() <= Limits::MaxCellChars)
+            m_field += ch;
+    }
+
+    void endField()
+    {
+        capCell(&m_field);
+        if (!m_field.isEmpty() && !m_stopped && !m_visit(m_row, std::min(m_column, Limits::MaxColumns), m_field))
+            m_stopped = true;
+        m_field.clear();
+        ++m_column;
+    }
+
+    QChar m_separator;
+    const CellVisitor& m_visit;
+    QString m_field;
+    int m_row = 0;
+    int m_column = 0;
+    bool m_quoted = false;
+    bool m_quoteSeen = false;
+    bool m_afterCr = false;
+    bool m_any = false;
+    bool m_stopped = false;
+};
+
+// Text files: UTF-16 when a byte-order mark says so (Excel's "Unicode text"), else UTF-8
+// when the whole file is valid UTF-8, else GBK when the whole file is valid GBK. Deciding
+// per line would take a GBK line for UTF-8 whenever its bytes happen to be valid UTF-8
+// too, as those of 女装, 童装 or 丝 are.
 class CsvSource : public CellSource
 {
 public:
@@ -534,117 +759,147 @@ public:
     bool open(Failure* failure, const Progress&) override
     {
         if (!m_file.open(QIODevice::ReadOnly)) {
-            fail(failure, Failure::Kind::CannotOpen, m_file.errorString());
+            fail(failure, Failure::Kind::CannotOpen, cannotOpenText());
             return false;
         }
-        m_buffer.resize(Limits::MaxLineBytes + 1);
+        const QByteArray head = m_file.peek(4);
+        if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF")) {
+            m_encoding = head.startsWith("\xFF\xFE") ? Encoding::Utf16Le : Encoding::Utf16Be;
+            m_skip = 2;
+        } else {
+            m_skip = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+            m_buffer.resize(Limits::MaxLineBytes + 1);
+            if (!decideEightBit(failure))
+                return false;
+        }
+        m_separator = separatorOfFirstLine();
         return true;
     }
 
-    // The encoding is the first non-ASCII line's: UTF-8 when it is valid UTF-8, else GBK.
-    // Every later line must be valid in it, and in a GBK file a line that reads as UTF-8
-    // is taken for a mix (UTF-8 Chinese is often valid GBK too and would be stored garbled).
     Outcome scan(const CellVisitor& visit, Failure* failure) override
     {
-        m_file.seek(0);
-        enum class Encoding { Undecided, Utf8, Gbk } encoding = Encoding::Undecided;
+        m_file.seek(m_skip);
+        DelimitedParser parser(m_separator, visit);
+        if (m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be) {
+            QStringDecoder decoder(m_encoding == Encoding::Utf16Le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            while (!m_file.atEnd() && !parser.stopped()) {
+                const QString text = decoder.decode(m_file.read(64 * 1024));
+                if (decoder.hasError()) {
+                    fail(failure, Failure::Kind::BadEncoding, badEncodingText(parser.row() + 1));
+                    return Outcome::Failed;
+                }
+                parser.feed(text);
+            }
+        } else {
+            while (!m_file.atEnd() && !parser.stopped()) {
+                const qint64 got = m_file.readLine(m_buffer.data(), m_buffer.size());
+                if (got < 0)
+                    break;
+                const QByteArray line = QByteArray::fromRawData(m_buffer.constData(), static_cast<int>(got));
+                parser.feed(decode(line));
+            }
+        }
+        parser.finish();
+        return parser.stopped() ? Outcome::Stopped : Outcome::Done;
+    }
+
+private:
+    enum class Encoding { Utf8, Gbk, Utf16Le, Utf16Be };
+
+    QString decode(const QByteArray& line) const
+    {
+        if (CsvEncoding::isAscii(line))
+            return QString::fromLatin1(line);
+        if (m_encoding == Encoding::Utf8)
+            return QString::fromUtf8(line);
+        QString text;
+        CsvEncoding::decodeGbk(line, &text);
+        return text;
+    }
+
+    // One pass over the lines: UTF-8 when every line is, else GBK when every line is; else
+    // the first line that breaks the encoding which read further is named. The line cap and binary files are caught here.
+    bool decideEightBit(Failure* failure)
+    {
+        m_file.seek(m_skip);
         int lineNo = 0;
-        int row = 0;
-        int column = 0;
-        QString field;
-        bool quoted = false;
-        bool any = false;
-        bool stopped = false;
-        auto endField = [&]() {
-            if (!field.isEmpty() && !stopped && !visit(row, std::min(column, Limits::MaxColumns), field))
-                stopped = true;
-            field.clear();
-            ++column;
-        };
-        while (!m_file.atEnd() && !stopped) {
+        int firstNotUtf8 = 0;
+        int firstNotGbk = 0;
+        while (!m_file.atEnd()) {
             // One buffer for every line: readLine(maxSize) would allocate the whole cap each time.
             const qint64 got = m_file.readLine(m_buffer.data(), m_buffer.size());
             if (got < 0)
                 break;
-            QByteArray line = QByteArray::fromRawData(m_buffer.constData(), static_cast<int>(got));
+            const QByteArray line = QByteArray::fromRawData(m_buffer.constData(), static_cast<int>(got));
             ++lineNo;
             if (got >= Limits::MaxLineBytes && !line.endsWith('\n') && !m_file.atEnd()) {
                 fail(failure, Failure::Kind::OverLimit,
                      QStringLiteral("文件第%1行超过%2KB，不能导入").arg(lineNo).arg(Limits::MaxLineBytes / 1024));
-                return Outcome::Failed;
+                return false;
             }
             if (line.contains('\0')) {
-                fail(failure, Failure::Kind::CannotOpen, QStringLiteral("不是表格文件"));
-                return Outcome::Failed;
+                fail(failure, Failure::Kind::NotSpreadsheet, notSpreadsheetText());
+                return false;
             }
-            if (lineNo == 1 && line.startsWith("\xEF\xBB\xBF")) {
-                line.remove(0, 3);
-                encoding = Encoding::Utf8;
-            }
-            QString text;
-            if (CsvEncoding::isAscii(line)) {
-                text = QString::fromLatin1(line);
-            } else {
-                const bool utf8 = CsvEncoding::validUtf8(line);
-                if (encoding == Encoding::Undecided)
-                    encoding = utf8 ? Encoding::Utf8 : Encoding::Gbk;
-                bool ok = false;
-                if (encoding == Encoding::Utf8) {
-                    ok = utf8;
-                    text = QString::fromUtf8(line);
-                } else {
-                    ok = !utf8 && CsvEncoding::decodeGbk(line, &text);
-                }
-                if (!ok) {
-                    fail(failure, Failure::Kind::BadEncoding, badEncodingText(lineNo));
-                    return Outcome::Failed;
-                }
-            }
-            for (int i = 0; i < text.size() && !stopped; ++i) {
-                const QChar ch = text.at(i);
-                any = true;
-                if (quoted) {
-                    if (ch == QLatin1Char('"')) {
-                        if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                            field += QLatin1Char('"');
-                            ++i;
-                        } else {
-                            quoted = false;
-                        }
-                    } else {
-                        field += ch;
-                    }
-                } else if (ch == QLatin1Char('"')) {
-                    quoted = true;
-                } else if (ch == QLatin1Char(',')) {
-                    endField();
-                } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-                    if (ch == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                        ++i;
-                    endField();
-                    ++row;
-                    column = 0;
-                    any = false;
-                } else {
-                    field += ch;
-                }
-            }
+            if (CsvEncoding::isAscii(line))
+                continue;
+            if (firstNotUtf8 == 0 && !CsvEncoding::validUtf8(line))
+                firstNotUtf8 = lineNo;
+            if (firstNotGbk == 0 && !CsvEncoding::decodeGbk(line, nullptr))
+                firstNotGbk = lineNo;
         }
-        if (any && !stopped)
-            endField();
-        return stopped ? Outcome::Stopped : Outcome::Done;
+        // A UTF-8 mark at the start leaves no choice.
+        if (firstNotUtf8 == 0 || m_skip == 3) {
+            m_encoding = Encoding::Utf8;
+            if (firstNotUtf8 != 0) {
+                fail(failure, Failure::Kind::BadEncoding, badEncodingText(firstNotUtf8));
+                return false;
+            }
+            return true;
+        }
+        if (firstNotGbk != 0) {
+            // The encoding that read further is the one the file was meant to be in.
+            fail(failure, Failure::Kind::BadEncoding, badEncodingText(std::max(firstNotUtf8, firstNotGbk)));
+            return false;
+        }
+        m_encoding = Encoding::Gbk;
+        return true;
     }
 
-private:
+    // Tab-separated when the first line holds more tabs than commas.
+    QChar separatorOfFirstLine()
+    {
+        m_file.seek(m_skip);
+        QString first;
+        if (m_encoding == Encoding::Utf16Le || m_encoding == Encoding::Utf16Be) {
+            QStringDecoder decoder(m_encoding == Encoding::Utf16Le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            first = decoder.decode(m_file.read(64 * 1024));
+        } else {
+            const qint64 got = m_file.readLine(m_buffer.data(), m_buffer.size());
+            if (got > 0)
+                first = decode(QByteArray::fromRawData(m_buffer.constData(), static_cast<int>(got)));
+        }
+        const qsizetype end = first.indexOf(QLatin1Char('\n'));
+        const QStringView line = QStringView(first).left(end < 0 ? first.size() : end);
+        return line.count(QLatin1Char('\t')) > line.count(QLatin1Char(',')) ? QLatin1Char('\t') : QLatin1Char(',');
+    }
+
     QFile m_file;
     QByteArray m_buffer;
+    Encoding m_encoding = Encoding::Utf8;
+    qint64 m_skip = 0; // the byte-order mark
+    QChar m_separator = QLatin1Char(',');
 };
 
 std::unique_ptr<CellSource> sourceFor(const QString& path, Failure* failure)
 {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        fail(failure, Failure::Kind::CannotOpen, path.isEmpty() ? cannotOpenText() : file.errorString());
+        fail(failure, Failure::Kind::CannotOpen, cannotOpenText());
+        return nullptr;
+    }
+    if (file.size() == 0) {
+        fail(failure, Failure::Kind::Empty, emptyText());
         return nullptr;
     }
     const QByteArray head = file.peek(8);
@@ -699,6 +954,10 @@ Outcome stream(const QString& path, const ShapeHandler& onShape, const RowHandle
     }
     if (outcome != Outcome::Done)
         return outcome;
+    if (lastRow < 0) {
+        fail(f, Failure::Kind::Empty, emptyText());
+        return Outcome::Failed;
+    }
     if (onShape && !onShape(columnCount, lastRow + 1))
         return Outcome::Stopped;
 

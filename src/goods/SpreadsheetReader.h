@@ -6,7 +6,8 @@
 #include <functional>
 
 // The cells of a workbook's active sheet as text, read the same way whatever the file
-// format: .xlsx, .xls, or .csv (UTF-8 or GBK, decided for the whole file). The format is
+// format: .xlsx, .xls, or text (comma or tab separated; UTF-16 with a byte-order mark,
+// else UTF-8 or GBK, decided for the whole file). The format is
 // told by the file's first bytes, not its name.
 //
 // The used range runs from the first row and column to the last row and the last column
@@ -30,11 +31,14 @@ struct Limits
     static constexpr qint64 MaxPartBytes = 256LL * 1024 * 1024; // uncompressed, per file part
     static constexpr int MaxSharedStrings = 16 * 1000 * 1000;
     static constexpr qint64 MaxLineBytes = 1024 * 1024; // one CSV line
+    // One cell: goods fields are short. A longer cell is handed out cut to MaxCellChars + 1
+    // characters (so the caller can refuse it), and is never held whole while reading.
+    static constexpr int MaxCellChars = 4096;
 };
 
 struct Failure
 {
-    enum class Kind { None, CannotOpen, OverLimit, BadEncoding, Damaged };
+    enum class Kind { None, CannotOpen, Empty, NotSpreadsheet, Damaged, OverLimit, BadEncoding };
     Kind kind = Kind::None;
     QString text; // for the user, in Chinese
 };
@@ -62,6 +66,10 @@ QString numberText(double value);
 // The texts of the caps, shared with the windows and tests.
 QString overRangeText();           // more rows or columns than the import takes
 QString overSizeText();            // a part unpacks to more than MaxPartBytes
-QString badEncodingText(int line); // a CSV line neither UTF-8 nor GBK, or mixing them
+QString badEncodingText(int line); // a text file neither UTF-8 nor GBK: its first line that is not
+QString cannotOpenText();          // the file cannot be opened at all
+QString emptyText();               // nothing in the file or its sheet
+QString damagedText();             // a workbook whose package or records are broken
+QString notSpreadsheetText();      // some other kind of file
 
 } // namespace SpreadsheetReader

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/StoredNumber.h"
 #include "common/TextFormat.h"
+#include "common/TypedText.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/PasswordHash.h"
@@ -10,6 +11,8 @@
 #include "data/Transaction.h"
 #include "members/CardVocabulary.h"
 
+#include <QList>
+#include <QPair>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -64,6 +67,31 @@ double typedNumber(const QString& text, const QString& caption)
     if (!v)
         throw CardError(QStringLiteral("“") + caption + QStringLiteral("”必须是数字"));
     return *v;
+}
+
+// A card's typed texts are shown in lists and printed on slips: the one rule of typed text.
+// The remark is a multi-line field and keeps its line breaks.
+static void refuseControlCharacters(const QList<QPair<QString, QString>>& fields, const QString& remark)
+{
+    for (const auto& field : fields) {
+        const QString refusal = TypedText::controlCharacterRefusal(field.first, field.second);
+        if (!refusal.isEmpty())
+            throw CardError(refusal);
+    }
+    const QString refusal =
+        TypedText::controlCharacterRefusal(QStringLiteral("备注"), remark, TypedText::LineBreaks::Allowed);
+    if (!refusal.isEmpty())
+        throw CardError(refusal);
+}
+
+static void refuseControlCharacters(const CardRecord& card)
+{
+    refuseControlCharacters({{QStringLiteral("卡号"), card.cardNo},
+                             {QStringLiteral("持卡人"), card.holder},
+                             {QStringLiteral("证件号"), card.idNumber},
+                             {QStringLiteral("手机"), card.mobile},
+                             {QStringLiteral("电话"), card.phone}},
+                            card.remark);
 }
 
 CardDesk::CardDesk(const QSqlDatabase& db) : m_db(db), m_ledger(db) {}
@@ -131,6 +159,7 @@ void CardDesk::issue(const CardRecord& card, const Commission& commission, const
 {
     if (card.cardNo.trimmed().isEmpty())
         throw duplicateNumber();
+    refuseControlCharacters(card);
     if (card.balance < 0)
         throw CardError(QStringLiteral("金额不能为负数"));
     Transaction tx(m_db);
@@ -176,6 +205,8 @@ QStringList CardDesk::batchNumbers(const QString& prefix, qint64 from, qint64 to
 
 int CardDesk::issueBatch(const CardBatch& batch) const
 {
+    refuseControlCharacters({{QStringLiteral("卡号前缀"), batch.prefix}, {QStringLiteral("持卡人"), batch.company}},
+                            batch.remark);
     const qint64 count = batchSize(batch.from, batch.to);
     if (count == 0)
         return 0;
@@ -247,6 +278,7 @@ std::optional<CardRecord> CardDesk::load(const QString& cardNo) const
 
 void CardDesk::edit(const CardRecord& card) const
 {
+    refuseControlCharacters(card);
     QString assignments = QStringLiteral("CKR = ?, ZJH = ?, GKSR = ?, QXXF = ?, YHFS = ?, ZK = ?, GKLX = ?, SJ = ?, "
                                          "GKDH = ?, DQRQ = ?");
     QVariantList binds = {card.holder,

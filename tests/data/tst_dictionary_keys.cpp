@@ -63,6 +63,31 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT SJ FROM GYS_TAB WHERE BH = 2").toString(), QString());
     }
 
+    // Supplier numbers written as numbers into the text columns read "57186001234.0": the
+    // upgrade takes the ".0" off and gives a trunk number its lost leading zero back.
+    void supplierPhonesStoredAsNumbersAreRepaired()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sydb.db"));
+        ShopDatabase::open(path, ShopDatabase::OpenMode::CreateIfMissing);
+        Sql::exec("INSERT INTO GYS_TAB (BH, MC, LXDH, SJ, CZ) VALUES (1, '布行', ?, ?, ?)",
+                  {QString("57186001234.0"), QString("13905710001.0"), QString("86001234.0")});
+        Sql::exec("INSERT INTO GYS_TAB (BH, MC, LXDH, SJ, CZ) VALUES (2, '纽扣厂', ?, ?, ?)",
+                  {QString("1062345678.0"), QString("0571-86001234"), QString("12.5")});
+        SqlDialect::forDriver(Sql::db().driverName()).writeVersion(Sql::db(), Migrations::latest() - 1);
+        ShopDatabase::close();
+
+        ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly);
+        QCOMPARE(Migrations::versionOf(Sql::db()), Migrations::latest());
+        QSqlQuery q = Sql::exec("SELECT LXDH, SJ, CZ FROM GYS_TAB ORDER BY BH");
+        QVERIFY(q.next());
+        QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}),
+                 QStringList({"057186001234", "13905710001", "86001234"}));
+        QVERIFY(q.next());
+        QCOMPARE(QStringList({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}),
+                 QStringList({"01062345678", "0571-86001234", "12.5"}));
+    }
+
     void duplicateNumbersAreRefused_data()
     {
         QTest::addColumn<QString>("insert");

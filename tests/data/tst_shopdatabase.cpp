@@ -320,6 +320,9 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SPFL_TAB WHERE P_BH = -1").toInt(), 3);
         QVERIFY(Sql::scalar("SELECT COUNT(DISTINCT GKLX) FROM HY_INFO").toInt() >= 3);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM GYS_TAB").toInt(), 2);
+        // Phone numbers as a shop writes them: leading zero kept, no ".0".
+        QCOMPARE(Sql::scalar("SELECT LXDH || ' ' || SJ FROM GYS_TAB ORDER BY BH LIMIT 1").toString(),
+                 QString("0571-86001234 13905710001"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM STAFF_TAB").toInt(), 2);
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM SJ_TAB").toInt(), 1);
         // Sequences continue after the demo's numbers.

@@ -52,6 +52,7 @@ inline constexpr const char* grid = "DBGrid1";
 inline constexpr const char* supplierNumber = "DBEdit1";
 inline constexpr const char* supplierName = "DBEdit2";
 inline constexpr const char* supplierTelephone = "DBEdit4";
+inline constexpr const char* supplierRemark = "DBEdit10";
 inline constexpr const char* branchName = "DBEdit2";
 inline constexpr const char* branchRemark = "Memo1";
 inline constexpr const char* serverHost = "DBEdit1";

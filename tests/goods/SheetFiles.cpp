@@ -149,13 +149,26 @@ bool writeCsv(const QString& path, const QList<QStringList>& rows, bool gbk)
 bool writeRawXlsx(const QString& path, const QByteArray& sheetData,
                   const std::function<bool(QIODevice*)>& sharedStrings)
 {
+    return writeStreamedXlsx(
+        path, [&](QIODevice* out) { return out->write(sheetData) == sheetData.size(); }, sharedStrings);
+}
+
+bool writeStreamedXlsx(const QString& path, const std::function<bool(QIODevice*)>& sheetData,
+                       const std::function<bool(QIODevice*)>& sharedStrings)
+{
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdCreate))
         return false;
-    bool ok = addEntry(zip, "xl/worksheets/sheet1.xml",
-                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
-                       "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>" +
-                           sheetData + "</sheetData></worksheet>");
+    bool ok = true;
+    {
+        QuaZipFile file(&zip);
+        ok = file.open(QIODevice::WriteOnly, QuaZipNewInfo("xl/worksheets/sheet1.xml")) &&
+             file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+                        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>") > 0 &&
+             sheetData(&file) && file.write("</sheetData></worksheet>") > 0;
+        file.close();
+        ok = ok && file.getZipError() == ZIP_OK;
+    }
     if (ok && sharedStrings) {
         QuaZipFile file(&zip);
         ok = file.open(QIODevice::WriteOnly, QuaZipNewInfo("xl/sharedStrings.xml")) && sharedStrings(&file);

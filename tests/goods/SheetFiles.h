@@ -22,6 +22,10 @@ bool writeCsv(const QString& path, const QList<QStringList>& rows, bool gbk = fa
 bool writeRawXlsx(const QString& path, const QByteArray& sheetData,
                   const std::function<bool(QIODevice*)>& sharedStrings = {});
 
+// The same with the sheet's rows written by a function too, for parts of hundreds of MB.
+bool writeStreamedXlsx(const QString& path, const std::function<bool(QIODevice*)>& sheetData,
+                       const std::function<bool(QIODevice*)>& sharedStrings = {});
+
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
 } // namespace SheetFiles

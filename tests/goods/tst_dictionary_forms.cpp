@@ -253,6 +253,50 @@ private Q_SLOTS:
         QCOMPARE(shop.count("STAFF_TAB", "GH = '02' AND XM = '李四' AND UP_STATE = '待更新'"), 1);
     }
 
+    // One rule for every text a person types that is shown or printed: a control character
+    // (ESC opens the cash drawer on a receipt, TAB and LF break lists) is refused by name,
+    // whether typed into a panel or into the grid, and nothing is stored until it is gone.
+    void typedTextsRefuseControlCharacters()
+    {
+        TestShop shop;
+        TBaseInfoDM base;
+        const QString refused = "”含有控制字符（如制表符、换行），不能保存";
+        TGYSSZForm suppliers(&base);
+        activate(&suppliers);
+        click(&suppliers, DictionaryControls::add);
+        const QList<QPair<const char*, QString>> supplierFields = {{DictionaryControls::supplierName, "供应商名称"},
+                                                                   {DictionaryControls::supplierRemark, "说明"}};
+        for (const auto& f : supplierFields) {
+            type(&suppliers, DictionaryControls::supplierName, "布行");
+            type(&suppliers, DictionaryControls::supplierRemark, "主要供应商");
+            type(&suppliers, f.first, "开钱箱\x1bp");
+            click(&suppliers, DictionaryControls::save);
+            expectLast("“" + f.second + refused);
+            QCOMPARE(shop.count("GYS_TAB"), 0);
+        }
+        type(&suppliers, DictionaryControls::supplierRemark, "主要供应商");
+        click(&suppliers, DictionaryControls::save);
+        QCOMPARE(shop.count("GYS_TAB", "MC = '布行' AND SM = '主要供应商'"), 1);
+
+        TSPDWSZForm1 units(&base);
+        activate(&units);
+        click(&units, DictionaryControls::add);
+        auto* grid = field<QTableView>(&units, DictionaryControls::grid);
+        QVERIFY(grid->model()->setData(grid->model()->index(0, 1), "箱\t12"));
+        click(&units, DictionaryControls::save);
+        expectLast("“名称" + refused);
+        QCOMPARE(shop.count("DW_TAB", "MC LIKE '箱%'"), 0);
+
+        TYuanGongGLForm staff(&base);
+        activate(&staff);
+        click(&staff, StaffControls::add);
+        type(&staff, StaffControls::staffNumber, "09");
+        type(&staff, StaffControls::name, "赵\n六");
+        click(&staff, StaffControls::save);
+        expectLast("“姓名" + refused);
+        QCOMPARE(shop.count("STAFF_TAB", "GH = '09'"), 0);
+    }
+
     void serverAndBranchWindowsSaveTheirPanels()
     {
         TestShop shop;
@@ -278,12 +322,13 @@ private Q_SLOTS:
         grid->setCurrentIndex(grid->model()->index(0, 0));
         memo->setFocus();
         QTest::keyClicks(memo, "head office");
+        memo->insertPlainText("\nfloor 2"); // a remark keeps its line breaks (pasted, say)
         click(&branches, DictionaryControls::save);
         grid->setCurrentIndex(grid->model()->index(1, 0));
         QCOMPARE(memo->toPlainText(), QString());
-        QCOMPARE(shop.count("QY_TAB", "BH = 0 AND BZ = 'head office' AND UP_STATE = '待更新'"), 1);
+        QCOMPARE(shop.count("QY_TAB", "BH = 0 AND BZ = ? AND UP_STATE = '待更新'", {QString("head office\nfloor 2")}), 1);
         grid->setCurrentIndex(grid->model()->index(0, 0));
-        QCOMPARE(memo->toPlainText(), QString("head office"));
+        QCOMPARE(memo->toPlainText(), QString("head office\nfloor 2"));
     }
 
     void leavingWithTypedRowsAsks_data()

@@ -61,6 +61,17 @@ private:
             bytes = bytes.mid(1, bytes.size() - 2);
         return bytes;
     }
+    static qint64 peakMemoryKb()
+    {
+        QFile status("/proc/self/status");
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').first().toLongLong();
+        }
+        return 0;
+    }
     static QByteArray joinLines(const QList<QByteArray>& lines)
     {
         QByteArray all;
@@ -301,24 +312,166 @@ private Q_SLOTS:
         QCOMPARE(GoodsImporter::importFile(eightPath, shop.db()).message, QString("Excel商品表列数不等于9,格式错误"));
         QCOMPARE(GoodsImporter::importFile(tenPath, shop.db()).message, QString("Excel商品表列数不等于9,格式错误"));
 
-        QFile binary(dir.filePath("picture.xls"));
-        QVERIFY(binary.open(QIODevice::WriteOnly));
-        binary.write(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\x01'));
-        binary.close();
-        for (const QString& path : {dir.filePath("missing.xlsx"), binary.fileName()})
-            QCOMPARE(GoodsImporter::importFile(path, shop.db()).message, QString("请安装Excel软件,并确认文件正确"));
+        QCOMPARE(GoodsImporter::importFile(dir.filePath("missing.xlsx"), shop.db()).message,
+                 QString("请安装Excel软件,并确认文件正确"));
         // An empty file field names no file that could be opened.
         for (const QString& path : {QString(), QString("   ")}) {
             const ImportResult none = GoodsImporter::importFile(path, shop.db());
             QCOMPARE(none.status, ImportResult::Status::NoFile);
             QCOMPARE(none.message, QString("请安装Excel软件,并确认文件正确"));
         }
-
-        // An empty sheet has no columns at all.
-        const QString empty = dir.filePath("empty.csv");
-        QVERIFY(SheetFiles::writeCsv(empty, {}));
-        QCOMPARE(GoodsImporter::importFile(empty, shop.db()).message, QString("Excel商品表列数不等于9,格式错误"));
         QCOMPARE(shop.count("SP_INFO"), 0);
+    }
+
+    // Every kind of file either imports or is refused saying what is wrong with it.
+    void spreadsheetFilesImportOrSayWhatIsWrong_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("imported"); // -1: refused
+        QTest::addColumn<QString>("message");
+        const QString goods = "上衣\tT1\t女装衬衫\t690\tM\t件\t1\t10\t5\r\n裤子\tT2\t童装\t691\tL\t条\t2\t20\t8\r\n";
+        auto utf16 = [](const QString& text, bool little) {
+            QByteArray out = little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+            for (QChar ch : text) {
+                const char lo = static_cast<char>(ch.unicode() & 0xFF);
+                const char hi = static_cast<char>(ch.unicode() >> 8);
+                out.append(little ? lo : hi).append(little ? hi : lo);
+            }
+            return out;
+        };
+        QTest::newRow("UTF-16LE tab text (Excel Unicode text)") << utf16(goods, true) << 2 << "导入完成!";
+        QTest::newRow("UTF-16BE tab text") << utf16(goods, false) << 2 << "导入完成!";
+        QTest::newRow("UTF-8 tab text") << goods.toUtf8() << 2 << "导入完成!";
+        // Every line's GBK bytes here are valid UTF-8 too; the file as a whole is not.
+        // The GBK bytes of the second line (女装, 丝, 双) are valid UTF-8 too; the file as a
+        // whole is not.
+        const QByteArray gbkFile = gbkBytes("上衣,G1,女装衬衫,690,M,件,1,10,5") + "\r\n" +
+                                   gbkBytes("女装,G2,丝,690,M,双,1,10,5") + "\r\n" +
+                                   gbkBytes("裤子,G3,牛仔裤,690,M,条,1,10,5") + "\r\n";
+        QTest::newRow("GBK with lines that read as UTF-8") << gbkFile << 3 << "导入完成!";
+        QTest::newRow("empty file") << QByteArray() << -1 << SpreadsheetReader::emptyText();
+        QTest::newRow("only blank lines") << QByteArray("\r\n,,\r\n\r\n") << -1 << SpreadsheetReader::emptyText();
+        QTest::newRow("damaged zip") << QByteArray("PK\x03\x04garbage", 12) + QByteArray(100, '\0') << -1
+                                     << SpreadsheetReader::damagedText();
+        QTest::newRow("damaged xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\x01')
+                                     << -1 << SpreadsheetReader::damagedText();
+        QTest::newRow("a picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << -1
+                                   << SpreadsheetReader::notSpreadsheetText();
+    }
+    void spreadsheetFilesImportOrSayWhatIsWrong()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, imported);
+        QFETCH(QString, message);
+        TestShop shop;
+        importDictionaries();
+        addCategory(3, "女装", -1);
+        Sql::exec("INSERT INTO DW_TAB (BH, MC) VALUES (3, '双')");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("goods.txt");
+        QVERIFY(SheetFiles::writeBytes(path, bytes));
+        const ImportResult result = GoodsImporter::importFile(path, shop.db());
+        QCOMPARE(result.message, message);
+        QCOMPARE(result.imported, std::max(imported, 0));
+        QCOMPARE(shop.count("SP_INFO"), std::max(imported, 0));
+        if (imported > 0) {
+            QCOMPARE(shop.count("SP_INFO", "MC IN ('女装衬衫', '童装', '丝', '牛仔裤')"), imported);
+            QCOMPARE(shop.count("SP_INFO", "LBMC = '上衣' AND DWMC = '件' AND LSJ = 10"), 1);
+        }
+    }
+
+    // A falsified zip: the central directory claims sizes its data does not have.
+    void zipWithFalsifiedSizesIsDamaged()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("lying.xlsx");
+        QVERIFY(SheetFiles::writeXlsx(path, {{row("上衣", "Z1", "名称", "件")}}));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        // Every central directory entry claims a compressed size of 7 bytes.
+        for (qsizetype at = bytes.indexOf("PK\x01\x02"); at >= 0; at = bytes.indexOf("PK\x01\x02", at + 4))
+            bytes.replace(at + 20, 4, QByteArray("\x07\0\0\0", 4));
+        file.seek(0);
+        file.write(bytes);
+        file.close();
+        Sheet sheet;
+        QString error;
+        QVERIFY(!SpreadsheetReader::read(path, &sheet, &error));
+        QCOMPARE(error, SpreadsheetReader::damagedText());
+    }
+
+    // A cell of 200 MB, inline or shared, costs flat memory and refuses its row by name.
+    void hugeCellsAreRefusedInFlatMemory_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("inline string") << false;
+        QTest::newRow("shared string") << true;
+    }
+    void hugeCellsAreRefusedInFlatMemory()
+    {
+        QFETCH(bool, shared);
+        TestShop shop;
+        importDictionaries();
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.xlsx");
+        const QByteArray chunk(1 << 20, 'a');
+        auto writeHuge = [&](QIODevice* out) {
+            for (int i = 0; i < 200; ++i) {
+                if (out->write(chunk) != chunk.size())
+                    return false;
+            }
+            return true;
+        };
+        QByteArray rest;
+        for (const QString& cell : row("", "H1", "巨型", "件").mid(1))
+            rest += "<c t=\"inlineStr\"><is><t>" + cell.toUtf8() + "</t></is></c>";
+        rest += "</row>";
+        if (shared) {
+            QVERIFY(SheetFiles::writeStreamedXlsx(
+                path,
+                [&](QIODevice* out) { return out->write("<row r=\"1\"><c t=\"s\"><v>0</v></c>" + rest) > 0; },
+                [&](QIODevice* out) {
+                    return out->write("<sst><si><t>") > 0 && writeHuge(out) && out->write("</t></si></sst>") > 0;
+                }));
+        } else {
+            QVERIFY(SheetFiles::writeStreamedXlsx(path, [&](QIODevice* out) {
+                return out->write("<row r=\"1\"><c t=\"inlineStr\"><is><t>") > 0 && writeHuge(out) &&
+                       out->write("</t></is></c>" + rest) > 0;
+            }));
+        }
+        const qint64 before = peakMemoryKb();
+        const ImportResult result = GoodsImporter::importFile(path, shop.db());
+        const qint64 grown = peakMemoryKb() - before;
+        QCOMPARE(result.message, QString("第1行导入失败：“商品类别”超过4096个字符，不能导入"));
+        QCOMPARE(shop.count("SP_INFO"), 0);
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString("peak grew by %1 KB").arg(grown)));
+    }
+
+    // The end message lists a few rows, each with a short excerpt of its cell, and counts
+    // the rest; the complete list is there to be saved.
+    void endMessageIsBounded()
+    {
+        TestShop shop;
+        importDictionaries();
+        QTemporaryDir dir;
+        QList<QStringList> rows;
+        for (int i = 0; i < 60; ++i)
+            rows << row(QString(3000, QChar(0x7c7b)) + "\n", QString("B%1").arg(i), "名称", "件");
+        rows << row("上衣", "OK1", "名称", "件");
+        const QString path = dir.filePath("long.xlsx");
+        QVERIFY(SheetFiles::writeXlsx(path, {rows}));
+        const ImportResult result = GoodsImporter::importFile(path, shop.db());
+        QCOMPARE(result.imported, 1);
+        QCOMPARE(result.skipped, 60);
+        const QStringList lines = result.details.split('\n');
+        QCOMPARE(lines.size(), 2 + 20 + 1);
+        QCOMPARE(lines.at(1), QString("跳过60行："));
+        QCOMPARE(lines.at(2), QString("第1行：商品类别“%1…”不存在").arg(QString(29, QChar(0x7c7b))));
+        QCOMPARE(lines.last(), QString("……另有40行未列出，可保存全文查看"));
+        QVERIFY(result.details.size() < 2000);
+        QCOMPARE(result.fullDetails.split('\n').size(), 2 + 60);
+        QVERIFY(result.fullDetails.endsWith(QString("第60行：商品类别“%1…”不存在").arg(QString(29, QChar(0x7c7b)))));
     }
 
     // Small files that claim huge sheets are refused at once, naming the cap, without
@@ -403,11 +556,11 @@ private Q_SLOTS:
         TestShop shop;
         importDictionaries();
         const ImportResult result = GoodsImporter::importFile(QFINDTESTDATA("fixtures/huge_range.xls"), shop.db());
-        QCOMPARE(result.message, QString("请安装Excel软件,并确认文件正确"));
+        QCOMPARE(result.message, SpreadsheetReader::damagedText());
         QCOMPARE(shop.count("SP_INFO"), 0);
     }
 
-    // The encoding is decided for the whole file; a line that breaks it is named.
+    // The encoding is decided for the whole file; a line that fits neither is named.
     void csvEncodingIsOneForTheWholeFile_data()
     {
         QTest::addColumn<QList<QByteArray>>("lines");
@@ -417,9 +570,7 @@ private Q_SLOTS:
         const QByteArray ascii = "X,A3,shirt,690,M,pc,1,10,5";
         QTest::newRow("UTF-8") << QList<QByteArray>{ascii, utf8, utf8} << 0;
         QTest::newRow("GBK") << QList<QByteArray>{ascii, gbk, gbk} << 0;
-        QTest::newRow("UTF-8 with a GBK line") << QList<QByteArray>{utf8, ascii, gbk, utf8} << 3;
-        QTest::newRow("GBK with a UTF-8 line") << QList<QByteArray>{ascii, gbk, utf8} << 3;
-        QTest::newRow("bytes of neither") << QList<QByteArray>{ascii, QByteArray("A,\xff\xfe\xff,x")} << 2;
+        QTest::newRow("bytes of neither") << QList<QByteArray>{ascii, utf8, QByteArray("A,\xff\xfe\xff,x")} << 3;
         QTest::newRow("UTF-8 mark then GBK") << QList<QByteArray>{"\xEF\xBB\xBF" + ascii, gbk} << 2;
     }
     void csvEncodingIsOneForTheWholeFile()

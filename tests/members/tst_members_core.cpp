@@ -103,6 +103,34 @@ private Q_SLOTS:
         QTest::newRow("staff not found") << 20.0 << QStringLiteral("没这人") << 0;
         QTest::newRow("no staff") << 20.0 << QString() << 0;
     }
+    // The card's typed texts follow the rule of every typed text: a control character is
+    // refused by name, on issue and on edit, and nothing is written.
+    void cardTextsRefuseControlCharacters()
+    {
+        TestShop shop;
+        CardDesk desk(shop.db());
+        CardRecord card = newCard("C9", 0);
+        card.holder = QStringLiteral("李\x1bp四");
+        QString refusal;
+        try {
+            desk.issue(card, {}, op);
+        } catch (const CardError& e) {
+            refusal = e.text();
+        }
+        QCOMPARE(refusal, QStringLiteral("“持卡人”含有控制字符（如制表符、换行），不能保存"));
+        QCOMPARE(shop.count("HY_INFO", "KH = 'C9'"), 0);
+        // The remark is a multi-line field: line breaks stay, other controls do not.
+        card.holder = QStringLiteral("李四");
+        card.remark = QStringLiteral("第一行\x07\n第二行");
+        QVERIFY_THROWS_EXCEPTION(CardError, desk.issue(card, {}, op));
+        card.remark = QStringLiteral("第一行\n第二行");
+        desk.issue(card, {}, op);
+        QCOMPARE(shop.count("HY_INFO", "KH = 'C9'"), 1);
+        card.phone = QStringLiteral("0571\t86001234");
+        QVERIFY_THROWS_EXCEPTION(CardError, desk.edit(card));
+        QCOMPARE(shop.count("HY_INFO", "KH = 'C9' AND GKDH LIKE '%86001234'"), 0);
+    }
+
     void issueWritesCardCommissionAndHistory()
     {
         QFETCH(double, amount);

@@ -1,5 +1,6 @@
 #include "goods/forms/FormSupport.h"
 
+#include "common/TypedText.h"
 #include "common/UserError.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
@@ -234,11 +235,11 @@ QString RecordPanel::apply(TableObject* table, int row) const
         QString caption = b.caption;
         while (caption.endsWith(QLatin1Char(':')) || caption.endsWith(QChar(0xFF1A)))
             caption.chop(1);
-        if (m_textRule) {
-            const QString refusal = m_textRule(caption, text);
-            if (!refusal.isEmpty())
-                return refusal;
-        }
+        const bool memo = qobject_cast<const QPlainTextEdit*>(b.field) != nullptr;
+        const QString refusal = TypedText::controlCharacterRefusal(
+            caption, text, memo ? TypedText::LineBreaks::Allowed : TypedText::LineBreaks::Refused);
+        if (!refusal.isEmpty())
+            return refusal;
         const ColumnType type = table->def().columns.at(table->fieldIndex(b.column)).type;
         bool ok = false;
         TableObject::toStored(type, text, &ok);

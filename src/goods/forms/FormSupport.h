@@ -43,17 +43,14 @@ QList<QPushButton*> addButtons(QWidget* parent, QHBoxLayout* row,
 } // namespace FormSupport
 
 // Edit fields bound to the columns of one row of a table object. Values reach the row
-// only through apply(), which checks every number first and names the field in its
-// message, so a bad entry writes nothing.
+// only through apply(), which checks every number first and every text against the rule of
+// typed text (TypedText), naming the field in its message, so a bad entry writes nothing.
 class RecordPanel
 {
 public:
     void bind(QWidget* field, const QString& column, const QString& caption);
     // The row's key, named in the message when a save meets a duplicate ("编号“3”已存在").
     void setKey(const QString& column, const QString& caption);
-    // A check of every changed text before it is stored: the refusal, or empty.
-    using TextRule = std::function<QString(const QString& caption, const QString& text)>;
-    void setTextRule(TextRule rule) { m_textRule = std::move(rule); }
     const QList<QWidget*> fields() const;
 
     void load(const TableObject* table, int row); // row -1 clears the fields
@@ -77,7 +74,6 @@ private:
     QList<Binding> m_bindings;
     QString m_keyColumn;
     QString m_keyCaption;
-    TextRule m_textRule;
 };
 
 // Some columns of a table object under captions, each read-only or editable; a value the

@@ -3,7 +3,6 @@
 #include "common/forms/MessageBox.h"
 #include "data/TableObject.h"
 #include "goods/GoodsCatalogue.h"
-#include "goods/GoodsFields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,10 +73,6 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
         return label;
     };
 
-    // What the catalogue stores reaches receipts and labels: no control characters, as on import.
-    m_fields.setTextRule([](const QString& caption, const QString& text) {
-        return GoodsFields::controlCharacterRefusal(caption, text);
-    });
     m_number = edit("DBEdit4", "BH", QStringLiteral("商品编号:"));
     m_categoryCombo = combo("DBComboBox1", "LBMC", QStringLiteral("类别:"));
     edit("DBEdit5", "TXM", QStringLiteral("条形码:"));

@@ -1,5 +1,6 @@
 #include "goods/forms/dictionaries/SPDWSZUnit.h"
 
+#include "common/TypedText.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/TableObject.h"
@@ -80,6 +81,7 @@ void TSPDWSZForm::configure(TableObject* table, const QString& caption, const QL
     m_fields.setKey(keyColumn, keyCaption);
     m_firstColumn = columns.isEmpty() ? keyColumn : columns.first().name;
     m_editable = editable;
+    m_columns = columns;
     setWindowTitle(caption);
     m_title->setText(caption);
     m_proxy->setColumns(table, columns);
@@ -159,6 +161,17 @@ void TSPDWSZForm::loadPanel()
 
 bool TSPDWSZForm::saveRow(int row)
 {
+    // What was typed into the grid itself follows the rule the panel's fields follow.
+    if (m_editable && row >= 0) {
+        for (const ColumnProxy::Column& column : std::as_const(m_columns)) {
+            const QString refusal =
+                TypedText::controlCharacterRefusal(column.caption, m_table->value(row, column.name).toString());
+            if (!refusal.isEmpty()) {
+                MessageBox::info(this, refusal);
+                return false;
+            }
+        }
+    }
     return m_fields.save(this, m_table, row);
 }
 

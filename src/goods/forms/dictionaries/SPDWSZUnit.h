@@ -53,6 +53,7 @@ protected:
     QWidget* m_panel;
     QFormLayout* m_panelLayout;
     RecordPanel m_fields;
+    QList<ColumnProxy::Column> m_columns; // the grid's
     QPushButton* m_add;
     QPushButton* m_delete;
     QPushButton* m_save;

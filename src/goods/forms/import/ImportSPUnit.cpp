@@ -137,7 +137,7 @@ void TImportSPForm::onStartImport()
         m_imported += result.imported;
         Q_EMIT goodsImported(result.imported);
     }
-    MessageBox::info(this, result.message, result.details);
+    MessageBox::info(this, result.message, result.details, result.fullDetails);
 }
 
 std::optional<int> TImportSPForm::run()
