@@ -1,5 +1,7 @@
 #include "TillFixture.h"
-#include "cashier/ReceiptText.h"
+#include "cashier/Gbk.h"
+#include "cashier/ReceiptPrinter.h"
+#include "cashier/SavedReceipts.h"
 #include "cashier/Till.h"
 #include "cashier/forms/GengGaiDJUnit.h"
 #include "cashier/forms/ReceiptDesigner.h"
@@ -200,7 +202,7 @@ private Q_SLOTS:
                 QCOMPARE(QColor(shot.pixel(2, shot.height() / 2)), QColor(Qt::black));
             }
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
-            QVERIFY(dialog->isVisible()); // F1 does nothing here
+            QVERIFY(dialog->isVisible()); // F1 prints the receipt again and stays
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
         });
         key(Qt::Key_Return);
@@ -235,20 +237,16 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '800001'").toDouble(), 100 + total / 100 * 10);
         QCOMPARE(m_shop->count("HYXFJL_TAB", "DJH = ? AND KH = '800001'", {first}), 1);
 
-        // The receipt on the file-backed printer, byte for byte.
-        ReceiptText::Input expected;
-        expected.shopName = "时尚服饰";
-        expected.printedAt = Clock::now();
-        expected.lines << ReceiptText::Line{"纯棉T恤", 69, 1, 1 * ((69 * 90.0) / 100)}
-                       << ReceiptText::Line{"连帽卫衣", 189, 1, ((1 * 189.0) * 90) / 100};
-        expected.total = total;
-        expected.quantitySum = 2;
-        expected.cardNo = "800001";
-        expected.points = 100 + total / 100 * 10;
-        expected.drawerKick = true;
+        // The receipt on the file-backed printer, printed and reprinted with F1: that of the
+        // saved receipt, with its number, cashier, member cash, card balance and points.
+        const std::optional<SavedSale> saved = SavedReceipts::load(first, m_shop->db());
+        QVERIFY(saved);
+        const QByteArray receipt = ReceiptPrinter::textReceipt(*saved, m_shop->db());
+        for (const char* part : {"S2009-7-15-1", "张三", "纯棉T恤", "连帽卫衣", "300.00"})
+            QVERIFY2(receipt.contains(Gbk::encode(QString::fromUtf8(part))), part);
         QFile printed(m_device);
         QVERIFY(printed.open(QIODevice::ReadOnly));
-        QCOMPARE(printed.readAll(), ReceiptText::build(expected));
+        QCOMPARE(printed.readAll(), receipt + receipt);
     }
 
     void hotKeysF5AndF9DoNothingAndModalDialogsShutThemOut()
@@ -330,6 +328,7 @@ private Q_SLOTS:
                     },
                     "TSYZFForm");
                 QTest::mouseClick(methods->findChild<QWidget*>("CheckBox4"), Qt::LeftButton);
+                MessageBox::queueAnswer(false); // the print question
                 whenModal([](QWidget* saved) { QTest::keyClick(saved, Qt::Key_Return); }, "TJYSaveForm");
                 QTest::mouseClick(methods->findChild<QWidget*>("Button1"), Qt::LeftButton);
             },
@@ -341,8 +340,7 @@ private Q_SLOTS:
         QCOMPARE(h.value(1).toDouble(), 30.0);
         QCOMPARE(h.value(2).toDouble(), 80.0);
         QCOMPARE(h.value(3).toDouble(), 0.0);
-        for (const MessageBox::Shown& box : MessageBox::takeShown())
-            QVERIFY(box.text != "打印收银票据吗");
+        QCOMPARE(MessageBox::lastText(), QString("打印收银票据吗")); // asked after several methods too
         QVERIFY(form.till()->receiptNo() != receipt);
     }
 

@@ -492,8 +492,6 @@ void TShouYinForm::onTenderedEntered()
         fail(e);
         return;
     }
-    if (MessageBox::ask(this, QStringLiteral("打印收银票据吗")))
-        PrintReceipt(sale);
     finishSale(sale);
 }
 
@@ -559,7 +557,11 @@ void TShouYinForm::onPayByMethods()
 
 void TShouYinForm::finishSale(const SavedSale& sale)
 {
-    m_jySave->showSaved(amount(sale.total), amount(sale.tendered), amount(sale.change));
+    // Every settled transaction, whatever it was paid with, may have its receipt.
+    if (MessageBox::ask(this, QStringLiteral("打印收银票据吗")))
+        PrintReceipt(sale);
+    m_jySave->showSaved(amount(sale.total), amount(sale.tendered), amount(sale.change),
+                        [this, sale] { PrintReceipt(sale); });
     ResetForNextSale();
 }
 
@@ -584,7 +586,7 @@ void TShouYinForm::PrintReceipt(const SavedSale& sale)
 void TShouYinForm::PrintTextReceipt(const SavedSale& sale)
 {
     QString error;
-    if (ReceiptPrinter::printText(sale, m_till->database(), Clock::now(), &error) == PrinterPort::Result::Failed)
+    if (ReceiptPrinter::printText(sale, m_till->database(), &error) == PrinterPort::Result::Failed)
         MessageBox::error(this, error);
 }
 
