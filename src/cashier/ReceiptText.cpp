@@ -1,6 +1,6 @@
 #include "cashier/ReceiptText.h"
 
-#include "cashier/Gbk.h"
+#include "common/Gbk.h"
 #include "common/PrinterPort.h"
 #include "common/TextFormat.h"
 

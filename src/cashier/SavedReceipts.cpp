@@ -20,7 +20,7 @@ std::optional<SavedSale> load(const QString& receiptNo, const QSqlDatabase& db)
 {
     StatementCache& sql = StatementCache::of(db);
     QSqlQuery& q = sql.exec(QStringLiteral("SELECT LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, XJ, HYK, "
-                                           "XFQ, MD, YHK, HYKXJ, QYBH FROM SYJL_TAB WHERE DJH = ?"),
+                                           "XFQ, MD, YHK, HYKXJ, QYBH, YDJH FROM SYJL_TAB WHERE DJH = ?"),
                             {receiptNo});
     if (!q.next()) {
         q.finish();
@@ -45,6 +45,7 @@ std::optional<SavedSale> load(const QString& receiptNo, const QSqlDatabase& db)
     sale.payment.bankCard = number(q.value(14));
     sale.payment.memberCash = number(q.value(15));
     sale.branch = q.value(16).toInt();
+    sale.returnOf = q.value(17).toString();
     q.finish();
     sale.lines = StoredBasket(db.connectionName()).load(receiptNo);
     if (!sale.cardNo.isEmpty()) {

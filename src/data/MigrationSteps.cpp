@@ -1,6 +1,7 @@
 #include "data/DictionaryKeysStep.h"
 #include "data/LineNumbersStep.h"
 #include "data/Migrations.h"
+#include "data/Rights.h"
 #include "data/SchemaChange.h"
 #include "data/Sql.h"
 
@@ -101,6 +102,22 @@ const QList<MigrationStep>& laterSteps()
                                           {IndexDef{{QStringLiteral("KH")}, true}}})},
          {},
          {}},
+        // Reprinting a past receipt at the till is a right of its own; whoever may set up
+        // operators gets it, and hands it on. A return names the sale it takes back (YDJH),
+        // on its header and on its open basket, so that no sale is returned twice. Local only.
+        {{SchemaChange::addColumn(QStringLiteral("SYJL_TAB"),
+                                  ColumnDef{QStringLiteral("YDJH"), ColumnType::Text, QStringLiteral("''")}),
+          SchemaChange::addColumn(QStringLiteral("SYZT_TAB"),
+                                  ColumnDef{QStringLiteral("YDJH"), ColumnType::Text, QStringLiteral("''")})},
+         {},
+         [](const QSqlDatabase& db) {
+             Sql::exec(db,
+                       QStringLiteral("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) SELECT DISTINCT r.OPXM, ?, ?, r.QYBH "
+                                      "FROM RIGHT_TAB r WHERE r.R_ID = ? AND NOT EXISTS (SELECT 1 FROM RIGHT_TAB n "
+                                      "WHERE n.OPXM = r.OPXM AND n.R_ID = ?)"),
+                       {Rights::TillReprint, Rights::caption(Rights::TillReprint), Rights::OperatorSetup,
+                        Rights::TillReprint});
+         }},
     };
     return steps;
 }
