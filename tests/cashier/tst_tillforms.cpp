@@ -287,6 +287,7 @@ private Q_SLOTS:
         QCOMPARE(form.till()->saleTotal(), 120.0);
         QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 120 元"));
 
+        MessageBox::queueAnswer(true); // F8 asks first
         key(Qt::Key_F8);
         QVERIFY(form.till()->lines().isEmpty());
         QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 0 元"));
@@ -633,7 +634,11 @@ private Q_SLOTS:
             dialog->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(condition);
             auto* text = dialog->findChild<QLineEdit*>("Edit1");
             text->setFocus();
-            QTest::keyClicks(text, typed);
+            // Chinese text arrives from the input method as a whole; letters key by key.
+            if (typed.toLatin1() == typed.toUtf8())
+                QTest::keyClicks(text, typed);
+            else
+                text->insert(typed);
             auto* goods = dialog->findChild<QTableWidget*>("DBGrid1");
             QStringList numbers;
             for (int r = 0; r < goods->rowCount(); ++r)
