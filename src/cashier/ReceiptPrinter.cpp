@@ -15,18 +15,22 @@ Kind kind(const QSqlDatabase& db)
     return Kind::None;
 }
 
-QByteArray textReceipt(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& printedAt)
+QByteArray textReceipt(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& reprintedAt)
 {
     const QString shopName = Parameters::value(Parameters::ShopName, 1, db).toString();
-    const bool drawer = Parameters::value(Parameters::CashDrawer, 1, db).toString() == Parameters::yes();
+    const bool drawer = !reprintedAt.isValid() &&
+                        Parameters::value(Parameters::CashDrawer, 1, db).toString() == Parameters::yes();
     const double points =
         Sql::scalar(db, QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {sale.cardNo}).toDouble();
-    return ReceiptText::build(ReceiptText::fromSale(sale, shopName, points, drawer, printedAt));
+    ReceiptText::Input input = ReceiptText::fromSale(sale, shopName, points, drawer);
+    input.reprintedAt = reprintedAt;
+    return ReceiptText::build(input);
 }
 
-PrinterPort::Result printText(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& printedAt, QString* error)
+PrinterPort::Result printText(const SavedSale& sale, const QSqlDatabase& db, QString* error,
+                              const QDateTime& reprintedAt)
 {
-    return PrinterPort::send(textReceipt(sale, db, printedAt), error);
+    return PrinterPort::send(textReceipt(sale, db, reprintedAt), error);
 }
 
 } // namespace ReceiptPrinter

@@ -108,8 +108,8 @@ QString defaultTemplate()
     return QStringLiteral(R"(<!--page width=165 height=114 margin=5-->
 <html>
 <body style="font-size:10pt">
-<p align="center"><b>[本店信息.MC]</b></p>
-<p>日期:[Date] [Time]</p>
+<p align="center"><b>[本店信息.MC]</b> [收银信息.LB]</p>
+<p>单号:[收银信息.DJH]&nbsp;&nbsp;&nbsp;日期:[收银信息.SYSJ]&nbsp;&nbsp;&nbsp;收银员:[收银信息.SYY]</p>
 <hr/>
 <table width="100%" cellspacing="0" cellpadding="1">
 <tr><th align="left">商品</th><th align="right">单价</th><th align="right">数量</th><th align="right">金额</th></tr>
@@ -118,7 +118,9 @@ QString defaultTemplate()
 <!--/band-->
 </table>
 <hr/>
-<p>合计:[SUM(商品记录.JE)]&nbsp;&nbsp;&nbsp;数量:[SUM(商品记录.SL)]&nbsp;&nbsp;&nbsp;积分:[会员记录.JF]</p>
+<p>合计:[SUM(商品记录.JE)]&nbsp;&nbsp;&nbsp;数量:[SUM(商品记录.SL)]</p>
+<p>[收银信息.FKFS]&nbsp;&nbsp;&nbsp;实收:[收银信息.SKJE]&nbsp;&nbsp;&nbsp;找零:[收银信息.ZLJE]</p>
+<p>卡号:[收银信息.HYKH]&nbsp;&nbsp;&nbsp;余额:[收银信息.YE]&nbsp;&nbsp;&nbsp;积分:[会员记录.JF]</p>
 <p>电话：[本店信息.TEL]</p>
 <p>&nbsp;</p>
 <p>[收银信息.SYY]</p>
@@ -276,6 +278,12 @@ DataSets dataSets(const SavedSale& sale, double points, bool hasCard)
     header[QStringLiteral("MD")] = sale.payment.free;
     header[QStringLiteral("YHK")] = sale.payment.bankCard;
     header[QStringLiteral("HYKXJ")] = sale.payment.memberCash;
+    // The methods used, as the text receipt lists them, and the card's balance after the sale.
+    QStringList methods;
+    for (const auto& method : ReceiptText::paymentsOf(sale.payment))
+        methods << method.first + QStringLiteral(":") + TextFormat::amountText(method.second);
+    header[QStringLiteral("FKFS")] = methods.join(QStringLiteral("  "));
+    header[QStringLiteral("YE")] = sale.cardNo.isEmpty() ? QVariant(QString()) : QVariant(sale.balanceAfter);
     sets.insert(QStringLiteral("收银信息"), {header});
 
     DataSet member;

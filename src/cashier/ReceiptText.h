@@ -4,11 +4,15 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QVector>
+#include <optional>
 
-// The text receipt for the receipt printer, byte for byte: GBK text, CRLF lines, 33-byte
-// goods lines, and the cash drawer kick when asked.
+// The text receipt for the receipt printer, byte for byte: GBK text, CRLF lines 33 bytes
+// wide, and the cash drawer kick when asked. Nothing is ever cut: a long name wraps onto
+// the next lines, and a figure wider than its column pushes the line wider rather than
+// losing digits.
 namespace ReceiptText {
 
 constexpr int LineWidth = 33;
@@ -23,28 +27,37 @@ struct Line
     double price = 0;
     double quantity = 0;
     double amount = 0;
+    QString model; // model and colour, empty for goods not kept per model
 };
 
 struct Input
 {
     QString shopName;
-    QDateTime printedAt;
+    QString receiptNo;
+    bool isReturn = false;
+    QDateTime savedAt;
+    QString cashier;
     QVector<Line> lines;
     double total = 0;
     double quantitySum = 0;
+    QVector<QPair<QString, double>> payments; // method and amount, only those used
+    double tendered = 0;
+    double change = 0;
     QString cardNo;
+    std::optional<double> balance; // the card's balance after the sale, when a card was used
     double points = 0;
+    QDateTime reprintedAt; // valid on a reprint
     bool drawerKick = false;
 };
 
-Input fromSale(const SavedSale& sale, const QString& shopName, double points, bool drawerKick,
-               const QDateTime& printedAt);
+// The methods a sale was paid with, by their names on the payment window.
+QVector<QPair<QString, double>> paymentsOf(const Payment& payment);
 
-// One goods line: 33 blanks, then the sequence number from byte 1, the name from byte 6,
-// the price from byte 16, the quantity from byte 24 and the amount from byte 30, each
-// overwriting what an earlier field put there and cut at byte 33. Control characters of
-// the name are dropped, as everywhere in build().
-QByteArray goodsLine(int number, const Line& line);
+Input fromSale(const SavedSale& sale, const QString& shopName, double points, bool drawerKick);
+
+// One goods line: the sequence number and the name (with model and colour), wrapped at the
+// line width and continued under the name, then the price, quantity and amount line.
+QVector<QByteArray> goodsLines(int number, const Line& line);
 
 QByteArray build(const Input& input);
 

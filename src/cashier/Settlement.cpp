@@ -36,12 +36,12 @@ void save(const QSqlDatabase& db, SavedSale& sale)
                          QStringLiteral("ZK"), QStringLiteral("SKJE"), QStringLiteral("ZLJE"), QStringLiteral("SSWR"),
                          QStringLiteral("HYKH"), QStringLiteral("SYY"), QStringLiteral("DGY"), QStringLiteral("XJ"),
                          QStringLiteral("HYK"), QStringLiteral("XFQ"), QStringLiteral("MD"), QStringLiteral("YHK"),
-                         QStringLiteral("HYKXJ"), QStringLiteral("QYBH")},
+                         QStringLiteral("HYKXJ"), QStringLiteral("QYBH"), QStringLiteral("YDJH")},
                         {sale.receiptNo,
                          sale.mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("销售"), when,
                          sale.total, sale.percent, sale.tendered, sale.change, sale.rounding ? 1 : 0, card,
                          sale.cashier, sale.assistant, payment.cash, payment.cardPay, payment.voucher, payment.free,
-                         payment.bankCard, payment.memberCash, sale.branch});
+                         payment.bankCard, payment.memberCash, sale.branch, sale.returnOf});
 
     const CardLedger cards(db);
     sale.balanceAfter = 0;

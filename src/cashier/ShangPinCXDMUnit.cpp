@@ -1,5 +1,6 @@
 #include "cashier/ShangPinCXDMUnit.h"
 
+#include "common/PinyinInitials.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "goods/GoodsCode.h"
@@ -59,4 +60,33 @@ void TShangPinCXDM::showModelsOf(const QString& goodsNumber)
 {
     m_models->setFilter(QStringLiteral("SPBH = ?"), {goodsNumber});
     m_models->select();
+}
+
+QVector<GoodsListRow> TShangPinCXDM::search(const QString& typed, SearchBy by) const
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return {};
+    // Matched here rather than in SQL: the initials are not stored, and a shop's catalogue
+    // of a few thousand goods is read in a moment.
+    QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
+                            QStringLiteral("SELECT BH, MC, KC, GG, YSC, TXM FROM SP_INFO ORDER BY rowid"));
+    QVector<GoodsListRow> exact, partial;
+    const bool any = by == SearchBy::Any;
+    while (q.next()) {
+        const QString number = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        const QString barcode = q.value(5).toString();
+        const bool isExact = ((any || by == SearchBy::Number) && number == text) ||
+                             ((any || by == SearchBy::Barcode) && !barcode.isEmpty() && barcode == text);
+        const bool isPartial = ((any || by == SearchBy::Number) && number.startsWith(text, Qt::CaseInsensitive)) ||
+                               ((any || by == SearchBy::Barcode) && barcode.startsWith(text)) ||
+                               ((any || by == SearchBy::Name) &&
+                                (name.contains(text, Qt::CaseInsensitive) || PinyinInitials::matches(name, text)));
+        if (!isExact && !isPartial)
+            continue;
+        const GoodsListRow row{number, name, q.value(2).toDouble(), q.value(3).toString(), q.value(4).toDouble()};
+        (isExact ? exact : partial).append(row);
+    }
+    return exact + partial;
 }

@@ -30,6 +30,10 @@ public:
     QVector<GoodsListRow> goodsOfCategory(int category) const;
     // The goods a number or barcode stands for, by the till's own rule (GoodsCode).
     QVector<GoodsListRow> goodsByCode(const QString& code) const;
+    enum class SearchBy { Any, Number, Name, Barcode };
+    // Goods whose number or barcode begins with the text, whose name holds it, or whose name's
+    // pinyin initials hold it ("cs" finds 衬衫); exact numbers and barcodes come first.
+    QVector<GoodsListRow> search(const QString& text, SearchBy by = SearchBy::Any) const;
     // Restricts TB_XHKCMX to the model rows of the goods.
     void showModelsOf(const QString& goodsNumber);
     // Writes an edit typed in the model grid. A stock figure is a correction through the

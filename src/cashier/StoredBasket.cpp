@@ -144,17 +144,17 @@ void StoredBasket::saveState(const QString& receiptNo, const State& state)
     const QString card = state.cardNo.isNull() ? QStringLiteral("") : state.cardNo;
     const QString mode = state.mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("销售");
     if (m_sql
-            ->exec(QStringLiteral("UPDATE SYZT_TAB SET HYKH = ?, LB = ?, ZK = ? WHERE DJH = ?"),
-                   {card, mode, state.percent, receiptNo})
+            ->exec(QStringLiteral("UPDATE SYZT_TAB SET HYKH = ?, LB = ?, ZK = ?, YDJH = ? WHERE DJH = ?"),
+                   {card, mode, state.percent, state.returnOf, receiptNo})
             .numRowsAffected() > 0)
         return;
-    m_sql->exec(QStringLiteral("INSERT INTO SYZT_TAB (DJH, HYKH, LB, ZK) VALUES (?, ?, ?, ?)"),
-                {receiptNo, card, mode, state.percent});
+    m_sql->exec(QStringLiteral("INSERT INTO SYZT_TAB (DJH, HYKH, LB, ZK, YDJH) VALUES (?, ?, ?, ?, ?)"),
+                {receiptNo, card, mode, state.percent, state.returnOf});
 }
 
 std::optional<StoredBasket::State> StoredBasket::state(const QString& receiptNo) const
 {
-    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT HYKH, LB, ZK FROM SYZT_TAB WHERE DJH = ?"), {receiptNo});
+    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT HYKH, LB, ZK, YDJH FROM SYZT_TAB WHERE DJH = ?"), {receiptNo});
     if (!q.next()) {
         q.finish();
         return std::nullopt;
@@ -163,6 +163,7 @@ std::optional<StoredBasket::State> StoredBasket::state(const QString& receiptNo)
     s.cardNo = text(q.value(0));
     s.mode = text(q.value(1)) == QStringLiteral("退货") ? SaleMode::Return : SaleMode::Sale;
     s.percent = PriceRules::storedPercent(q.value(2)).value_or(100);
+    s.returnOf = text(q.value(3));
     q.finish();
     return s;
 }

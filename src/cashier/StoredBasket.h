@@ -43,6 +43,7 @@ public:
         QString cardNo;
         SaleMode mode = SaleMode::Sale;
         int percent = 100;
+        QString returnOf; // the sale a return basket takes back, empty otherwise
     };
     // Written in the caller's transaction, with the repricing it goes with.
     void saveState(const QString& receiptNo, const State& state);

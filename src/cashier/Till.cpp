@@ -2,6 +2,7 @@
 
 #include "cashier/BasketModel.h"
 #include "cashier/PriceRules.h"
+#include "cashier/SavedReceipts.h"
 #include "cashier/Settlement.h"
 #include "cashier/StoredBasket.h"
 #include "common/Clock.h"
@@ -20,6 +21,7 @@
 #include "goods/GoodsCode.h"
 #include "members/CardLedger.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,6 +86,11 @@ void Till::setTenderedAmount(double amount)
 
 void Till::setMode(SaleMode mode)
 {
+    if (mode == SaleMode::Sale && !m_returnOf.isEmpty() && isOpen()) {
+        if (!m_lines.isEmpty())
+            throw TillError(QStringLiteral("本单是小票%1的退货，请先结算或取消交易").arg(m_returnOf));
+        m_returnOf.clear();
+    }
     const SaleMode before = m_mode;
     m_mode = mode;
     if (!isOpen() || before == mode)
@@ -122,6 +129,7 @@ void Till::saveState()
     state.cardNo = cardNo();
     state.mode = m_mode;
     state.percent = m_percent;
+    state.returnOf = m_returnOf;
     m_basket->saveState(m_receiptNo, state);
 }
 
@@ -179,6 +187,7 @@ void Till::openTransaction()
     m_member = member;
     m_percent = state->percent;
     m_mode = state->mode;
+    m_returnOf = m_recovered ? state->returnOf : QString();
     m_tendered = 0;
     m_assistant.clear();
     m_cardPassword = QVariant();
@@ -191,6 +200,7 @@ void Till::openTransaction()
 
 void Till::forgetDatabase()
 {
+    m_returnOf.clear();
     m_model->beginReset();
     m_lines.clear();
     m_receiptNo.clear();
@@ -291,6 +301,12 @@ int Till::linePercent(const GoodsRow& goods) const
 int Till::addGoodsLine(const QString& code, int quantity, const ModelChooser& chooser, int* stock)
 {
     ensureEditable();
+    if (m_mode == SaleMode::Return) {
+        if (!m_returnOf.isEmpty())
+            throw TillError(QStringLiteral("本单按小票%1退货，请从该小票中选择商品").arg(m_returnOf));
+        if (!operatorHolds(ReturnWithoutReceiptRight))
+            throw TillError(QStringLiteral("没有小票的退货需要“收银--退货”权限，请输入原销售小票单号"));
+    }
     if (stock)
         *stock = 0;
     const int branch = currentBranch();
@@ -399,8 +415,11 @@ void Till::repriceByRules()
     storeRepricing(repricedLines(m_member, m_percent), m_member, m_percent);
 }
 
-void Till::storeRepricing(const QVector<BasketLine>& lines, const std::optional<MemberInfo>& member, int percent)
+void Till::storeRepricing(const QVector<BasketLine>& repriced, const std::optional<MemberInfo>& member, int percent)
 {
+    // What a sale's customer paid is what its return refunds: a card or discount given now
+    // changes no line of a return against a receipt.
+    const QVector<BasketLine> lines = m_returnOf.isEmpty() ? repriced : m_lines;
     {
         // The lines' new amounts and the card they were priced for go together, so that a
         // crash never leaves a basket at member prices without its member, or the reverse.
@@ -411,6 +430,7 @@ void Till::storeRepricing(const QVector<BasketLine>& lines, const std::optional<
         state.cardNo = member ? member->cardNo : QStringLiteral("");
         state.mode = m_mode;
         state.percent = percent;
+        state.returnOf = m_returnOf;
         m_basket->saveState(m_receiptNo, state);
         tx.commit();
     }
@@ -444,6 +464,10 @@ void Till::cancelTransaction()
     ensureEditable();
     if (m_basketOpen && !m_receiptNo.isEmpty()) {
         m_basket->removeAll(m_receiptNo);
+        if (!m_returnOf.isEmpty()) {
+            m_returnOf.clear();
+            saveState();
+        }
         m_model->beginReset();
         m_lines.clear();
         m_model->endReset();
@@ -456,6 +480,8 @@ void Till::cancelTransaction()
 bool Till::changePrice(int row, double price)
 {
     ensureEditable();
+    if (!m_returnOf.isEmpty())
+        throw TillError(QStringLiteral("按小票退货按原价退款，不能更改单价"));
     if (!m_basketOpen || row < 0 || row >= m_lines.size())
         return false;
     BasketLine line = m_lines.at(row);
@@ -645,6 +671,7 @@ SavedSale Till::saveTransaction(const Payment& payment)
     sale.assistant = m_assistant;
     sale.rounding = m_rounding;
     sale.payment = payment;
+    sale.returnOf = m_mode == SaleMode::Return ? m_returnOf : QString();
     try {
         Settlement::save(database(), sale);
     } catch (const CardError& e) {
@@ -710,6 +737,82 @@ double Till::cardPoints(const QString& cardNo) const
     return StoredNumber::read(Sql::scalar(database(), QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {cardNo}),
                               0)
         .value_or(0);
+}
+
+QVector<ReturnLimits::Line> Till::returnableLines(const QString& saleNo) const
+{
+    return ReturnLimits::of(saleNo, m_receiptNo, database());
+}
+
+void Till::addReturnLine(const QString& saleNo, int index, int quantity)
+{
+    ensureEditable();
+    if (m_mode != SaleMode::Return)
+        throw TillError(QStringLiteral("请先切换到退货状态"));
+    if (!m_returnOf.isEmpty() && m_returnOf != saleNo)
+        throw TillError(QStringLiteral("本单按小票%1退货，一张退货单只对应一张销售小票").arg(m_returnOf));
+    if (m_returnOf.isEmpty() && !m_lines.isEmpty())
+        throw TillError(QStringLiteral("本单已有不按小票退货的商品，请先结算或取消"));
+    const QVector<ReturnLimits::Line> lines = returnableLines(saleNo);
+    if (index < 0 || index >= lines.size())
+        throw TillError(QStringLiteral("小票%1上没有这一行商品").arg(saleNo));
+    const ReturnLimits::Line& from = lines.at(index);
+    if (quantity <= 0 || quantity > from.left())
+        throw TillError(QStringLiteral("小票%1上的“%2”售出%3件，最多还能退%4件")
+                            .arg(saleNo, from.sold.name)
+                            .arg(from.soldQuantity)
+                            .arg(std::max(0, from.left())));
+
+    BasketLine line = from.sold;
+    line.rowid = -1;
+    line.quantity = quantity;
+    // The last ones back refund what is left of the amount paid, so that cents of rounding
+    // never add up to more than the customer paid.
+    double refunded = 0;
+    if (quantity == from.left()) {
+        refunded = from.paid - std::round(from.unitPaid() * from.returned * 100) / 100;
+    } else {
+        refunded = std::round(from.unitPaid() * quantity * 100) / 100;
+    }
+    line.amount = refunded;
+    line.rungUp = Clock::now();
+
+    std::optional<MemberInfo> member = m_member;
+    const std::optional<SavedSale> sale = m_returnOf.isEmpty() ? SavedReceipts::load(saleNo, database()) : std::nullopt;
+    if (sale && !sale->cardNo.isEmpty() && !member)
+        member = readMember(sale->cardNo); // the card the sale credited is the one the return debits
+    // The link first: a line never stands in the basket without the sale it came from. (A
+    // line is written outside any transaction, for the speed of its disk flush.)
+    const QString linkedBefore = m_returnOf;
+    const std::optional<MemberInfo> memberBefore = m_member;
+    m_returnOf = saleNo;
+    m_member = member;
+    try {
+        saveState();
+        m_basket->insert(m_receiptNo, line, currentBranch());
+    } catch (...) {
+        m_returnOf = linkedBefore;
+        m_member = memberBefore;
+        try {
+            saveState();
+        } catch (...) { // the first failure is the one to report
+        }
+        throw;
+    }
+    m_model->beginAppend();
+    m_lines.append(line);
+    m_model->endAppend();
+    m_basketOpen = true;
+    recompute();
+    Q_EMIT activity();
+    Q_EMIT changed();
+}
+
+bool Till::operatorHolds(int right) const
+{
+    return !Sql::scalar(database(), QStringLiteral("SELECT 1 FROM RIGHT_TAB WHERE OPXM = ? AND R_ID = ? LIMIT 1"),
+                        {Session::instance().operatorName(), right})
+                .isNull();
 }
 
 QStringList Till::staffNames() const

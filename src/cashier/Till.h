@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cashier/ReturnLimits.h"
 #include "cashier/TillTypes.h"
 #include "common/UserError.h"
 
@@ -116,6 +117,18 @@ public:
     QVector<ModelRow> modelsOf(const QString& goodsNo) const;
     bool changeModel(int row, const ModelRow& model);
 
+    // --- a return against a sale ----------------------------------------------------
+    // The sale the open return takes back, empty for a sale or a return without receipt.
+    QString returnOf() const { return m_returnOf; }
+    // The sale's lines with what is left to return. Throws TillError (no such sale), DbError.
+    QVector<ReturnLimits::Line> returnableLines(const QString& saleNo) const;
+    // Takes back quantity of line index of that sale, at the price paid, in return mode. The
+    // sale's card comes with its first line. Throws TillError past what is left, for another
+    // sale than the basket's, or beside lines taken back without receipt; DbError.
+    void addReturnLine(const QString& saleNo, int index, int quantity);
+    // A return without receipt is refunded at today's price; it needs this right.
+    static constexpr int ReturnWithoutReceiptRight = 47;
+
     // --- member card ----------------------------------------------------------------
     static bool cardExists(const QString& cardNo, const QSqlDatabase& db);
     bool cardExists(const QString& cardNo) const { return cardExists(cardNo, database()); }
@@ -151,6 +164,9 @@ public:
 
     // Points the card holds now (0 when there is no such card).
     double cardPoints(const QString& cardNo) const;
+
+    // Whether the operator on duty holds the right (RIGHT_TAB). Throws DbError.
+    bool operatorHolds(int right) const;
 
     // Names for the shop-assistant list, in stored order.
     QStringList staffNames() const;
@@ -198,6 +214,7 @@ private:
     SaleMode m_mode = SaleMode::Sale;
     bool m_rounding = true;
     QString m_assistant;
+    QString m_returnOf;
     double m_lastTotal = 0;
     double m_lastTendered = 0;
     double m_lastChange = 0;

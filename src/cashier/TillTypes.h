@@ -94,6 +94,7 @@ struct SavedSale
     bool rounding = true;
     Payment payment;
     int branch = 0;
+    QString returnOf; // a return against a sale: that sale's receipt number
 
     double quantitySum() const
     {

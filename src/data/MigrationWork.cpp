@@ -1,6 +1,7 @@
 #include "data/MigrationWork.h"
 
 #include "data/DbError.h"
+#include "data/Rights.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 
@@ -78,6 +79,15 @@ void numberOldLines(const QSqlDatabase& db)
     follow(QStringLiteral("JTHXHMX_TAB"), QStringLiteral("JTHMX_TAB"), QStringLiteral("DJH"));
     number(QStringLiteral("PDJL_TAB"), QStringLiteral("PC"));
     follow(QStringLiteral("PDMX_TAB"), QStringLiteral("PDJL_TAB"), QStringLiteral("PC"));
+}
+
+void grantReprintRight(const QSqlDatabase& db)
+{
+    Sql::exec(db,
+              QStringLiteral("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) SELECT DISTINCT r.OPXM, ?, ?, r.QYBH "
+                             "FROM RIGHT_TAB r WHERE r.R_ID = ? AND NOT EXISTS (SELECT 1 FROM RIGHT_TAB n "
+                             "WHERE n.OPXM = r.OPXM AND n.R_ID = ?)"),
+              {Rights::TillReprint, Rights::caption(Rights::TillReprint), Rights::OperatorSetup, Rights::TillReprint});
 }
 
 } // namespace MigrationWork

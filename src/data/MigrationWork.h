@@ -37,4 +37,8 @@ void createStockAlarmIndex(const QSqlDatabase& db);
 // rows follow the line of their goods, and all of them are marked to be sent again.
 void numberOldLines(const QSqlDatabase& db);
 
+// Reprinting a past receipt became a right of its own: whoever may set up operators gets it,
+// and hands it on.
+void grantReprintRight(const QSqlDatabase& db);
+
 } // namespace MigrationWork

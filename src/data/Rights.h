@@ -2,13 +2,18 @@
 
 #include <QString>
 
-// The 53 operator rights: a right is a number that equals the Tag of the buttons and menu
+// The operator rights: a right is a number that equals the Tag of the buttons and menu
 // entries it unlocks; the caption is what the administration dialog shows and RIGHT_TAB.SM keeps.
+// New rights take the next numbers; a migration grants them to the operator administrators.
 namespace Rights {
 
-constexpr int Count = 53;
+constexpr int Count = 54;
 
-// Caption of right 1..53; empty for any other number.
+constexpr int OperatorSetup = 26; // "操作员设置"
+constexpr int TillReturn = 47;    // "收银--退货"
+constexpr int TillReprint = 54;   // "收银--重打小票"
+
+// Caption of right 1..Count; empty for any other number.
 QString caption(int right);
 
 } // namespace Rights

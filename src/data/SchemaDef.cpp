@@ -168,7 +168,7 @@ QList<TableDef> firstVersionTables()
 
     // RIGHT_TAB: rights granted to operators, one row per operator and right; an operator's rows are replaced together.
     //   OPXM      operator name (OP_TAB.XM)
-    //   R_ID      right number, 1 to 53
+    //   R_ID      right number, 1 to Rights::Count
     //   SM        caption of the right when it was granted
     //   QYBH      branch number of the operator row
     //   UP_STATE  change mark for replication

@@ -117,6 +117,17 @@ QList<SchemaStep> numbered()
 
         // Supplier numbers stored as "57186001234.0" become the text they were.
         {10, {}, nullptr, PhoneRepairStep::repairStored},
+
+        // Reprinting a past receipt at the till is a right of its own. A return names the sale
+        // it takes back (YDJH), on its header and on its open basket, so that no sale is
+        // returned twice. Local only.
+        {11,
+         {SchemaChange::addColumn(QStringLiteral("SYJL_TAB"),
+                                  ColumnDef{QStringLiteral("YDJH"), ColumnType::Text, QStringLiteral("''")}),
+          SchemaChange::addColumn(QStringLiteral("SYZT_TAB"),
+                                  ColumnDef{QStringLiteral("YDJH"), ColumnType::Text, QStringLiteral("''")})},
+         nullptr,
+         MigrationWork::grantReprintRight},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

@@ -72,18 +72,33 @@ QList<MemberListModel::Column> MemberQueries::memberColumns(const QString& limit
             {QStringLiteral("最近消费日期"), K::DateTime}};
 }
 
+namespace {
+QString likePattern(QString text, bool anywhere)
+{
+    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    text.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    text.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return (anywhere ? QStringLiteral("%") : QString()) + text + QStringLiteral("%");
+}
+} // namespace
+
 QVector<QVariantList> MemberQueries::members(const MemberSearch& search) const
 {
     QString sql = QStringLiteral("SELECT ZT, KH, SCRQ, CKR, KNJE, LJXF, JF, GKLX, JB, ZK, KF, QXXF, DQRQ, GKSR, SJ, "
                                  "GKDH, ZJXFRQ FROM HY_INFO WHERE 1 = 1");
     QVariantList binds;
+    // The card number from its beginning; the holder by part of the name or of the mobile
+    // or telephone number. Typed % and _ are plain characters.
     if (search.cardNo) {
-        sql += QStringLiteral(" AND KH = ?");
-        binds << *search.cardNo;
+        sql += QStringLiteral(" AND KH LIKE ? ESCAPE '\\'");
+        // An empty number finds no card, not every card.
+        binds << (search.cardNo->trimmed().isEmpty() ? QString() : likePattern(search.cardNo->trimmed(), false));
     }
-    if (search.holder) {
-        sql += QStringLiteral(" AND CKR = ?");
-        binds << *search.holder;
+    if (search.holder && !search.holder->trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (CKR LIKE ? ESCAPE '\\' OR CAST(SJ AS TEXT) LIKE ? ESCAPE '\\' OR "
+                              "GKDH LIKE ? ESCAPE '\\')");
+        const QString pattern = likePattern(search.holder->trimmed(), true);
+        binds << pattern << pattern << pattern;
     }
     if (search.state) {
         sql += QStringLiteral(" AND ZT = ?");

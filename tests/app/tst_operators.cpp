@@ -2,6 +2,7 @@
 #include "app/OperatorService.h"
 #include "common/Clock.h"
 #include "data/PasswordHash.h"
+#include "data/Rights.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
@@ -191,7 +192,7 @@ private Q_SLOTS:
         // Rights of the special two are still replaced as a whole.
         saveRights(admin, 0, {});
         QVERIFY(rightsOf(admin).isEmpty());
-        QCOMPARE(shop.count("RIGHT_TAB_DEL", "OPXM = ?", {admin}), 53);
+        QCOMPARE(shop.count("RIGHT_TAB_DEL", "OPXM = ?", {admin}), Rights::Count);
     }
 
     void operatorEditor()

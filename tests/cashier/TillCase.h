@@ -40,6 +40,7 @@ protected:
         m_shop = std::make_unique<TestShop>();
         TillFixture::goods("1001", "6901001", "纯棉圆领T恤", 100, 20, 80, 70);
         TillFixture::goods("1002", "6901002", "直筒牛仔裤", 50, 10, 90, 60);
+        TillFixture::grantReturnsWithoutReceipt(QStringLiteral("张三"));
         reopenTill();
     }
     void end()

@@ -35,6 +35,12 @@ inline void param(int id, const QString& v1, const QString& v2 = QString(), cons
     Sql::exec("UPDATE PARAMS_TAB SET VALUE1 = ?, VALUE2 = ?, VALUE3 = ? WHERE P_ID = ?", {v1, v2, v3, id});
 }
 
+// The operator may return goods without a receipt.
+inline void grantReturnsWithoutReceipt(const QString& op)
+{
+    Sql::exec("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) VALUES (?, 47, '收银--退货', 0)", {op});
+}
+
 inline QVariant value(const QString& sql, const QVariantList& binds = {})
 {
     return Sql::scalar(sql, binds);

@@ -30,6 +30,69 @@ private Q_SLOTS:
     void init() { begin(); }
     void cleanup() { end(); }
 
+    // A return against a receipt: the sale's lines at the prices paid, the sale's card, never
+    // more than was sold over all its returns; without a receipt only under the right.
+    void returnsAgainstAReceiptStayWithinTheSale()
+    {
+        card("912", "会员折扣", 90, 1000, 100);
+        add("1002", 3);
+        add("1001");
+        m_till->attachCard("912");
+        const SavedSale sale = m_till->settleSingle(1000);
+        m_till->openTransaction();
+        m_till->setMode(SaleMode::Return);
+        const QVector<ReturnLimits::Line> offered = m_till->returnableLines(sale.receiptNo);
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(offered.at(0).sold.goodsNo, QString("1002"));
+        QCOMPARE(offered.at(0).left(), 3);
+        QCOMPARE(offered.at(0).paid, sale.lines.at(0).amount);
+        QVERIFY(offered.at(0).paid < 3 * 50); // the card's discount was paid, not the list price
+
+        struct Case
+        {
+            int index;
+            int quantity;
+            bool taken;
+        };
+        const Case cases[] = {{0, 4, false}, {0, 0, false}, {0, -1, false}, {0, 2, true}, {0, 2, false},
+                              {0, 1, true},  {0, 1, false}, {1, 2, false},  {2, 1, false}, {1, 1, true}};
+        for (const Case& c : cases) {
+            const int before = static_cast<int>(m_till->lines().size());
+            if (c.taken)
+                m_till->addReturnLine(sale.receiptNo, c.index, c.quantity);
+            else
+                QVERIFY_THROWS_EXCEPTION(TillError, m_till->addReturnLine(sale.receiptNo, c.index, c.quantity));
+            QCOMPARE(int(m_till->lines().size()), before + (c.taken ? 1 : 0));
+        }
+        QCOMPARE(m_till->saleTotal(), sale.total); // all back: exactly what was paid, to the cent
+        QCOMPARE(m_till->cardNo(), QString("912"));
+        QCOMPARE(m_till->returnOf(), sale.receiptNo);
+        QVERIFY_THROWS_EXCEPTION(TillError, add("1001")); // not from the catalogue beside the receipt
+        m_till->attachCard("912");                         // a card given now changes no refund
+        QCOMPARE(m_till->saleTotal(), sale.total);
+
+        // Brought back after a restart, still against the same sale.
+        reopenTill();
+        QCOMPARE(m_till->returnOf(), sale.receiptNo);
+        const SavedSale back = m_till->settleSingle(sale.total);
+        QCOMPARE(value("SELECT YDJH FROM SYJL_TAB WHERE DJH = ?", {back.receiptNo}).toString(), sale.receiptNo);
+        QCOMPARE(value("SELECT LJXF FROM HY_INFO WHERE KH = '912'").toDouble(), 1000.0);
+
+        // A second return finds nothing left.
+        m_till->openTransaction();
+        for (const ReturnLimits::Line& l : m_till->returnableLines(sale.receiptNo))
+            QCOMPARE(l.left(), 0);
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->addReturnLine(sale.receiptNo, 0, 1));
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->returnableLines(back.receiptNo)); // a return is no sale
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->returnableLines("S2009-7-15-99"));
+
+        // Without a receipt: today's price, and only for an operator with the right.
+        QCOMPARE(add("1001"), int(Till::Added));
+        m_till->cancelTransaction();
+        Sql::exec("DELETE FROM RIGHT_TAB WHERE OPXM = '张三' AND R_ID = 47");
+        QVERIFY_THROWS_EXCEPTION(TillError, add("1001"));
+    }
+
     void goodsNumberWinsOverAnotherGoodsBarcode_data()
     {
         QTest::addColumn<bool>("barcodeOwnerFirst");

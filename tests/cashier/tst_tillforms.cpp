@@ -1,5 +1,8 @@
 #include "TillFixture.h"
-#include "cashier/ReceiptText.h"
+#include "common/Gbk.h"
+#include "cashier/ReceiptPrinter.h"
+#include "cashier/SavedReceipts.h"
+#include "cashier/ShangPinCXDMUnit.h"
 #include "cashier/Till.h"
 #include "cashier/forms/GengGaiDJUnit.h"
 #include "cashier/forms/ReceiptDesigner.h"
@@ -123,6 +126,7 @@ private Q_SLOTS:
         model("4001", 2, "M", 1, "黑色", 7);
         card("800001", "会员折扣", 90, 1000, 100);
         Sql::exec("INSERT INTO STAFF_TAB (GH, XM, QYBH) VALUES ('01', '王丽', 0)");
+        grantReturnsWithoutReceipt(QStringLiteral("张三"));
     }
     void cleanup()
     {
@@ -200,7 +204,7 @@ private Q_SLOTS:
                 QCOMPARE(QColor(shot.pixel(2, shot.height() / 2)), QColor(Qt::black));
             }
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F1);
-            QVERIFY(dialog->isVisible()); // F1 does nothing here
+            QVERIFY(dialog->isVisible()); // F1 prints the receipt again and stays
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
         });
         key(Qt::Key_Return);
@@ -235,20 +239,16 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT JF FROM HY_INFO WHERE KH = '800001'").toDouble(), 100 + total / 100 * 10);
         QCOMPARE(m_shop->count("HYXFJL_TAB", "DJH = ? AND KH = '800001'", {first}), 1);
 
-        // The receipt on the file-backed printer, byte for byte.
-        ReceiptText::Input expected;
-        expected.shopName = "时尚服饰";
-        expected.printedAt = Clock::now();
-        expected.lines << ReceiptText::Line{"纯棉T恤", 69, 1, 1 * ((69 * 90.0) / 100)}
-                       << ReceiptText::Line{"连帽卫衣", 189, 1, ((1 * 189.0) * 90) / 100};
-        expected.total = total;
-        expected.quantitySum = 2;
-        expected.cardNo = "800001";
-        expected.points = 100 + total / 100 * 10;
-        expected.drawerKick = true;
+        // The receipt on the file-backed printer, printed and reprinted with F1: that of the
+        // saved receipt, with its number, cashier, member cash, card balance and points.
+        const std::optional<SavedSale> saved = SavedReceipts::load(first, m_shop->db());
+        QVERIFY(saved);
+        const QByteArray receipt = ReceiptPrinter::textReceipt(*saved, m_shop->db());
+        for (const char* part : {"S2009-7-15-1", "张三", "纯棉T恤", "连帽卫衣", "300.00"})
+            QVERIFY2(receipt.contains(Gbk::encode(QString::fromUtf8(part))), part);
         QFile printed(m_device);
         QVERIFY(printed.open(QIODevice::ReadOnly));
-        QCOMPARE(printed.readAll(), ReceiptText::build(expected));
+        QCOMPARE(printed.readAll(), receipt + receipt);
     }
 
     void hotKeysF5AndF9DoNothingAndModalDialogsShutThemOut()
@@ -287,6 +287,7 @@ private Q_SLOTS:
         QCOMPARE(form.till()->saleTotal(), 120.0);
         QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 120 元"));
 
+        MessageBox::queueAnswer(true); // F8 asks first
         key(Qt::Key_F8);
         QVERIFY(form.till()->lines().isEmpty());
         QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 0 元"));
@@ -298,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(form.till()->lines().size(), 1);
     }
 
-    void severalPaymentMethodsAskNoPrintQuestion()
+    void severalPaymentMethodsAskThePrintQuestionToo()
     {
         goods("7001", "", "衬衫", 80);
         TShouYinForm form;
@@ -330,6 +331,7 @@ private Q_SLOTS:
                     },
                     "TSYZFForm");
                 QTest::mouseClick(methods->findChild<QWidget*>("CheckBox4"), Qt::LeftButton);
+                MessageBox::queueAnswer(false); // the print question
                 whenModal([](QWidget* saved) { QTest::keyClick(saved, Qt::Key_Return); }, "TJYSaveForm");
                 QTest::mouseClick(methods->findChild<QWidget*>("Button1"), Qt::LeftButton);
             },
@@ -341,8 +343,7 @@ private Q_SLOTS:
         QCOMPARE(h.value(1).toDouble(), 30.0);
         QCOMPARE(h.value(2).toDouble(), 80.0);
         QCOMPARE(h.value(3).toDouble(), 0.0);
-        for (const MessageBox::Shown& box : MessageBox::takeShown())
-            QVERIFY(box.text != "打印收银票据吗");
+        QCOMPARE(MessageBox::lastText(), QString("打印收银票据吗")); // asked after several methods too
         QVERIFY(form.till()->receiptNo() != receipt);
     }
 
@@ -538,6 +539,217 @@ private Q_SLOTS:
         QTest::keyClick(quantityEdit, Qt::Key_Return);
         QCOMPARE(MessageBox::lastText(), QString("数量“2x”不是有效的整数，请重新输入"));
         QCOMPARE(m_shop->count("SYSPMX_TAB"), 0);
+    }
+
+    // The everyday traps: who is on duty, the change only once money is tendered, the
+    // quantity back to 1 after each line, F8 asks before it empties the basket.
+    void theSaleScreenSetsNoTraps()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(child<QLabel>(&form, "Label31")->text(), QString("张三"));
+        auto* change = child<QLabel>(&form, "Label9");
+        QCOMPARE(change->text(), QString());
+
+        child<QLineEdit>(&form, TillScreen::code)->setText("1001");
+        auto* quantityEdit = child<QLineEdit>(&form, TillScreen::quantity);
+        quantityEdit->setText("2");
+        QTest::keyClick(quantityEdit, Qt::Key_Return);
+        QCOMPARE(form.till()->lines().at(0).quantity, 2);
+        QCOMPARE(quantityEdit->text(), QString("1"));
+        QCOMPARE(change->text(), QString()); // nothing tendered yet: no "-138"
+        child<QLineEdit>(&form, TillScreen::tendered)->setText("200");
+        QCOMPARE(change->text(), QString("找零金额： 62 元"));
+
+        MessageBox::queueAnswer(false);
+        key(Qt::Key_F8);
+        QVERIFY(MessageBox::lastText().contains("清空"));
+        QCOMPARE(m_shop->count("SYSPMX_TAB"), 1);
+        MessageBox::queueAnswer(true);
+        key(Qt::Key_F8);
+        QCOMPARE(m_shop->count("SYSPMX_TAB"), 0);
+        QVERIFY(form.till()->lines().isEmpty());
+    }
+
+    // 退货, 销售 and 多 from the keyboard; Tab from the amount handed over stays out of the
+    // basket grid.
+    void returnModeAndSeveralMethodsAreReachedByKeys()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.till()->addGoodsLine("1001", 1, {});
+        auto* tenderedEdit = child<QLineEdit>(&form, TillScreen::tendered);
+        tenderedEdit->setFocus();
+        QTest::keyClick(tenderedEdit, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != child<QTableView>(&form, TillScreen::basket));
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(&form, TillScreen::payByMethods));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(form.till()->mode(), SaleMode::Return);
+        QCOMPARE(child<QLabel>(&form, TillScreen::tenderedCaption)->text(), QString("实退金额："));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(form.till()->mode(), SaleMode::Sale);
+
+        bool opened = false;
+        whenModal(
+            [&opened](QWidget* methods) {
+                opened = true;
+                QTest::mouseClick(methods->findChild<QWidget*>("Button2"), Qt::LeftButton);
+            },
+            "TFuKuanFSForm");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+        QTRY_VERIFY(opened);
+        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+    }
+
+    // The lookup finds goods as the cashier types, by number, barcode, part of the name and
+    // pinyin initials; Enter takes the first.
+    void lookupSearchesAsTheCashierTypes_data()
+    {
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("number") << 0 << "1001" << QStringList{"1001"};
+        QTest::newRow("number beginning") << 1 << "40" << QStringList{"4001"};
+        QTest::newRow("barcode") << 0 << "6904001" << QStringList{"4001"};
+        QTest::newRow("part of the name") << 0 << "衬" << QStringList{"7001", "7002"};
+        QTest::newRow("initials") << 0 << "cs" << QStringList{"7001", "7002"};
+        QTest::newRow("initials inside, upper case") << 2 << "MC" << QStringList{"7002"};
+        QTest::newRow("name only: no number") << 2 << "1001" << QStringList{};
+        QTest::newRow("nothing") << 0 << "zzz" << QStringList{};
+    }
+    void lookupSearchesAsTheCashierTypes()
+    {
+        QFETCH(int, condition);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        goods("7001", "", "衬衫", 80);
+        goods("7002", "", "纯棉衬衫", 99);
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        whenModal([&](QWidget* dialog) {
+            dialog->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(condition);
+            auto* text = dialog->findChild<QLineEdit*>("Edit1");
+            text->setFocus();
+            // Chinese text arrives from the input method as a whole; letters key by key.
+            if (typed.toLatin1() == typed.toUtf8())
+                QTest::keyClicks(text, typed);
+            else
+                text->insert(typed);
+            auto* goods = dialog->findChild<QTableWidget*>("DBGrid1");
+            QStringList numbers;
+            for (int r = 0; r < goods->rowCount(); ++r)
+                numbers << goods->item(r, 0)->text();
+            QCOMPARE(numbers, found);
+            QTest::keyClick(text, Qt::Key_Return);
+            if (dialog->isVisible())
+                QTest::mouseClick(dialog->findChild<QWidget*>("Button3"), Qt::LeftButton);
+        });
+        key(Qt::Key_F6);
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::code)->text(), found.value(0));
+    }
+
+    // The lookup's model grid shows stock; typing there writes nothing.
+    void theLookupModelGridWritesNoStock()
+    {
+        TShangPinCXDM dm;
+        TShangPinCXForm lookup(&dm);
+        lookup.show();
+        QVERIFY(QTest::qWaitForWindowActive(&lookup));
+        dm.showModelsOf("4001");
+        QTableView* grid = lookup.modelsGrid();
+        QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        QModelIndex kc;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->model()->headerData(c, Qt::Horizontal).toString() == "数量")
+                kc = grid->model()->index(0, c);
+        }
+        QVERIFY(kc.isValid());
+        grid->setFocus();
+        grid->setCurrentIndex(kc);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClicks(grid, "99");
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(value("SELECT SUM(KC) FROM XHKCMX_TAB WHERE SPBH = '4001'").toDouble(), 12.0);
+        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 12.0);
+    }
+
+    // "重打小票" (Alt+R) reprints a past receipt by its number, marked, without opening the
+    // drawer, and only for an operator holding the right.
+    void aPastReceiptIsReprintedByNumberUnderTheRight()
+    {
+        {
+            Till till;
+            till.openTransaction();
+            till.addGoodsLine("1001", 1, {});
+            till.settleSingle(100);
+        }
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+        QTRY_COMPARE(MessageBox::lastText(), QString("张三没有重打小票的权限"));
+
+        Sql::exec("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) VALUES ('张三', 54, '收银--重打小票', 0)");
+        const auto reprint = [this](const QString& number) {
+            bool asked = false;
+            whenModal(
+                [&asked, number](QWidget* dialog) {
+                    asked = true;
+                    auto* edit = dialog->findChild<QLineEdit*>("Edit1");
+                    edit->setText(number);
+                    QTest::keyClick(edit, Qt::Key_Return);
+                },
+                "ReprintDialog");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            QTRY_VERIFY(asked);
+        };
+        reprint("S2009-7-15-99");
+        QTRY_COMPARE(MessageBox::lastText(), QString("没有单号为“S2009-7-15-99”的已结算小票"));
+        reprint(" S2009-7-15-1 ");
+        QFile printed(m_device);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        const QByteArray bytes = printed.readAll();
+        QVERIFY(bytes.contains(Gbk::encode("重打：2009-7-15 9:05:07")));
+        QVERIFY(bytes.contains(Gbk::encode("单号：S2009-7-15-1")));
+        QVERIFY(bytes.contains(Gbk::encode("实收：100.00")));
+        QVERIFY(!bytes.contains('\x1B')); // parameter 17 is "是", yet a reprint keeps the drawer shut
+    }
+
+    // In 退货 mode the sale's receipt number, typed as the code, offers the sale's lines.
+    void aReturnAgainstAReceiptFromTheKeyboard()
+    {
+        QString saleNo;
+        {
+            Till till;
+            till.openTransaction();
+            till.addGoodsLine("1001", 2, {});
+            saleNo = till.settleSingle(200).receiptNo;
+        }
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::AltModifier);
+        QTRY_COMPARE(form.till()->mode(), SaleMode::Return);
+        whenModal(
+            [](QWidget* dialog) {
+                auto* grid = dialog->findChild<QTableWidget*>("DBGrid1");
+                QCOMPARE(grid->rowCount(), 1);
+                QCOMPARE(grid->item(0, 5)->text(), QString("2")); // left to return
+                grid->item(0, 6)->setText("1");
+                QTest::mouseClick(dialog->findChild<QWidget*>("Button1"), Qt::LeftButton); // 确定
+            },
+            "ReturnLinesDialog");
+        auto* codeEdit = child<QLineEdit>(&form, TillScreen::code);
+        codeEdit->setFocus();
+        QTest::keyClicks(codeEdit, saleNo);
+        QTest::keyClick(codeEdit, Qt::Key_Return);
+        QTRY_COMPARE(form.till()->lines().size(), 1);
+        QCOMPARE(form.till()->returnOf(), saleNo);
+        QCOMPARE(form.till()->saleTotal(), 69.0);
     }
 
     void lookupHandsBackTheFirstGoodsOfACategory()

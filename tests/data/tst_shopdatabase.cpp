@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "data/DbError.h"
 #include "data/Migrations.h"
+#include "data/Rights.h"
 #include "data/ShopDatabase.h"
 #include "data/SchemaDef.h"
 #include "data/Sql.h"
@@ -55,7 +56,9 @@ private Q_SLOTS:
         QCOMPARE(shop.count("OP_TAB", "PW IS NULL"), 2);
         for (const QString& op : {QString("系统管理员"), QString("总店-系统管理员")}) {
             QCOMPARE(shop.count("RIGHT_TAB", "OPXM = ? AND R_ID BETWEEN 1 AND 53", {op}), 53);
-            QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT R_ID) FROM RIGHT_TAB WHERE OPXM = ?", {op}).toInt(), 53);
+            // Every right once: the later right's grant does not repeat what the first version wrote.
+            QCOMPARE(shop.count("RIGHT_TAB", "OPXM = ?", {op}), Rights::Count);
+            QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT R_ID) FROM RIGHT_TAB WHERE OPXM = ?", {op}).toInt(), Rights::Count);
         }
         QCOMPARE(Sql::scalar("SELECT SM FROM RIGHT_TAB WHERE R_ID = 25 LIMIT 1").toString(),
                  QString("升级卡信息设置设置"));

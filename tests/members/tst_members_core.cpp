@@ -522,6 +522,23 @@ private Q_SLOTS:
         both.cardNo = QStringLiteral("K2");
         both.holder = QStringLiteral("张三");
         QCOMPARE(q.members(both).size(), 1);
+
+        // Part of the name, part of the mobile number, the beginning of the card number;
+        // typed wildcards are plain characters.
+        Sql::exec("UPDATE HY_INFO SET SJ = 13912345678 WHERE KH = 'K3'");
+        const QList<QPair<QString, QStringList>> cases = {
+            {"Bri", {"K1"}}, {"2345", {"K3"}}, {"%", {}}, {"_", {}}, {"o'b", {"K1"}}};
+        for (const auto& [typed, cards] : cases) {
+            MemberSearch s;
+            s.holder = typed;
+            QStringList found;
+            for (const QVariantList& row : q.members(s))
+                found << row.at(MemberQueries::CardNo).toString();
+            QCOMPARE(found, cards);
+        }
+        MemberSearch prefix;
+        prefix.cardNo = QStringLiteral("K");
+        QCOMPARE(q.members(prefix).size(), 3);
     }
 
     void historyListsWholeDaysAndCountsOneCard()

@@ -261,8 +261,10 @@ private Q_SLOTS:
         window.show();
         auto* found = window.findChild<QTableWidget*>(kFoundGrid);
         auto* staged = window.findChild<QTableWidget*>(kStagedGrid);
-        QTest::keyClicks(window.findChild<QLineEdit*>(kTransferGoodsNumber), QStringLiteral("G100"));
-        QTest::mouseClick(window.findChild<QPushButton*>(kTransferSearch), Qt::LeftButton);
+        auto* number = window.findChild<QLineEdit*>(kTransferGoodsNumber);
+        QTest::keyClicks(number, QStringLiteral("G100"));
+        QVERIFY(window.findChild<QPushButton*>(kTransferSearch));
+        QTest::keyClick(number, Qt::Key_Return); // Enter searches, as "查询" does
         QCOMPARE(found->rowCount(), 1);
         QCOMPARE(found->item(0, 0)->text(), QStringLiteral("西湖店"));
         QCOMPARE(found->item(0, 2)->text(), QStringLiteral("羊毛衫"));

@@ -12,6 +12,7 @@
 #include "common/Session.h"
 #include "data/DbError.h"
 #include "data/ShopDatabase.h"
+#include "data/Sql.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -112,6 +113,9 @@ int main(int argc, char** argv)
         ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
         LocalSettings::setFile(QDir(home).filePath(QStringLiteral("retail-pos.ini")));
         Session::instance().setOperatorName(QStringLiteral("收银员"));
+        // Its returns come without a receipt, which needs the right.
+        Sql::exec(QStringLiteral("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) SELECT '收银员', 47, '收银--退货', 0 "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM RIGHT_TAB WHERE OPXM = '收银员' AND R_ID = 47)"));
         Till till;
         std::printf("ready\n");
         std::fflush(stdout);

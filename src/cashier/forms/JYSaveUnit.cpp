@@ -51,19 +51,27 @@ TJYSaveForm::TJYSaveForm(QWidget* parent) : QDialog(parent, Qt::FramelessWindowH
     setFocusPolicy(Qt::StrongFocus); // the fields take no focus: Enter comes to the window itself
 }
 
-void TJYSaveForm::showSaved(const QString& total, const QString& received, const QString& change)
+void TJYSaveForm::showSaved(const QString& total, const QString& received, const QString& change,
+                            std::function<void()> reprint)
 {
+    m_reprint = std::move(reprint);
     m_edits[0]->setText(total);
     m_edits[1]->setText(received);
     m_edits[2]->setText(change);
     setFocus();
     exec();
+    m_reprint = nullptr;
 }
 
 void TJYSaveForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F1 && m_reprint) {
+        m_reprint();
+        setFocus(); // a message from the printer must not leave Enter without a target
         return;
     }
     event->accept(); // no other key, Escape included, does anything here

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLineEdit;
 
-// The confirmation shown after every saved transaction; only Enter closes it.
+// The confirmation shown after every saved transaction; Enter closes it, F1 prints the
+// receipt of the transaction just saved again.
 class TJYSaveForm : public QDialog
 {
     Q_OBJECT
@@ -12,8 +14,10 @@ class TJYSaveForm : public QDialog
 public:
     explicit TJYSaveForm(QWidget* parent = nullptr);
 
-    // Shows total, amount received and change (amount texts) and waits for Enter.
-    void showSaved(const QString& total, const QString& received, const QString& change);
+    // Shows total, amount received and change (amount texts) and waits for Enter; F1 calls
+    // reprint meanwhile, as often as it is pressed.
+    void showSaved(const QString& total, const QString& received, const QString& change,
+                   std::function<void()> reprint = {});
 
     QLineEdit* totalEdit() const { return m_edits[0]; }
     QLineEdit* receivedEdit() const { return m_edits[1]; }
@@ -24,4 +28,5 @@ protected:
 
 private:
     QLineEdit* m_edits[3];
+    std::function<void()> m_reprint;
 };

@@ -2,6 +2,7 @@
 
 #include "cashier/ShangPinCXDMUnit.h"
 #include "common/TextFormat.h"
+#include "common/forms/EnterKey.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 #include "goods/forms/catalogue/CategoryTreeView.h"
@@ -51,10 +52,10 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     if (!m_dm)
         m_dm = new TShangPinCXDM(this);
 
-    // The search row has no behaviour of its own.
+    // The goods are found as the cashier types; Enter takes the first match.
     m_condition = new QComboBox(this);
     m_condition->setObjectName(QStringLiteral("ComboBox1"));
-    m_condition->addItems({QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("条形码")});
+    m_condition->addItems({QStringLiteral("全部"), QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("条形码")});
     m_text = new QLineEdit(this);
     m_text->setObjectName(QStringLiteral("Edit1"));
     auto* search = new QPushButton(QStringLiteral("查询"), this);
@@ -66,6 +67,13 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     for (QPushButton* b : {search, ok, quit})
         b->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &TShangPinCXForm::onConfirm);
+    connect(search, &QPushButton::clicked, this, &TShangPinCXForm::onSearch);
+    connect(m_text, &QLineEdit::textEdited, this, &TShangPinCXForm::onSearch);
+    connect(m_condition, &QComboBox::currentIndexChanged, this, &TShangPinCXForm::onSearch);
+    EnterKey::onEnter(m_text, [this] {
+        onSearch();
+        onConfirm();
+    });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* top = new QHBoxLayout;
@@ -110,16 +118,9 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
         m_models->setColumnHidden(c, column != QLatin1String("XHMC") && column != QLatin1String("SBMC") &&
                                          column != QLatin1String("KC"));
     }
-    // Stock corrections typed in the model grid are written at once, through the stock ledger.
-    connect(models, &QAbstractItemModel::dataChanged, this, [this, models](const QModelIndex& from) {
-        if (!models->isModified(from.row()))
-            return;
-        try {
-            m_dm->postModelRow(from.row());
-        } catch (const DbError& e) {
-            MessageBox::error(this, e.text());
-        }
-    });
+    // Read-only at the till: stock is corrected by stocktaking, through the stock ledger, so
+    // that goods and model stock stay equal and every change leaves a record.
+    m_models->setEditTriggers(QAbstractItemView::NoEditTriggers);
     modelsLayout->addWidget(m_models);
 
     auto* split = new QSplitter(this);
@@ -205,6 +206,23 @@ void TShangPinCXForm::onGoodsRowChanged()
     if (row < 0 || !m_goods->item(row, 0))
         return;
     SelectedGoodsCode = m_goods->item(row, 0)->text();
+}
+
+void TShangPinCXForm::onSearch()
+{
+    const QString text = m_text->text();
+    if (text.trimmed().isEmpty())
+        return;
+    static const TShangPinCXDM::SearchBy ways[] = {TShangPinCXDM::SearchBy::Any, TShangPinCXDM::SearchBy::Number,
+                                                   TShangPinCXDM::SearchBy::Name, TShangPinCXDM::SearchBy::Barcode};
+    try {
+        const QVector<GoodsListRow> found = m_dm->search(text, ways[qBound(0, m_condition->currentIndex(), 3)]);
+        if (found.isEmpty())
+            SelectedGoodsCode.clear(); // Enter must not take a goods that was not found
+        showGoods(found);
+    } catch (const DbError& e) {
+        MessageBox::error(this, e.text());
+    }
 }
 
 void TShangPinCXForm::onConfirm()

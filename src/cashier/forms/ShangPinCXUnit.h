@@ -13,9 +13,10 @@ class QTreeWidgetItem;
 class TShangPinCXDM;
 struct GoodsListRow;
 
-// The goods lookup "商品查询": the category tree with goods under their categories, the goods
-// of the selected node, and the model stock of the goods last selected in the tree. The
-// caller takes SelectedGoodsCode however the window was closed.
+// The goods lookup "商品查询": a search by number, barcode, part of the name or pinyin
+// initials as the cashier types, the category tree with goods under their categories, the
+// goods of the selected node, and the model stock of the goods last selected (read-only).
+// The caller takes SelectedGoodsCode however the window was closed.
 class TShangPinCXForm : public QDialog
 {
     Q_OBJECT
@@ -40,6 +41,7 @@ private:
     void onTreeNodeChanged(QTreeWidgetItem* current);
     void onGoodsRowChanged();
     void onConfirm();
+    void onSearch();
     void showGoods(const QVector<GoodsListRow>& rows);
 
     TShangPinCXDM* m_dm;

@@ -2,6 +2,7 @@
 #include "cashier/BasketModel.h"
 #include "cashier/Till.h"
 #include "cashier/forms/ShouYinUnit.h"
+#include "data/Rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -68,6 +69,8 @@ void TShouYinForm::buildScreen()
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    // Out of the Tab chain: Tab from the amount handed over must not vanish into the basket.
+    m_grid->setFocusPolicy(Qt::ClickFocus);
     // Every column in sight without scrolling, down to 1024 x 768: the name takes the
     // spare width, the other columns are as wide as their widest usual text.
     QHeaderView* header = m_grid->horizontalHeader();
@@ -98,17 +101,19 @@ void TShouYinForm::buildScreen()
     m_totalLabel->setStyleSheet(figureStyle());
     m_tenderedCaption = label(this, "Label7", QStringLiteral("实收金额："));
     m_tendered = edit(this, "Edit4", QStringLiteral("0.00"));
-    auto* many = button(this, "Button16", QStringLiteral("多"));
+    // Reached from the keyboard too: Alt+M pays over several methods, Alt+T / Alt+S switch
+    // between return and sale.
+    auto* many = button(this, "Button16", QStringLiteral("多(&M)"));
     m_changeLabel = label(this, "Label9", QStringLiteral("找零金额：     0.00 元"));
     m_changeLabel->setStyleSheet(figureStyle());
     m_receiptNo = edit(this, "DBEdit1");
     m_receiptNo->setReadOnly(true);
     m_receiptNo->setFocusPolicy(Qt::NoFocus);
 
-    m_sale = new QRadioButton(QStringLiteral("销售"), this);
+    m_sale = new QRadioButton(QStringLiteral("销售(&S)"), this);
     m_sale->setObjectName(QStringLiteral("RadioButton1"));
     m_sale->setChecked(true);
-    m_return = new QRadioButton(QStringLiteral("退货"), this);
+    m_return = new QRadioButton(QStringLiteral("退货(&T)"), this);
     m_return->setObjectName(QStringLiteral("RadioButton2"));
     for (QRadioButton* r : {m_sale, m_return})
         r->setFocusPolicy(Qt::TabFocus);
@@ -141,6 +146,9 @@ void TShouYinForm::buildScreen()
     entry->addWidget(m_assistant, 3, 1);
     entry->addWidget(label(this, "Label10", QStringLiteral("单据号：")), 4, 0);
     entry->addWidget(m_receiptNo, 4, 1);
+    entry->addWidget(label(this, "Label30", QStringLiteral("收银员：")), 5, 0);
+    m_onDuty = label(this, "Label31", QString());
+    entry->addWidget(m_onDuty, 5, 1);
 
     // Figures and payment.
     auto* pay = new QGridLayout;
@@ -200,6 +208,8 @@ void TShouYinForm::buildScreen()
     auto* cancel = button(this, "Button12", QStringLiteral("取消交易:F8"));
     auto* hold = button(this, "Button13", QStringLiteral("交易挂起:F9"));
     auto* handover = button(this, "Button14", QStringLiteral("换收银员:F12"));
+    auto* reprint = button(this, "Button17", QStringLiteral("重打小票(&R)"));
+    reprint->setProperty("Tag", Rights::TillReprint);
     auto* leave = button(this, "Button15", QStringLiteral("退出收银(&X)"));
     auto* help = button(this, "Button1", QStringLiteral("操作说明"));
     auto* lineDiscount = button(this, "Button3", QStringLiteral("单品折扣:F10"));
@@ -208,9 +218,9 @@ void TShouYinForm::buildScreen()
     saleDiscount->hide();
     auto* buttons = new QGridLayout;
     const QList<QPushButton*> shown = {del,    card, popup,    lookup,     modelButton, price,
-                                       cancel, hold, handover, backOffice, leave,       help};
+                                       cancel, hold, handover, reprint,    backOffice,  leave, help};
     for (int i = 0; i < shown.size(); ++i)
-        buttons->addWidget(shown.at(i), i / 6, i % 6);
+        buttons->addWidget(shown.at(i), i / 7, i % 7);
 
     connect(del, &QPushButton::clicked, this, &TShouYinForm::onDeleteLine);
     connect(card, &QPushButton::clicked, this, &TShouYinForm::onMemberCard);
@@ -220,6 +230,7 @@ void TShouYinForm::buildScreen()
     connect(price, &QPushButton::clicked, this, &TShouYinForm::onChangePrice);
     connect(cancel, &QPushButton::clicked, this, &TShouYinForm::onCancelTransaction);
     connect(handover, &QPushButton::clicked, this, &TShouYinForm::onChangeCashier);
+    connect(reprint, &QPushButton::clicked, this, &TShouYinForm::onReprintReceipt);
     connect(leave, &QPushButton::clicked, this, &TShouYinForm::onLeaveTill);
     connect(many, &QPushButton::clicked, this, &TShouYinForm::onPayByMethods);
     connect(m_sale, &QRadioButton::clicked, this, &TShouYinForm::onSaleMode);
@@ -242,7 +253,10 @@ void TShouYinForm::buildScreen()
     // The cashier walks code → assistant → amount handed over, then the rest.
     setTabOrder(m_code, m_assistant);
     setTabOrder(m_assistant, m_tendered);
-    setTabOrder(m_tendered, m_grid);
+    setTabOrder(m_tendered, many);
+    setTabOrder(many, m_sale);
+    setTabOrder(m_sale, m_return);
+    setTabOrder(m_return, m_code);
     // Never larger than the screen it opens on (a till's may be 1024 x 768).
     QSize size(1100, 680);
     if (const QScreen* shownOn = screen())

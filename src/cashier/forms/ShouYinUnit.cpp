@@ -2,24 +2,28 @@
 
 #include "cashier/BasketModel.h"
 #include "cashier/ReceiptPrinter.h"
+#include "cashier/SavedReceipts.h"
 #include "cashier/Till.h"
 #include "cashier/TillInput.h"
 #include "cashier/forms/FuKuanFSUnit.h"
 #include "cashier/forms/GengGaiDJUnit.h"
 #include "cashier/forms/JYSaveUnit.h"
 #include "cashier/forms/ReportReceipt.h"
+#include "cashier/forms/ReturnLinesDialog.h"
 #include "cashier/forms/SYZFUnit.h"
 #include "cashier/forms/ShangPinCXUnit.h"
 #include "cashier/forms/ShuaKaUnit.h"
 #include "cashier/forms/TillHotKeys.h"
 #include "cashier/forms/XuanXHUnit.h"
 #include "common/Clock.h"
+#include "common/Session.h"
 #include "common/TextFormat.h"
 #include "common/forms/DialogButtons.h"
 #include "common/forms/EnterKey.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
+#include "data/Rights.h"
 #include "data/WalCheckpointer.h"
 
 #include <QCheckBox>
@@ -39,17 +43,18 @@ QString amount(double v)
     return TextFormat::amountText(v);
 }
 
-// The card's password, asked before its balance pays: the typed text, or nothing when
-// cancelled.
-std::optional<QString> askCardPassword(QWidget* parent)
+// One line asked of the cashier: the typed text, or nothing when cancelled.
+std::optional<QString> askLine(QWidget* parent, const QString& name, const QString& title, const QString& prompt,
+                               QLineEdit::EchoMode echo, const QString& initial = QString())
 {
     QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("CardPasswordDialog"));
-    dialog.setWindowTitle(QStringLiteral("会员卡密码"));
-    auto* label = new QLabel(QStringLiteral("请输入会员卡密码："), &dialog);
-    auto* edit = new QLineEdit(&dialog);
+    dialog.setObjectName(name);
+    dialog.setWindowTitle(title);
+    auto* label = new QLabel(prompt, &dialog);
+    auto* edit = new QLineEdit(initial, &dialog);
     edit->setObjectName(QStringLiteral("Edit1"));
-    edit->setEchoMode(QLineEdit::Password);
+    edit->setEchoMode(echo);
+    edit->selectAll();
     EnterKey::onEnter(edit, [&dialog] { dialog.accept(); });
     const DialogButtons buttons(&dialog);
     QObject::connect(buttons.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
@@ -62,6 +67,13 @@ std::optional<QString> askCardPassword(QWidget* parent)
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return edit->text();
+}
+
+// The card's password, asked before its balance pays.
+std::optional<QString> askCardPassword(QWidget* parent)
+{
+    return askLine(parent, QStringLiteral("CardPasswordDialog"), QStringLiteral("会员卡密码"),
+                   QStringLiteral("请输入会员卡密码："), QLineEdit::Password);
 }
 } // namespace
 
@@ -77,6 +89,7 @@ TShouYinForm::TShouYinForm(QWidget* parent, TShangPinCXDM* lookupDM) : QWidget(p
     m_gengGai = new TGengGaiDJForm(this);
     m_jySave = new TJYSaveForm(this);
     m_lookup = new TShangPinCXForm(lookupDM, this);
+    m_returnLines = new ReturnLinesDialog(this);
     m_reportPreview = [this](const QString& html, const ReceiptTemplate::Page& page) {
         ReportReceipt::preview(html, page, this);
     };
@@ -88,6 +101,7 @@ TShouYinForm::TShouYinForm(QWidget* parent, TShangPinCXDM* lookupDM) : QWidget(p
             &TShouYinForm::onCurrentLineChanged);
     connect(m_rounding, &QCheckBox::toggled, m_till, &Till::setRounding);
     connect(m_assistant, &QComboBox::currentTextChanged, m_till, &Till::setAssistant);
+    connect(m_tendered, &QLineEdit::textChanged, this, &TShouYinForm::showChange);
     FormCreate();
 }
 
@@ -201,8 +215,23 @@ void TShouYinForm::focusCode()
 
 void TShouYinForm::showTotals()
 {
-    m_totalLabel->setText(QStringLiteral("金额累计： ") + amount(m_till->saleTotal()) + QStringLiteral(" 元"));
-    m_changeLabel->setText(QStringLiteral("找零金额： ") + amount(m_till->changeAmount()) + QStringLiteral(" 元"));
+    m_totalLabel->setText((m_till->mode() == SaleMode::Return ? QStringLiteral("应退金额： ")
+                                                              : QStringLiteral("金额累计： ")) +
+                          amount(m_till->saleTotal()) + QStringLiteral(" 元"));
+    showChange();
+}
+
+// The change means something only once money is tendered: before that a negative "change"
+// of the whole total only confuses the customer.
+void TShouYinForm::showChange()
+{
+    const std::optional<double> tendered = TillInput::number(m_tendered->text());
+    if (!tendered || *tendered <= 0 || m_till->lines().isEmpty()) {
+        m_changeLabel->setText(QString());
+        return;
+    }
+    m_changeLabel->setText(QStringLiteral("找零金额： ") + amount(*tendered - m_till->saleTotal()) +
+                           QStringLiteral(" 元"));
 }
 
 void TShouYinForm::showMember()
@@ -250,13 +279,14 @@ void TShouYinForm::ResetForNextSale()
         setTillMode(m_return->isChecked() ? SaleMode::Return : SaleMode::Sale);
     }
     m_till->setRounding(m_rounding->isChecked());
+    m_tendered->setText(QStringLiteral("0.00"));
     if (m_till->lines().isEmpty()) {
         m_totalLabel->setText(QStringLiteral("金额累计：     0.00 元"));
-        m_changeLabel->setText(QStringLiteral("找零金额：     0.00 元"));
+        m_changeLabel->setText(QString());
     } else {
         showTotals(); // the basket left open comes back with its total
     }
-    m_tendered->setText(QStringLiteral("0.00"));
+    m_onDuty->setText(Session::instance().operatorName());
     m_quantity->setText(QStringLiteral("1"));
     CurrentGoodsCode.clear();
     m_lastTotalLabel->setText(QStringLiteral("上一售单原应收款：") + amount(m_till->lastTotal()));
@@ -271,8 +301,39 @@ void TShouYinForm::ResetForNextSale()
     focusCode();
 }
 
+bool TShouYinForm::offerReturnLines(const QString& code)
+{
+    QVector<ReturnLimits::Line> lines;
+    try {
+        lines = m_till->returnableLines(code);
+    } catch (const TillError&) {
+        return false; // not a sale's number: a goods code
+    } catch (const std::exception& e) {
+        fail(e);
+        return true;
+    }
+    m_code->clear();
+    if (const auto picks = m_returnLines->choose(code, lines)) {
+        try {
+            for (const ReturnLinesDialog::Pick& pick : *picks)
+                m_till->addReturnLine(code, pick.index, pick.quantity);
+        } catch (const std::exception& e) {
+            fail(e);
+        }
+        showMember();
+        showTotals();
+        if (!m_till->lines().isEmpty())
+            m_grid->selectRow(static_cast<int>(m_till->lines().size()) - 1);
+    }
+    focusCode();
+    return true;
+}
+
 void TShouYinForm::onCodeEntered()
 {
+    if (m_till->mode() == SaleMode::Return && !m_code->text().trimmed().isEmpty() &&
+        offerReturnLines(m_code->text().trimmed()))
+        return;
     if (!m_code->text().isEmpty()) {
         m_quantity->setFocus();
         m_quantity->selectAll();
@@ -306,6 +367,7 @@ void TShouYinForm::onQuantityEntered()
         MessageBox::info(this, QStringLiteral("输入的编号/条码没有对应商品，请检查输入是否正确"));
     m_stock->setText(QString::number(stock));
     m_code->clear();
+    m_quantity->setText(QStringLiteral("1")); // a quantity typed for one line is not the next line's
     if (result == Till::Added) {
         showTotals();
         m_grid->selectRow(static_cast<int>(m_till->lines().size()) - 1);
@@ -419,6 +481,12 @@ void TShouYinForm::onChangePrice()
 
 void TShouYinForm::onCancelTransaction()
 {
+    if (!m_till->basketOpen() || m_till->lines().isEmpty())
+        return;
+    if (!MessageBox::ask(this, QStringLiteral("取消本次交易，清空全部%1行商品吗？").arg(m_till->lines().size()))) {
+        focusCode();
+        return;
+    }
     try {
         m_till->cancelTransaction();
     } catch (const std::exception& e) {
@@ -452,11 +520,16 @@ void TShouYinForm::setTillMode(SaleMode mode)
 void TShouYinForm::onSaleMode()
 {
     setTillMode(SaleMode::Sale);
+    if (m_till->mode() != SaleMode::Sale) { // refused: a return against a receipt is open
+        m_return->setChecked(true);
+        return;
+    }
     m_totalLabel->setText(QStringLiteral("金额累计：") + amount(m_till->saleTotal()) + QStringLiteral("元"));
     m_totalLabel->setStyleSheet(
         QStringLiteral("QLabel { color: white; background: black; font-size: 20px; padding: 4px; }"));
     m_tenderedCaption->setText(QStringLiteral("实收金额："));
     m_return->setStyleSheet(QString());
+    showChange();
 }
 
 void TShouYinForm::onReturnMode()
@@ -467,6 +540,7 @@ void TShouYinForm::onReturnMode()
     m_totalLabel->setStyleSheet(
         QStringLiteral("QLabel { color: red; background: black; font-size: 20px; padding: 4px; }"));
     m_tenderedCaption->setText(QStringLiteral("实退金额："));
+    showChange();
 }
 
 // --- settlement -------------------------------------------------------------------------
@@ -492,8 +566,6 @@ void TShouYinForm::onTenderedEntered()
         fail(e);
         return;
     }
-    if (MessageBox::ask(this, QStringLiteral("打印收银票据吗")))
-        PrintReceipt(sale);
     finishSale(sale);
 }
 
@@ -559,19 +631,48 @@ void TShouYinForm::onPayByMethods()
 
 void TShouYinForm::finishSale(const SavedSale& sale)
 {
-    m_jySave->showSaved(amount(sale.total), amount(sale.tendered), amount(sale.change));
+    m_lastReceiptNo = sale.receiptNo;
+    // Every settled transaction, whatever it was paid with, may have its receipt.
+    if (MessageBox::ask(this, QStringLiteral("打印收银票据吗")))
+        PrintReceipt(sale);
+    m_jySave->showSaved(amount(sale.total), amount(sale.tendered), amount(sale.change),
+                        [this, sale] { PrintReceipt(sale); });
     ResetForNextSale();
 }
 
-void TShouYinForm::PrintReceipt(const SavedSale& sale)
+void TShouYinForm::onReprintReceipt()
+{
+    try {
+        if (!m_till->operatorHolds(Rights::TillReprint)) {
+            MessageBox::info(this, QStringLiteral("%1没有重打小票的权限").arg(Session::instance().operatorName()));
+            focusCode();
+            return;
+        }
+        const std::optional<QString> typed =
+            askLine(this, QStringLiteral("ReprintDialog"), QStringLiteral("重打小票"),
+                    QStringLiteral("请输入要重打的小票单号："), QLineEdit::Normal, m_lastReceiptNo);
+        const QString number = typed ? typed->trimmed() : QString();
+        if (!number.isEmpty()) {
+            if (const std::optional<SavedSale> sale = SavedReceipts::load(number, m_till->database()))
+                PrintReceipt(*sale, Clock::now());
+            else
+                MessageBox::info(this, QStringLiteral("没有单号为“%1”的已结算小票").arg(number));
+        }
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    focusCode();
+}
+
+void TShouYinForm::PrintReceipt(const SavedSale& sale, const QDateTime& reprintedAt)
 {
     try {
         switch (ReceiptPrinter::kind(m_till->database())) {
         case ReceiptPrinter::Kind::Text:
-            PrintTextReceipt(sale);
+            PrintTextReceipt(sale, reprintedAt);
             break;
         case ReceiptPrinter::Kind::Report:
-            PrintReportReceipt(sale);
+            PrintReportReceipt(sale, reprintedAt);
             break;
         case ReceiptPrinter::Kind::None:
             break;
@@ -581,20 +682,24 @@ void TShouYinForm::PrintReceipt(const SavedSale& sale)
     }
 }
 
-void TShouYinForm::PrintTextReceipt(const SavedSale& sale)
+void TShouYinForm::PrintTextReceipt(const SavedSale& sale, const QDateTime& reprintedAt)
 {
     QString error;
-    if (ReceiptPrinter::printText(sale, m_till->database(), Clock::now(), &error) == PrinterPort::Result::Failed)
+    if (ReceiptPrinter::printText(sale, m_till->database(), &error, reprintedAt) == PrinterPort::Result::Failed)
         MessageBox::error(this, error);
 }
 
-void TShouYinForm::PrintReportReceipt(const SavedSale& sale)
+void TShouYinForm::PrintReportReceipt(const SavedSale& sale, const QDateTime& reprintedAt)
 {
     const QString templ = ReceiptTemplate::load(ReceiptTemplate::path(m_till->database()));
     const bool hasCard = !sale.cardNo.isEmpty() && m_till->cardExists(sale.cardNo);
-    const QString html = ReceiptTemplate::render(
-        templ, ReceiptTemplate::dataSets(sale, m_till->cardPoints(sale.cardNo), hasCard, m_till->database()),
-        Clock::now());
+    ReceiptTemplate::DataSets sets =
+        ReceiptTemplate::dataSets(sale, m_till->cardPoints(sale.cardNo), hasCard, m_till->database());
+    if (reprintedAt.isValid()) {
+        QVariantMap& header = sets[QStringLiteral("收银信息")][0];
+        header[QStringLiteral("LB")] = header.value(QStringLiteral("LB")).toString() + QStringLiteral(" 重打");
+    }
+    const QString html = ReceiptTemplate::render(templ, sets, Clock::now());
     if (m_reportPreview)
         m_reportPreview(html, ReceiptTemplate::page(templ));
 }

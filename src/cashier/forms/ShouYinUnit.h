@@ -4,6 +4,7 @@
 #include "cashier/TillTypes.h"
 #include "cashier/forms/FuKuanFSUnit.h"
 
+#include <QDateTime>
 #include <QWidget>
 #include <functional>
 
@@ -14,6 +15,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class ReturnLinesDialog;
 class TGengGaiDJForm;
 class TJYSaveForm;
 class TShangPinCXDM;
@@ -48,6 +50,7 @@ public:
     TGengGaiDJForm* GengGaiDJForm() const { return m_gengGai; }
     TJYSaveForm* JYSaveForm() const { return m_jySave; }
     TShangPinCXForm* ShangPinCXForm() const { return m_lookup; }
+    ReturnLinesDialog* returnLinesDialog() const { return m_returnLines; }
 
     // The report receipt is shown here; by default in a print preview.
     using ReportPreview = std::function<void(const QString& html, const ReceiptTemplate::Page& page)>;
@@ -73,9 +76,11 @@ public:
     void onPayByMethods();                      // several payment methods
     void ShowMemberCard(const QString& cardNo); // attach the card, show the member, reprice
     void ClearMemberInfo();                     // member labels back to their captions
-    void PrintReceipt(const SavedSale& sale);   // by parameter 5
-    void PrintTextReceipt(const SavedSale& sale);
-    void PrintReportReceipt(const SavedSale& sale);
+    void onReprintReceipt();                    // "重打小票": a past receipt by its number, under a right
+    // By parameter 5; a reprint (reprintedAt valid) is marked as one.
+    void PrintReceipt(const SavedSale& sale, const QDateTime& reprintedAt = QDateTime());
+    void PrintTextReceipt(const SavedSale& sale, const QDateTime& reprintedAt = QDateTime());
+    void PrintReportReceipt(const SavedSale& sale, const QDateTime& reprintedAt = QDateTime());
 
 Q_SIGNALS:
     void mainWindowRequested();
@@ -91,12 +96,15 @@ private:
     void FormCreate();
     void hotKey(int key);
     void onCodeEntered();
+    // In return mode a sale's receipt number typed as the code offers its lines; true then.
+    bool offerReturnLines(const QString& code);
     void onQuantityEntered();
     void onTenderedEntered();
     void onSaleMode();
     void onReturnMode();
     void onCurrentLineChanged();
     void showTotals();
+    void showChange();
     void showMember();
     void finishSale(const SavedSale& sale);
     void setTillMode(SaleMode mode);
@@ -112,6 +120,7 @@ private:
     ReportPreview m_reportPreview;
     std::function<void()> m_handover;
     QString CurrentGoodsCode;
+    QString m_lastReceiptNo; // offered first by "重打小票"
 
     TShuaKaForm* m_shuaKa;
     TSYZFForm* m_syzf;
@@ -120,6 +129,7 @@ private:
     TGengGaiDJForm* m_gengGai;
     TJYSaveForm* m_jySave;
     TShangPinCXForm* m_lookup;
+    ReturnLinesDialog* m_returnLines;
 
     QTableView* m_grid;
     QLineEdit* m_code;
@@ -132,6 +142,7 @@ private:
     QLabel* m_totalLabel;
     QLabel* m_tenderedCaption;
     QLabel* m_changeLabel;
+    QLabel* m_onDuty;
     QLabel* m_lastTotalLabel;
     QLabel* m_lastTenderedLabel;
     QLabel* m_lastChangeLabel;

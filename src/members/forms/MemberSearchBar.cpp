@@ -28,6 +28,8 @@ MemberSearchBar::MemberSearchBar(QWidget* parent, const QString& heading, const 
     m_byState = check(this, "CheckBox3", accelerators ? "状态(&Z)" : "状态");
     m_cardNo = edit(this, "Edit1");
     m_holder = edit(this, "Edit2");
+    m_cardNo->setPlaceholderText(QStringLiteral("卡号或其开头"));
+    m_holder->setPlaceholderText(QStringLiteral("姓名或手机号的一部分"));
     m_state = list(this, "ComboBox1", states);
     m_find = button(this, "Button13", accelerators ? "查找(&F)" : "查找");
     m_advanced = button(this, "Button14", accelerators ? "高级(&V)" : "高级");

@@ -91,6 +91,8 @@ TGoodsDHForm::TGoodsDHForm(QWidget* parent) : QWidget(parent, Qt::Window)
 
     m_quantityDialog = new TDHSumForm(this);
     connect(search, &QPushButton::clicked, this, &TGoodsDHForm::onSearch);
+    // Enter in the number field searches, as a scanner ends the number with it.
+    connect(m_goodsNumber, &QLineEdit::returnPressed, this, &TGoodsDHForm::onSearch);
     connect(add, &QPushButton::clicked, this, &TGoodsDHForm::onStage);
     connect(remove, &QPushButton::clicked, this, &TGoodsDHForm::onRemoveStaged);
     connect(removeAll, &QPushButton::clicked, this, &TGoodsDHForm::onRemoveAllStaged);

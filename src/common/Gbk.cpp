@@ -1,4 +1,4 @@
-#include "cashier/Gbk.h"
+#include "common/Gbk.h"
 
 #include <algorithm>
 #include <cerrno>
