@@ -12,7 +12,7 @@ PACKAGES=(
     libgl-dev
     libbenchmark-dev
     postgresql sqlite3
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-wqy-microhei poppler-utils
     xvfb xauth
 )
 

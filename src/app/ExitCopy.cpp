@@ -16,8 +16,8 @@ namespace ExitCopy {
 
 QString fileName(const QDate& date)
 {
-    return QString::number(date.year()) + QString::number(date.month()) + QString::number(date.day()) +
-           QStringLiteral(".db");
+    // Zero-padded, so that no two days share a name (2026-1-11 and 2026-11-1).
+    return date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".db");
 }
 
 QString targetPath(const QString& home, const QDate& date)

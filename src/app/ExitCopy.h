@@ -4,9 +4,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// The copy of the shop database left at every close: <home>/database/ + year, month and day
-// without leading zeros run together + ".db" (15 July 2009: 2009715.db). Two dates can give
-// one name (2009-1-12 and 2009-11-2); the later copy replaces the earlier.
+// The copy of the shop database left at every close: <home>/database/ + the date as
+// yyyyMMdd + ".db" (15 July 2009: 20090715.db); the same day's later copy replaces the earlier.
 namespace ExitCopy {
 
 QString fileName(const QDate& date);

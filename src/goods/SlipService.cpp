@@ -11,6 +11,7 @@
 #include "goods/GoodsCode.h"
 #include "goods/StockLedger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -143,6 +144,29 @@ double total(const QList<SlipLine>& lines)
     for (const SlipLine& l : lines)
         sum += l.amount();
     return sum;
+}
+
+QList<StockShortfall> returnShortfalls(const QSqlDatabase& db, const QList<SlipLine>& lines)
+{
+    QList<StockShortfall> goods;
+    for (const SlipLine& line : lines) {
+        auto it = std::find_if(goods.begin(), goods.end(),
+                               [&line](const StockShortfall& g) { return g.goodsNo == line.goodsNo; });
+        if (it == goods.end()) {
+            StockShortfall g;
+            g.goodsNo = line.goodsNo;
+            g.goodsName = line.goodsName;
+            g.stock = StoredNumber::read(
+                          Sql::scalar(db, QStringLiteral("SELECT KC FROM SP_INFO WHERE BH = ?"), {line.goodsNo}), 0.0)
+                          .value_or(0);
+            goods << g;
+            it = goods.end() - 1;
+        }
+        it->returned += line.quantity;
+    }
+    goods.erase(std::remove_if(goods.begin(), goods.end(), [](const StockShortfall& g) { return g.after() >= 0; }),
+                goods.end());
+    return goods;
 }
 
 QString confirmSlip(const QSqlDatabase& db, const SlipHeader& header, const QList<SlipLine>& lines)

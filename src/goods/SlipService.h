@@ -59,6 +59,16 @@ struct SlipHeader
     QDate enteredOn; // the "时间:" picker
 };
 
+// A goods whose stock a return slip would take below zero.
+struct StockShortfall
+{
+    QString goodsNo;
+    QString goodsName;
+    double stock = 0;    // now
+    double returned = 0; // over all the slip's lines
+    double after() const { return stock - returned; }
+};
+
 namespace SlipService {
 
 QStringList supplierNames(const QSqlDatabase& db);
@@ -76,6 +86,9 @@ SlipLine makeLine(const SlipGoods& goods, const QString& quantityText, const QSt
 
 // Sum of the lines' amounts: the header's JE.
 double total(const QList<SlipLine>& lines);
+
+// The goods a return slip of these lines would leave with negative stock, in line order.
+QList<StockShortfall> returnShortfalls(const QSqlDatabase& db, const QList<SlipLine>& lines);
 
 // Writes the header (with a new slip number), its lines and model rows, and moves the
 // stock: a "进货" slip adds its quantities, a "退货" slip takes them out. All of it or

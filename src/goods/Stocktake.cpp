@@ -122,6 +122,12 @@ int enterCount(const QSqlDatabase& db, const CountScan& scan, const QString& cou
             throw UserError(QStringLiteral("盘点数量必须是整数：%1").arg(countText.trimmed()));
         if (*typed < 0)
             throw UserError(QStringLiteral("盘点数量不能为负数"));
+        // A goods kept per model is counted by its models: a total that disagrees with them
+        // would leave the goods' stock different from the sum of its model stocks.
+        if (!scan.models.isEmpty() && *typed != modelSum)
+            throw UserError(QStringLiteral("盘点数量 %1 与各型号盘点数量之和 %2 不符，请在型号表中改正各型号的数量")
+                                .arg(*typed)
+                                .arg(modelSum));
         count = *typed;
     }
 
@@ -138,13 +144,24 @@ int enterCount(const QSqlDatabase& db, const CountScan& scan, const QString& cou
     return count;
 }
 
-void setModelCount(const QSqlDatabase& db, const CountScan& scan, const CountModel& model)
+int setModelCount(const QSqlDatabase& db, const CountScan& scan, const CountModel& model)
 {
     if (model.counted < 0)
         throw UserError(QStringLiteral("型号“%1”的盘点数量不能为负数").arg(model.modelName));
+    Transaction tx(db);
     ChangeMarks::update(db, QStringLiteral("PDMX_TAB"), QStringLiteral("PDSL = ?"),
                         QStringLiteral("PC = ? AND HH = ? AND XHBH = ?"),
                         {model.counted, scan.batch, scan.lineNo, model.modelNo});
+    // The goods' count follows its models, so that what the list shows is what is written.
+    const double sum = stored(Sql::scalar(
+        db, QStringLiteral("SELECT COALESCE(SUM(PDSL), 0) FROM PDMX_TAB WHERE PC = ? AND HH = ?"),
+        {scan.batch, scan.lineNo}));
+    const int rows = ChangeMarks::update(db, QStringLiteral("PDJL_TAB"), QStringLiteral("PDSL = ?"),
+                                         QStringLiteral("PC = ? AND HH = ?"), {sum, scan.batch, scan.lineNo});
+    if (rows == 0)
+        throw UserError(QStringLiteral("这条盘点记录已被删除，请重新扫描商品"));
+    tx.commit();
+    return static_cast<int>(std::lround(sum));
 }
 
 void removeLine(const QSqlDatabase& db, int batch, int lineNo)
@@ -193,7 +210,13 @@ int endCount(const QSqlDatabase& db, int batch)
         models.finish();
         for (const auto& m : counted)
             ledger.setCounted(row.goodsNo, m.first, m.second);
-        ledger.setCounted(row.goodsNo, QVariant(), row.counted);
+        // A goods kept per model ends with the sum of its model stocks, whatever its row says.
+        const double goodsCount =
+            counted.isEmpty()
+                ? row.counted
+                : stored(Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(KC), 0) FROM XHKCMX_TAB WHERE SPBH = ?"),
+                                     {row.goodsNo}));
+        ledger.setCounted(row.goodsNo, QVariant(), goodsCount);
         ChangeMarks::update(db, QStringLiteral("SP_INFO"), QStringLiteral("SFPD = 1"), QStringLiteral("BH = ?"),
                             {row.goodsNo});
     }

@@ -44,13 +44,13 @@ int openBatch(const QSqlDatabase& db);
 // nothing (and nothing stored) when there is no such goods.
 std::optional<CountScan> scan(const QSqlDatabase& db, int batch, const QString& code, const QDateTime& when);
 
-// Writes the counted quantity of a scan and of its models. For goods kept per model an
-// empty field takes the sum of the model counts; a typed count stands as typed, since the
-// models may still be corrected after it. Throws UserError with the text to show (nothing
-// written).
+// Writes the counted quantity of a scan and of its models. For goods kept per model the
+// count is the sum of the model counts: an empty field takes it, a typed count that differs
+// is refused. Throws UserError with the text to show (nothing written).
 int enterCount(const QSqlDatabase& db, const CountScan& scan, const QString& countText);
-// Writes one model's counted quantity of a scan, as a correction typed after its count.
-void setModelCount(const QSqlDatabase& db, const CountScan& scan, const CountModel& model);
+// Writes one model's counted quantity of a scan, as a correction typed after its count, and
+// sets the scan's count to the new sum of its models, which it returns. One transaction.
+int setModelCount(const QSqlDatabase& db, const CountScan& scan, const CountModel& model);
 
 // Deletes a count row with its model counts.
 void removeLine(const QSqlDatabase& db, int batch, int lineNo);
@@ -58,7 +58,7 @@ void removeLine(const QSqlDatabase& db, int batch, int lineNo);
 void clear(const QSqlDatabase& db, int batch);
 
 // Sets the stock of every goods counted in the batch (and of its models) to the counts and
-// marks it counted; rows whose count was never entered change nothing, and a goods scanned
+// marks it counted (a goods kept per model to the sum of its model stocks); rows whose count was never entered change nothing, and a goods scanned
 // twice takes its later count. One transaction. Returns the number of count rows applied.
 int endCount(const QSqlDatabase& db, int batch);
 

@@ -6,6 +6,7 @@
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/StatementCache.h"
+#include "tools/BackupNames.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -110,9 +111,7 @@ namespace DatabaseBackup {
 
 QString targetPath(const QString& folder, const QDate& date)
 {
-    const QString name = QString::number(date.year()) + QString::number(date.month()) + QString::number(date.day()) +
-                         QStringLiteral(".db");
-    return QDir(folder).filePath(name);
+    return QDir(folder).filePath(BackupNames::fileName(date));
 }
 
 QString make(const QSqlDatabase& db, const QString& folder, const QDate& date)
@@ -189,7 +188,7 @@ QString restore(const QString& source, const QDateTime& now, const std::function
     removeSidecars(staged);
     if (!problem.isEmpty()) {
         removeWithSidecars(staged);
-        throw UserError(problem);
+        throw UserError(QString(problem).replace(staged, chosen)); // the file the user chose, not our copy
     }
 
     if (beforeSwap && !beforeSwap()) {

@@ -11,7 +11,7 @@
 // the shop on the restored data. Failures throw UserError saying what failed and where.
 namespace DatabaseBackup {
 
-// <folder>/<year><month><day>.db, without leading zeros (2009-7-15: 2009715.db).
+// <folder>/<yyyyMMdd>.db (2009-7-15: 20090715.db).
 QString targetPath(const QString& folder, const QDate& date);
 
 // Writes the backup of db into folder (which must exist), replacing a copy of the same day

@@ -258,10 +258,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("name");
-        QTest::newRow("2009-7-15") << QDate(2009, 7, 15) << "2009715.db";
-        QTest::newRow("2010-1-1") << QDate(2010, 1, 1) << "201011.db";
-        QTest::newRow("2009-1-12") << QDate(2009, 1, 12) << "2009112.db";
-        QTest::newRow("2009-11-2") << QDate(2009, 11, 2) << "2009112.db";
+        QTest::newRow("2009-7-15") << QDate(2009, 7, 15) << "20090715.db";
+        QTest::newRow("2010-1-1") << QDate(2010, 1, 1) << "20100101.db";
+        QTest::newRow("2009-1-12") << QDate(2009, 1, 12) << "20090112.db";
+        QTest::newRow("2009-11-2") << QDate(2009, 11, 2) << "20091102.db";
         QTest::newRow("2024-12-31") << QDate(2024, 12, 31) << "20241231.db";
     }
 

@@ -155,7 +155,7 @@ private Q_SLOTS:
         shell.mainWindow()->setLoginPrompt([] { return std::optional<QString>(); });
         shell.mainWindow()->FormShow();
         QCOMPARE(closed.count(), 1);
-        QVERIFY(QFileInfo::exists(shop.home() + QStringLiteral("/database/201011.db")));
+        QVERIFY(QFileInfo::exists(shop.home() + QStringLiteral("/database/20100101.db")));
         QCOMPARE(Session::instance().operatorName(), QString());
     }
 
@@ -170,7 +170,7 @@ private Q_SLOTS:
                       {QString::number(800000 + i), QString("消费说明%1").arg(i).repeated(4), "收银员"});
         Sql::db().commit();
         QVERIFY(ExitCopy::make(Sql::db(), shop.home(), Clock::today()));
-        const QString copy = shop.home() + QStringLiteral("/database/201011.db");
+        const QString copy = shop.home() + QStringLiteral("/database/20100101.db");
         QFile copyFile(copy);
         QVERIFY(copyFile.open(QIODevice::ReadOnly));
         const QByteArray goodCopy = copyFile.readAll();

@@ -1,7 +1,9 @@
 #include "common/TextFormat.h"
 #include "common/forms/ChineseUi.h"
 
+#include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QtTest>
@@ -27,6 +29,8 @@ private Q_SLOTS:
         chooser.setOption(QFileDialog::DontUseNativeDialog);
         QCOMPARE(chooser.labelText(QFileDialog::LookIn), QString("查找范围："));
         QCOMPARE(chooser.labelText(QFileDialog::Reject), QString("取消"));
+        // The type column of a folder, which Qt's own translation leaves English.
+        QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QString("文件夹"));
     }
 
     void dataFormatsAreUnchanged()

@@ -306,6 +306,20 @@ private Q_SLOTS:
         QVERIFY(scanned(batch + 2, "1001").countedBefore);
     }
 
+    void modelCorrectedAfterTheCountCarriesTheCount()
+    {
+        TestShop shop;
+        addStock();
+        CountScan s = scanned(3, "1001");
+        QCOMPARE(Stocktake::enterCount(shop.db(), s, "12"), 12);
+        s.models[0].counted = 6;
+        QCOMPARE(Stocktake::setModelCount(shop.db(), s, s.models.at(0)), 11);
+        QCOMPARE(shop.count("PDJL_TAB", "PC = 3 AND PDSL = 11"), 1);
+        Stocktake::endCount(shop.db(), 3);
+        QCOMPARE(goodsStock("1001"), 11.0);
+        QCOMPARE(modelStock("1001", 1) + modelStock("1001", 2), 11.0);
+    }
+
     void countRules_data()
     {
         QTest::addColumn<QString>("code");
@@ -314,8 +328,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("count"); // -999: refused
         QTest::newRow("models fill an empty count") << "1001"
                                                     << "" << QList<int>{6, 4} << 10;
-        QTest::newRow("typed count stands beside its models") << "1001"
-                                                              << "12" << QList<int>{6, 4} << 12;
+        QTest::newRow("typed count agreeing with its models") << "1001"
+                                                              << "10" << QList<int>{6, 4} << 10;
+        QTest::newRow("typed count disagreeing with its models") << "1001"
+                                                                 << "12" << QList<int>{6, 4} << -999;
         QTest::newRow("no models, empty") << "2001"
                                           << "" << QList<int>{} << -999;
         QTest::newRow("fraction") << "2001"

@@ -180,7 +180,32 @@ private Q_SLOTS:
         query.show();
         QCOMPARE(query.slipGrid()->model()->rowCount(), 2);
         QCOMPARE(query.lineGrid()->footerSum(4), 350.0);
+        QCOMPARE(query.slipGrid()->footerSum(6), 350.0 - 17.0); // the return nets
         QCOMPARE(query.modelRows()->rowCount(), 2);
+    }
+
+    // A return beyond the stock names the goods and the stock it would leave, and asks.
+    void returnBeyondStockAsks()
+    {
+        TestShop shop;
+        addStock();
+        TJinTuiHuoRLForm form;
+        form.show();
+        child<QComboBox>(&form, SlipEntryControls::kind)->setCurrentText("退货");
+        typeEnter(&form, SlipEntryControls::code, "2001");
+        typeEnter(&form, SlipEntryControls::quantity, "8");
+        typeEnter(&form, SlipEntryControls::price, "10");
+        MessageBox::queueAnswer(true);  // 确定保存货单录入数据
+        MessageBox::queueAnswer(false); // below zero: no
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
+        QVERIFY(MessageBox::lastText().contains("袜子（2001）：库存 5，退货 8，退货后库存 -3"));
+        QVERIFY(form.isVisible());
+        QCOMPARE(shop.count("JTH_TAB"), 0);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 5.0);
+        MessageBox::queueAnswer(true);
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), -3.0);
     }
 
     void leavingAnUnconfirmedSlipAsks()
@@ -212,6 +237,8 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO JTH_TAB (DJH, DJLB, JHRQ) VALUES ('H-1', '进货', '2009-07-15')");
         Sql::exec("INSERT INTO JTHMX_TAB (DJH, HH, SPBH, SL, JHJ, JE) VALUES ('H-1', 1, '1001', 2, 5, 10)");
         Sql::exec("INSERT INTO JTHXHMX_TAB (DJH, HH, SPBH, XHBH, XHMC, SL) VALUES ('H-1', 1, '1001', 1, 'M1', 2)");
+        Sql::exec("INSERT INTO JTH_TAB (DJH, DJLB, JHRQ) VALUES ('T-1', '退货', '2009-07-15')");
+        Sql::exec("INSERT INTO JTHMX_TAB (DJH, HH, SPBH, SL, JHJ, JE) VALUES ('T-1', 1, '1001', 5, 10, 50)");
         TJinTuiHuoCXForm form;
         form.setGoodsLookup([] { return QString("1001"); });
         form.show();
@@ -219,8 +246,9 @@ private Q_SLOTS:
         child<QPushButton>(&form, SlipLineQueryControls::lookUpGoods)->click();
         QCOMPARE(child<QLineEdit>(&form, SlipLineQueryControls::goodsNumber)->text(), QString("1001"));
         child<QPushButton>(&form, SlipLineQueryControls::query)->click();
-        QCOMPARE(form.lineGrid()->model()->rowCount(), 1);
-        QCOMPARE(form.lineGrid()->footerSum(9), 10.0);
+        QCOMPARE(form.lineGrid()->model()->rowCount(), 2);
+        QCOMPARE(form.lineGrid()->footerSum(7), 2.0 - 5.0); // quantities and amounts net the return
+        QCOMPARE(form.lineGrid()->footerSum(9), 10.0 - 50.0);
         QCOMPARE(form.modelRows()->rowCount(), 1);
     }
 
@@ -247,18 +275,25 @@ private Q_SLOTS:
         // Scanned, never counted: listed, and changes nothing at the end.
         typeEnter(&form, StocktakeControls::code, "2001");
         QCOMPARE(form.countRows()->rowCount(), 2);
-        // Counted first, its models corrected afterwards: both stand, and this later scan wins.
+        // A total that disagrees with the models is refused and leaves the row uncounted.
         typeEnter(&form, StocktakeControls::code, "6901");
         typeEnter(&form, StocktakeControls::count, "9");
-        QCOMPARE(form.countRows()->rows().at(2).at(2).toDouble(), 9.0);
-        setCell(form.modelGrid(), 0, 2, "5");
-        setCell(form.modelGrid(), 1, 2, "3");
+        QVERIFY(MessageBox::lastText().contains("不符"));
+        QVERIFY(form.countRows()->rows().at(2).at(2).isNull());
+        // Counted first, a model corrected afterwards: the field, the list and what is written
+        // all follow the models, and this later scan wins.
+        typeEnter(&form, StocktakeControls::count, "12");
+        QCOMPARE(form.countRows()->rows().at(2).at(2).toDouble(), 12.0);
+        setCell(form.modelGrid(), 0, 2, "6");
+        QCOMPARE(child<QLineEdit>(&form, StocktakeControls::count)->text(), QString("11"));
+        QCOMPARE(form.countRows()->rows().at(2).at(2).toDouble(), 11.0);
         child<QPushButton>(&form, StocktakeControls::endCount)->click();
         QCOMPARE(MessageBox::lastText(), QString("盘点成功"));
         QVERIFY(!form.isVisible());
-        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 9.0);
-        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 1"), 5.0);
-        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 2"), 3.0);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 11.0);
+        QCOMPARE(stock(QString("SELECT PDSL FROM PDJL_TAB WHERE PC = %1 AND HH = 3").arg(batch)), 11.0);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 1"), 6.0);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 2"), 5.0);
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 5.0);
 
         form.show();

@@ -53,6 +53,7 @@ private:
         QWidget* restore = windows.window("TShuJuHFForm");
         restore->findChild<QLineEdit*>(restoreFile)->setText(file);
         MessageBox::takeShown();
+        MessageBox::queueAnswer(true); // replace the shop's data
         button(restore, restoreStart)->click();
         QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
     }

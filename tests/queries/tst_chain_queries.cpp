@@ -171,7 +171,7 @@ private Q_SLOTS:
         const int amount = form.model()->columnOf("JYJE");
         QCOMPARE(form.reportGrid()->footerSum(amount), 480.0);
         auto* branches = form.findChild<QComboBox*>(QString::fromLatin1(QueryControls::Branches));
-        branches->setCurrentIndex(branches->findText(QStringLiteral("二分店=2")));
+        branches->setCurrentIndex(branches->findText(QStringLiteral("二分店")));
         QTest::mouseClick(query, Qt::LeftButton);
         QCOMPARE(form.reportGrid()->footerSum(amount), 280.0);
         QVERIFY(MessageBox::takeShown().isEmpty());

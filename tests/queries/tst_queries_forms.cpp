@@ -24,6 +24,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -152,7 +153,7 @@ private Q_SLOTS:
     }
 
     // The statistics read what the receipts add up to, with a chart of the days and the
-    // categories; a shop's operator gets local figures with the branch list off at "所有=-1".
+    // categories; a shop's operator gets local figures with the branch list off at "所有".
     void statisticsWindow()
     {
         TestShop shop;
@@ -162,9 +163,10 @@ private Q_SLOTS:
         form.show();
         auto* branches = child<QComboBox>(&form, QueryControls::Branches);
         QVERIFY(!branches->isEnabled());
-        QCOMPARE(branches->currentText(), QStringLiteral("所有=-1"));
+        QCOMPARE(branches->currentText(), QStringLiteral("所有"));
+        QCOMPARE(branches->currentData().toInt(), -1);
         QCOMPARE(branches->count(), 1 + shop.count(QStringLiteral("QY_TAB")));
-        QCOMPARE(branches->itemText(branches->count() - 1), QStringLiteral("二分店=2"));
+        QCOMPARE(branches->itemText(branches->count() - 1), QStringLiteral("二分店"));
         QCOMPARE(branches->itemData(branches->count() - 1).toInt(), 2);
         FooterGrid* grid = form.reportGrid();
         QCOMPARE(form.model()->rowCount(), 2);
@@ -317,6 +319,50 @@ private Q_SLOTS:
         QCOMPARE(form.lines()->rowCount(), 3);
     }
 
+    // Sales 200 + 131 + 240 and a return of 100: every footer, on screen and printed, nets
+    // the return as the statistics do (471).
+    void footersNetReturns_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("total");
+        QTest::newRow("收银单据查询") << "receipts"
+                                      << "JYJE" << 471.0;
+        QTest::newRow("商品销售时段排名") << "ranking"
+                                          << "JE" << 471.0;
+    }
+    void footersNetReturns()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, key);
+        QFETCH(double, total);
+        TestShop shop;
+        addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), 10, 2);
+        addReceipt(QStringLiteral("S1"), sale, QStringLiteral("2009-06-12 09:00:00"), {{"A1", 2, 200}});
+        addReceipt(QStringLiteral("S2"), sale, QStringLiteral("2009-06-12 10:00:00"), {{"A1", 1, 131}});
+        addReceipt(QStringLiteral("S3"), sale, QStringLiteral("2009-06-12 11:00:00"), {{"A1", 2, 240}});
+        addReceipt(QStringLiteral("T1"), QStringLiteral("退货"), QStringLiteral("2009-06-12 12:00:00"),
+                   {{"A1", 1, 100}});
+        std::unique_ptr<QueryWindow> form;
+        QueryResultModel* model = nullptr;
+        if (window == "receipts") {
+            auto* receipts = new TSYDJCXForm;
+            model = receipts->receipts();
+            form.reset(receipts);
+        } else {
+            auto* ranking = new TSPSDPMForm;
+            child<QLineEdit>(ranking, QueryControls::RankingTop)->setText(QStringLiteral("10"));
+            model = ranking->model();
+            form.reset(ranking);
+        }
+        form->show();
+        if (window == "ranking")
+            QVERIFY(static_cast<TSPSDPMForm*>(form.get())->querySalesRanking());
+        const int column = model->columnOf(key);
+        QCOMPARE(form->reportGrid()->footerSum(column), total);
+        QCOMPARE(form->reportPage().footer.value(column), QStringLiteral("471"));
+    }
+
     // A known result printed to PDF and exported as .csv and .xlsx, read back.
     void printAndExportAKnownResult()
     {
@@ -339,6 +385,12 @@ private Q_SLOTS:
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
+        // The PDF's text is the real characters (衣, not the Kangxi radical ⾐ drawn alike).
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY2(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0, "pdftotext (poppler-utils) is needed");
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        QVERIFY2(text.contains(QStringLiteral("上衣")) && text.contains(QStringLiteral("商品销售统计")), qPrintable(text));
 
         for (const QString& name : {QStringLiteral("grid.csv"), QStringLiteral("grid.xlsx")}) {
             const QString path = dir.filePath(name);

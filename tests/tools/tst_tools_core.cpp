@@ -5,6 +5,7 @@
 #include "goods/GoodsExporter.h"
 #include "goods/GoodsImporter.h"
 #include "support/TestShop.h"
+#include "tools/BackupNames.h"
 #include "tools/DatabaseBackup.h"
 #include "tools/Housekeeping.h"
 
@@ -77,23 +78,47 @@ private Q_SLOTS:
             Sql::execRaw(other, "INSERT INTO SYJL_TAB (DJH, JYJE) VALUES ('S-half', 10)");
 
             const QString target = DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
-            QCOMPARE(target, QDir(folder.path()).filePath("2009715.db"));
+            QCOMPARE(target, QDir(folder.path()).filePath("20090715.db"));
             QCOMPARE(countIn(target, "SELECT COUNT(*) FROM SYJL_TAB"), 0);
             QCOMPARE(countIn(target, "SELECT COUNT(*) FROM HYXFJL_TAB WHERE KH = 'marker'"), 1);
             Sql::execRaw(other, "COMMIT");
             other.close();
         }
         QSqlDatabase::removeDatabase("till");
-        const QString target = QDir(folder.path()).filePath("2009715.db");
+        const QString target = QDir(folder.path()).filePath("20090715.db");
         QVERIFY(ShopDatabase::isShopDatabase(target));
         DatabaseBackup::checkRestorable(target);
 
         // The same day again replaces the copy, and leaves nothing else behind.
         addMarker("again");
         DatabaseBackup::make(shop.db(), folder.path(), QDate(2009, 7, 15));
-        QCOMPARE(filesIn(folder.path()), QStringList{"2009715.db"});
+        QCOMPARE(filesIn(folder.path()), QStringList{"20090715.db"});
         QCOMPARE(countIn(target, "SELECT COUNT(*) FROM HYXFJL_TAB WHERE KH = 'marker'"), 2);
         QCOMPARE(countIn(target, "SELECT COUNT(*) FROM SYJL_TAB WHERE DJH = 'S-half'"), 1);
+    }
+
+    // New names are padded; earlier unpadded names still give their day where only one fits.
+    void backupNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QDate>("date"); // invalid: no date
+        QTest::newRow("padded 1 January") << "20260111.db" << QDate(2026, 1, 11);
+        QTest::newRow("padded 1 November") << "20261101.db" << QDate(2026, 11, 1);
+        QTest::newRow("old, one reading") << "2009715.db" << QDate(2009, 7, 15);
+        QTest::newRow("old, short") << "201011.db" << QDate(2010, 1, 1);
+        QTest::newRow("old, 10-1") << "2026101.db" << QDate(2026, 10, 1);
+        QTest::newRow("old, 1-11 or 11-1") << "2026111.db" << QDate();
+        QTest::newRow("not dated") << "sydb.db" << QDate();
+        QTest::newRow("no month 13") << "20261301.db" << QDate();
+    }
+    void backupNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QDate, date);
+        if (date.isValid() && name.size() == 11) // a padded name
+            QCOMPARE(BackupNames::fileName(date), name);
+        const std::optional<QDate> read = BackupNames::dateOf("/some/folder/" + name);
+        QCOMPARE(read.value_or(QDate()), date);
     }
 
     void backupRefusesAMissingFolder()
@@ -179,10 +204,17 @@ private Q_SLOTS:
         }
         const QStringList before = filesIn(ShopDatabase::databaseFolder(shop.home()));
         bool asked = false;
-        QVERIFY_THROWS_EXCEPTION(UserError, DatabaseBackup::restore(file, QDateTime::currentDateTime(), [&] {
-                                     asked = true;
-                                     return kind != "refused";
-                                 }));
+        try {
+            DatabaseBackup::restore(file, QDateTime::currentDateTime(), [&] {
+                asked = true;
+                return kind != "refused";
+            });
+            QFAIL("restored");
+        } catch (const UserError& e) {
+            // The refusal names the file the user chose, never our working copy of it.
+            QVERIFY2(kind == "refused" || e.text().contains(file), qPrintable(e.text()));
+            QVERIFY2(!e.text().contains("restore"), qPrintable(e.text()));
+        }
         QCOMPARE(asked, kind == "refused");
         QCOMPARE(marker(), QString("live"));
         QCOMPARE(filesIn(ShopDatabase::databaseFolder(shop.home())), before);

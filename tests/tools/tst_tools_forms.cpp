@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,20 +62,39 @@ private Q_SLOTS:
         QCOMPARE(backup.folderField()->text(), folder.path());
         click(&backup, kStartBackup);
         QCOMPARE(MessageBox::lastText(), QString("数据库文件备份成功"));
-        const QString file = QDir(folder.path()).filePath("2009715.db");
+        const QString file = QDir(folder.path()).filePath("20090715.db");
         QVERIFY(QFile::exists(file));
+        // The same day's backup again: asked, and No keeps the first.
+        const QDateTime first = QFileInfo(file).lastModified();
+        MessageBox::takeShown();
+        MessageBox::queueAnswer(false);
+        click(&backup, kStartBackup);
+        QCOMPARE(MessageBox::lastText(), QString("备份文件“%1”已存在，是否替换？").arg(QDir::toNativeSeparators(file)));
+        QCOMPARE(MessageBox::takeShown().size(), 1);
+        QCOMPARE(QFileInfo(file).lastModified(), first);
         backup.folderField()->setText(folder.path() + "/missing");
         click(&backup, kStartBackup);
         QVERIFY(MessageBox::lastText().startsWith("数据库文件备份失败"));
 
+        // A backup named the earlier way, without leading zeros, restores the same.
+        const QString oldName = QDir(folder.path()).filePath("2009715.db");
+        QVERIFY(QFile::copy(file, oldName));
         Sql::exec("DELETE FROM GYS_TAB WHERE BH = 99");
         TShuJuHFForm restore;
         int closings = 0;
         restore.setWindowCloser([&] { return ++closings > 0; });
         restore.setFileChooser(
-            [&](QWidget*, const QString& start) { return start == folder.path() ? file : QString(); });
+            [&](QWidget*, const QString& start) { return start == folder.path() ? oldName : QString(); });
         click(&restore, kChooseRestoreFile);
-        QCOMPARE(restore.fileField()->text(), file);
+        QCOMPARE(restore.fileField()->text(), oldName);
+        // Asked first, naming the file and its day; No changes nothing.
+        MessageBox::queueAnswer(false);
+        click(&restore, kStartRestore);
+        QVERIFY(MessageBox::lastText().contains(QDir::toNativeSeparators(oldName)));
+        QVERIFY(MessageBox::lastText().contains("备份日期 2009-7-15"));
+        QCOMPARE(closings, 0);
+        QCOMPARE(shop.count("GYS_TAB", "BH = 99"), 0);
+        MessageBox::queueAnswer(true);
         click(&restore, kStartRestore);
         QCOMPARE(MessageBox::lastText(), QString("数据库文件恢复成功"));
         QCOMPARE(closings, 1);

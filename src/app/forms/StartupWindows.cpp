@@ -20,6 +20,7 @@
 #include "cashier/forms/XuanXHUnit.h"
 #include "common/Session.h"
 #include "common/UserError.h"
+#include "common/forms/EscapeKey.h"
 #include "data/forms/XiTongSZUnit.h"
 #include "goods/forms/catalogue/ShangPinUnit.h"
 #include "goods/forms/dictionaries/DianNameSZUnit.h"
@@ -60,6 +61,7 @@
 #include "tools/forms/ShuJuQLUnit.h"
 #include "tools/forms/XTCSHUnit.h"
 
+#include <QDialog>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -384,12 +386,28 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
 
 } // namespace
 
+// Whole work screens that keep Escape for themselves or leave it to their own fields; the
+// till's confirmation waits for Enter alone.
+static bool keepsEscape(const QString& className)
+{
+    static const QStringList names = {QStringLiteral("TShouYinForm"), QStringLiteral("TShangPinForm"),
+                                      QStringLiteral("THuiYuanForm"), QStringLiteral("TJYSaveForm")};
+    return names.contains(className);
+}
+
 void createStartupWindows(WindowRegistry& registry, const StartupContext& context)
 {
     for (const Entry& entry : startupList) {
         std::function<QObject*()> create;
         if (entry.create)
-            create = [factory = entry.create, context] { return factory(context); };
+            create = [factory = entry.create, context, name = QString::fromLatin1(entry.className)] {
+                QObject* made = factory(context);
+                // Every other window closes on Escape, as dialogs do by themselves.
+                auto* window = qobject_cast<QWidget*>(made);
+                if (window && window->isWindow() && !qobject_cast<QDialog*>(window) && !keepsEscape(name))
+                    EscapeKey::closesWindow(window);
+                return made;
+            };
         registry.addPending(QString::fromLatin1(entry.className), std::move(create));
     }
     QWidget* mainWindow = context.mainWindow;

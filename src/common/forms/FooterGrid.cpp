@@ -80,14 +80,25 @@ void FooterGrid::clearFooter()
     refreshFooter();
 }
 
+void FooterGrid::setNegatedRows(int column, const QString& text)
+{
+    m_negatedColumn = column;
+    m_negatedText = text;
+    refreshFooter();
+}
+
 double FooterGrid::footerSum(int column) const
 {
     if (!m_model)
         return 0;
     double total = 0;
     const int rows = m_model->rowCount();
-    for (int r = 0; r < rows; ++r)
-        total += m_model->data(m_model->index(r, column), Qt::EditRole).toDouble();
+    for (int r = 0; r < rows; ++r) {
+        const double value = m_model->data(m_model->index(r, column), Qt::EditRole).toDouble();
+        const bool negated = m_negatedColumn >= 0 &&
+                             m_model->data(m_model->index(r, m_negatedColumn), Qt::DisplayRole).toString() == m_negatedText;
+        total += negated ? -value : value;
+    }
     return total;
 }
 

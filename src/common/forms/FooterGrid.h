@@ -25,6 +25,8 @@ public:
     // The column's numbers (edit role) are summed; shown as amount text.
     void setFooterSum(int column);
     void clearFooter();
+    // Rows whose column reads text (returns, say) count against the sums; column -1: none.
+    void setNegatedRows(int column, const QString& text);
 
     QString footerText(int column) const;
     double footerSum(int column) const;
@@ -47,5 +49,7 @@ private:
     QWidget* m_spacer; // under the view's row header, so the columns line up
     QAbstractItemModel* m_model = nullptr;
     QHash<int, Cell> m_cells;
+    int m_negatedColumn = -1;
+    QString m_negatedText;
     QList<QMetaObject::Connection> m_modelConnections;
 };

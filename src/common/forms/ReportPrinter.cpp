@@ -3,9 +3,11 @@
 #include <QAbstractItemModel>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QTextDocument>
 
 namespace {
@@ -75,9 +77,7 @@ QString html(const ReportPage& page)
 std::unique_ptr<QTextDocument> document(const ReportPage& page)
 {
     auto doc = std::make_unique<QTextDocument>();
-    QFont font(QStringLiteral("Noto Sans CJK SC"));
-    font.setPointSize(9);
-    doc->setDefaultFont(font);
+    doc->setDefaultFont(printFont(9));
     doc->setHtml(html(page));
     return doc;
 }
@@ -107,8 +107,34 @@ void preview(QWidget* parent, const ReportPage& page)
     setUp(printer, page);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(page.heading);
+    sizePreview(&dialog);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&page](QPrinter* p) { print(p, page); });
     dialog.exec();
+}
+
+QFont printFont(int pointSize)
+{
+    // Fonts without the radical blocks first; the PDF writer maps a glyph back to the lowest
+    // code point that shows it.
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families();
+        for (const QString& f : {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Droid Sans Fallback")}) {
+            if (families.contains(f))
+                return f;
+        }
+        return QStringLiteral("Noto Sans CJK SC");
+    }();
+    QFont font(family);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+void sizePreview(QWidget* previewDialog)
+{
+    QSize size(1000, 700);
+    if (const QScreen* screen = previewDialog->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    previewDialog->resize(size);
 }
 
 } // namespace ReportPrinter

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -11,7 +12,7 @@ class QWidget;
 
 // A query window's report area on paper: heading, the lines under it (period, print time),
 // and the grid with its footer. Laid out on the printer's page (landscape when the grid is
-// wide), Chinese in the system's CJK font. Preview, printer and PDF share one layout.
+// wide), Chinese in printFont(). Preview, printer and PDF share one layout.
 struct ReportPage
 {
     QString heading;
@@ -29,5 +30,13 @@ void print(QPrinter* printer, const ReportPage& page);
 bool writePdf(const ReportPage& page, const QString& path);
 // The print preview, from which the person prints or saves a PDF.
 void preview(QWidget* parent, const ReportPage& page);
+
+// The font for paper and PDF: a CJK font whose characters map back to their own code points
+// in a PDF's text (some fonts share the glyph of 女 with the Kangxi radical ⼥, and the PDF
+// then holds the radical), so a PDF can be searched and copied from. Falls back to the
+// screen's CJK font.
+QFont printFont(int pointSize);
+// Opens a print preview large enough for its whole toolbar, within the screen.
+void sizePreview(QWidget* previewDialog);
 
 } // namespace ReportPrinter

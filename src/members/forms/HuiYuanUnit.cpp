@@ -95,7 +95,7 @@ THuiYuanForm::THuiYuanForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
     layout->addLayout(body, 1);
-    resize(1100, 600);
+    resize(1000, 600);
 
     connect(m_bar->findButton(), &QPushButton::clicked, this, [this] {
         // A new search shows its whole result.

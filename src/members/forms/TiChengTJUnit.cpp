@@ -58,13 +58,23 @@ TTiChengTJForm::TTiChengTJForm(QWidget* parent)
     auto* print = button(band, "Button2", "打印");
     print->hide();
     auto* exit = button(band, "Button3", "退出");
+    // Two rows, so that the criteria fit a 1024-pixel screen.
+    auto* rows = new QVBoxLayout;
+    auto* firstRow = new QHBoxLayout;
+    auto* secondRow = new QHBoxLayout;
+    rows->addLayout(firstRow);
+    rows->addLayout(secondRow);
+    bar->addLayout(rows, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{m_byOperator, m_operator, m_byStaff, m_staff, m_byTime,
                                                       m_fromDate, m_fromTime})
-        bar->addWidget(w);
-    bar->addWidget(new QLabel(QStringLiteral("----"), band));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_toDate, m_toTime, m_byKind, m_kind, query, print, exit})
-        bar->addWidget(w);
-    bar->addStretch(1);
+        firstRow->addWidget(w);
+    firstRow->addWidget(new QLabel(QStringLiteral("----"), band));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_toDate, m_toTime})
+        firstRow->addWidget(w);
+    firstRow->addStretch(1);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_byKind, m_kind, query, print, exit})
+        secondRow->addWidget(w);
+    secondRow->addStretch(1);
 
     auto* title = label(this, "QRLabel1", QStringLiteral("员工提成统计"));
     m_fromLabel = label(this, "QRLabel2", QStringLiteral("从时间"));
@@ -81,7 +91,7 @@ TTiChengTJForm::TTiChengTJForm(QWidget* parent)
     layout->addWidget(band);
     layout->addLayout(report);
     layout->addWidget(m_grid, 1);
-    resize(1100, 520);
+    resize(1000, 560);
     connect(query, &QPushButton::clicked, this, &TTiChengTJForm::onQuery);
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
 }

@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "common/TextFormat.h"
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/EscapeKey.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/GridExporter.h"
 #include "common/forms/MessageBox.h"
@@ -27,6 +28,7 @@ QueryWindow::QueryWindow(const QString& caption, const QString& heading, QWidget
 {
     setWindowFlag(Qt::Window);
     setWindowTitle(caption);
+    EscapeKey::closesWindow(this);
     resize(960, 600);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
@@ -168,6 +170,8 @@ void QueryWindow::addReportArea(QueryResultModel* model, const QStringList& sumK
 void QueryWindow::setFooterSums(const QStringList& sumKeys)
 {
     m_grid->clearFooter();
+    // Returns count against sales in every total, as the statistics windows count them.
+    m_grid->setNegatedRows(m_model->columnOf(QStringLiteral("LB")), QStringLiteral("退货"));
     if (m_model->columnCount() > 0)
         m_grid->setFooterText(0, QStringLiteral("合计："));
     for (const QString& key : sumKeys) {
@@ -221,7 +225,7 @@ void QueryWindow::fillBranches(QComboBox* list, const SalesQueries& queries)
 {
     list->clear();
     for (const auto& [name, number] : queries.branchList())
-        list->addItem(name + QLatin1Char('=') + QString::number(number), number);
+        list->addItem(name, number); // a person reads the name; the number stays behind it
     list->setCurrentIndex(0);
     list->setEnabled(Session::instance().operatorName() == Session::headOfficeAdministrator());
 }

@@ -80,8 +80,8 @@ protected:
     // The footer: "合计：" under the first column, sums under the columns of sumKeys.
     void setFooterSums(const QStringList& sumKeys);
 
-    // Fills the branch list ("所有=-1" first) and enables it only for the head office's
-    // administrator; returns to "所有=-1". Each entry reads "name=number".
+    // Fills the branch list ("所有", -1, first) and enables it only for the head office's
+    // administrator; returns to "所有". Each entry shows the name, its number as item data.
     void fillBranches(QComboBox* list, const SalesQueries& queries);
     int branchValue(QComboBox* list) const;
     // "需要连接网络才能查询到各分店数据!" when the branch list is enabled but not connected.

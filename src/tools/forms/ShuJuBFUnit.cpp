@@ -9,7 +9,9 @@
 #include "tools/DatabaseBackup.h"
 #include "tools/forms/PathWindowLayout.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,6 +53,14 @@ void TShuJuBFForm::onChooseFolder()
 
 void TShuJuBFForm::onStartBackup()
 {
+    // A backup of the same day is never replaced without asking.
+    const QString folder = m_folder->text().trimmed();
+    if (!folder.isEmpty()) {
+        const QString target = DatabaseBackup::targetPath(folder, Clock::today());
+        if (QFileInfo::exists(target) &&
+            !MessageBox::ask(this, QStringLiteral("备份文件“%1”已存在，是否替换？").arg(QDir::toNativeSeparators(target))))
+            return;
+    }
     const bool ok = ErrorDisplay::run(this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore

@@ -1,12 +1,15 @@
 #include "tools/forms/ShuJuHFUnit.h"
 
 #include "common/Clock.h"
+#include "common/TextFormat.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/Parameters.h"
+#include "tools/BackupNames.h"
 #include "tools/DatabaseBackup.h"
 #include "tools/forms/PathWindowLayout.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -54,6 +57,10 @@ void TShuJuHFForm::onChooseFile()
 
 void TShuJuHFForm::onStartRestore()
 {
+    // Replacing the shop's data is asked first, naming the file and the day it holds.
+    const QFileInfo chosen(m_file->text().trimmed());
+    if (chosen.isFile() && !MessageBox::ask(this, restoreQuestion(chosen)))
+        return;
     const bool ok = ErrorDisplay::run(this, [this] {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         struct Restore
@@ -66,6 +73,15 @@ void TShuJuHFForm::onStartRestore()
         return;
     Q_EMIT restored();
     MessageBox::info(this, QStringLiteral("数据库文件恢复成功"));
+}
+
+QString TShuJuHFForm::restoreQuestion(const QFileInfo& file)
+{
+    const std::optional<QDate> day = BackupNames::dateOf(file.fileName());
+    const QString when = day ? QStringLiteral("备份日期 %1").arg(TextFormat::dateText(*day))
+                             : QStringLiteral("文件修改时间 %1").arg(TextFormat::dateTimeText(file.lastModified()));
+    return QStringLiteral("确定用“%1”（%2）恢复数据库吗？\n当前数据库将被替换，原数据库文件另存为副本。")
+        .arg(QDir::toNativeSeparators(file.absoluteFilePath()), when);
 }
 
 void TShuJuHFForm::onCancel()

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <functional>
 
+class QFileInfo;
+
 class QLineEdit;
 
 // "数据恢复": the shop database replaced by a checked backup file.
@@ -23,6 +25,9 @@ public:
     void onChooseFile();   // 请选择要恢复的文件
     void onStartRestore(); // 开始恢复
     void onCancel();       // 取消
+
+    // "确定用“<file>”（备份日期 …）恢复数据库吗？…", the date from a dated name or else the file's time.
+    static QString restoreQuestion(const QFileInfo& file);
 
 Q_SIGNALS:
     void restored(); // the shop now works on the restored database

@@ -1,6 +1,7 @@
 #include "goods/forms/slips/HuoDanCXUnit.h"
 
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/EscapeKey.h"
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
@@ -35,6 +36,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("THuoDanCXForm"));
     setWindowTitle(QStringLiteral("货单查询"));
+    EscapeKey::closesWindow(this);
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->setEditable(true);
     m_kind->addItems({QStringLiteral("所有"), QStringLiteral("进货"), QStringLiteral("退货")});
@@ -64,6 +66,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     m_slipGrid->setModel(m_slipRows);
     m_slipGrid->setFooterText(5, QStringLiteral("合计："));
     m_slipGrid->setFooterSum(6);
+    m_slipGrid->setNegatedRows(1, QStringLiteral("退货")); // returns net against purchases
     readOnlyRows(m_slipGrid);
     m_lineGrid->setObjectName(QStringLiteral("DBGridEh2"));
     m_lineGrid->setModel(m_lineRows);

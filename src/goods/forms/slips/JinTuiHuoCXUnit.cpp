@@ -1,6 +1,7 @@
 #include "goods/forms/slips/JinTuiHuoCXUnit.h"
 
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/EscapeKey.h"
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
@@ -35,6 +36,7 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("TJinTuiHuoCXForm"));
     setWindowTitle(QStringLiteral("商品进退货查询"));
+    EscapeKey::closesWindow(this);
     m_kind->setObjectName(QStringLiteral("ComboBox1"));
     m_kind->addItems({QStringLiteral("所有"), QStringLiteral("进货"), QStringLiteral("退货")});
 
@@ -76,6 +78,7 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
     m_lineGrid->setFooterText(5, QStringLiteral("合计："));
     m_lineGrid->setFooterSum(7);
     m_lineGrid->setFooterSum(9);
+    m_lineGrid->setNegatedRows(1, QStringLiteral("退货")); // returns net against purchases
     readOnlyRows(m_lineGrid);
     m_modelView->setObjectName(QStringLiteral("DBGridEh2"));
     m_modelView->setModel(m_modelRows);
@@ -87,7 +90,7 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addLayout(body, 1);
-    resize(1060, 560);
+    resize(1000, 560);
 
     connect(query, &QPushButton::clicked, this, &TJinTuiHuoCXForm::onQuery);
     connect(close, &QPushButton::clicked, this, &QWidget::close);

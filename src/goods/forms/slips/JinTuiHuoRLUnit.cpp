@@ -322,6 +322,8 @@ void TJinTuiHuoRLForm::onConfirmSlip()
     }
     if (!MessageBox::ask(this, QStringLiteral("确定保存货单录入数据")))
         return;
+    if (m_kind->currentText() == SlipKind::giveBack() && !returnBelowStockAccepted())
+        return;
     SlipHeader header;
     header.kind = m_kind->currentText();
     header.supplier = m_supplier->currentText();
@@ -358,4 +360,20 @@ void TJinTuiHuoRLForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool TJinTuiHuoRLForm::returnBelowStockAccepted()
+{
+    QList<StockShortfall> shortfalls;
+    if (!ErrorDisplay::run(this, [&] { shortfalls = SlipService::returnShortfalls(Sql::db(), m_lines); }))
+        return false;
+    if (shortfalls.isEmpty())
+        return true;
+    QStringList goods;
+    for (const StockShortfall& g : std::as_const(shortfalls))
+        goods << QStringLiteral("%1（%2）：库存 %3，退货 %4，退货后库存 %5")
+                     .arg(g.goodsName, g.goodsNo, TextFormat::amountText(g.stock), TextFormat::amountText(g.returned),
+                          TextFormat::amountText(g.after()));
+    return MessageBox::ask(this, QStringLiteral("退货数量大于库存，确认后库存将为负数：\n%1\n是否仍然确认退货？")
+                                     .arg(goods.join(QLatin1Char('\n'))));
 }

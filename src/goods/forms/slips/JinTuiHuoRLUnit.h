@@ -64,6 +64,8 @@ private:
     void clearEntry();
     void refreshLines();
     void commitGridEditor();
+    // A return taking goods below zero stock names them and asks; true to go on.
+    bool returnBelowStockAccepted();
 
     std::function<QString()> m_lookup;
     QList<SlipLine> m_lines;

@@ -258,7 +258,8 @@ void TKuCunPDForm::modelCorrected(const QModelIndex& index)
     if (!m_scan || !m_countEntered || index.row() < 0 || index.row() >= m_models->rows().size())
         return;
     const CountModel model = m_models->rows().at(index.row());
-    ErrorDisplay::run(this, [&] { Stocktake::setModelCount(Sql::db(), *m_scan, model); });
+    if (ErrorDisplay::run(this, [&] { Stocktake::setModelCount(Sql::db(), *m_scan, model); }))
+        refreshList();
 }
 
 void TKuCunPDForm::onEndCount()

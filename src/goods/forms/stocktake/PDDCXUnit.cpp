@@ -1,5 +1,6 @@
 #include "goods/forms/stocktake/PDDCXUnit.h"
 
+#include "common/forms/EscapeKey.h"
 #include "common/forms/ErrorDisplay.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
@@ -33,6 +34,7 @@ TPDDCXForm::TPDDCXForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("TPDDCXForm"));
     setWindowTitle(QStringLiteral("盘点单查询"));
+    EscapeKey::closesWindow(this);
 
     QPushButton* query = button(this, "Button1", "查询");
     QPushButton* print = button(this, "Button2", "打印"); // no function
