@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QStringList>
 
 // Which receipt the shop prints (parameter 5) and the text receipt to the printer device.
 namespace ReceiptPrinter {
@@ -18,8 +19,18 @@ Kind kind(const QSqlDatabase& db); // "pos58" → Text, "普通打印机" → Re
 // now, and the drawer kick when parameter 17 says "是".
 QByteArray textReceipt(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& printedAt);
 
-// Writes it to the receipt printer device; a device that does not exist prints nothing.
+// Writes it to the receipt printer device (PrinterPort: NoDevice when it is not there).
 PrinterPort::Result printText(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& printedAt,
                               QString* error);
+
+// The texts parameter 5 takes: the text printers and "普通打印机" (the report receipt).
+QStringList kindTexts(); // "pos58", "epson220(210)", "普通打印机"
+QString kindText(const QSqlDatabase& db);
+// Stores parameter 5 (marked for replication). Throws DbError.
+void setKindText(const QSqlDatabase& db, const QString& kind);
+
+// "测试打印": a few lines in Chinese with the shop's name and the time, as the printer's
+// own check that GBK text comes out; with the drawer kick when drawer is set.
+QByteArray testReceipt(const QSqlDatabase& db, const QDateTime& printedAt, bool drawer = false);
 
 } // namespace ReceiptPrinter

@@ -101,6 +101,16 @@ const QList<MigrationStep>& laterSteps()
                                           {IndexDef{{QStringLiteral("KH")}, true}}})},
          {},
          {}},
+        // The till's held baskets: their lines stay in SYSPMX_TAB and their card and mode in
+        // SYZT_TAB under their receipt number; this row sets them aside from the open basket
+        // until one is recalled. Local only.
+        {{SchemaChange::addTable(TableDef{QStringLiteral("GQJY_TAB"),
+                                          {ColumnDef{QStringLiteral("DJH"), ColumnType::Text, QString(), true},
+                                           ColumnDef{QStringLiteral("GQSJ"), ColumnType::Text, QString()},
+                                           ColumnDef{QStringLiteral("CZY"), ColumnType::Text, QString()}},
+                                          {IndexDef{{QStringLiteral("DJH")}, true}}})},
+         {},
+         {}},
     };
     return steps;
 }

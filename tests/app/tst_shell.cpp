@@ -1,5 +1,8 @@
 #include "ShellCase.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+
 using namespace ShellKit;
 
 // The program's shell: start-up, login, rights on the main window, handover, the exit
@@ -250,6 +253,62 @@ private Q_SLOTS:
         form->show();
         press(form, HandoverButtons::offDuty);
         QCOMPARE(closed.count(), 1);
+    }
+
+    // Window titles carry the shop's name and the main panel's clock runs.
+    void shopNameInTitlesAndTheClockRuns()
+    {
+        TestShop shop;
+        Sql::exec("UPDATE DNSZ_TAB SET MC = ?", {QStringLiteral("时尚服饰二店")});
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
+        main->logIn(admin);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("时尚服饰二店"));
+        auto* time = child<QLabel>(main, "Label4");
+        QCOMPARE(time->text(), QStringLiteral("时间：9:05:07"));
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 5, 9)));
+        QTRY_COMPARE_WITH_TIMEOUT(time->text(), QStringLiteral("时间：9:05:09"), 3000);
+        QGuiApplication::setApplicationDisplayName(QString());
+    }
+
+    // "锁定系统" holds every window until the operator on duty or an administrator types the
+    // password; the basket on the sale screen is left as it was.
+    void lockOpensForTheOperatorOnDutyOrAnAdministratorOnly()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("晚班"), QStringLiteral("pw"), {22});
+        addOperator(QStringLiteral("早班"), QStringLiteral("pw2"), {22});
+        Sql::exec("UPDATE OP_TAB SET PW = ? WHERE XM = ?", {PasswordHash::make(QStringLiteral("管理")), admin});
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        main->logIn(QStringLiteral("晚班"));
+        QStringList offered;
+        QStringList messages;
+        bool stayedAfterEscape = false;
+        QTimer::singleShot(0, main, [&] {
+            QWidget* lock = QApplication::activeModalWidget();
+            QVERIFY(lock && lock->objectName() == QStringLiteral("LockDialog"));
+            auto* names = child<QComboBox>(lock, "LockName");
+            for (int i = 0; i < names->count(); ++i)
+                offered << names->itemText(i);
+            auto* password = child<QLineEdit>(lock, "LockPassword");
+            // Another operator's own password does not open it, nor does Escape.
+            password->setText(QStringLiteral("pw2"));
+            press(lock, "LockUnlock");
+            messages << child<QLabel>(lock, "LockMessage")->text();
+            QTest::keyClick(password, Qt::Key_Escape);
+            stayedAfterEscape = lock->isVisible();
+            names->setCurrentText(admin);
+            password->setText(QStringLiteral("管理"));
+            QTest::keyClick(password, Qt::Key_Return);
+        });
+        press(main, "Button5");
+        QCOMPARE(offered, (QStringList{QStringLiteral("晚班"), admin}));
+        QCOMPARE(messages, QStringList{QStringLiteral("密码错误，请重新输入")});
+        QVERIFY(stayedAfterEscape);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
     }
 
     // A minimized sale screen or main window comes back when asked for, with what it holds.

@@ -19,6 +19,7 @@
 #include "common/forms/EnterKey.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/PrintRetry.h"
 #include "data/DbError.h"
 #include "data/WalCheckpointer.h"
 
@@ -158,10 +159,16 @@ void TShouYinForm::hotKey(int key)
     case Qt::Key_F8:
         onCancelTransaction();
         break;
+    case Qt::Key_F5:
+        onRecallTransaction();
+        break;
+    case Qt::Key_F9:
+        onHoldTransaction();
+        break;
     case Qt::Key_F12:
         onChangeCashier();
         break;
-    default: // F5 and F9 are taken but do nothing
+    default:
         break;
     }
 }
@@ -583,9 +590,9 @@ void TShouYinForm::PrintReceipt(const SavedSale& sale)
 
 void TShouYinForm::PrintTextReceipt(const SavedSale& sale)
 {
-    QString error;
-    if (ReceiptPrinter::printText(sale, m_till->database(), Clock::now(), &error) == PrinterPort::Result::Failed)
-        MessageBox::error(this, error);
+    PrintRetry::run(this, [this, &sale](QString* error) {
+        return ReceiptPrinter::printText(sale, m_till->database(), Clock::now(), error);
+    });
 }
 
 void TShouYinForm::PrintReportReceipt(const SavedSale& sale)

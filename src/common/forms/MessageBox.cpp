@@ -1,5 +1,7 @@
 #include "common/forms/MessageBox.h"
 
+#include "common/ErrorText.h"
+
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,11 +55,13 @@ void MessageBox::info(QWidget* parent, const QString& text, const QString& detai
 
 void MessageBox::error(QWidget* parent, const QString& text)
 {
+    // An engine's own words are never shown alone: a sentence of what to do comes first.
+    const ErrorText::Explained explained = ErrorText::explain(text);
     if (g_scripted) {
-        g_shown.append({infoCaption(), text, QString()});
+        g_shown.append({infoCaption(), explained.sentence, explained.detail});
         return;
     }
-    showBox(parent, QMessageBox::Critical, infoCaption(), text, false);
+    showBox(parent, QMessageBox::Critical, infoCaption(), explained.sentence, false, explained.detail);
 }
 
 void MessageBox::plain(QWidget* parent, const QString& text)
