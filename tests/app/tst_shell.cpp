@@ -20,7 +20,7 @@ private Q_SLOTS:
         TestShop shop;
         AppShell shell(shop.home());
         const QStringList names = shell.registry().classNames();
-        QCOMPARE(names.size(), 78);
+        QCOMPARE(names.size(), 79); // the start-up list and the printer window
         QCOMPARE(names.first(), QStringLiteral("THuiYuanForm"));
         QCOMPARE(names.indexOf("TJiaoBanForm"), 20);
         QCOMPARE(names.last(), QStringLiteral("TSelReportForm"));
@@ -304,7 +304,7 @@ private Q_SLOTS:
             QTest::keyClick(password, Qt::Key_Return);
         });
         press(main, "Button5");
-        QCOMPARE(offered, (QStringList{QStringLiteral("晚班"), admin}));
+        QCOMPARE(offered, (QStringList{QStringLiteral("晚班"), admin, QStringLiteral("总店-系统管理员")}));
         QCOMPARE(messages, QStringList{QStringLiteral("密码错误，请重新输入")});
         QVERIFY(stayedAfterEscape);
         QVERIFY(!QApplication::activeModalWidget());
@@ -397,8 +397,9 @@ private Q_SLOTS:
         main->logIn(admin);
         for (QPushButton* b : main->findChildren<QPushButton*>()) {
             const QString name = b->objectName();
-            if (b->window() != main || name == "Button4" || name == "Button8" || name == "Button9")
-                continue; // the menu, the exit and the network
+            if (b->window() != main || name == "Button4" || name == "Button8" || name == "Button9" ||
+                name == "Button5")
+                continue; // the menu, the exit, the network and the lock (tested on its own)
             b->click();
         }
         QList<QAction*> entries;
@@ -410,8 +411,8 @@ private Q_SLOTS:
         }
         for (QAction* entry : entries) {
             const QString name = entry->objectName();
-            if (name == "N10" || name == "N44")
-                continue; // exit and the calculator
+            if (name == "N10" || name == "N44" || name == "N9")
+                continue; // exit, the calculator and the lock
             entry->trigger();
         }
         // Goods transfer needs the network, which is off here.

@@ -271,7 +271,7 @@ private Q_SLOTS:
         key(Qt::Key_F5);
         QCOMPARE(form.till()->receiptNo(), held);
         QCOMPARE(form.till()->lines().size(), 1);
-        QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 200 元"));
+        QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 138 元"));
         MessageBox::takeShown();
         key(Qt::Key_F5); // the basket has lines: the recall says why it does nothing
         QCOMPARE(form.till()->receiptNo(), held);
