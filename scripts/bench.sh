@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh
+RETAIL_BUILD_TARGET=benchmarks scripts/build.sh
 BUILD_DIR="${RETAIL_BUILD_DIR:-build}"
 export RETAIL_BENCH_DATA="${RETAIL_BENCH_DATA:-$PWD/bench-data}"
 for b in "$BUILD_DIR"/bench/bench_*; do

@@ -3,7 +3,8 @@
 # with the demo goods and cards) and a branch (branch 1), both knowing the server.
 #   scripts/chain.sh                 server on the embedded SQLite database
 #   scripts/chain.sh --postgresql    server on a PostgreSQL cluster of its own
-# Everything lives in demo-chain/ (or RETAIL_CHAIN_DIR); the server listens on
+# Everything lives in demo-chain/ (demo-chain-pg/ with --postgresql: shops that uploaded to one
+# server do not start over on another), or RETAIL_CHAIN_DIR; the server listens on
 # 127.0.0.1:8211 (or RETAIL_CHAIN_PORT). Closing both shop windows stops the server.
 # Without a display the shops run under xvfb-run; a pass can then be run by hand beside them:
 #   build/src/app/retail-pos --home demo-chain/head-office --sync
@@ -14,7 +15,9 @@ scripts/build.sh
 BUILD_DIR="${RETAIL_BUILD_DIR:-build}"
 POS="$PWD/$BUILD_DIR/src/app/retail-pos"
 SERVER="$PWD/$BUILD_DIR/src/server/retail-server"
-CHAIN_DIR="${RETAIL_CHAIN_DIR:-$PWD/demo-chain}"
+DEFAULT_CHAIN_DIR="$PWD/demo-chain"
+if [ "${1:-}" = "--postgresql" ]; then DEFAULT_CHAIN_DIR="$PWD/demo-chain-pg"; fi
+CHAIN_DIR="${RETAIL_CHAIN_DIR:-$DEFAULT_CHAIN_DIR}"
 PORT="${RETAIL_CHAIN_PORT:-8211}"
 mkdir -p "$CHAIN_DIR"
 
@@ -56,7 +59,8 @@ if [ "${1:-}" = "--postgresql" ]; then
     DB_URL="postgresql://retail@127.0.0.1:25432/postgres"
 fi
 
-"$SERVER" --listen "127.0.0.1:$PORT" --db "$DB_URL" --keys "$KEYS" &
+# PostgreSQL's NOTICE lines (a schema object that already exists) are no news here.
+PGOPTIONS="-c client_min_messages=warning" "$SERVER" --listen "127.0.0.1:$PORT" --db "$DB_URL" --keys "$KEYS" &
 PIDS+=($!)
 sleep 1
 

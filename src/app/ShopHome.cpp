@@ -1,9 +1,55 @@
 #include "app/ShopHome.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace ShopHome {
+
+namespace {
+
+// Qt's own options, which QApplication takes off the command line itself; the ones with a
+// value consume the next argument. The command line is read before any QApplication exists.
+bool isQtOption(const QString& arg, bool* takesValue)
+{
+    static const QStringList withValue = {QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+                                          QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+                                          QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowtitle"),
+                                          QStringLiteral("qwindowicon"),     QStringLiteral("style"),
+                                          QStringLiteral("stylesheet"),      QStringLiteral("session"),
+                                          QStringLiteral("display"),         QStringLiteral("geometry"),
+                                          QStringLiteral("title"),           QStringLiteral("name")};
+    static const QStringList flags = {QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                      QStringLiteral("nograb"), QStringLiteral("dograb")};
+    QString name = arg.mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+    const bool inlineValue = name.contains(QLatin1Char('='));
+    name = name.section(QLatin1Char('='), 0, 0);
+    if (withValue.contains(name)) {
+        *takesValue = !inlineValue;
+        return true;
+    }
+    *takesValue = false;
+    return !inlineValue && flags.contains(name);
+}
+
+// Folders that belong to the system, not to a shop: a package installs the program there
+// and removes it from there, and root can write to them.
+bool isSystemFolder(const QString& folder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    static const QStringList roots = {QStringLiteral("/usr"),  QStringLiteral("/opt"),  QStringLiteral("/bin"),
+                                      QStringLiteral("/sbin"), QStringLiteral("/lib"),  QStringLiteral("/lib64"),
+                                      QStringLiteral("/etc"),  QStringLiteral("/boot"), QStringLiteral("/snap")};
+    if (path == QLatin1String("/"))
+        return true;
+    for (const QString& root : roots) {
+        if (path == root || path.startsWith(root + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 StartOptions parse(const QStringList& arguments, const QString& environmentHome)
 {
@@ -30,7 +76,10 @@ StartOptions parse(const QStringList& arguments, const QString& environmentHome)
         } else if (arg == QLatin1String("--version") || arg == QLatin1String("-v")) {
             options.version = true;
         } else if (!arg.startsWith(QLatin1Char('-'))) {
-            continue; // Qt's own arguments are removed before; anything else is ignored
+            continue; // a stray word changes nothing
+        } else if (bool takesValue = false; isQtOption(arg, &takesValue)) {
+            if (takesValue)
+                ++i;
         } else {
             options.error = QStringLiteral("未知的选项：%1").arg(arg);
             return options;
@@ -39,10 +88,15 @@ StartOptions parse(const QStringList& arguments, const QString& environmentHome)
     return options;
 }
 
+bool isHeadless(const StartOptions& options)
+{
+    return options.init || options.sync || options.help || options.version || !options.error.isEmpty();
+}
+
 QString defaultHome(const QString& programFolder)
 {
     const QFileInfo folder(programFolder);
-    if (folder.isDir() && folder.isWritable())
+    if (folder.isDir() && folder.isWritable() && !isSystemFolder(programFolder))
         return programFolder;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }

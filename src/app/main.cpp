@@ -2,6 +2,7 @@
 #include "app/ShopHome.h"
 #include "app/ShopSetup.h"
 #include "app/forms/AppShell.h"
+#include "app/forms/FirstRunDialog.h"
 #include "app/forms/MainUnit.h"
 #include "common/LocalSettings.h"
 #include "common/forms/ChineseUi.h"
@@ -31,16 +32,12 @@ int fail(const QString& text)
     return 1;
 }
 
-// --init, --sync, --help and --version need no display, so they run before any window system is
-// touched.
-bool isHeadless(int argc, char** argv)
+QStringList rawArguments(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray arg(argv[i]);
-        if (arg == "--init" || arg == "--sync" || arg == "--help" || arg == "-h" || arg == "--version" || arg == "-v")
-            return true;
-    }
-    return false;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
 }
 
 // The default error handler: a failure no handler caught is shown, and the action that
@@ -67,8 +64,15 @@ public:
 
 int main(int argc, char** argv)
 {
+    // The command line is read before any window system is touched: a wrong option, --help,
+    // --init and --sync work without a display.
+    StartOptions options = ShopHome::parse(rawArguments(argc, argv), QString::fromLocal8Bit(qgetenv("RETAIL_HOME")));
+    if (!options.error.isEmpty()) {
+        QTextStream(stderr) << options.error << Qt::endl << ShopHome::usage();
+        return 2;
+    }
     std::unique_ptr<QCoreApplication> app;
-    if (isHeadless(argc, argv))
+    if (ShopHome::isHeadless(options))
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<ShopApplication>(argc, argv);
@@ -77,10 +81,6 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("retail-pos"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RETAIL_VERSION));
 
-    StartOptions options =
-        ShopHome::parse(QCoreApplication::arguments(), QString::fromLocal8Bit(qgetenv("RETAIL_HOME")));
-    if (!options.error.isEmpty())
-        return fail(options.error + QLatin1Char('\n') + ShopHome::usage());
     if (options.help) {
         QTextStream(stdout) << ShopHome::usage();
         return 0;
@@ -137,6 +137,7 @@ int main(int argc, char** argv)
         AppShell shell(options.home);
         QObject::connect(shell.mainWindow(), &TMainForm::closed, app.get(), &QCoreApplication::quit,
                          Qt::QueuedConnection);
+        shell.mainWindow()->setFirstRun(&FirstRunDialog::offer);
         // After the first login the database is checked in the background; the till is
         // usable meanwhile, and damage is reported as soon as it is found.
         IntegrityWatch integrity;

@@ -1,5 +1,8 @@
 #include "cashier/ReceiptPrinter.h"
 
+#include "cashier/Gbk.h"
+#include "common/TextFormat.h"
+#include "data/ChangeMarks.h"
 #include "data/Parameters.h"
 #include "data/Sql.h"
 
@@ -31,6 +34,33 @@ PrinterPort::Result printText(const SavedSale& sale, const QSqlDatabase& db, QSt
                               const QDateTime& reprintedAt)
 {
     return PrinterPort::send(textReceipt(sale, db, reprintedAt), error);
+}
+
+QStringList kindTexts()
+{
+    return {QStringLiteral("pos58"), QStringLiteral("epson220(210)"), QStringLiteral("普通打印机")};
+}
+
+QString kindText(const QSqlDatabase& db)
+{
+    return Parameters::value(Parameters::ReceiptPrinter, 1, db).toString();
+}
+
+void setKindText(const QSqlDatabase& db, const QString& kind)
+{
+    ChangeMarks::update(db, QStringLiteral("PARAMS_TAB"), QStringLiteral("VALUE1 = ?"), QStringLiteral("P_ID = 5"),
+                        {kind});
+}
+
+QByteArray testReceipt(const QSqlDatabase& db, const QDateTime& printedAt, bool drawer)
+{
+    const QString shopName = Parameters::value(Parameters::ShopName, 1, db).toString();
+    const QString text = QStringLiteral("打印测试\r\n%1\r\n%2\r\n能看清这几行中文，小票打印机就已接好。\r\n\r\n\r\n")
+                             .arg(shopName, TextFormat::dateTimeText(printedAt));
+    QByteArray bytes = Gbk::encode(text);
+    if (drawer)
+        bytes += PrinterPort::drawerKick();
+    return bytes;
 }
 
 } // namespace ReceiptPrinter

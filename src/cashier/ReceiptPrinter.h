@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QStringList>
 
 // Which receipt the shop prints (parameter 5) and the text receipt to the printer device.
 namespace ReceiptPrinter {
@@ -19,8 +20,19 @@ Kind kind(const QSqlDatabase& db); // "pos58" → Text, "普通打印机" → Re
 // marked "重打" and never opens the drawer: no money changes hands.
 QByteArray textReceipt(const SavedSale& sale, const QSqlDatabase& db, const QDateTime& reprintedAt = QDateTime());
 
-// Writes it to the receipt printer device; a device that does not exist prints nothing.
+// Writes it to the receipt printer device; a device that is not there prints nothing and
+// says so (NoDevice, with the reason in error).
 PrinterPort::Result printText(const SavedSale& sale, const QSqlDatabase& db, QString* error,
                               const QDateTime& reprintedAt = QDateTime());
+
+// The texts parameter 5 takes: the text printers and "普通打印机" (the report receipt).
+QStringList kindTexts(); // "pos58", "epson220(210)", "普通打印机"
+QString kindText(const QSqlDatabase& db);
+// Stores parameter 5 (marked for replication). Throws DbError.
+void setKindText(const QSqlDatabase& db, const QString& kind);
+
+// "测试打印": a few lines in Chinese with the shop's name and the time, as the printer's
+// own check that GBK text comes out; with the drawer kick when drawer is set.
+QByteArray testReceipt(const QSqlDatabase& db, const QDateTime& printedAt, bool drawer = false);
 
 } // namespace ReceiptPrinter

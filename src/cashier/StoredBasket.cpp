@@ -60,10 +60,26 @@ QSqlDatabase StoredBasket::database() const
 
 QString StoredBasket::recoverableReceipt() const
 {
-    // Lines are only ever appended to the open basket, so the newest line belongs to it if
-    // any basket is open; a receipt with a header is settled and never comes back.
-    const QString receipt =
-        text(m_sql->scalar(QStringLiteral("SELECT DJH FROM SYSPMX_TAB ORDER BY rowid DESC LIMIT 1")));
+    // The open basket's state row names it; held baskets keep theirs beside it. A basket
+    // recalled from hold has older lines than a sale settled after it, so the row, not the
+    // newest line, says which basket was open.
+    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT DJH FROM SYZT_TAB WHERE DJH NOT IN (SELECT DJH FROM GQJY_TAB)"));
+    QStringList named;
+    while (q.next())
+        named << text(q.value(0));
+    q.finish();
+    for (const QString& receipt : named) {
+        if (m_sql->scalar(QStringLiteral("SELECT 1 FROM SYJL_TAB WHERE DJH = ? LIMIT 1"), {receipt}).isNull() &&
+            !m_sql->scalar(QStringLiteral("SELECT 1 FROM SYSPMX_TAB WHERE DJH = ? LIMIT 1"), {receipt}).isNull())
+            return receipt;
+    }
+    if (!named.isEmpty())
+        return QString();
+    // A shop from before the state rows: lines are only ever appended to the open basket, so
+    // the newest line belongs to it if any basket is open; a receipt with a header is settled
+    // and never comes back.
+    const QString receipt = text(m_sql->scalar(QStringLiteral(
+        "SELECT DJH FROM SYSPMX_TAB WHERE DJH NOT IN (SELECT DJH FROM GQJY_TAB) ORDER BY rowid DESC LIMIT 1")));
     if (receipt.isEmpty())
         return QString();
     if (!m_sql->scalar(QStringLiteral("SELECT 1 FROM SYJL_TAB WHERE DJH = ? LIMIT 1"), {receipt}).isNull())
@@ -170,7 +186,9 @@ std::optional<StoredBasket::State> StoredBasket::state(const QString& receiptNo)
 
 void StoredBasket::keepOnlyState(const QString& receiptNo)
 {
-    m_sql->exec(QStringLiteral("DELETE FROM SYZT_TAB WHERE DJH <> ?"), {receiptNo});
+    // Held baskets keep their card and mode until they are recalled.
+    m_sql->exec(QStringLiteral("DELETE FROM SYZT_TAB WHERE DJH <> ? AND DJH NOT IN (SELECT DJH FROM GQJY_TAB)"),
+                {receiptNo});
 }
 
 void StoredBasket::removeState(const QString& receiptNo)

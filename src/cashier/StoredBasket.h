@@ -22,7 +22,7 @@ public:
 
     QSqlDatabase database() const;
 
-    // The receipt number of the basket left open, or empty.
+    // The receipt number of the basket left open (never a held one), or empty.
     QString recoverableReceipt() const;
     // True when a header or a line already carries the number.
     bool receiptInUse(const QString& receiptNo) const;
@@ -48,7 +48,8 @@ public:
     // Written in the caller's transaction, with the repricing it goes with.
     void saveState(const QString& receiptNo, const State& state);
     std::optional<State> state(const QString& receiptNo) const;
-    // Forgets the state of every receipt but this one (a new basket leaves no other behind).
+    // Forgets the state of every receipt but this one and the held ones (a new basket leaves
+    // no other behind).
     void keepOnlyState(const QString& receiptNo);
     void removeState(const QString& receiptNo);
 

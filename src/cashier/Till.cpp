@@ -137,7 +137,11 @@ void Till::saveState()
 
 void Till::openTransaction()
 {
-    const QString recovered = m_basket->recoverableReceipt();
+    openBasket(m_basket->recoverableReceipt());
+}
+
+void Till::openBasket(const QString& recovered)
+{
     QString receipt = recovered;
     // The daily counter starts again at 1 whenever the date changes, also when the clock is
     // put back to a day that already has receipts; a number already on a receipt or a basket

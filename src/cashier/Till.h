@@ -87,6 +87,15 @@ public:
     double lastTendered() const { return m_lastTendered; }
     double lastChange() const { return m_lastChange; }
 
+    // --- held baskets (TillHolding.cpp) ---------------------------------------------
+    // "交易挂起": sets the open basket aside under its receipt number, with its card and
+    // mode; openTransaction() then opens the next one. Throws TillError when there is no
+    // line to hold.
+    void holdTransaction();
+    // "交易弹出": a held basket becomes the open transaction again. Throws TillError when
+    // the open basket has lines, or the held one was recalled or settled meanwhile.
+    void recallTransaction(const QString& receiptNo);
+
     // --- ringing up -----------------------------------------------------------------
     // Chooses one of the goods' model rows: the index, or nothing when cancelled.
     using ModelChooser = std::function<std::optional<int>(const QString& label, const QVector<ModelRow>& rows)>;
@@ -178,6 +187,8 @@ Q_SIGNALS:
     void activity(); // something was written (the idle checkpoint waits for quiet)
 
 private:
+    // Opens this basket left open or recalled, or a new receipt when it is empty.
+    void openBasket(const QString& recovered);
     void recompute();
     int currentBranch() const;
     void ensureEditable() const;

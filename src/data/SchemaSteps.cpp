@@ -128,6 +128,16 @@ QList<SchemaStep> numbered()
                                   ColumnDef{QStringLiteral("YDJH"), ColumnType::Text, QStringLiteral("''")})},
          nullptr,
          MigrationWork::grantReprintRight},
+
+        // The till's held baskets: their lines stay in SYSPMX_TAB and their card and mode in
+        // SYZT_TAB under their receipt number; this row sets them aside from the open basket
+        // until one is recalled. Local only.
+        {12,
+         {SchemaChange::addTable(TableDef{QStringLiteral("GQJY_TAB"),
+                                          {ColumnDef{QStringLiteral("DJH"), ColumnType::Text, QString(), true},
+                                           ColumnDef{QStringLiteral("GQSJ"), ColumnType::Text, QString()},
+                                           ColumnDef{QStringLiteral("CZY"), ColumnType::Text, QString()}},
+                                          {IndexDef{{QStringLiteral("DJH")}, true}}})}},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

@@ -1,5 +1,8 @@
 #include "ShellCase.h"
 
+#include <QApplication>
+#include <QGuiApplication>
+
 using namespace ShellKit;
 
 // The program's shell: start-up, login, rights on the main window, handover, the exit
@@ -17,7 +20,7 @@ private Q_SLOTS:
         TestShop shop;
         AppShell shell(shop.home());
         const QStringList names = shell.registry().classNames();
-        QCOMPARE(names.size(), 78);
+        QCOMPARE(names.size(), 79); // the start-up list and the printer window
         QCOMPARE(names.first(), QStringLiteral("THuiYuanForm"));
         QCOMPARE(names.indexOf("TJiaoBanForm"), 20);
         QCOMPARE(names.last(), QStringLiteral("TSelReportForm"));
@@ -252,6 +255,62 @@ private Q_SLOTS:
         QCOMPARE(closed.count(), 1);
     }
 
+    // Window titles carry the shop's name and the main panel's clock runs.
+    void shopNameInTitlesAndTheClockRuns()
+    {
+        TestShop shop;
+        Sql::exec("UPDATE DNSZ_TAB SET MC = ?", {QStringLiteral("时尚服饰二店")});
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 5, 7)));
+        main->logIn(admin);
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("时尚服饰二店"));
+        auto* time = child<QLabel>(main, "Label4");
+        QCOMPARE(time->text(), QStringLiteral("时间：9:05:07"));
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(9, 5, 9)));
+        QTRY_COMPARE_WITH_TIMEOUT(time->text(), QStringLiteral("时间：9:05:09"), 3000);
+        QGuiApplication::setApplicationDisplayName(QString());
+    }
+
+    // "锁定系统" holds every window until the operator on duty or an administrator types the
+    // password; the basket on the sale screen is left as it was.
+    void lockOpensForTheOperatorOnDutyOrAnAdministratorOnly()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("晚班"), QStringLiteral("pw"), {22});
+        addOperator(QStringLiteral("早班"), QStringLiteral("pw2"), {22});
+        Sql::exec("UPDATE OP_TAB SET PW = ? WHERE XM = ?", {PasswordHash::make(QStringLiteral("管理")), admin});
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        main->logIn(QStringLiteral("晚班"));
+        QStringList offered;
+        QStringList messages;
+        bool stayedAfterEscape = false;
+        QTimer::singleShot(0, main, [&] {
+            QWidget* lock = QApplication::activeModalWidget();
+            QVERIFY(lock && lock->objectName() == QStringLiteral("LockDialog"));
+            auto* names = child<QComboBox>(lock, "LockName");
+            for (int i = 0; i < names->count(); ++i)
+                offered << names->itemText(i);
+            auto* password = child<QLineEdit>(lock, "LockPassword");
+            // Another operator's own password does not open it, nor does Escape.
+            password->setText(QStringLiteral("pw2"));
+            press(lock, "LockUnlock");
+            messages << child<QLabel>(lock, "LockMessage")->text();
+            QTest::keyClick(password, Qt::Key_Escape);
+            stayedAfterEscape = lock->isVisible();
+            names->setCurrentText(admin);
+            password->setText(QStringLiteral("管理"));
+            QTest::keyClick(password, Qt::Key_Return);
+        });
+        press(main, "Button5");
+        QCOMPARE(offered, (QStringList{QStringLiteral("晚班"), admin, QStringLiteral("总店-系统管理员")}));
+        QCOMPARE(messages, QStringList{QStringLiteral("密码错误，请重新输入")});
+        QVERIFY(stayedAfterEscape);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
+    }
+
     // A minimized sale screen or main window comes back when asked for, with what it holds.
     void minimizedWindowsComeBackWhenAskedFor()
     {
@@ -338,8 +397,9 @@ private Q_SLOTS:
         main->logIn(admin);
         for (QPushButton* b : main->findChildren<QPushButton*>()) {
             const QString name = b->objectName();
-            if (b->window() != main || name == "Button4" || name == "Button8" || name == "Button9")
-                continue; // the menu, the exit and the network
+            if (b->window() != main || name == "Button4" || name == "Button8" || name == "Button9" ||
+                name == "Button5")
+                continue; // the menu, the exit, the network and the lock (tested on its own)
             b->click();
         }
         QList<QAction*> entries;
@@ -351,8 +411,8 @@ private Q_SLOTS:
         }
         for (QAction* entry : entries) {
             const QString name = entry->objectName();
-            if (name == "N10" || name == "N44")
-                continue; // exit and the calculator
+            if (name == "N10" || name == "N44" || name == "N9")
+                continue; // exit, the calculator and the lock
             entry->trigger();
         }
         // Goods transfer needs the network, which is off here.

@@ -194,14 +194,16 @@ private Q_SLOTS:
             sale = till.settleSingle(80);
         }
 
-        // pos58 to a device that does not exist: nothing, silently.
+        // pos58 to a device that is not there: nothing printed, and the reason to show.
         QCOMPARE(ReceiptPrinter::kind(shop.db()), ReceiptPrinter::Kind::Text);
         QString error;
+        LocalSettings::setValue("devices/receiptPrinter", "/dev/usb/lp-not-plugged-in");
         QCOMPARE(ReceiptPrinter::printText(sale, shop.db(), &error), PrinterPort::Result::NoDevice);
-        QVERIFY(error.isEmpty());
+        QCOMPARE(error, QString("打印机未连接：/dev/usb/lp-not-plugged-in"));
 
-        // A file-backed device receives the bytes of the layout.
-        QFile(device).open(QIODevice::WriteOnly);
+        // A file that does not exist yet is made and receives the bytes of the layout.
+        LocalSettings::setValue("devices/receiptPrinter", device);
+        QVERIFY(!QFile::exists(device));
         QCOMPARE(ReceiptPrinter::printText(sale, shop.db(), &error), PrinterPort::Result::Written);
         QFile written(device);
         QVERIFY(written.open(QIODevice::ReadOnly));

@@ -251,7 +251,7 @@ private Q_SLOTS:
         QCOMPARE(printed.readAll(), receipt + receipt);
     }
 
-    void hotKeysF5AndF9DoNothingAndModalDialogsShutThemOut()
+    void hotKeysF9HoldsF5RecallsAndModalDialogsShutThemOut()
     {
         TShouYinForm form;
         form.show();
@@ -259,11 +259,23 @@ private Q_SLOTS:
         form.till()->addGoodsLine("1001", 2, {});
         auto* grid = child<QTableView>(&form, TillScreen::basket);
         grid->setFocus();
-        key(Qt::Key_F5);
+        const QString held = form.till()->receiptNo();
         key(Qt::Key_F9);
-        QCOMPARE(QApplication::focusWidget(), grid);
+        QVERIFY(form.till()->lines().isEmpty());
+        QVERIFY(form.till()->isOpen());
+        QVERIFY(form.till()->receiptNo() != held);
+        QVERIFY(MessageBox::lastText().contains(held));
+        // Enter in the list takes the first held basket back.
+        whenModal([](QWidget* dialog) { QTest::keyClick(dialog->findChild<QTableWidget*>("HeldSalesGrid"), Qt::Key_Return); },
+                  "HeldSalesDialog");
+        key(Qt::Key_F5);
+        QCOMPARE(form.till()->receiptNo(), held);
         QCOMPARE(form.till()->lines().size(), 1);
-        QVERIFY(MessageBox::takeShown().isEmpty());
+        QCOMPARE(child<QLabel>(&form, TillScreen::total)->text(), QString("金额累计： 138 元"));
+        MessageBox::takeShown();
+        key(Qt::Key_F5); // the basket has lines: the recall says why it does nothing
+        QCOMPARE(form.till()->receiptNo(), held);
+        QVERIFY(MessageBox::lastText().contains("没有挂起的交易"));
 
         key(Qt::Key_F1); // wherever the focus is
         QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, TillScreen::code));

@@ -1,5 +1,6 @@
 #include "common/TextFormat.h"
 #include "common/forms/ChineseUi.h"
+#include "common/forms/MessageBox.h"
 
 #include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
@@ -15,6 +16,33 @@ class TestChineseUi : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(ChineseUi::install(QCoreApplication::instance())); }
+
+    // An error box leads with a Chinese sentence; the engine's own words stay below as detail.
+    void errorBoxes_data()
+    {
+        QTest::addColumn<QString>("raised");
+        QTest::addColumn<QString>("sentenceStart");
+        QTest::addColumn<QString>("detail");
+        QTest::newRow("damaged") << "database disk image is malformed" << "本店数据库文件已损坏" << "database disk image is malformed";
+        QTest::newRow("number") << "NUMERIC value in SP_INFO.MC" << "资料中有不是有效数字的值" << "NUMERIC value in SP_INFO.MC";
+        QTest::newRow("locked") << "database is locked Unable to fetch row" << "数据库正被其他程序使用" << "database is locked Unable to fetch row";
+        QTest::newRow("unknown") << "something odd" << "操作没有完成" << "something odd";
+        QTest::newRow("own sentence") << "收银单号无法生成：OBJ_ID 中缺少单据号的记录" << "收银单号无法生成" << "";
+    }
+
+    void errorBoxes()
+    {
+        QFETCH(QString, raised);
+        QFETCH(QString, sentenceStart);
+        QFETCH(QString, detail);
+        MessageBox::setScripted(true);
+        MessageBox::error(nullptr, raised);
+        const QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        MessageBox::setScripted(false);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.at(0).text.startsWith(sentenceStart), qPrintable(shown.at(0).text));
+        QCOMPARE(shown.at(0).details, detail);
+    }
 
     void standardButtonsAreChinese()
     {

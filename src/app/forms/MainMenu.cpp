@@ -2,6 +2,7 @@
 #include "app/Calculator.h"
 #include "app/forms/MainUnit.h"
 #include "app/forms/RightsTags.h"
+#include "common/forms/HelpWindow.h"
 
 #include <QMenu>
 
@@ -71,6 +72,7 @@ constexpr Entry settings[] = {
     {"N55", "店名设置", 51, "TDianNameSZForm", Open::Show, true},
     {"N45", "员工管理", 21, "TYuanGongGLForm", Open::Show, true},
     {"N46", "参数设置", 22, "TXiTongSZForm", Open::Show, true},
+    {"PrinterSettings", "打印机设置", 22, "PrinterSettingsForm", Open::Modal, true},
     {"N47", "消费说明设置", 23, "TXFSMSZForm", Open::Show, true},
     {"N48", "卡费及卡提成设置", 24, "TKFKTCSZForm", Open::Show, true},
     {"N49", "升级卡信息设置", 25, "TSJKSZForm", Open::Show, true},
@@ -126,10 +128,12 @@ void TMainForm::buildMenu()
     addSubmenu("N4", "商品相关设置查询统计", std::begin(goods), std::end(goods));
     QMenu* toolsMenu = addSubmenu("N5", "系统工具", std::begin(tools), std::end(tools));
     addSubmenu("N6", "系统设置", std::begin(settings), std::end(settings));
-    addEntry(m_systemMenu, "N7", "系统帮助", 0, true); // no action
+    QAction* help = addEntry(m_systemMenu, "N7", "系统帮助", 0, true);
+    connect(help, &QAction::triggered, this, [this] { HelpWindow::show(this); });
     QAction* about = addEntry(m_systemMenu, "N8", "关于本系统", 0, true);
     connect(about, &QAction::triggered, this, [this] { execWindow(QStringLiteral("TAboutForm")); });
-    addEntry(m_systemMenu, "N9", "锁定系统", 0, true); // no action
+    QAction* lock = addEntry(m_systemMenu, "N9", "锁定系统", 0, true);
+    connect(lock, &QAction::triggered, this, &TMainForm::lockTill);
     QAction* exit = addEntry(m_systemMenu, "N10", "退出系统", 0, true);
     connect(exit, &QAction::triggered, this, &TMainForm::close);
 

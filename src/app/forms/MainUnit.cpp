@@ -2,9 +2,11 @@
 
 #include "app/ExitCopy.h"
 #include "app/OperatorService.h"
+#include "app/ShopIdentity.h"
 #include "app/forms/AppTitle.h"
 #include "app/forms/FormHelpers.h"
 #include "app/forms/JiaoBanUnit.h"
+#include "app/forms/LockDialog.h"
 #include "app/forms/LoginUnit.h"
 #include "app/forms/RightsTags.h"
 #include "app/forms/WindowRegistry.h"
@@ -18,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,6 +65,11 @@ TMainForm::TMainForm(const QString& home, QWidget* parent) : QWidget(parent), m_
         m_networkLabel->setText(connected ? QStringLiteral("连接") : QStringLiteral("断开"));
     });
     connect(&Session::instance(), &Session::operatorChanged, this, &TMainForm::setOperatorLabel);
+    auto* clock = new QTimer(this);
+    clock->setObjectName(QStringLiteral("MainClock"));
+    clock->setInterval(1000);
+    connect(clock, &QTimer::timeout, this, &TMainForm::showClock);
+    clock->start();
 }
 
 void TMainForm::buildUi()
@@ -103,7 +111,7 @@ void TMainForm::buildUi()
     QPushButton* goods = addButton("Button2", "商品管理", 30, false);
     QPushButton* sales = addButton("Button3", "消费统计", 0, true);
     QPushButton* menu = addButton("Button4", "系统菜单", 0, true);
-    addButton("Button5", "锁定系统", 0, true); // no action
+    QPushButton* lock = addButton("Button5", "锁定系统", 0, true);
     QPushButton* backup = addButton("Button6", "数据备份", 18, false);
     QPushButton* settings = addButton("Button7", "参数设置", 22, false);
     QPushButton* net = addButton("Button9", "连接网络", 0, true);
@@ -129,6 +137,12 @@ void TMainForm::buildUi()
             m_networkToggle();
     });
     connect(exit, &QPushButton::clicked, this, &TMainForm::close);
+    connect(lock, &QPushButton::clicked, this, &TMainForm::lockTill);
+}
+
+void TMainForm::lockTill()
+{
+    LockDialog::lock(Session::instance().operatorName(), this);
 }
 
 QPushButton* TMainForm::addButton(const char* name, const char* caption, int tag, bool enabled)
@@ -189,6 +203,8 @@ void TMainForm::showEvent(QShowEvent* event)
 
 void TMainForm::FormShow()
 {
+    if (m_firstRun)
+        m_firstRun(this);
     std::optional<QString> name;
     if (m_prompt) {
         name = m_prompt();
@@ -202,6 +218,14 @@ void TMainForm::FormShow()
     logIn(*name);
 }
 
+void TMainForm::showClock()
+{
+    const QDateTime now = Clock::now();
+    m_dateLabel->setText(TextFormat::dateText(now.date()));
+    m_weekdayLabel->setText(weekdayText(now.date()));
+    m_timeLabel->setText(QStringLiteral("时间：") + TextFormat::timeText(now.time()));
+}
+
 QString TMainForm::weekdayText(const QDate& date)
 {
     static const char* const names[] = {"一", "二", "三", "四", "五", "六", "日"};
@@ -210,10 +234,10 @@ QString TMainForm::weekdayText(const QDate& date)
 
 void TMainForm::logIn(const QString& name)
 {
-    const QDateTime now = Clock::now();
-    m_dateLabel->setText(TextFormat::dateText(now.date()));
-    m_weekdayLabel->setText(weekdayText(now.date()));
-    m_timeLabel->setText(QStringLiteral("时间：") + TextFormat::timeText(now.time()));
+    showClock();
+    // Every window's title ends with the shop's name, so two shops of a chain open side by
+    // side are told apart.
+    QGuiApplication::setApplicationDisplayName(ShopIdentity::name());
     changeOperator(name);
     showWindow(QStringLiteral("TShouYinForm"));
     if (m_birthdays && m_birthdays())

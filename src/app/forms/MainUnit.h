@@ -32,6 +32,8 @@ public:
     void setRegistry(WindowRegistry* registry);
     void setLoginForm(TLoginForm* login) { m_login = login; }
     void setLoginPrompt(LoginPrompt prompt) { m_prompt = std::move(prompt); }
+    // Runs before the login prompt: the first-run window of a new shop, set by the program.
+    void setFirstRun(std::function<void(QWidget*)> firstRun) { m_firstRun = std::move(firstRun); }
     // After login: the birthday reminder (true: show TShengRiTXForm) and the low-stock
     // query (true: show TKuCunCXForm). Empty until their windows exist.
     void setLoginChecks(Check birthdays, Check lowStock);
@@ -43,6 +45,7 @@ public:
     void logIn(const QString& name);          // the steps after a successful login
     void changeOperator(const QString& name); // shift handover: operator and rights only
     void ApplyRights(const QString& name);
+    void lockTill(); // "锁定系统": until the operator on duty or an administrator unlocks
 
     const AccessRights& rights() const { return m_rights; }
     QMenu* systemMenu() const { return m_systemMenu; }
@@ -65,6 +68,7 @@ protected:
 private:
     void buildUi();
     void buildMenu();
+    void showClock(); // date, weekday and time, every second
     QPushButton* addButton(const char* name, const char* caption, int tag, bool enabled);
     QAction* addEntry(QMenu* menu, const char* name, const char* caption, int tag, bool visible);
     void showWindow(const QString& className);
@@ -78,6 +82,7 @@ private:
     WindowRegistry* m_registry = nullptr;
     TLoginForm* m_login = nullptr;
     LoginPrompt m_prompt;
+    std::function<void(QWidget*)> m_firstRun;
     Check m_birthdays;
     Check m_lowStock;
     std::function<void()> m_networkToggle;

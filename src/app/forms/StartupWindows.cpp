@@ -15,6 +15,7 @@
 #include "cashier/forms/SYZFUnit.h"
 #include "cashier/forms/SelReportUnit.h"
 #include "cashier/forms/ShangPinCXUnit.h"
+#include "cashier/forms/PrinterSettingsForm.h"
 #include "cashier/forms/ShouYinUnit.h"
 #include "cashier/forms/ShuaKaUnit.h"
 #include "cashier/forms/XuanXHUnit.h"
@@ -125,6 +126,7 @@ const Entry startupList[] = {
     {"TChaXunTJForm", [](const StartupContext& c) -> QObject* { return new TChaXunTJForm(c.mainWindow); }},
     {"TXiTongSZForm",
      [](const StartupContext& c) -> QObject* { return new TXiTongSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
+    {"PrinterSettingsForm", [](const StartupContext& c) -> QObject* { return new PrinterSettingsForm(c.mainWindow); }},
     {"TShuJuBFForm", [](const StartupContext& c) -> QObject* { return new TShuJuBFForm(c.mainWindow); }},
     {"THuoDanCXForm", [](const StartupContext& c) -> QObject* { return new THuoDanCXForm(c.mainWindow); }},
     {"TSPDWSZForm",

@@ -2,6 +2,7 @@
 #include "cashier/BasketModel.h"
 #include "cashier/Till.h"
 #include "cashier/forms/ShouYinUnit.h"
+#include "common/forms/HelpWindow.h"
 #include "data/Rights.h"
 
 #include <QCheckBox>
@@ -229,6 +230,9 @@ void TShouYinForm::buildScreen()
     connect(backOffice, &QPushButton::clicked, this, &TShouYinForm::onBackOffice);
     connect(price, &QPushButton::clicked, this, &TShouYinForm::onChangePrice);
     connect(cancel, &QPushButton::clicked, this, &TShouYinForm::onCancelTransaction);
+    connect(hold, &QPushButton::clicked, this, &TShouYinForm::onHoldTransaction);
+    connect(popup, &QPushButton::clicked, this, &TShouYinForm::onRecallTransaction);
+    connect(help, &QPushButton::clicked, this, [this] { HelpWindow::show(this); });
     connect(handover, &QPushButton::clicked, this, &TShouYinForm::onChangeCashier);
     connect(reprint, &QPushButton::clicked, this, &TShouYinForm::onReprintReceipt);
     connect(leave, &QPushButton::clicked, this, &TShouYinForm::onLeaveTill);

@@ -22,6 +22,7 @@
 #include "common/forms/EnterKey.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/PrintRetry.h"
 #include "data/DbError.h"
 #include "data/Rights.h"
 #include "data/WalCheckpointer.h"
@@ -172,10 +173,16 @@ void TShouYinForm::hotKey(int key)
     case Qt::Key_F8:
         onCancelTransaction();
         break;
+    case Qt::Key_F5:
+        onRecallTransaction();
+        break;
+    case Qt::Key_F9:
+        onHoldTransaction();
+        break;
     case Qt::Key_F12:
         onChangeCashier();
         break;
-    default: // F5 and F9 are taken but do nothing
+    default:
         break;
     }
 }
@@ -684,9 +691,9 @@ void TShouYinForm::PrintReceipt(const SavedSale& sale, const QDateTime& reprinte
 
 void TShouYinForm::PrintTextReceipt(const SavedSale& sale, const QDateTime& reprintedAt)
 {
-    QString error;
-    if (ReceiptPrinter::printText(sale, m_till->database(), &error, reprintedAt) == PrinterPort::Result::Failed)
-        MessageBox::error(this, error);
+    PrintRetry::run(this, [this, &sale, &reprintedAt](QString* error) {
+        return ReceiptPrinter::printText(sale, m_till->database(), error, reprintedAt);
+    });
 }
 
 void TShouYinForm::PrintReportReceipt(const SavedSale& sale, const QDateTime& reprintedAt)

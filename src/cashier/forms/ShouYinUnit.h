@@ -71,6 +71,8 @@ public:
     void onBackOffice();                        // back office
     void onChangePrice();                       // F7 change price
     void onCancelTransaction();                 // F8 cancel transaction
+    void onHoldTransaction();                   // F9 hold the basket (ShouYinHolding.cpp)
+    void onRecallTransaction();                 // F5 recall a held basket
     void onChangeCashier();                     // F12 change cashier
     void onLeaveTill();                         // leave the till
     void onPayByMethods();                      // several payment methods

@@ -1,5 +1,6 @@
 #include "common/forms/MessageBox.h"
 
+#include "common/ErrorText.h"
 #include "common/MessageText.h"
 
 #include <QDialog>
@@ -174,11 +175,13 @@ void MessageBox::info(QWidget* parent, const QString& text, const QString& detai
 
 void MessageBox::error(QWidget* parent, const QString& text)
 {
+    // An engine's own words are never shown alone: a sentence of what to do comes first.
+    const ErrorText::Explained explained = ErrorText::explain(text);
     if (g_scripted) {
-        record(infoCaption(), text);
+        record(infoCaption(), explained.sentence, explained.detail);
         return;
     }
-    showBox(parent, QMessageBox::Critical, infoCaption(), text, false);
+    showBox(parent, QMessageBox::Critical, infoCaption(), explained.sentence, false, explained.detail);
 }
 
 void MessageBox::plain(QWidget* parent, const QString& text)
