@@ -1,6 +1,6 @@
 #include "cashier/ReceiptPrinter.h"
 
-#include "cashier/Gbk.h"
+#include "common/Gbk.h"
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/Parameters.h"

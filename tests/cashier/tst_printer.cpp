@@ -1,5 +1,5 @@
 #include "TillFixture.h"
-#include "cashier/Gbk.h"
+#include "common/Gbk.h"
 #include "cashier/ReceiptPrinter.h"
 #include "cashier/forms/PrinterSettingsForm.h"
 #include "common/Clock.h"
