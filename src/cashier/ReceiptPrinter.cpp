@@ -1,7 +1,7 @@
 #include "cashier/ReceiptPrinter.h"
 
 #include "data/Parameters.h"
-#include "data/Sql.h"
+#include "members/CardLedger.h"
 
 namespace ReceiptPrinter {
 
@@ -19,8 +19,8 @@ QByteArray textReceipt(const SavedSale& sale, const QSqlDatabase& db, const QDat
 {
     const QString shopName = Parameters::value(Parameters::ShopName, 1, db).toString();
     const bool drawer = Parameters::value(Parameters::CashDrawer, 1, db).toString() == Parameters::yes();
-    const double points =
-        Sql::scalar(db, QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {sale.cardNo}).toDouble();
+    const std::optional<MemberCard> card = CardLedger(db).read(sale.cardNo);
+    const double points = card ? card->points : 0;
     return ReceiptText::build(ReceiptText::fromSale(sale, shopName, points, drawer, printedAt));
 }
 

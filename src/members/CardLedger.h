@@ -25,6 +25,10 @@ public:
 
     std::optional<MemberCard> read(const QString& cardNo) const;
     bool exists(const QString& cardNo) const;
+    // The card read now, refused (CardError naming the reason) when it is gone, not "正常",
+    // or a period card past its last day: what a sale, a return or a restored basket checks.
+    MemberCard usable(const QString& cardNo) const;
+    static void checkUsable(const MemberCard& card);
 
     // Accumulated spending and points rise (a return: fall) and the last spending time is set
     // (null: the clock's now).

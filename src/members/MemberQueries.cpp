@@ -28,6 +28,16 @@ void addDays(QString& sql, QVariantList& binds, const QString& column, const Day
     binds << startOf(days.first) << startOf(days.last.addDays(1));
 }
 
+// Only the rows of the card number's current issue: a number taken back ("退卡") and issued
+// again starts afresh, and the rows up to its refund belong to the earlier holder.
+void addCurrentIssue(QString& sql, QVariantList& binds, const QString& table)
+{
+    sql += QStringLiteral(" AND ") + table + QStringLiteral(".rowid > COALESCE((SELECT MAX(R.rowid) FROM HYXFJL_TAB R "
+                                                            "WHERE R.KH = ") +
+           table + QStringLiteral(".KH AND R.XFLX = ?), 0)");
+    binds << CardHistoryKind::refund();
+}
+
 } // namespace
 
 QVector<QVariantList> MemberQueries::rows(const QString& sql, const QVariantList& binds, int columns) const
@@ -104,6 +114,7 @@ QVector<QVariantList> MemberQueries::history(const QString& cardNo, const DayRan
 {
     QString sql = QStringLiteral("SELECT XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY FROM HYXFJL_TAB WHERE KH = ?");
     QVariantList binds{cardNo};
+    addCurrentIssue(sql, binds, QStringLiteral("HYXFJL_TAB"));
     addDays(sql, binds, QStringLiteral("XFRQ"), days);
     if (!kind.isEmpty()) {
         sql += QStringLiteral(" AND XFLX = ?");
@@ -115,10 +126,11 @@ QVector<QVariantList> MemberQueries::history(const QString& cardNo, const DayRan
 
 HistoryCounts MemberQueries::historyCounts(const QString& cardNo) const
 {
-    const QVector<QVariantList> r =
-        rows(QStringLiteral("SELECT COALESCE(SUM(XFLX = ?), 0), COALESCE(SUM(XFLX = ?), 0) FROM HYXFJL_TAB "
-                            "WHERE KH = ?"),
-             {CardHistoryKind::deposit(), CardHistoryKind::spending(), cardNo}, 2);
+    QString sql = QStringLiteral("SELECT COALESCE(SUM(XFLX = ?), 0), COALESCE(SUM(XFLX = ?), 0) FROM HYXFJL_TAB "
+                                 "WHERE KH = ?");
+    QVariantList binds{CardHistoryKind::deposit(), CardHistoryKind::spending(), cardNo};
+    addCurrentIssue(sql, binds, QStringLiteral("HYXFJL_TAB"));
+    const QVector<QVariantList> r = rows(sql, binds, 2);
     HistoryCounts counts;
     if (!r.isEmpty()) {
         counts.deposits = r.first().at(0).toInt();
@@ -143,6 +155,7 @@ QVector<QVariantList> MemberQueries::cardTotals(const std::optional<QString>& ca
         "SELECT A.KH, B.CKR, B.GKLX, B.KNJE, A.XFLX, COUNT(A.XFJE), COUNT(A.CKJE), SUM(A.XFJE), SUM(A.CKJE) "
         "FROM HYXFJL_TAB A JOIN HY_INFO B ON A.KH = B.KH WHERE A.KH IS NOT NULL AND A.XFLX IN (?, ?)");
     QVariantList binds{CardHistoryKind::deposit(), CardHistoryKind::spending()};
+    addCurrentIssue(sql, binds, QStringLiteral("A"));
     if (cardNo) {
         sql += QStringLiteral(" AND A.KH = ?");
         binds << *cardNo;
@@ -169,6 +182,7 @@ QVector<QVariantList> MemberQueries::periodTotals(const std::optional<QString>& 
     QString sql = QStringLiteral("SELECT KH, XFLX, COUNT(XFJE), COUNT(CKJE), SUM(XFJE), SUM(CKJE), SUM(JCJE) "
                                  "FROM HYXFJL_TAB WHERE KH <> '' AND XFLX IN (?, ?)");
     QVariantList binds{CardHistoryKind::deposit(), CardHistoryKind::spending()};
+    addCurrentIssue(sql, binds, QStringLiteral("HYXFJL_TAB"));
     if (cardNo) {
         sql += QStringLiteral(" AND KH = ?");
         binds << *cardNo;
