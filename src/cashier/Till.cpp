@@ -540,7 +540,7 @@ void Till::checkCardUsable(const MemberInfo& m) const
 
 void Till::readCardExtras(const QString& cardNo)
 {
-    m_cardPassword = m_sql->scalar(QStringLiteral("SELECT PW FROM HY_INFO WHERE KH = ?"), {cardNo});
+    m_cardPassword = CardLedger(database()).storedPassword(cardNo);
 }
 
 void Till::attachCard(const QString& cardNo)
@@ -571,8 +571,7 @@ std::optional<double> Till::cardBalance() const
 {
     if (!m_member)
         return std::nullopt;
-    return StoredNumber::read(
-        m_sql->scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {m_member->cardNo}), 0);
+    return CardLedger(database()).storedBalance(m_member->cardNo);
 }
 
 QString Till::cardLockedText()

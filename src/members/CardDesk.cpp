@@ -256,8 +256,7 @@ void CardDesk::changePassword(const QString& cardNo, const QString& oldPassword,
 {
     Transaction tx(m_db);
     existing(cardNo);
-    const QVariant stored =
-        StatementCache::of(m_db).scalar(QStringLiteral("SELECT PW FROM HY_INFO WHERE KH = ?"), {cardNo});
+    const QVariant stored = m_ledger.storedPassword(cardNo);
     if (!PasswordHash::verify(oldPassword, stored))
         throw CardError(QStringLiteral("旧密码输入错误，请检查"));
     ChangeMarks::update(m_db, Cards, QStringLiteral("PW = ?"), QStringLiteral("KH = ?"),

@@ -99,6 +99,17 @@ void CardLedger::checkUsable(const MemberCard& card)
                             .arg(card.cardNo, TextFormat::dateText(card.periodEnd)));
 }
 
+std::optional<double> CardLedger::storedBalance(const QString& cardNo) const
+{
+    return StoredNumber::read(
+        StatementCache::of(m_db).scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {cardNo}), 0);
+}
+
+QVariant CardLedger::storedPassword(const QString& cardNo) const
+{
+    return StatementCache::of(m_db).scalar(QStringLiteral("SELECT PW FROM HY_INFO WHERE KH = ?"), {cardNo});
+}
+
 bool CardLedger::exists(const QString& cardNo) const
 {
     return !StatementCache::of(m_db).scalar(QStringLiteral("SELECT 1 FROM HY_INFO WHERE KH = ?"), {cardNo}).isNull();

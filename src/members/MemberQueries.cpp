@@ -1,6 +1,5 @@
 #include "members/MemberQueries.h"
 
-#include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 #include "data/DbError.h"
 #include "data/Parameters.h"
@@ -195,10 +194,10 @@ QVector<QVariantList> MemberQueries::periodTotals(const std::optional<QString>& 
 
 std::optional<std::pair<QString, double>> MemberQueries::holderAndBalance(const QString& cardNo) const
 {
-    const QVector<QVariantList> r = rows(QStringLiteral("SELECT CKR, KNJE FROM HY_INFO WHERE KH = ?"), {cardNo}, 2);
-    if (r.isEmpty())
+    const std::optional<MemberCard> card = CardLedger(m_db).read(cardNo);
+    if (!card)
         return std::nullopt;
-    return std::make_pair(r.first().at(0).toString(), StoredNumber::read(r.first().at(1), 0.0).value_or(0));
+    return std::make_pair(card->holder, card->balance);
 }
 
 QList<MemberListModel::Column> MemberQueries::rankingColumns()

@@ -77,6 +77,22 @@ private Q_SLOTS:
         QCOMPARE(checked, 3);
         QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = 'C1'").toDouble(), 100 + 30 + 5 - 60 + 20 + 50.0);
 
+        // The card totals window's figures are the plain sums of the card's rows; a number
+        // issued again counts only its new issue.
+        double spent = 0;
+        double deposited = 0;
+        for (const QVariantList& row : queries.cardTotals(QStringLiteral("C1"), std::nullopt)) {
+            spent += row.at(7).toDouble();
+            deposited += row.at(8).toDouble();
+        }
+        QCOMPARE(spent, value("SELECT SUM(XFJE) FROM HYXFJL_TAB WHERE KH = 'C1' AND XFLX IN ('存款记录', '消费记录')")
+                            .toDouble());
+        QCOMPARE(deposited, value("SELECT SUM(CKJE) FROM HYXFJL_TAB WHERE KH = 'C1' AND XFLX IN ('存款记录', '消费记录')")
+                                .toDouble());
+        const QVector<QVariantList> reissued = queries.cardTotals(QStringLiteral("B2"), std::nullopt);
+        QCOMPARE(reissued.size(), 1);
+        QCOMPARE(reissued.first().at(8).toDouble(), 20.0);
+
         // Cash in at the desk: the issues and the deposit; out: the refund. The cashier's
         // totals equal a plain sum over the same rows.
         const QueryResult totals =

@@ -602,7 +602,9 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT group_concat(KH, ' ') FROM (SELECT KH FROM HY_INFO ORDER BY rowid)").toString(),
                  QStringLiteral("A8 A9 A10 A11"));
         QVERIFY(MessageBox::takeShown().isEmpty());
-        QCOMPARE(shop.count("HYXFJL_TAB") + shop.count("SKTC_TAB"), 0);
+        // Each card's issue deposit is on record, also at 0; no commission.
+        QCOMPARE(shop.count("HYXFJL_TAB", "XFSM = '购卡存款' AND CKJE = 0"), 4);
+        QCOMPARE(shop.count("SKTC_TAB"), 0);
     }
 
     // Enter walks an edit panel's fields the way Tab does, past the ones that take no input.
