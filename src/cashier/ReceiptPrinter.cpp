@@ -4,7 +4,7 @@
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/Parameters.h"
-#include "data/Sql.h"
+#include "members/CardLedger.h"
 
 namespace ReceiptPrinter {
 
@@ -23,8 +23,8 @@ QByteArray textReceipt(const SavedSale& sale, const QSqlDatabase& db, const QDat
     const QString shopName = Parameters::value(Parameters::ShopName, 1, db).toString();
     const bool drawer = !reprintedAt.isValid() &&
                         Parameters::value(Parameters::CashDrawer, 1, db).toString() == Parameters::yes();
-    const double points =
-        Sql::scalar(db, QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {sale.cardNo}).toDouble();
+    const std::optional<MemberCard> card = CardLedger(db).read(sale.cardNo);
+    const double points = card ? card->points : 0;
     ReceiptText::Input input = ReceiptText::fromSale(sale, shopName, points, drawer);
     input.reprintedAt = reprintedAt;
     return ReceiptText::build(input);

@@ -1,13 +1,13 @@
 #include "cashier/Settlement.h"
 
 #include "cashier/StoredBasket.h"
-#include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
-#include "data/StatementCache.h"
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
 #include "members/CardLedger.h"
+
+#include <algorithm>
 
 namespace Settlement {
 
@@ -29,7 +29,19 @@ void save(const QSqlDatabase& db, SavedSale& sale)
     const QString card = sale.cardNo.isNull() ? QStringLiteral("") : sale.cardNo;
     const Payment& payment = sale.payment;
 
+    // The card pays at most what is still due once the other non-cash parts are counted, so
+    // change only ever comes out of cash; a return puts back at most the return's total.
+    const double notCash = payment.voucher + payment.free + payment.bankCard;
+    const double cardDue = std::max(0.0, sale.total - notCash);
+    if (payment.cardPay > cardDue + 1e-6)
+        throw CardError(QStringLiteral("会员卡付款%1元超过应付金额%2元")
+                            .arg(TextFormat::amountText(payment.cardPay), TextFormat::amountText(cardDue)));
+
     Transaction tx(db);
+    const CardLedger cards(db);
+    // Read again inside the transaction: a card reported lost or ended since it was put on
+    // the basket neither pays nor collects.
+    const std::optional<MemberCard> current = card.isEmpty() ? std::nullopt : std::optional(cards.usable(card));
     sale.branch = ChangeMarks::ownBranch(db);
     ChangeMarks::insert(db, QStringLiteral("SYJL_TAB"),
                         {QStringLiteral("DJH"), QStringLiteral("LB"), QStringLiteral("SYSJ"), QStringLiteral("JYJE"),
@@ -43,7 +55,6 @@ void save(const QSqlDatabase& db, SavedSale& sale)
                          sale.cashier, sale.assistant, payment.cash, payment.cardPay, payment.voucher, payment.free,
                          payment.bankCard, payment.memberCash, sale.branch, sale.returnOf});
 
-    const CardLedger cards(db);
     sale.balanceAfter = 0;
     if (!card.isEmpty()) {
         const double paid = paidAmount(sale.total, payment);
@@ -52,10 +63,7 @@ void save(const QSqlDatabase& db, SavedSale& sale)
         if (payment.cardPay != 0) {
             sale.balanceAfter = cards.changeBalance(card, -sign * payment.cardPay);
         } else {
-            sale.balanceAfter =
-                StoredNumber::read(
-                    StatementCache::of(db).scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {card}), 0)
-                    .value_or(0);
+            sale.balanceAfter = current->balance;
         }
     }
 
@@ -69,6 +77,9 @@ void save(const QSqlDatabase& db, SavedSale& sale)
     history.receiptNo = sale.receiptNo;
     history.note = sale.mode == SaleMode::Return ? QStringLiteral("退货") : QStringLiteral("消费");
     history.amount = sign * sale.total;
+    // What the card's balance moved by, as every other history row records it, so that a
+    // card's rows always add up to its balance.
+    history.deposit = card.isEmpty() || payment.cardPay == 0 ? 0.0 : -sign * payment.cardPay;
     history.balance = sale.balanceAfter;
     history.operatorName = sale.cashier;
     history.when = sale.savedAt;

@@ -20,6 +20,7 @@
 #include "data/WalCheckpointer.h"
 #include "goods/GoodsCode.h"
 #include "members/CardLedger.h"
+#include "members/CardVocabulary.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,13 +41,6 @@ QString text(const QVariant& v)
 {
     throw TillError(QStringLiteral("商品“%1 %2”的%3“%4”不是有效的数字，此商品不能销售，请在商品资料中改正")
                         .arg(number, name, column, text(value)));
-}
-
-bool yes(const QVariant& v)
-{
-    const QString t = text(v).trimmed();
-    return t == QStringLiteral("1") || t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
-           t == Parameters::yes();
 }
 
 } // namespace
@@ -161,7 +155,15 @@ void Till::openBasket(const QString& recovered)
         lines = m_basket->load(recovered);
         state = m_basket->state(recovered);
         if (state && !state->cardNo.isEmpty())
-            member = readMember(state->cardNo); // a card gone meanwhile: the basket comes back without it
+            member = readMember(state->cardNo);
+        // A card gone, disabled or past its period meanwhile: the basket comes back without it.
+        if (member) {
+            try {
+                CardLedger::checkUsable(*member);
+            } catch (const CardError&) {
+                member.reset();
+            }
+        }
     }
     {
         // The state of one basket only; a new basket starts in the mode in force.
@@ -195,6 +197,7 @@ void Till::openBasket(const QString& recovered)
     m_tendered = 0;
     m_assistant.clear();
     m_cardPassword = QVariant();
+    m_cardPasswordFailures = 0;
     if (m_member)
         readCardExtras(m_member->cardNo);
     recompute();
@@ -556,28 +559,16 @@ int Till::memberPercent(const MemberInfo& m)
 
 void Till::checkCardUsable(const MemberInfo& m) const
 {
-    const QString state = m.state.trimmed();
-    if (state != QStringLiteral("正常"))
-        throw TillError(QStringLiteral("会员卡“%1”的状态为“%2”，此卡不能使用").arg(m.cardNo, state));
-    QSqlQuery& q = m_sql->exec(QStringLiteral("SELECT QXXF, DQRQ FROM HY_INFO WHERE KH = ?"), {m.cardNo});
-    const bool limited = q.next() && yes(q.value(0));
-    const QVariant end = limited ? q.value(1) : QVariant();
-    q.finish();
-    if (!limited)
-        return;
-    // The period includes its last day.
-    const QDate last = TextFormat::fromIsoDate(text(end).trimmed());
-    if (!last.isValid())
-        throw TillError(
-            QStringLiteral("会员卡“%1”为期限消费卡，其到期日期“%2”无效，此卡不能使用").arg(m.cardNo, text(end)));
-    if (last < Clock::today())
-        throw TillError(
-            QStringLiteral("会员卡“%1”的期限消费已于 %2 到期，此卡不能使用").arg(m.cardNo, TextFormat::dateText(last)));
+    try {
+        CardLedger::checkUsable(m);
+    } catch (const CardError& e) {
+        throw TillError(e.text());
+    }
 }
 
 void Till::readCardExtras(const QString& cardNo)
 {
-    m_cardPassword = m_sql->scalar(QStringLiteral("SELECT PW FROM HY_INFO WHERE KH = ?"), {cardNo});
+    m_cardPassword = CardLedger(database()).storedPassword(cardNo);
 }
 
 void Till::attachCard(const QString& cardNo)
@@ -601,16 +592,19 @@ void Till::detachCard()
 
 bool Till::cardCanPay() const
 {
-    return m_member &&
-           (m_member->cardType == QStringLiteral("储值卡") || m_member->cardType == QStringLiteral("储折卡"));
+    return m_member && CardVocabulary::takesDeposits(m_member->cardType);
 }
 
 std::optional<double> Till::cardBalance() const
 {
     if (!m_member)
         return std::nullopt;
-    return StoredNumber::read(
-        m_sql->scalar(QStringLiteral("SELECT KNJE FROM HY_INFO WHERE KH = ?"), {m_member->cardNo}), 0);
+    return CardLedger(database()).storedBalance(m_member->cardNo);
+}
+
+QString Till::cardLockedText()
+{
+    return QStringLiteral("会员卡密码已连续输错%1次，本单不能再用此卡付款").arg(MaxCardPasswordTries);
 }
 
 bool Till::cardHasPassword() const
@@ -618,9 +612,16 @@ bool Till::cardHasPassword() const
     return m_member && !text(m_cardPassword).isEmpty();
 }
 
-bool Till::checkCardPassword(const QString& typed) const
+bool Till::checkCardPassword(const QString& typed)
 {
-    return m_member && PasswordHash::verify(typed, m_cardPassword);
+    if (!m_member || cardPasswordLocked())
+        return false;
+    if (PasswordHash::verify(typed, m_cardPassword)) {
+        m_cardPasswordFailures = 0;
+        return true;
+    }
+    ++m_cardPasswordFailures;
+    return false;
 }
 
 QStringList Till::bareMemberLabels()
@@ -724,6 +725,8 @@ SavedSale Till::settleMethods(double cash, double voucher, double free, double b
     if (cardPay > 0) {
         if (!cardCanPay())
             throw TillError(QStringLiteral("只有储值卡和储折卡可以用卡内余额付款"));
+        if (cardPasswordLocked())
+            throw TillError(cardLockedText());
         const std::optional<double> balance = cardBalance();
         if (!balance)
             throw TillError(QStringLiteral("会员卡“%1”的余额不是有效的数字，不能用卡付款").arg(cardNo()));
@@ -738,9 +741,8 @@ SavedSale Till::settleMethods(double cash, double voucher, double free, double b
 
 double Till::cardPoints(const QString& cardNo) const
 {
-    return StoredNumber::read(Sql::scalar(database(), QStringLiteral("SELECT JF FROM HY_INFO WHERE KH = ?"), {cardNo}),
-                              0)
-        .value_or(0);
+    const std::optional<MemberInfo> card = readMember(cardNo);
+    return card ? card->points : 0;
 }
 
 QVector<ReturnLimits::Line> Till::returnableLines(const QString& saleNo) const

@@ -167,7 +167,12 @@ public:
     // The attached card's balance as stored, nothing when it is not a usable number.
     std::optional<double> cardBalance() const;
     bool cardHasPassword() const;
-    bool checkCardPassword(const QString& typed) const;
+    // Counts wrong passwords: after MaxCardPasswordTries in a row the card may not pay for the
+    // rest of this basket, so a password cannot be guessed at the till.
+    bool checkCardPassword(const QString& typed);
+    static QString cardLockedText();
+    bool cardPasswordLocked() const { return m_cardPasswordFailures >= MaxCardPasswordTries; }
+    static constexpr int MaxCardPasswordTries = 5;
     // A change above this asks the cashier to confirm the tendered amount.
     static constexpr double LargeChange = 10000;
 
@@ -211,6 +216,7 @@ private:
     StatementCache* m_sql; // the connection's own
     std::unique_ptr<StoredBasket> m_basket;
     QVariant m_cardPassword; // PW of the attached card, as stored
+    int m_cardPasswordFailures = 0; // wrong card passwords in a row in this basket
     BasketModel* m_model = nullptr;
     QString m_receiptNo;
     bool m_recovered = false;

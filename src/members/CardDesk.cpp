@@ -155,7 +155,19 @@ void CardDesk::writeCommission(const QString& cardNo, const QString& kind, const
                          TextFormat::isoDateTime(Clock::now()), operatorName});
 }
 
-void CardDesk::issue(const CardRecord& card, const Commission& commission, const QString& operatorName) const
+void CardDesk::writeIssueDeposit(const QString& cardNo, double amount, const QString& operatorName) const
+{
+    CardHistoryRow row;
+    row.cardNo = cardNo;
+    row.kind = CardHistoryKind::deposit();
+    row.note = QStringLiteral("购卡存款");
+    row.deposit = amount;
+    row.balance = amount;
+    row.operatorName = operatorName;
+    m_ledger.writeHistory(row);
+}
+
+void CardDesk::issue(const MemberCard& card, const Commission& commission, const QString& operatorName) const
 {
     if (card.cardNo.trimmed().isEmpty())
         throw duplicateNumber();
@@ -175,8 +187,8 @@ void CardDesk::issue(const CardRecord& card, const Commission& commission, const
              card.limited ? 1 : 0,
              card.settlement.isValid() ? QVariant(TextFormat::isoDateTime(card.settlement))
                                        : QVariant(QMetaType(QMetaType::QString)),
-             card.type == CardVocabulary::upgradeCard() ? card.level : QString(), QString(), card.mode, card.discount,
-             card.type, PasswordHash::make(card.password), card.mobile, card.phone, dateOrNull(card.periodEnd),
+             card.cardType == CardVocabulary::upgradeCard() ? card.level : QString(), QString(), card.mode, card.percent,
+             card.cardType, PasswordHash::make(card.password), card.mobile, card.phone, dateOrNull(card.periodEnd),
              CardVocabulary::normalState(), TextFormat::isoDate(Clock::today())});
     } catch (const DbError& e) {
         if (e.isKeyViolation())
@@ -184,14 +196,7 @@ void CardDesk::issue(const CardRecord& card, const Commission& commission, const
         throw;
     }
     writeCommission(card.cardNo, CardVocabulary::issueCommission(), commission, card.balance, operatorName);
-    CardHistoryRow row;
-    row.cardNo = card.cardNo;
-    row.kind = CardHistoryKind::deposit();
-    row.note = QStringLiteral("购卡存款");
-    row.deposit = card.balance;
-    row.balance = card.balance;
-    row.operatorName = operatorName;
-    m_ledger.writeHistory(row);
+    writeIssueDeposit(card.cardNo, card.balance, operatorName);
     tx.commit();
 }
 
@@ -203,7 +208,7 @@ QStringList CardDesk::batchNumbers(const QString& prefix, qint64 from, qint64 to
     return numbers;
 }
 
-int CardDesk::issueBatch(const CardBatch& batch) const
+int CardDesk::issueBatch(const CardBatch& batch, const QString& operatorName) const
 {
     refuseControlCharacters({{QStringLiteral("卡号前缀"), batch.prefix}, {QStringLiteral("持卡人"), batch.company}},
                             batch.remark);
@@ -216,13 +221,18 @@ int CardDesk::issueBatch(const CardBatch& batch) const
         throw CardError(QStringLiteral("一次最多发100000张卡"));
     if (batch.amount < 0)
         throw CardError(QStringLiteral("预存金额不能为负数"));
-    // One hash for the whole batch: every card starts with the same password anyway, and
-    // hashing is deliberately slow.
-    const QString password = PasswordHash::make(batch.password);
     const QString today = TextFormat::isoDate(Clock::today());
     const QString level = batch.type == CardVocabulary::upgradeCard() ? batch.level : QString();
+    // Each card its own salt, so equal passwords never show as equal hashes. Hashing is
+    // deliberately slow, so it is done before the transaction takes the write lock.
+    const QStringList numbers = batchNumbers(batch.prefix, batch.from, batch.to);
+    QStringList passwords;
+    passwords.reserve(numbers.size());
+    for (qsizetype i = 0; i < numbers.size(); ++i)
+        passwords << PasswordHash::make(batch.password);
     Transaction tx(m_db);
-    for (const QString& cardNo : batchNumbers(batch.prefix, batch.from, batch.to)) {
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const QString& cardNo = numbers.at(i);
         try {
             ChangeMarks::insert(m_db, Cards,
                                 {QStringLiteral("KH"), QStringLiteral("KNJE"), QStringLiteral("ZK"),
@@ -230,7 +240,8 @@ int CardDesk::issueBatch(const CardBatch& batch) const
                                  QStringLiteral("DQRQ"), QStringLiteral("XFCS"), QStringLiteral("JB"),
                                  QStringLiteral("CKR"), QStringLiteral("BZ"), QStringLiteral("SCRQ"),
                                  QStringLiteral("ZT")},
-                                {cardNo, batch.amount, batch.discount, batch.type, password, batch.limited ? 1 : 0,
+                                {cardNo, batch.amount, batch.discount, batch.type, passwords.at(i),
+                                 batch.limited ? 1 : 0,
                                  dateOrNull(batch.periodEnd), batch.uses, level, batch.company, batch.remark, today,
                                  CardVocabulary::normalState()});
         } catch (const DbError& e) {
@@ -238,45 +249,18 @@ int CardDesk::issueBatch(const CardBatch& batch) const
                 throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("已存在，这一批卡一张也没有发出"));
             throw;
         }
+        writeIssueDeposit(cardNo, batch.amount, operatorName);
     }
     tx.commit();
     return static_cast<int>(count);
 }
 
-std::optional<CardRecord> CardDesk::load(const QString& cardNo) const
+std::optional<MemberCard> CardDesk::load(const QString& cardNo) const
 {
-    QSqlQuery& q = StatementCache::of(m_db).exec(
-        QStringLiteral("SELECT KH, KNJE, KF, CKR, ZJH, GKSR, QXXF, DQRQ, JFJSSJ, JB, BZ, YHFS, ZK, GKLX, SJ, GKDH, JF, "
-                       "ZT FROM HY_INFO WHERE KH = ?"),
-        {cardNo});
-    if (!q.next()) {
-        q.finish();
-        return std::nullopt;
-    }
-    CardRecord c;
-    c.cardNo = text(q.value(0));
-    c.balance = number(q.value(1));
-    c.fee = number(q.value(2));
-    c.holder = text(q.value(3));
-    c.idNumber = text(q.value(4));
-    c.birthday = TextFormat::fromIsoDate(text(q.value(5)));
-    c.limited = q.value(6).toInt() != 0;
-    c.periodEnd = TextFormat::fromIsoDate(text(q.value(7)));
-    c.settlement = TextFormat::fromIsoDateTime(text(q.value(8)));
-    c.level = text(q.value(9));
-    c.remark = text(q.value(10));
-    c.mode = text(q.value(11));
-    c.discount = number(q.value(12));
-    c.type = text(q.value(13));
-    c.mobile = text(q.value(14));
-    c.phone = text(q.value(15));
-    c.points = number(q.value(16));
-    c.state = text(q.value(17));
-    q.finish();
-    return c;
+    return m_ledger.read(cardNo);
 }
 
-void CardDesk::edit(const CardRecord& card) const
+void CardDesk::edit(const MemberCard& card) const
 {
     refuseControlCharacters(card);
     QString assignments = QStringLiteral("CKR = ?, ZJH = ?, GKSR = ?, QXXF = ?, YHFS = ?, ZK = ?, GKLX = ?, SJ = ?, "
@@ -286,8 +270,8 @@ void CardDesk::edit(const CardRecord& card) const
                           dateOrNull(card.birthday),
                           card.limited ? 1 : 0,
                           card.mode,
-                          card.discount,
-                          card.type,
+                          card.percent,
+                          card.cardType,
                           card.mobile,
                           card.phone,
                           dateOrNull(card.periodEnd)};
@@ -304,8 +288,7 @@ void CardDesk::changePassword(const QString& cardNo, const QString& oldPassword,
 {
     Transaction tx(m_db);
     existing(cardNo);
-    const QVariant stored =
-        StatementCache::of(m_db).scalar(QStringLiteral("SELECT PW FROM HY_INFO WHERE KH = ?"), {cardNo});
+    const QVariant stored = m_ledger.storedPassword(cardNo);
     if (!PasswordHash::verify(oldPassword, stored))
         throw CardError(QStringLiteral("旧密码输入错误，请检查"));
     ChangeMarks::update(m_db, Cards, QStringLiteral("PW = ?"), QStringLiteral("KH = ?"),
@@ -352,7 +335,25 @@ void CardDesk::disable(const QString& cardNo, const QString& reason) const
         throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在"));
 }
 
-void CardDesk::transfer(const QString& cardNo, const QString& toCardNo) const
+void CardDesk::reinstate(const QString& cardNo, const QString& operatorName) const
+{
+    Transaction tx(m_db);
+    const MemberCard card = existing(cardNo);
+    if (card.state.trimmed() == CardVocabulary::normalState())
+        throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("的状态已经是正常"));
+    ChangeMarks::update(m_db, Cards, QStringLiteral("ZT = ?"), QStringLiteral("KH = ?"),
+                        {CardVocabulary::normalState(), cardNo});
+    CardHistoryRow row;
+    row.cardNo = cardNo;
+    row.kind = CardHistoryKind::reinstated();
+    row.note = QStringLiteral("由“") + card.state + QStringLiteral("”恢复正常");
+    row.balance = card.balance;
+    row.operatorName = operatorName;
+    m_ledger.writeHistory(row);
+    tx.commit();
+}
+
+void CardDesk::transfer(const QString& cardNo, const QString& toCardNo, const QString& operatorName) const
 {
     if (cardNo == toCardNo)
         throw CardError(QStringLiteral("两个卡号是一样的，不能过户"));
@@ -371,6 +372,23 @@ void CardDesk::transfer(const QString& cardNo, const QString& toCardNo) const
         m_ledger.changePoints(cardNo, -from.points);
         m_ledger.changePoints(toCardNo, from.points);
     }
+    // Both cards say where their money and points went, so no balance jumps unexplained.
+    const QString moved = TextFormat::amountText(from.balance) + QStringLiteral("元，积分") +
+                          TextFormat::amountText(from.points);
+    CardHistoryRow out;
+    out.cardNo = cardNo;
+    out.kind = CardHistoryKind::transfer();
+    out.note = QStringLiteral("过户到卡号") + toCardNo + QStringLiteral("：金额") + moved;
+    out.deposit = -from.balance;
+    out.balance = 0;
+    out.operatorName = operatorName;
+    m_ledger.writeHistory(out);
+    CardHistoryRow in = out;
+    in.cardNo = toCardNo;
+    in.note = QStringLiteral("从卡号") + cardNo + QStringLiteral("过户转入：金额") + moved;
+    in.deposit = from.balance;
+    in.balance = existing(toCardNo).balance;
+    m_ledger.writeHistory(in);
     tx.commit();
 }
 
@@ -412,8 +430,25 @@ double CardDesk::changePoints(const QString& cardNo, double delta, const QString
     return points;
 }
 
-void CardDesk::refund(const QString& cardNo) const
+void CardDesk::refund(const QString& cardNo, double shownBalance, const QString& operatorName) const
 {
+    Transaction tx(m_db);
+    const MemberCard card = existing(cardNo);
+    // The person answered a question about the balance shown; a sale or deposit since then
+    // would pay back a different sum, so the question is asked again.
+    if (std::fabs(card.balance - shownBalance) > 1e-6)
+        throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("的余额已变为") +
+                        TextFormat::amountText(card.balance) + QStringLiteral("元，请重新退卡"));
+    CardHistoryRow row;
+    row.cardNo = cardNo;
+    row.kind = CardHistoryKind::refund();
+    row.note = QStringLiteral("退卡退还余额") + TextFormat::amountText(card.balance) + QStringLiteral("元，卡费") +
+               TextFormat::amountText(card.fee) + QStringLiteral("元");
+    row.deposit = -card.balance; // money leaves the card and the till
+    row.balance = 0;
+    row.operatorName = operatorName;
+    m_ledger.writeHistory(row);
     if (ChangeMarks::remove(m_db, Cards, QStringLiteral("KH = ?"), {cardNo}) == 0)
         throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在"));
+    tx.commit();
 }

@@ -27,30 +27,6 @@ struct Commission
     double amount = 0;
 };
 
-// A card as the issue and edit windows show it.
-struct CardRecord
-{
-    QString cardNo;        // KH
-    double balance = 0;    // KNJE
-    double fee = 0;        // KF
-    QString holder;        // CKR
-    QString idNumber;      // ZJH
-    QDate birthday;        // GKSR
-    bool limited = false;  // QXXF
-    QDate periodEnd;       // DQRQ
-    QDateTime settlement;  // JFJSSJ
-    QString level;         // JB
-    QString remark;        // BZ
-    QString mode;          // YHFS
-    double discount = 100; // ZK
-    QString type;          // GKLX
-    QString password;      // typed (never read back from storage)
-    QString mobile;        // SJ
-    QString phone;         // GKDH
-    double points = 0;     // JF
-    QString state;         // ZT
-};
-
 // A range of cards issued at once.
 struct CardBatch
 {
@@ -91,16 +67,17 @@ public:
 
     // Issues one card with its "购卡存款" history row and, when the staff member is found,
     // its commission row.
-    void issue(const CardRecord& card, const Commission& commission, const QString& operatorName) const;
+    void issue(const MemberCard& card, const Commission& commission, const QString& operatorName) const;
 
     static qint64 batchSize(qint64 from, qint64 to) { return to < from ? 0 : to - from + 1; }
     static QStringList batchNumbers(const QString& prefix, qint64 from, qint64 to);
     // Issues every card of the range or, when one number is taken, none. Returns the count.
-    int issueBatch(const CardBatch& batch) const;
+    // Every card gets its own "购卡存款" row, as a single issue does.
+    int issueBatch(const CardBatch& batch, const QString& operatorName) const;
 
-    std::optional<CardRecord> load(const QString& cardNo) const;
+    std::optional<MemberCard> load(const QString& cardNo) const;
     // Saves what the edit window changes; an empty password keeps the stored one.
-    void edit(const CardRecord& card) const;
+    void edit(const MemberCard& card) const;
     // Sets a new password when the old one is right; an empty new one means none.
     void changePassword(const QString& cardNo, const QString& oldPassword, const QString& newPassword) const;
 
@@ -108,15 +85,21 @@ public:
     double deposit(const QString& cardNo, double amount, const Commission& commission,
                    const QString& operatorName) const;
     void disable(const QString& cardNo, const QString& reason) const;
-    // Moves all money and points stored on the card to another existing card.
-    void transfer(const QString& cardNo, const QString& toCardNo) const;
+    // Sets a disabled card back to "正常" with a history row.
+    void reinstate(const QString& cardNo, const QString& operatorName) const;
+    // Moves all money and points stored on the card to another existing card, with a
+    // "过户" history row on each.
+    void transfer(const QString& cardNo, const QString& toCardNo, const QString& operatorName) const;
     double cashReward(const QString& cardNo, double amount, const QString& operatorName) const;
     // delta > 0 awards, < 0 deducts; the result may be negative. Returns the new points.
     double changePoints(const QString& cardNo, double delta, const QString& reason, const QString& operatorName) const;
-    // Deletes the card and leaves its tombstone; its history and commissions stay.
-    void refund(const QString& cardNo) const;
+    // Deletes the card and leaves its tombstone, with a "退卡" history row for the balance paid
+    // back; its history and commissions stay but belong to this issue only. shownBalance is
+    // what the person agreed to pay back: a different stored balance is refused.
+    void refund(const QString& cardNo, double shownBalance, const QString& operatorName) const;
 
 private:
+    void writeIssueDeposit(const QString& cardNo, double amount, const QString& operatorName) const;
     void writeCommission(const QString& cardNo, const QString& kind, const Commission& commission, double amount,
                          const QString& operatorName) const;
     MemberCard existing(const QString& cardNo) const;

@@ -25,6 +25,14 @@ public:
 
     std::optional<MemberCard> read(const QString& cardNo) const;
     bool exists(const QString& cardNo) const;
+    // The card read now, refused (CardError naming the reason) when it is gone, not "正常",
+    // or a period card past its last day: what a sale, a return or a restored basket checks.
+    MemberCard usable(const QString& cardNo) const;
+    static void checkUsable(const MemberCard& card);
+    // The balance stored now (0 without a stored value); nothing when it is not a usable number.
+    std::optional<double> storedBalance(const QString& cardNo) const;
+    // The stored password hash, for verifying only; it never goes into a MemberCard.
+    QVariant storedPassword(const QString& cardNo) const;
 
     // Accumulated spending and points rise (a return: fall) and the last spending time is set
     // (null: the clock's now).

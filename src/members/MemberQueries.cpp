@@ -1,6 +1,5 @@
 #include "members/MemberQueries.h"
 
-#include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 #include "data/DbError.h"
 #include "data/Parameters.h"
@@ -26,6 +25,16 @@ void addDays(QString& sql, QVariantList& binds, const QString& column, const Day
 {
     sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
     binds << startOf(days.first) << startOf(days.last.addDays(1));
+}
+
+// Only the rows of the card number's current issue: a number taken back ("退卡") and issued
+// again starts afresh, and the rows up to its refund belong to the earlier holder.
+void addCurrentIssue(QString& sql, QVariantList& binds, const QString& table)
+{
+    sql += QStringLiteral(" AND ") + table + QStringLiteral(".rowid > COALESCE((SELECT MAX(R.rowid) FROM HYXFJL_TAB R "
+                                                            "WHERE R.KH = ") +
+           table + QStringLiteral(".KH AND R.XFLX = ?), 0)");
+    binds << CardHistoryKind::refund();
 }
 
 } // namespace
@@ -119,6 +128,7 @@ QVector<QVariantList> MemberQueries::history(const QString& cardNo, const DayRan
 {
     QString sql = QStringLiteral("SELECT XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY FROM HYXFJL_TAB WHERE KH = ?");
     QVariantList binds{cardNo};
+    addCurrentIssue(sql, binds, QStringLiteral("HYXFJL_TAB"));
     addDays(sql, binds, QStringLiteral("XFRQ"), days);
     if (!kind.isEmpty()) {
         sql += QStringLiteral(" AND XFLX = ?");
@@ -130,10 +140,11 @@ QVector<QVariantList> MemberQueries::history(const QString& cardNo, const DayRan
 
 HistoryCounts MemberQueries::historyCounts(const QString& cardNo) const
 {
-    const QVector<QVariantList> r =
-        rows(QStringLiteral("SELECT COALESCE(SUM(XFLX = ?), 0), COALESCE(SUM(XFLX = ?), 0) FROM HYXFJL_TAB "
-                            "WHERE KH = ?"),
-             {CardHistoryKind::deposit(), CardHistoryKind::spending(), cardNo}, 2);
+    QString sql = QStringLiteral("SELECT COALESCE(SUM(XFLX = ?), 0), COALESCE(SUM(XFLX = ?), 0) FROM HYXFJL_TAB "
+                                 "WHERE KH = ?");
+    QVariantList binds{CardHistoryKind::deposit(), CardHistoryKind::spending(), cardNo};
+    addCurrentIssue(sql, binds, QStringLiteral("HYXFJL_TAB"));
+    const QVector<QVariantList> r = rows(sql, binds, 2);
     HistoryCounts counts;
     if (!r.isEmpty()) {
         counts.deposits = r.first().at(0).toInt();
@@ -158,6 +169,7 @@ QVector<QVariantList> MemberQueries::cardTotals(const std::optional<QString>& ca
         "SELECT A.KH, B.CKR, B.GKLX, B.KNJE, A.XFLX, COUNT(A.XFJE), COUNT(A.CKJE), SUM(A.XFJE), SUM(A.CKJE) "
         "FROM HYXFJL_TAB A JOIN HY_INFO B ON A.KH = B.KH WHERE A.KH IS NOT NULL AND A.XFLX IN (?, ?)");
     QVariantList binds{CardHistoryKind::deposit(), CardHistoryKind::spending()};
+    addCurrentIssue(sql, binds, QStringLiteral("A"));
     if (cardNo) {
         sql += QStringLiteral(" AND A.KH = ?");
         binds << *cardNo;
@@ -184,6 +196,7 @@ QVector<QVariantList> MemberQueries::periodTotals(const std::optional<QString>& 
     QString sql = QStringLiteral("SELECT KH, XFLX, COUNT(XFJE), COUNT(CKJE), SUM(XFJE), SUM(CKJE), SUM(JCJE) "
                                  "FROM HYXFJL_TAB WHERE KH <> '' AND XFLX IN (?, ?)");
     QVariantList binds{CardHistoryKind::deposit(), CardHistoryKind::spending()};
+    addCurrentIssue(sql, binds, QStringLiteral("HYXFJL_TAB"));
     if (cardNo) {
         sql += QStringLiteral(" AND KH = ?");
         binds << *cardNo;
@@ -196,10 +209,10 @@ QVector<QVariantList> MemberQueries::periodTotals(const std::optional<QString>& 
 
 std::optional<std::pair<QString, double>> MemberQueries::holderAndBalance(const QString& cardNo) const
 {
-    const QVector<QVariantList> r = rows(QStringLiteral("SELECT CKR, KNJE FROM HY_INFO WHERE KH = ?"), {cardNo}, 2);
-    if (r.isEmpty())
+    const std::optional<MemberCard> card = CardLedger(m_db).read(cardNo);
+    if (!card)
         return std::nullopt;
-    return std::make_pair(r.first().at(0).toString(), StoredNumber::read(r.first().at(1), 0.0).value_or(0));
+    return std::make_pair(card->holder, card->balance);
 }
 
 QList<MemberListModel::Column> MemberQueries::rankingColumns()

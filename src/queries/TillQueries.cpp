@@ -40,6 +40,7 @@ QueryResult TillQueries::queryReceiptLines(const QString& receiptNumber) const
 
 QueryResult TillQueries::queryCashierTotals(const DateRange& range) const
 {
+    // Money put on cards counts in, a refund's balance paid back (negative) counts out.
     // Receipts and deposits are summed apart and then put side by side: joining them row by
     // row would count every receipt once per deposit and the other way round.
     const QString s = returnSign;
@@ -52,7 +53,7 @@ QueryResult TillQueries::queryCashierTotals(const DateRange& range) const
         QStringLiteral(" * COALESCE(A.XFQ, 0) AS XFQ, ") + s + QStringLiteral(" * COALESCE(A.MD, 0) AS MD, ") + s +
         QStringLiteral(" * COALESCE(A.YHK, 0) AS YHK FROM SYJL_TAB A WHERE A.SYSJ >= ? AND A.SYSJ <= ? "
                        "UNION ALL SELECT H.CZY, 0, 0, 0, COALESCE(H.CKJE, 0), 0, 0, 0 FROM HYXFJL_TAB H "
-                       "WHERE H.XFLX = '存款记录' AND H.XFRQ >= ? AND H.XFRQ <= ?"
+                       "WHERE H.XFLX IN ('存款记录', '退卡') AND H.XFRQ >= ? AND H.XFRQ <= ?"
                        ") T GROUP BY T.SYY ORDER BY T.SYY");
     return run(m_db, sql, {range.fromText(), range.toText(), range.fromText(), range.toText()});
 }

@@ -358,6 +358,108 @@ private Q_SLOTS:
         QVERIFY(checkpointer.checkpoint());
         QCOMPARE(value("PRAGMA wal_autocheckpoint").toInt(), 0);
     }
+
+    // The card part is capped by what is due, in both directions: a sale never pays change
+    // out of a card, a return never puts more on it than was returned.
+    void cardPartNeverAboveWhatIsDue_data()
+    {
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<double>("cash");
+        QTest::addColumn<double>("bankCard");
+        QTest::addColumn<double>("cardPay");
+        QTest::addColumn<double>("balanceAfter"); // -1: refused
+        QTest::newRow("sale, card above due") << false << 0.0 << 0.0 << 150.0 << -1.0;
+        QTest::newRow("sale, card and bank card above due") << false << 0.0 << 30.0 << 80.0 << -1.0;
+        QTest::newRow("sale, card equal to due") << false << 0.0 << 0.0 << 100.0 << 100.0;
+        QTest::newRow("sale, card below due, cash gives change") << false << 100.0 << 0.0 << 40.0 << 160.0;
+        QTest::newRow("sale, card above balance") << false << 0.0 << 0.0 << 100.0 << -1.0;
+        QTest::newRow("return, card above its total") << true << 0.0 << 0.0 << 150.0 << -1.0;
+        QTest::newRow("return, card equal to its total") << true << 0.0 << 0.0 << 100.0 << 300.0;
+        QTest::newRow("return, card below its total") << true << 60.0 << 0.0 << 40.0 << 240.0;
+    }
+    void cardPartNeverAboveWhatIsDue()
+    {
+        QFETCH(bool, returning);
+        QFETCH(double, cash);
+        QFETCH(double, bankCard);
+        QFETCH(double, cardPay);
+        QFETCH(double, balanceAfter);
+        card("930", "不优惠", 100);
+        const double balance = QString(QTest::currentDataTag()).contains("above balance") ? 50 : 200;
+        Sql::exec("UPDATE HY_INFO SET GKLX = '储值卡', KNJE = ? WHERE KH = '930'", {balance});
+        if (returning)
+            m_till->setMode(SaleMode::Return);
+        add("1001"); // 100
+        m_till->attachCard("930");
+        if (balanceAfter < 0) {
+            QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(cash, 0, 0, bankCard, cardPay));
+            QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+            QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), balance);
+            return;
+        }
+        const SavedSale sale = m_till->settleMethods(cash, 0, 0, bankCard, cardPay);
+        QCOMPARE(sale.balanceAfter, balanceAfter);
+        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), balanceAfter);
+        QVERIFY(sale.change <= cash + 1e-9); // change only ever from cash
+        // The history row records what moved on the card, so its rows add up to its balance.
+        QCOMPARE(value("SELECT CKJE FROM HYXFJL_TAB WHERE DJH = ?", {sale.receiptNo}).toDouble(),
+                 balanceAfter - balance);
+    }
+
+    // A card reported lost while in the basket neither pays nor collects, also after a
+    // restart brought the basket back.
+    void aCardDisabledInTheBasketIsRefused()
+    {
+        card("930", "不优惠", 100);
+        Sql::exec("UPDATE HY_INFO SET GKLX = '储值卡', KNJE = 200 WHERE KH = '930'");
+        add("1001");
+        m_till->attachCard("930");
+        Sql::exec("UPDATE HY_INFO SET ZT = '挂失' WHERE KH = '930'");
+        try {
+            m_till->settleMethods(0, 0, 0, 0, 100);
+            QFAIL("a lost card paid");
+        } catch (const TillError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("挂失")), qPrintable(e.text()));
+        }
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(100, 0, 0, 0, 0));
+        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 200.0);
+
+        reopenTill();
+        QVERIFY(m_till->wasRecovered());
+        QCOMPARE(m_till->cardNo(), QString());
+        QCOMPARE(value("SELECT HYKH FROM SYZT_TAB").toString(), QString());
+
+        // A period card past its last day is refused the same way.
+        Sql::exec("UPDATE HY_INFO SET ZT = '正常', QXXF = 1, DQRQ = '2009-07-20' WHERE KH = '930'");
+        m_till->attachCard("930");
+        Clock::set(QDateTime(QDate(2009, 7, 21), QTime(9, 0)));
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(0, 0, 0, 0, 100));
+        QCOMPARE(value("SELECT KNJE FROM HY_INFO WHERE KH = '930'").toDouble(), 200.0);
+    }
+
+    // Five wrong card passwords in a row lock the card out of paying for this basket.
+    void wrongCardPasswordsLockTheCardForTheBasket()
+    {
+        card("930", "不优惠", 100);
+        Sql::exec("UPDATE HY_INFO SET GKLX = '储值卡', KNJE = 200, PW = ? WHERE KH = '930'",
+                  {PasswordHash::make("1234")});
+        add("1001");
+        m_till->attachCard("930");
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!m_till->checkCardPassword("0000"));
+        QVERIFY(m_till->checkCardPassword("1234")); // a right one starts the count again
+        for (int i = 0; i < Till::MaxCardPasswordTries; ++i)
+            QVERIFY(!m_till->checkCardPassword("0000"));
+        QVERIFY(m_till->cardPasswordLocked());
+        QVERIFY(!m_till->checkCardPassword("1234"));
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->settleMethods(0, 0, 0, 0, 100));
+        m_till->settleMethods(100, 0, 0, 0, 0); // cash still settles
+        m_till->openTransaction();
+        m_till->attachCard("930");
+        QVERIFY(!m_till->cardPasswordLocked());
+        QVERIFY(m_till->checkCardPassword("1234"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettlement)

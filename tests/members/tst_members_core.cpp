@@ -49,12 +49,12 @@ private:
     {
         return Sql::scalar("SELECT JF FROM HY_INFO WHERE KH = ?", {kh}).toDouble();
     }
-    static CardRecord newCard(const QString& kh, double amount, const QString& type = QStringLiteral("储值卡"))
+    static MemberCard newCard(const QString& kh, double amount, const QString& type = QStringLiteral("储值卡"))
     {
-        CardRecord c;
+        MemberCard c;
         c.cardNo = kh;
         c.balance = amount;
-        c.type = type;
+        c.cardType = type;
         c.mode = QStringLiteral("会员折扣");
         c.holder = QStringLiteral("李四");
         c.password = QStringLiteral("8888");
@@ -182,11 +182,11 @@ private Q_SLOTS:
         CardDesk desk(shop.db());
         QCOMPARE(desk.levelNames(), QStringList({QStringLiteral("金卡"), QStringLiteral("银卡")}));
         QCOMPARE(desk.levelDiscount(QStringLiteral("银卡")), std::optional<double>(90));
-        CardRecord up = newCard("U1", 0, QStringLiteral("升级卡"));
+        MemberCard up = newCard("U1", 0, QStringLiteral("升级卡"));
         up.level = QStringLiteral("银卡");
-        up.discount = 90;
+        up.percent = 90;
         desk.issue(up, {}, op);
-        CardRecord plain = newCard("P1", 0);
+        MemberCard plain = newCard("P1", 0);
         plain.level = QStringLiteral("银卡"); // a level left in the list counts only for 升级卡
         desk.issue(plain, {}, op);
         QCOMPARE(Sql::scalar("SELECT JB FROM HY_INFO WHERE KH = 'U1'").toString(), QStringLiteral("银卡"));
@@ -240,8 +240,9 @@ private Q_SLOTS:
         b.type = QStringLiteral("储值卡");
         b.company = QStringLiteral("某公司");
         b.password = QStringLiteral("1234");
-        QCOMPARE(CardDesk(shop.db()).issueBatch(b), cards.size());
+        QCOMPARE(CardDesk(shop.db()).issueBatch(b, op), cards.size());
         QStringList made;
+        QSet<QString> hashes;
         QSqlQuery q = Sql::exec("SELECT KH, KNJE, CKR, ZT, PW FROM HY_INFO ORDER BY KH");
         while (q.next()) {
             made << q.value(0).toString();
@@ -249,9 +250,14 @@ private Q_SLOTS:
             QCOMPARE(q.value(2).toString(), QStringLiteral("某公司"));
             QCOMPARE(q.value(3).toString(), QStringLiteral("正常"));
             QVERIFY(PasswordHash::verify(QStringLiteral("1234"), q.value(4)));
+            hashes << q.value(4).toString();
         }
         QCOMPARE(made, cards);
-        QCOMPARE(shop.count("HYXFJL_TAB"), 0);
+        QCOMPARE(hashes.size(), cards.size()); // a salt of its own per card
+        // Each card's money is on record as its issue deposit, as a single issue writes it.
+        QCOMPARE(shop.count("HYXFJL_TAB", "XFLX = '存款记录' AND XFSM = '购卡存款' AND CKJE = 50 AND JCJE = 50 "
+                                          "AND DJH = '' AND CZY = '系统管理员'"),
+                 cards.size());
     }
 
     void batchMeetingATakenNumberIssuesNothing()
@@ -264,7 +270,7 @@ private Q_SLOTS:
         b.to = 11;
         b.type = QStringLiteral("储值卡");
         try {
-            CardDesk(shop.db()).issueBatch(b);
+            CardDesk(shop.db()).issueBatch(b, op);
             QFAIL("issued");
         } catch (const CardError& e) {
             QVERIFY2(e.text().contains(QStringLiteral("A10")), qPrintable(e.text()));
@@ -359,7 +365,7 @@ private Q_SLOTS:
         addCard("C1", QStringLiteral("储值卡"), money, pts);
         addCard("C2", QStringLiteral("折扣卡"), 10, 5);
         try {
-            CardDesk(shop.db()).transfer("C1", to);
+            CardDesk(shop.db()).transfer("C1", to, op);
             QVERIFY(refusal.isEmpty());
             QCOMPARE(balance("C1"), 0.0);
             QCOMPARE(points("C1"), 0.0);
@@ -367,12 +373,18 @@ private Q_SLOTS:
             QCOMPARE(points("C2"), 5 + pts);
             QCOMPARE(shop.count("HY_INFO", "KH = 'C1'"), 1);
             QCOMPARE(Sql::scalar("SELECT GKLX FROM HY_INFO WHERE KH = 'C2'").toString(), QStringLiteral("折扣卡"));
+            // Out of one card and into the other, so neither balance jumps unexplained.
+            QCOMPARE(shop.count("HYXFJL_TAB", "XFLX = '过户' AND DJH = ''"), 2);
+            QCOMPARE(Sql::scalar("SELECT CKJE FROM HYXFJL_TAB WHERE KH = 'C1'").toDouble(), -money);
+            QCOMPARE(Sql::scalar("SELECT CKJE FROM HYXFJL_TAB WHERE KH = 'C2'").toDouble(), money);
+            QCOMPARE(Sql::scalar("SELECT JCJE FROM HYXFJL_TAB WHERE KH = 'C2'").toDouble(), 10 + money);
         } catch (const CardError& e) {
             QCOMPARE(e.text(), refusal);
             QCOMPARE(balance("C1"), money);
             QCOMPARE(points("C1"), pts);
             QCOMPARE(balance("C2"), 10.0);
             QCOMPARE(shop.count("HY_INFO", "UP_STATE = '待更新'"), 0);
+            QCOMPARE(shop.count("HYXFJL_TAB"), 0);
         }
     }
 
@@ -422,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(h.value(5).toString(), QStringLiteral("2024-03-15 10:00:00"));
     }
 
-    void disableAndRefund()
+    void disableReinstateAndRefund()
     {
         TestShop shop;
         addCard("C1", QStringLiteral("储值卡"), 100);
@@ -430,30 +442,59 @@ private Q_SLOTS:
         CardDesk desk(shop.db());
         desk.disable("C1", QStringLiteral("挂失"));
         QCOMPARE(Sql::scalar("SELECT ZT FROM HY_INFO WHERE KH = 'C1'").toString(), QStringLiteral("挂失"));
-        desk.refund("C1");
+        desk.reinstate("C1", op);
+        QCOMPARE(Sql::scalar("SELECT ZT FROM HY_INFO WHERE KH = 'C1'").toString(), QStringLiteral("正常"));
+        QCOMPARE(shop.count("HYXFJL_TAB", "XFLX = '恢复正常' AND DJH = '' AND CZY = '系统管理员'"), 1);
+        QVERIFY_THROWS_EXCEPTION(CardError, desk.reinstate("C1", op));
+
+        // A sale since the question was asked: the sum agreed is no longer what the card holds.
+        Sql::exec("UPDATE HY_INFO SET KNJE = 70 WHERE KH = 'C1'");
+        try {
+            desk.refund("C1", 100, op);
+            QFAIL("refunded a stale balance");
+        } catch (const CardError& e) {
+            QVERIFY2(e.text().contains(QStringLiteral("70")), qPrintable(e.text()));
+        }
+        QCOMPARE(shop.count("HY_INFO"), 1);
+
+        desk.refund("C1", 70, op);
         QCOMPARE(shop.count("HY_INFO"), 0);
         QCOMPARE(shop.count("HY_INFO_DEL", "KH = 'C1'"), 1);
-        QCOMPARE(shop.count("HYXFJL_TAB"), 1);
-        QVERIFY_THROWS_EXCEPTION(CardError, desk.refund("C1"));
-        // Its number can be issued again.
-        desk.issue(newCard("C1", 0), {}, op);
+        QCOMPARE(shop.count("HYXFJL_TAB", "XFLX = '退卡' AND CKJE = -70 AND JCJE = 0 AND DJH = '' AND "
+                                          "XFSM = '退卡退还余额70元，卡费5元'"),
+                 1);
+        QVERIFY_THROWS_EXCEPTION(CardError, desk.refund("C1", 0, op));
+
+        // Its number can be issued again, and the new holder sees only this issue's rows.
+        desk.issue(newCard("C1", 30), {}, op);
         QCOMPARE(shop.count("HY_INFO"), 1);
+        const MemberQueries queries(shop.db());
+        const QVector<QVariantList> history = queries.history("C1", {QDate(2000, 1, 1), QDate(2100, 1, 1)}, {});
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first().at(4).toDouble(), 30.0);
+        QCOMPARE(queries.historyCounts("C1").deposits, 1);
+        const QVector<QVariantList> totals = queries.cardTotals(QStringLiteral("C1"), std::nullopt);
+        QCOMPARE(totals.size(), 1);
+        QCOMPARE(totals.first().at(8).toDouble(), 30.0);
+        QCOMPARE(queries.periodTotals(QStringLiteral("C1"), std::nullopt).first().at(5).toDouble(), 30.0);
+        // The earlier holder's rows stay in the database.
+        QCOMPARE(shop.count("HYXFJL_TAB", "KH = 'C1'"), 4);
     }
 
     void editKeepsWhatItDoesNotOwn()
     {
         TestShop shop;
         CardDesk desk(shop.db());
-        CardRecord c = newCard("C1", 80);
+        MemberCard c = newCard("C1", 80);
         c.fee = 10;
         c.settlement = QDateTime(QDate(2024, 1, 1), QTime(8, 0));
         desk.issue(c, {}, op);
         Sql::exec("UPDATE HY_INFO SET JF = 12, BZ = '老客户', JB = '金卡' WHERE KH = 'C1'");
-        std::optional<CardRecord> loaded = desk.load("C1");
+        std::optional<MemberCard> loaded = desk.load("C1");
         QVERIFY(loaded);
         loaded->holder = QStringLiteral("王二");
-        loaded->type = QStringLiteral("升级卡");
-        loaded->discount = 95;
+        loaded->cardType = QStringLiteral("升级卡");
+        loaded->percent = 95;
         loaded->balance = 9999;
         loaded->points = 9999;
         loaded->password.clear(); // an empty field keeps the stored password

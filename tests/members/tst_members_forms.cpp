@@ -43,6 +43,8 @@ constexpr const char* kTransfer = "Button6";
 constexpr const char* kCashReward = "Button7";
 constexpr const char* kDeductPoints = "Button15";
 constexpr const char* kHistory = "Button10";
+constexpr const char* kDisable = "Button5";
+constexpr const char* kCardPassword = "Button16";
 } // namespace MemberList
 namespace IssueCard {
 constexpr const char* kCardNo = "Edit1";
@@ -141,7 +143,8 @@ private:
             for (const char* name :
                  {"THuiYuanForm", "TXiuGaiKaForm", "TShouKaForm1", "TCunKuanForm", "TJinYongForm", "TGuoHuForm",
                   "TXianJinJLForm", "TPLShouKaForm", "TJLJiFenForm1", "TKJJiFenForm", "TXiaoFeiLSForm", "TCiKaCXForm",
-                  "TShengRiTXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm"})
+                  "TShengRiTXForm", "TShuaKaZETJForm", "TXiaoFeiFQTJForm", "THYXFSDPMForm", "TTiChengTJForm",
+                  "TModifyHYPWForm"})
                 windows.insert(QString::fromLatin1(name),
                                MemberWindows::create(QString::fromLatin1(name), &parent, nullptr));
             MemberWindows::link([this](const QString& n) { return windows.value(n); }, [](QTableView*) {});
@@ -507,14 +510,17 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT JF FROM HY_INFO WHERE KH = 'T2'").toDouble(), -1.0);
 
         selectRow(members, "T2");
+        // A sale at the till since the list was read: the question names what is stored now.
+        Sql::exec("UPDATE HY_INFO SET KNJE = 70 WHERE KH = 'T2'");
         MessageBox::queueAnswer(false);
         click(members, MemberList::kReturnCard);
-        QCOMPARE(MessageBox::lastText(), QStringLiteral("该卡[T2]还有余额：80元，卡费：5元"));
+        QCOMPARE(MessageBox::lastText(), QStringLiteral("该卡[T2]还有余额：70元，卡费：5元"));
         QCOMPARE(shop.count("HY_INFO"), 2);
         MessageBox::queueAnswer(true);
         click(members, MemberList::kReturnCard);
         QCOMPARE(shop.count("HY_INFO"), 1);
         QCOMPARE(shop.count("HY_INFO_DEL", "KH = 'T2'"), 1);
+        QCOMPARE(shop.count("HYXFJL_TAB", "KH = 'T2' AND XFLX = '退卡' AND CKJE = -70 AND CZY = '系统管理员'"), 1);
         QCOMPARE(members->model()->rowCount(), 1);
     }
 
@@ -596,7 +602,9 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT group_concat(KH, ' ') FROM (SELECT KH FROM HY_INFO ORDER BY rowid)").toString(),
                  QStringLiteral("A8 A9 A10 A11"));
         QVERIFY(MessageBox::takeShown().isEmpty());
-        QCOMPARE(shop.count("HYXFJL_TAB") + shop.count("SKTC_TAB"), 0);
+        // Each card's issue deposit is on record, also at 0; no commission.
+        QCOMPARE(shop.count("HYXFJL_TAB", "XFSM = '购卡存款' AND CKJE = 0"), 4);
+        QCOMPARE(shop.count("SKTC_TAB"), 0);
     }
 
     // Enter walks an edit panel's fields the way Tab does, past the ones that take no input.
@@ -669,6 +677,37 @@ private Q_SLOTS:
         QVERIFY(!stored.toString().contains("5678"));
         QCOMPARE(Sql::scalar("SELECT UP_STATE FROM HY_INFO WHERE KH = 'W1'").toString(), QStringLiteral("待更新"));
         QVERIFY(field<QLineEdit>(&window, CardPassword::kNewPassword)->text().isEmpty());
+    }
+
+    // A card's password is set or removed from the member window, under the right to change
+    // cards; a disabled card is set back to "正常" from the disable window.
+    void passwordAndReinstateFromTheMemberWindow()
+    {
+        TestShop shop;
+        addCard("W1", QStringLiteral("储值卡"), 10, QStringLiteral("挂失"));
+        Sql::exec("UPDATE HY_INFO SET PW = ? WHERE KH = 'W1'", {PasswordHash::make("1234")});
+        Desk desk;
+        THuiYuanForm* members = desk.members();
+        members->show();
+        QCOMPARE(field<QPushButton>(members, MemberList::kCardPassword)->property("Tag").toInt(), 4);
+        selectRow(members, "W1");
+        click(members, MemberList::kCardPassword);
+        QWidget* password = desk.window("TModifyHYPWForm");
+        QVERIFY(password->isVisible());
+        QCOMPARE(field<QLineEdit>(password, CardPassword::kCardNo)->text(), QStringLiteral("W1"));
+        type(password, CardPassword::kOldPassword, "1234");
+        click(password, CardPassword::kConfirm); // new and confirmation empty: no password
+        QVERIFY(!password->isVisible());
+        QCOMPARE(Sql::scalar("SELECT PW FROM HY_INFO WHERE KH = 'W1'").toString(), QString());
+
+        selectRow(members, "W1");
+        click(members, MemberList::kDisable);
+        QWidget* disable = desk.window("TJinYongForm");
+        QVERIFY(disable->isVisible());
+        MessageBox::queueAnswer(true);
+        click(disable, "Button3");
+        QCOMPARE(Sql::scalar("SELECT ZT FROM HY_INFO WHERE KH = 'W1'").toString(), QStringLiteral("正常"));
+        QCOMPARE(shop.count("HYXFJL_TAB", "KH = 'W1' AND XFLX = '恢复正常' AND DJH = ''"), 1);
     }
 
     void cardFeeWindowSavesMarked()

@@ -152,18 +152,39 @@ void TFuKuanFSForm::onMethodToggled(int method)
     PaidSum = sum();
     double proposed = m_saleTotal - PaidSum;
     if (method == MemberCard)
-        proposed = std::min(proposed, m_card.balance);
+        proposed = std::min(proposed, cardLimit());
     const std::optional<double> typed =
         m_amountDialog->askAmount(QString::fromUtf8(MethodLabels[method]), TextFormat::amountText(m_saleTotal),
                                   TextFormat::amountText(PaidSum), TextFormat::amountText(proposed));
-    if (typed && method == MemberCard && *typed > m_card.balance + 1e-6) {
-        // The card pays from what it holds, never more.
-        MessageBox::info(
-            this, QStringLiteral("会员卡付款金额不能超过卡内余额%1元").arg(TextFormat::amountText(m_card.balance)));
+    if (typed && method == MemberCard && cardRefusal(*typed)) {
+        MessageBox::info(this, *cardRefusal(*typed));
     } else if (typed) {
         m_edits[method]->setText(m_amountDialog->amountEdit()->text().trimmed());
     }
     m_ok->setFocus();
+}
+
+double TFuKuanFSForm::cardDue() const
+{
+    // What the card may still cover once the other non-cash parts count: change is only ever
+    // given from cash.
+    return std::max(0.0, m_saleTotal - amount(Voucher) - amount(Free) - amount(BankCard));
+}
+
+double TFuKuanFSForm::cardLimit() const
+{
+    // A sale pays from what the card holds; a return puts back at most what is returned.
+    return m_card.returning ? cardDue() : std::min(cardDue(), m_card.balance);
+}
+
+std::optional<QString> TFuKuanFSForm::cardRefusal(double typed) const
+{
+    if (!m_card.returning && typed > m_card.balance + 1e-6)
+        return QStringLiteral("会员卡付款金额不能超过卡内余额%1元").arg(TextFormat::amountText(m_card.balance));
+    if (typed > cardDue() + 1e-6)
+        return QStringLiteral("会员卡付款%1元超过应付金额%2元")
+            .arg(TextFormat::amountText(typed), TextFormat::amountText(cardDue()));
+    return std::nullopt;
 }
 
 void TFuKuanFSForm::onConfirm()

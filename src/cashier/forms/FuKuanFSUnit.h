@@ -23,10 +23,12 @@ public:
     enum Method { Cash = 0, Voucher, Free, BankCard, MemberCard, MethodCount };
 
     // What the attached card may pay: only a card holding money ("储值卡", "储折卡"), never
-    // more than its balance, after its password (when it has one) was given.
+    // more than is due, on a sale never more than its balance, after its password (when it
+    // has one) was given. A return puts money back onto the card.
     struct CardOffer
     {
         bool allowed = false;
+        bool returning = false;
         double balance = 0;
         std::function<bool()> confirmPassword; // true when given right (or none is needed)
     };
@@ -52,6 +54,9 @@ private:
     void onConfirm();
     double amount(int method) const;
     double sum() const;
+    double cardDue() const;
+    double cardLimit() const;
+    std::optional<QString> cardRefusal(double typed) const;
 
     TSYZFForm* m_amountDialog;
     double m_saleTotal = 0;

@@ -602,8 +602,13 @@ TFuKuanFSForm::CardOffer TShouYinForm::cardOffer()
     if (!balance)
         return offer;
     offer.allowed = true;
+    offer.returning = m_till->mode() == SaleMode::Return;
     offer.balance = *balance;
     offer.confirmPassword = [this]() {
+        if (m_till->cardPasswordLocked()) {
+            MessageBox::info(m_fuKuan, Till::cardLockedText());
+            return false;
+        }
         if (!m_till->cardHasPassword())
             return true;
         const std::optional<QString> typed = askCardPassword(m_fuKuan);
@@ -611,7 +616,8 @@ TFuKuanFSForm::CardOffer TShouYinForm::cardOffer()
             return false;
         if (m_till->checkCardPassword(*typed))
             return true;
-        MessageBox::info(m_fuKuan, QStringLiteral("会员卡密码错误"));
+        MessageBox::info(m_fuKuan, m_till->cardPasswordLocked() ? Till::cardLockedText()
+                                                                : QStringLiteral("会员卡密码错误"));
         return false;
     };
     return offer;

@@ -34,11 +34,11 @@ void TCunKuanForm::FormShow()
     m_cardNo->setText(m_card.cardNo);
     guard(this, [this] {
         const CardDesk desk(db());
-        const std::optional<CardRecord> card = desk.load(m_card.cardNo);
+        const std::optional<MemberCard> card = desk.load(m_card.cardNo);
         m_holder->setText(card ? card->holder : QString());
         m_balance = card ? card->balance : 0;
         m_cardBalance->setText(TextFormat::amountText(m_balance));
-        const std::optional<CardFee> fee = card ? desk.fee(card->type) : std::nullopt;
+        const std::optional<CardFee> fee = card ? desk.fee(card->cardType) : std::nullopt;
         m_commissionMode->setText(fee ? fee->depositMode : CardVocabulary::noCommission());
         m_rate = fee ? fee->depositRate : 0;
         const bool proportional = m_commissionMode->text() == CardVocabulary::proportionalCommission();

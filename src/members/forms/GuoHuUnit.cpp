@@ -42,7 +42,7 @@ void TGuoHuForm::onConfirm()
                                        m_balance->text() + QStringLiteral("过户到卡号[") + to +
                                        QStringLiteral("]中吗？")))
             return;
-        CardDesk(db()).transfer(from, to);
+        CardDesk(db()).transfer(from, to, operatorName());
         done(from);
     });
 }

@@ -45,6 +45,8 @@ const ButtonDef buttonDefs[] = {
     {"Button9", "奖励积分", 11, &THuiYuanForm::onAwardPoints},
     {"Button15", "扣减积分", 12, &THuiYuanForm::onDeductPoints},
     {"Button10", "消费历史", 15, &THuiYuanForm::onShowHistory},
+    // Setting or removing a card's password is a change of the card.
+    {"Button16", "修改密码", 4, &THuiYuanForm::onChangePassword},
     {"Button11", "打印", 0, nullptr},
     {"Button12", "关闭", 0, nullptr},
 };
@@ -122,7 +124,8 @@ void THuiYuanForm::setWindows(const Windows& windows)
             connect(w, &CardOperationForm::cardChanged, this, &THuiYuanForm::refresh);
     };
     for (CardOperationForm* w : {windows.deposit.data(), windows.disable.data(), windows.transfer.data(),
-                                 windows.reward.data(), windows.award.data(), windows.deduct.data()})
+                                 windows.reward.data(), windows.award.data(), windows.deduct.data(),
+                                 windows.password.data()})
         refreshOn(w);
     if (windows.issue)
         connect(windows.issue, &TXiuGaiKaForm::cardIssued, this, &THuiYuanForm::refresh);
@@ -229,14 +232,28 @@ void THuiYuanForm::onReturnCard()
 {
     if (!haveCard())
         return;
-    if (!MessageBox::ask(this, QStringLiteral("该卡[") + m_card.cardNo + QStringLiteral("]") +
-                                   QStringLiteral("还有余额：") + m_card.balance + QStringLiteral("元") +
-                                   QStringLiteral("，卡费：") + m_card.fee + QStringLiteral("元")))
+    // The question names what the card holds now, not what the list showed when it was read.
+    std::optional<MemberCard> stored;
+    if (!guard(this, [this, &stored] {
+            stored = CardDesk(db()).load(m_card.cardNo);
+            if (!stored)
+                throw CardError(QStringLiteral("卡号：") + m_card.cardNo + QStringLiteral("不存在"));
+        }))
         return;
-    if (guard(this, [this] { CardDesk(db()).refund(m_card.cardNo); })) {
+    if (!MessageBox::ask(this, QStringLiteral("该卡[") + m_card.cardNo + QStringLiteral("]") +
+                                   QStringLiteral("还有余额：") + TextFormat::amountText(stored->balance) +
+                                   QStringLiteral("元") + QStringLiteral("，卡费：") +
+                                   TextFormat::amountText(stored->fee) + QStringLiteral("元")))
+        return;
+    if (guard(this, [this, &stored] { CardDesk(db()).refund(m_card.cardNo, stored->balance, operatorName()); })) {
         m_card = CurrentCard();
         list(m_lastSearch);
     }
+}
+
+void THuiYuanForm::onChangePassword()
+{
+    open(m_windows.password);
 }
 
 void THuiYuanForm::onDisableCard()

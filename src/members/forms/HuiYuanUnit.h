@@ -37,6 +37,7 @@ public:
         QPointer<TPLShouKaForm> batch;
         QPointer<CardOperationForm> award;
         QPointer<CardOperationForm> deduct;
+        QPointer<CardOperationForm> password;
         QPointer<TXiaoFeiLSForm> history;
         AdvancedQuery advanced;
     };
@@ -52,6 +53,7 @@ public:
     void onEditCard();     // 修改
     void onDeposit();      // 存款
     void onReturnCard();   // 退卡
+    void onChangePassword(); // 修改密码
     void onDisableCard();  // 禁用
     void onTransfer();     // 过户
     void onCashReward();   // 现金奖励

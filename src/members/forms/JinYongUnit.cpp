@@ -3,7 +3,10 @@
 #include "members/CardDesk.h"
 #include "members/CardVocabulary.h"
 
+#include "common/forms/MessageBox.h"
+
 #include <QComboBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -16,6 +19,10 @@ TJinYongForm::TJinYongForm(QWidget* parent) : CardOperationForm(parent, "JinYong
     m_balance = addShown("Edit3", "卡中金额：");
     m_reason = list(this, "ComboBox1", CardVocabulary::disableReasons());
     addRow("原因：", m_reason);
+    // Only reachable through the disable button, which needs the disable right.
+    m_reinstate = button(this, "Button3", "恢复正常");
+    addRow("", m_reinstate);
+    connect(m_reinstate, &QPushButton::clicked, this, &TJinYongForm::onReinstate);
 }
 
 void TJinYongForm::FormShow()
@@ -23,6 +30,16 @@ void TJinYongForm::FormShow()
     m_cardNo->setText(m_card.cardNo);
     m_holder->setText(m_card.holder);
     m_balance->setText(m_card.balance);
+}
+
+void TJinYongForm::onReinstate()
+{
+    guard(this, [this] {
+        if (!MessageBox::ask(this, QStringLiteral("确定将卡号[") + m_cardNo->text() + QStringLiteral("]恢复为正常吗？")))
+            return;
+        CardDesk(db()).reinstate(m_cardNo->text(), operatorName());
+        done(m_cardNo->text());
+    });
 }
 
 void TJinYongForm::onConfirm()

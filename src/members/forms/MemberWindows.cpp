@@ -66,6 +66,7 @@ void link(const Lookup& lookup, const AdvancedQuery& advanced)
         w.edit = qobject_cast<TShouKaForm1*>(get("TShouKaForm1"));
         w.deposit = qobject_cast<CardOperationForm*>(get("TCunKuanForm"));
         w.disable = qobject_cast<CardOperationForm*>(get("TJinYongForm"));
+        w.password = qobject_cast<CardOperationForm*>(get("TModifyHYPWForm"));
         w.transfer = qobject_cast<CardOperationForm*>(get("TGuoHuForm"));
         w.reward = qobject_cast<CardOperationForm*>(get("TXianJinJLForm"));
         w.batch = qobject_cast<TPLShouKaForm*>(get("TPLShouKaForm"));

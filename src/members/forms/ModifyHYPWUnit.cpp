@@ -32,6 +32,8 @@ void TModifyHYPWForm::FormShow()
 {
     // Typed passwords never wait in a hidden window.
     clearPasswords();
+    if (!m_card.cardNo.isEmpty())
+        m_cardNo->setText(m_card.cardNo);
     (m_cardNo->text().isEmpty() ? m_cardNo : m_oldPassword)->setFocus();
 }
 

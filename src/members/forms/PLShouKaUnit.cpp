@@ -148,6 +148,6 @@ void TPLShouKaForm::onIssue()
                                        batch.prefix + QString::number(batch.to) + QStringLiteral("），确定吗？")))
             return;
         // The window stays open with its entries, ready for the next range.
-        Q_EMIT cardsIssued(CardDesk(db()).issueBatch(batch));
+        Q_EMIT cardsIssued(CardDesk(db()).issueBatch(batch, operatorName()));
     });
 }

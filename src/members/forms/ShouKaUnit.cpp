@@ -1,6 +1,7 @@
 #include "members/forms/ShouKaUnit.h"
 
 #include "common/Clock.h"
+#include "common/StoredNumber.h"
 #include "common/TextFormat.h"
 #include "members/CardDesk.h"
 #include "members/CardVocabulary.h"
@@ -110,15 +111,16 @@ QDate TShouKaForm::dateOf(const QDateEdit* picker)
     return picker->date() == noDate() ? QDate() : picker->date();
 }
 
-CardRecord TShouKaForm::readFields() const
+MemberCard TShouKaForm::readFields() const
 {
-    CardRecord c;
+    MemberCard c;
     c.cardNo = m_cardNo->text().trimmed();
     c.mode = m_discountMode->currentText();
-    c.discount = typedNumber(m_discount->text(), QStringLiteral("折扣"));
-    if (c.discount < 0 || c.discount > 100)
+    const double discount = typedNumber(m_discount->text(), QStringLiteral("折扣"));
+    c.percent = discount;
+    if (discount < 0 || discount > 100)
         throw CardError(QStringLiteral("“折扣”必须在0到100之间"));
-    c.type = m_cardType->currentText();
+    c.cardType = m_cardType->currentText();
     c.holder = m_holder->text();
     c.password = m_password->text();
     c.idNumber = m_idNumber->text();
@@ -132,16 +134,16 @@ CardRecord TShouKaForm::readFields() const
     return c;
 }
 
-void TShouKaForm::fillFields(const CardRecord& card)
+void TShouKaForm::fillFields(const MemberCard& card)
 {
     m_cardNo->setText(card.cardNo);
     const int mode = m_discountMode->findText(card.mode);
     if (mode >= 0)
         m_discountMode->setCurrentIndex(mode);
     m_amount->setText(TextFormat::amountText(card.balance));
-    m_discount->setText(TextFormat::amountText(card.discount));
+    m_discount->setText(TextFormat::amountText(StoredNumber::read(card.percent, 100.0).value_or(100)));
     m_cardFee->setText(TextFormat::amountText(card.fee));
-    const int type = m_cardType->findText(card.type);
+    const int type = m_cardType->findText(card.cardType);
     if (type >= 0)
         m_cardType->setCurrentIndex(type);
     m_holder->setText(card.holder);

@@ -10,7 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-struct CardRecord;
+struct MemberCard;
 
 // "磁卡修改": the card layout the issue and edit windows share. No behaviour of its own.
 class TShouKaForm : public MemberFormKit::Window
@@ -28,8 +28,8 @@ public:
 
 protected:
     // The fields as a card record (numbers checked, each refusal naming its field).
-    CardRecord readFields() const;
-    void fillFields(const CardRecord& card);
+    MemberCard readFields() const;
+    void fillFields(const MemberCard& card);
 
     QLabel* m_heading = nullptr;
     QLineEdit* m_cardNo;         // 卡号

@@ -27,7 +27,7 @@ TShouKaForm1::TShouKaForm1(QWidget* parent)
 void TShouKaForm1::FormShow()
 {
     guard(this, [this] {
-        if (const std::optional<CardRecord> card = CardDesk(db()).load(m_editedCardNo))
+        if (const std::optional<MemberCard> card = CardDesk(db()).load(m_editedCardNo))
             fillFields(*card);
     });
 }
@@ -35,7 +35,7 @@ void TShouKaForm1::FormShow()
 void TShouKaForm1::onSave()
 {
     guard(this, [this] {
-        CardRecord card = readFields();
+        MemberCard card = readFields();
         card.cardNo = m_cardNo->text();
         if (card.cardNo.isEmpty())
             throw CardError(QStringLiteral("请先在会员管理中选择一张卡"));

@@ -135,12 +135,12 @@ void TXiuGaiKaForm::onLevelChanged()
 void TXiuGaiKaForm::onIssue()
 {
     guard(this, [this] {
-        CardRecord card = readFields();
+        MemberCard card = readFields();
         card.balance = wholeAmount(m_amount->text(), QStringLiteral("金额"));
         card.fee = TextFormat::parseNumber(m_cardFee->text()).value_or(0);
         const QDateTime shown = QDateTime::fromString(m_settlementTime->text(), QStringLiteral("yyyy-M-d H:mm:ss"));
         card.settlement = shown.isValid() ? shown : Clock::now();
-        if (card.type == CardVocabulary::upgradeCard() && card.level.isEmpty())
+        if (card.cardType == CardVocabulary::upgradeCard() && card.level.isEmpty())
             throw CardError(QStringLiteral("请先在升级卡设置中设置级别"));
         Commission commission;
         commission.staffName = m_commissionStaff->currentText();
