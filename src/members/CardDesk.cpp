@@ -84,7 +84,7 @@ static void refuseControlCharacters(const QList<QPair<QString, QString>>& fields
         throw CardError(refusal);
 }
 
-static void refuseControlCharacters(const CardRecord& card)
+static void refuseControlCharacters(const MemberCard& card)
 {
     refuseControlCharacters({{QStringLiteral("卡号"), card.cardNo},
                              {QStringLiteral("持卡人"), card.holder},

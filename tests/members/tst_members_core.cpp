@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         TestShop shop;
         CardDesk desk(shop.db());
-        CardRecord card = newCard("C9", 0);
+        MemberCard card = newCard("C9", 0);
         card.holder = QStringLiteral("李\x1bp四");
         QString refusal;
         try {
