@@ -84,7 +84,9 @@ void numberOldLines(const QSqlDatabase& db)
 void grantReprintRight(const QSqlDatabase& db)
 {
     Sql::exec(db,
-              QStringLiteral("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) SELECT DISTINCT r.OPXM, ?, ?, r.QYBH "
+              // Typed parameters: PostgreSQL takes an untyped one in a select list as text.
+              QStringLiteral("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) "
+                             "SELECT DISTINCT r.OPXM, CAST(? AS INTEGER), CAST(? AS TEXT), r.QYBH "
                              "FROM RIGHT_TAB r WHERE r.R_ID = ? AND NOT EXISTS (SELECT 1 FROM RIGHT_TAB n "
                              "WHERE n.OPXM = r.OPXM AND n.R_ID = ?)"),
               {Rights::TillReprint, Rights::caption(Rights::TillReprint), Rights::OperatorSetup, Rights::TillReprint});

@@ -332,7 +332,9 @@ bool checkIntegrity(const QString& path, QString* problem)
 
 QString damagedText(const QString& path, const QString& problem)
 {
-    return QStringLiteral("数据库文件已损坏：%1\n%2\n请尽快从备份恢复数据库（系统菜单 → 数据恢复）。")
+    // The advice comes before the engine's findings, which can run to many lines and are cut
+    // short on screen.
+    return QStringLiteral("数据库文件已损坏：%1\n请尽快从备份恢复数据库（系统菜单 → 数据恢复）。\n%2")
         .arg(path, problem);
 }
 

@@ -313,17 +313,26 @@ double CardDesk::deposit(const QString& cardNo, double amount, const Commission&
         throw CardError(card.cardType + QStringLiteral("不能充值"));
     if (amount <= 0)
         throw CardError(QStringLiteral("存款金额必须大于0"));
-    const double balance = m_ledger.changeBalance(cardNo, amount);
+    const double balance =
+        addMoney(cardNo, amount, CardHistoryKind::deposit(),
+                 QStringLiteral("存款") + TextFormat::amountText(amount) + QStringLiteral("元"), operatorName);
     writeCommission(cardNo, CardVocabulary::depositCommission(), commission, amount, operatorName);
+    tx.commit();
+    return balance;
+}
+
+double CardDesk::addMoney(const QString& cardNo, double amount, const QString& kind, const QString& note,
+                          const QString& operatorName) const
+{
+    const double balance = m_ledger.changeBalance(cardNo, amount);
     CardHistoryRow row;
     row.cardNo = cardNo;
-    row.kind = CardHistoryKind::deposit();
-    row.note = QStringLiteral("存款") + TextFormat::amountText(amount) + QStringLiteral("元");
+    row.kind = kind;
+    row.note = note;
     row.deposit = amount;
     row.balance = balance;
     row.operatorName = operatorName;
     m_ledger.writeHistory(row);
-    tx.commit();
     return balance;
 }
 
@@ -398,15 +407,9 @@ double CardDesk::cashReward(const QString& cardNo, double amount, const QString&
     existing(cardNo);
     if (amount <= 0)
         throw CardError(QStringLiteral("奖励金额必须大于0"));
-    const double balance = m_ledger.changeBalance(cardNo, amount);
-    CardHistoryRow row;
-    row.cardNo = cardNo;
-    row.kind = CardHistoryKind::cashReward();
-    row.note = QStringLiteral("奖励") + TextFormat::amountText(amount) + QStringLiteral("元现金");
-    row.deposit = amount;
-    row.balance = balance;
-    row.operatorName = operatorName;
-    m_ledger.writeHistory(row);
+    const double balance =
+        addMoney(cardNo, amount, CardHistoryKind::cashReward(),
+                 QStringLiteral("奖励") + TextFormat::amountText(amount) + QStringLiteral("元现金"), operatorName);
     tx.commit();
     return balance;
 }

@@ -103,6 +103,9 @@ private:
     void writeCommission(const QString& cardNo, const QString& kind, const Commission& commission, double amount,
                          const QString& operatorName) const;
     MemberCard existing(const QString& cardNo) const;
+    // Puts money on a card and writes its history row, inside the caller's transaction.
+    double addMoney(const QString& cardNo, double amount, const QString& kind, const QString& note,
+                    const QString& operatorName) const;
 
     QSqlDatabase m_db;
     CardLedger m_ledger;
