@@ -14,10 +14,7 @@ namespace {
 
 const QString Lines = QStringLiteral("SYSPMX_TAB");
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using TextFormat::text;
 
 QVariant nullIfEmpty(const QVariant& v)
 {

@@ -85,4 +85,9 @@ std::optional<double> parseNumber(const QString& text)
     return v;
 }
 
+QString text(const QVariant& value)
+{
+    return value.isNull() ? QString() : value.toString();
+}
+
 } // namespace TextFormat

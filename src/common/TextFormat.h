@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <QVariant>
 #include <optional>
 
 // Text forms of dates, times and amounts. Two families:
@@ -23,6 +24,9 @@ QDateTime fromIsoDateTime(const QString& text);  // a date alone is midnight at 
 // Shortest decimal text with up to 15 significant digits: 12.5, 100, 0; the binary noise of
 // double arithmetic (4.800000000000011) is not shown (4.8).
 QString amountText(double value);
+
+// A stored value as text; a null (no value) is the empty text.
+QString text(const QVariant& value);
 
 // Reads a number the user typed; surrounding blanks are allowed, nothing else is.
 std::optional<double> parseNumber(const QString& text);

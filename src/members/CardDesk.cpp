@@ -20,10 +20,7 @@ namespace {
 
 const QString Cards = QStringLiteral("HY_INFO");
 
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using TextFormat::text;
 
 double number(const QVariant& v)
 {

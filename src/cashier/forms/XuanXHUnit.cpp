@@ -13,10 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString text(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
+using TextFormat::text;
 } // namespace
 
 TXuanXHForm::TXuanXHForm(QWidget* parent) : QDialog(parent)
