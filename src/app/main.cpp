@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <memory>
 
@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<QLockFile> lock = ShopSetup::lockShop(options.home, &lockError);
     // A pass beside the running till is what the till's own timer does: --sync goes ahead
     // on the existing database (passes exclude each other).
-    const bool syncBesideTill = !lock && options.sync && QFile::exists(ShopDatabase::databasePath(options.home));
+    const bool syncBesideTill = !lock && options.sync && QFileInfo::exists(ShopDatabase::databasePath(options.home));
     if (!lock && !syncBesideTill) {
         if (!options.init && !options.sync)
             MessageBox::error(nullptr, lockError);
