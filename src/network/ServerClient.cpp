@@ -1,5 +1,7 @@
 #include "network/ServerClient.h"
 
+#include "network/WireValues.h"
+
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -13,14 +15,13 @@ ServerClient::ServerClient(const ServerAddress& address, int branch, const QStri
 {
 }
 
-QJsonObject ServerClient::call(const QString& provider, QJsonObject body) const
+QJsonObject ServerClient::call(const QString& provider, const QJsonObject& body) const
 {
-    body.insert(QStringLiteral("branch"), m_branch);
-    body.insert(QStringLiteral("key"), m_key);
-
     QNetworkAccessManager manager;
     QNetworkRequest request(m_address.providerUrl(provider));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader(WireValues::BranchHeader, QByteArray::number(m_branch));
+    request.setRawHeader(WireValues::KeyHeader, m_key.toUtf8());
     request.setTransferTimeout(m_timeoutMs);
     if (m_address.tls && !m_ca.isEmpty()) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();

@@ -39,7 +39,7 @@ public:
     int branch() const { return m_branch; }
 
     // The answer's JSON object; throws NetworkError.
-    QJsonObject call(const QString& provider, QJsonObject body) const;
+    QJsonObject call(const QString& provider, const QJsonObject& body) const;
 
 private:
     ServerAddress m_address;

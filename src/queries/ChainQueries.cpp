@@ -40,6 +40,13 @@ QJsonObject request(const QJsonObject& criteria)
     return {{QStringLiteral("criteria"), criteria}};
 }
 
+QJsonObject dailySalesCriteria(const QJsonObject& totalsCriteria)
+{
+    QJsonObject criteria = totalsCriteria;
+    criteria.insert(QStringLiteral("series"), QStringLiteral("daily"));
+    return criteria;
+}
+
 QJsonObject criteriaOf(const QJsonObject& request)
 {
     return request.value(QStringLiteral("criteria")).toObject();
@@ -58,8 +65,12 @@ QueryResult resultOf(const QJsonObject& reply)
 QueryResult answer(const QSqlDatabase& db, const QString& provider, const QJsonObject& criteria)
 {
     const SalesQueries queries(db, SalesQueries::Scope::Chain);
-    if (provider == salesTotalsProvider())
-        return queries.querySalesTotals(SalesTotalsCriteria::fromJson(criteria));
+    if (provider == salesTotalsProvider()) {
+        const SalesTotalsCriteria totals = SalesTotalsCriteria::fromJson(criteria);
+        if (criteria.value(QStringLiteral("series")).toString() == QLatin1String("daily"))
+            return queries.queryDailySales(totals);
+        return queries.querySalesTotals(totals);
+    }
     if (provider == salesLinesProvider())
         return queries.querySalesLines(SalesLinesCriteria::fromJson(criteria));
     if (provider == stockProvider())

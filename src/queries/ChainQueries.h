@@ -24,6 +24,9 @@ bool isQueryProvider(const QString& provider);
 // A query call carries its criteria under a key of their own, apart from the caller's branch
 // number and key that every call carries; the answer carries the rows the same way.
 QJsonObject request(const QJsonObject& criteria);
+// The sales-totals provider also answers the amount sold per day (columns RQ, JE) under the
+// same criteria, for the statistics window's daily chart, when asked with these criteria.
+QJsonObject dailySalesCriteria(const QJsonObject& totalsCriteria);
 QJsonObject criteriaOf(const QJsonObject& request);
 QJsonObject reply(const QueryResult& result);
 QueryResult resultOf(const QJsonObject& reply);

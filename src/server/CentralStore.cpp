@@ -284,9 +284,11 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
 
     StatementCache& cache = StatementCache::of(db);
     const SqlDialect dialect = SqlDialect::forDriver(db.driverName());
+    // The sequence row is every writer's first lock, before any row of a table: two calls
+    // that lock in one order cannot wait on each other.
+    qint64 seq = takeSequence(db, static_cast<int>(deletedKeys.size() + values.size()));
     const QList<QList<double>> merged = mergeRelative(db, caller, table, def, columns, keyPositions, values, receivedOf,
                                                       request.value(QStringLiteral("bases")).toArray());
-    qint64 seq = takeSequence(db, static_cast<int>(deletedKeys.size() + values.size()));
     for (const QVariantList& keys : deletedKeys) {
         cache
             .exec(QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys),
@@ -485,12 +487,14 @@ QJsonObject transfer(const QSqlDatabase& db, const Caller& caller, const QJsonOb
 
     StatementCache& cache = StatementCache::of(db);
     QJsonObject answer;
+    // The sequence row first (the one lock order of every writer); then the same transfer
+    // sent to two servers at once is seen as done by the one that comes second.
+    qint64 seq = takeSequence(db, static_cast<int>(lines.size()));
     if (cache.scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_TRANSFERS WHERE ID = ?"), {id}).toInt() > 0) {
         // Sent again after its answer was lost: already done.
         answer.insert(QStringLiteral("applied"), false);
         return answer;
     }
-    qint64 seq = takeSequence(db, static_cast<int>(lines.size()));
     for (const QJsonValue& v : lines) {
         const QJsonObject line = v.toObject();
         const QJsonValue branchValue = line.value(QStringLiteral("QYBH"));

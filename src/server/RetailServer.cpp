@@ -2,10 +2,8 @@
 
 #include "data/DbError.h"
 #include "data/Transaction.h"
+#include "network/WireValues.h"
 
-#include <QHttpServer>
-#include <QHttpServerRequest>
-#include <QHttpServerResponse>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSslCertificate>
@@ -13,6 +11,8 @@
 #include <QTextStream>
 
 namespace {
+
+const QByteArray PathPrefix = "/VAVurIdarect.VAVurIdar/";
 
 QJsonObject failure(const QString& text)
 {
@@ -22,36 +22,73 @@ QJsonObject failure(const QString& text)
     return answer;
 }
 
+HttpAnswer refusal(int status, const QString& text)
+{
+    return HttpAnswer{status, QJsonDocument(failure(text)).toJson(QJsonDocument::Compact)};
+}
+
+QString providerOf(const HttpHead& head)
+{
+    return QString::fromUtf8(head.path.mid(PathPrefix.size()));
+}
+
+// The branch number of a header: digits only.
+int branchOf(const QByteArray& text)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return -1;
+    for (const char c : text)
+        if (c < '0' || c > '9')
+            return -1;
+    return text.toInt();
+}
+
 } // namespace
 
-RetailServer::RetailServer(const QString& connection, BranchKeys keys, QObject* parent)
-    : QObject(parent), m_connection(connection), m_keys(std::move(keys)), m_http(std::make_unique<QHttpServer>())
+RetailServer::RetailServer(const QString& connection, BranchKeys keys, const HttpLimits& limits, QObject* parent)
+    : QObject(parent), m_connection(connection), m_keys(std::move(keys)),
+      m_front(
+          limits, [this](const HttpHead& head) { return screen(head); },
+          [this](const HttpHead& head, const QByteArray& body) {
+              int status = 200;
+              const QJsonObject answer = handle(providerOf(head), branchOf(head.header(QByteArray(WireValues::BranchHeader).toLower())), body, &status);
+              return HttpAnswer{status, QJsonDocument(answer).toJson(QJsonDocument::Compact)};
+          })
 {
     registerProviders(m_registry);
-    m_http->route(QStringLiteral("/VAVurIdarect.VAVurIdar/<arg>"),
-                  [this](const QString& provider, const QHttpServerRequest& request) {
-                      if (request.method() != QHttpServerRequest::Method::Post)
-                          return QHttpServerResponse(failure(QStringLiteral("只接受 POST")),
-                                                     QHttpServerResponse::StatusCode::MethodNotAllowed);
-                      int status = 200;
-                      const QJsonObject answer = handle(provider, request.body(), &status);
-                      return QHttpServerResponse(answer, static_cast<QHttpServerResponse::StatusCode>(status));
-                  });
 }
 
 RetailServer::~RetailServer() = default;
 
 void RetailServer::setTls(const QSslCertificate& certificate, const QSslKey& key)
 {
-    m_http->sslSetup(certificate, key);
+    m_front.setTls(certificate, key);
 }
 
 quint16 RetailServer::listen(const QHostAddress& address, quint16 port)
 {
-    return m_http->listen(address, port);
+    return m_front.listen(address, port) ? m_front.serverPort() : 0;
 }
 
-QJsonObject RetailServer::handle(const QString& provider, const QByteArray& body, int* status)
+std::optional<HttpAnswer> RetailServer::screen(const HttpHead& head) const
+{
+    if (!head.path.startsWith(PathPrefix) || head.path.size() == PathPrefix.size() ||
+        head.path.indexOf('/', PathPrefix.size()) >= 0)
+        return refusal(404, QStringLiteral("没有这个地址"));
+    if (head.method != "POST")
+        return refusal(405, QStringLiteral("只接受 POST"));
+    // The key is checked before the provider is even looked up: a caller without one learns
+    // nothing.
+    const int branch = branchOf(head.header(QByteArray(WireValues::BranchHeader).toLower()));
+    if (branch < 0 || !m_keys.verify(branch, QString::fromUtf8(head.header(QByteArray(WireValues::KeyHeader).toLower()))))
+        return refusal(401, QStringLiteral("分店编号或密钥不正确"));
+    const QString provider = providerOf(head);
+    if (!m_registry.find(provider))
+        return refusal(404, QStringLiteral("服务器没有 %1").arg(provider));
+    return std::nullopt;
+}
+
+QJsonObject RetailServer::handle(const QString& provider, int branch, const QByteArray& body, int* status)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
@@ -59,26 +96,16 @@ QJsonObject RetailServer::handle(const QString& provider, const QByteArray& body
         *status = 400;
         return failure(QStringLiteral("请求不是 JSON 对象"));
     }
-    const QJsonObject request = document.object();
-    const QJsonValue branch = request.value(QStringLiteral("branch"));
-    const QJsonValue key = request.value(QStringLiteral("key"));
-    // The key is checked before the provider is even looked up: a caller without one learns
-    // nothing.
-    if (!branch.isDouble() || !key.isString() || branch.toDouble() != branch.toInt() ||
-        !m_keys.verify(branch.toInt(), key.toString())) {
-        *status = 401;
-        return failure(QStringLiteral("分店编号或密钥不正确"));
-    }
     const ProviderHandler* handler = m_registry.find(provider);
     if (!handler) {
         *status = 404;
         return failure(QStringLiteral("服务器没有 %1").arg(provider));
     }
-    const Caller caller{branch.toInt()};
+    const Caller caller{branch};
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     try {
         Transaction tx(db);
-        QJsonObject answer = (*handler)(db, caller, request);
+        QJsonObject answer = (*handler)(db, caller, document.object());
         tx.commit();
         answer.insert(QStringLiteral("ok"), true);
         *status = 200;

@@ -12,6 +12,8 @@
 #include <QSslKey>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
 namespace {
 
 int fail(const QString& text)
@@ -30,7 +32,45 @@ QString usage()
         "  --keys FILE         分店密钥，每行 \"<分店号> <密钥>\"，# 开始注释 / one line \"<branch> <key>\" "
         "per branch, # starts a comment\n"
         "  --cert FILE --key FILE  使用 HTTPS / serve HTTPS\n"
+        "  --max-body MB       请求体上限，默认 16 MB，超出答 413 / largest request body (default 16 MB; 413 beyond)\n"
+        "  --max-connections N 连接总数上限，默认 1024 / connections in total (default 1024)\n"
+        "  --max-per-address N 同一地址的连接上限，默认 32 / connections from one address (default 32)\n"
+        "  --head-timeout S    请求头须在 S 秒内送达，默认 10 / seconds for a request's headers (default 10)\n"
+        "  --body-timeout S    请求体须在 S 秒加每 32 KB 一秒内送达，默认 30 / seconds for a body, plus one per "
+        "32 KB (default 30)\n"
         "  --help, --version   显示本说明或版本 / show this help or the version\n");
+}
+
+// A whole number from 1 to 100000; *ok turns false otherwise.
+int positive(const QString& text, bool* ok)
+{
+    bool parsed = false;
+    const int value = text.toInt(&parsed);
+    if (!parsed || value < 1 || value > 100000) {
+        *ok = false;
+        return 1;
+    }
+    return value;
+}
+
+// Every connection is a file descriptor: the process takes what its hard limit allows, and
+// the connection cap stays below it, so that the database and the listener never starve.
+void fitConnectionsToFileLimit(HttpLimits* limits)
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0)
+        return;
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+        getrlimit(RLIMIT_NOFILE, &files);
+    }
+    constexpr rlim_t Reserved = 64;
+    if (files.rlim_cur != RLIM_INFINITY && rlim_t(limits->maxConnections) + Reserved > files.rlim_cur) {
+        limits->maxConnections = files.rlim_cur > 2 * Reserved ? int(files.rlim_cur - Reserved) : 1;
+        QTextStream(stderr) << "retail-server: " << QStringLiteral("打开文件数上限只允许 %1 个连接")
+                                   .arg(limits->maxConnections) << Qt::endl;
+    }
 }
 
 QByteArray readFile(const QString& path)
@@ -49,6 +89,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("retail-server"));
 
     QString listen, url, keysFile, certFile, keyFile;
+    HttpLimits limits;
+    bool limitsOk = true;
     const QStringList args = QCoreApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -63,6 +105,16 @@ int main(int argc, char** argv)
             certFile = next();
         else if (arg == QLatin1String("--key"))
             keyFile = next();
+        else if (arg == QLatin1String("--max-body"))
+            limits.maxBodyBytes = qint64(positive(next(), &limitsOk)) * 1024 * 1024;
+        else if (arg == QLatin1String("--max-connections"))
+            limits.maxConnections = positive(next(), &limitsOk);
+        else if (arg == QLatin1String("--max-per-address"))
+            limits.maxPerAddress = positive(next(), &limitsOk);
+        else if (arg == QLatin1String("--head-timeout"))
+            limits.headTimeoutMs = positive(next(), &limitsOk) * 1000;
+        else if (arg == QLatin1String("--body-timeout"))
+            limits.bodyTimeoutMs = positive(next(), &limitsOk) * 1000;
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             QTextStream(stdout) << usage();
             return 0;
@@ -74,6 +126,8 @@ int main(int argc, char** argv)
     }
     if (listen.isEmpty() || url.isEmpty() || keysFile.isEmpty())
         return fail(usage());
+    if (!limitsOk)
+        return fail(QStringLiteral("连接与大小的上限须为正整数\n%1").arg(usage()));
     if (certFile.isEmpty() != keyFile.isEmpty())
         return fail(QStringLiteral("--cert 与 --key 必须同时给出"));
     const int colon = static_cast<int>(listen.lastIndexOf(QLatin1Char(':')));
@@ -93,7 +147,8 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("密钥文件中没有分店：%1").arg(keysFile));
         CentralDatabase::open(url, connection);
         CentralSchema::ensure(QSqlDatabase::database(connection, false));
-        RetailServer server(connection, std::move(keys));
+        fitConnectionsToFileLimit(&limits);
+        RetailServer server(connection, std::move(keys), limits);
         if (!certFile.isEmpty()) {
             const QSslCertificate certificate(readFile(certFile), QSsl::Pem);
             const QSslKey key(readFile(keyFile), QSsl::Rsa, QSsl::Pem);

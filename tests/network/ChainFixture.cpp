@@ -145,7 +145,7 @@ QVariant ChainShop::scalar(const QString& sql, const QVariantList& binds) const
     return Sql::scalar(db(), sql, binds);
 }
 
-Chain::Chain(const QString& engine, int shops)
+Chain::Chain(const QString& engine, int shops, const QStringList& serverArguments)
 {
     if (engine == QLatin1String("postgresql")) {
         m_pg = std::make_unique<PgScratch>();
@@ -154,7 +154,7 @@ Chain::Chain(const QString& engine, int shops)
         m_url = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("central.db"));
     }
     const QString keys = writeKeysFile(m_dir, shops);
-    m_server = std::make_unique<ServerProcess>(m_url, keys);
+    m_server = std::make_unique<ServerProcess>(m_url, keys, serverArguments);
     for (int i = 0; i < shops; ++i)
         m_shops.push_back(std::make_unique<ChainShop>(i, m_server->port()));
     m_centralConnection = QStringLiteral("central-%1").arg(nextNumber());

@@ -34,6 +34,7 @@ public:
     ~ServerProcess();
     void waitForListening();
     int port() const { return m_port; }
+    qint64 pid() const { return m_process.processId(); }
     void stop();
 
 private:
@@ -73,7 +74,8 @@ private:
 class Chain
 {
 public:
-    Chain(const QString& engine, int shops);
+    // serverArguments go to the server after the usual ones (limits, for instance).
+    Chain(const QString& engine, int shops, const QStringList& serverArguments = {});
     ~Chain();
 
     ChainShop& shop(int i) { return *m_shops.at(static_cast<size_t>(i)); }

@@ -15,6 +15,10 @@
 #include "queries/forms/QueryResultModel.h"
 #include "queries/forms/XiaoFeiUnit.h"
 
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -97,6 +101,15 @@ private Q_SLOTS:
         QCOMPARE(all.size(), 2); // A1 of both branches is one goods
         totals.branch = 1;
         QCOMPARE(ask(office, ChainQueries::salesTotalsProvider(), totals.toJson()).sum(QStringLiteral("JYJE")), 200.0);
+        // The daily series under the same criteria, for the statistics window's chart.
+        for (const auto& [branch, amount] : {std::pair{AllBranches, 480.0}, std::pair{2, 280.0}}) {
+            totals.branch = branch;
+            const QueryResult daily =
+                ask(office, ChainQueries::salesTotalsProvider(), ChainQueries::dailySalesCriteria(totals.toJson()));
+            QCOMPARE(daily.size(), 1);
+            QCOMPARE(daily.value(0, QStringLiteral("RQ")).toString(), Day);
+            QCOMPARE(daily.number(0, QStringLiteral("JE")), amount);
+        }
 
         SalesLinesCriteria lines;
         lines.range = theDay();
@@ -170,6 +183,10 @@ private Q_SLOTS:
         QTest::mouseClick(query, Qt::LeftButton);
         const int amount = form.model()->columnOf("JYJE");
         QCOMPARE(form.reportGrid()->footerSum(amount), 480.0);
+        // The daily chart draws the server's series too.
+        const auto dailyBars = qobject_cast<QBarSeries*>(form.dailyChart()->chart()->series().value(0));
+        QVERIFY(dailyBars && dailyBars->barSets().size() == 1);
+        QCOMPARE(dailyBars->barSets().first()->sum(), 480.0);
         auto* branches = form.findChild<QComboBox*>(QString::fromLatin1(QueryControls::Branches));
         branches->setCurrentIndex(branches->findText(QStringLiteral("二分店")));
         QTest::mouseClick(query, Qt::LeftButton);

@@ -116,6 +116,7 @@ void TXiaoFeiForm::querySalesTotals()
         QueryResult daily;
         if (queriesServer()) {
             totals = askServer(ChainQueries::salesTotalsProvider(), c.toJson());
+            daily = askServer(ChainQueries::salesTotalsProvider(), ChainQueries::dailySalesCriteria(c.toJson()));
         } else {
             const SalesQueries queries(Sql::db());
             totals = queries.querySalesTotals(c);
