@@ -10,6 +10,11 @@ namespace {
 // Pages kept in memory; scrolling through a long list does not keep all of it.
 constexpr int pagesKept = 64;
 
+bool sameSearch(const MemberSearch& a, const MemberSearch& b)
+{
+    return a.cardNo == b.cardNo && a.holder == b.holder && a.state == b.state;
+}
+
 } // namespace
 
 CardListModel::CardListModel(QList<MemberListModel::Column> columns, QObject* parent)
@@ -20,18 +25,26 @@ CardListModel::CardListModel(QList<MemberListModel::Column> columns, QObject* pa
 void CardListModel::search(const QSqlDatabase& db, const MemberSearch& search)
 {
     beginResetModel();
-    m_db = db;
-    m_ids.clear();
-    m_totals = {};
-    m_pages.clear();
-    m_pagesRead = 0;
     try {
         const MemberQueries queries(db);
-        m_ids = queries.memberIds(search);
-        m_totals = queries.memberTotals(search);
+        const QPair<qint64, qint64> stamp = queries.changeStamp();
+        const bool same = m_search && sameSearch(*m_search, search) && stamp == m_stamp &&
+                          m_db.connectionName() == db.connectionName();
+        if (!same) {
+            m_search.reset();
+            m_pages.clear();
+            m_db = db;
+            m_ids = queries.memberIds(search);
+            m_totals = queries.memberTotals(search);
+            m_search = search;
+            m_stamp = stamp;
+        }
+        m_pagesRead = 0;
     } catch (...) {
+        m_search.reset();
         m_ids.clear();
         m_totals = {};
+        m_pages.clear();
         endResetModel();
         throw;
     }
@@ -41,6 +54,7 @@ void CardListModel::search(const QSqlDatabase& db, const MemberSearch& search)
 void CardListModel::clear()
 {
     beginResetModel();
+    m_search.reset();
     m_ids.clear();
     m_totals = {};
     m_pages.clear();

@@ -176,6 +176,15 @@ MemberTotals MemberQueries::memberTotals(const MemberSearch& search) const
     return totals;
 }
 
+QPair<qint64, qint64> MemberQueries::changeStamp() const
+{
+    // total_changes counts this connection's writes, data_version moves with any other's.
+    QSqlQuery q = run(QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version"), {});
+    if (!q.next())
+        return {-1, -1};
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
 QVector<QPair<qint64, QVariantList>> MemberQueries::membersById(const QVector<qint64>& ids) const
 {
     QVector<QPair<qint64, QVariantList>> out;

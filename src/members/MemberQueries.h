@@ -78,6 +78,9 @@ public:
     QVector<qint64> memberIds(const MemberSearch& search) const;
     MemberTotals memberTotals(const MemberSearch& search) const;
     QVector<QPair<qint64, QVariantList>> membersById(const QVector<qint64>& ids) const;
+    // Differs whenever anything was written to the database since it was last read, on this
+    // connection or another: a list read before may be kept while it is the same.
+    QPair<qint64, qint64> changeStamp() const;
 
     // Card history: 消费日期 单据号 消费说明 消费金额 存款金额 结存金额 操作员.
     static QList<MemberListModel::Column> historyColumns();

@@ -10,6 +10,7 @@
 #include "members/MemberQueries.h"
 #include "support/TestShop.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 // The membership desk's operations and reads on a real shop database.
@@ -635,11 +636,34 @@ private Q_SLOTS:
         QCOMPARE(q.members(wildcard).size(), 0);
 
         // The last row read alone reads only its own page.
+        model.clear();
         model.search(shop.db(), {});
         QCOMPARE(model.value(cards + 1, MemberQueries::CardNo).toString(), QStringLiteral("0999"));
         QCOMPARE(model.pagesRead(), 1);
 
+        // The same search with nothing written keeps what it read; a write on this connection
+        // or on another one is seen by the next search.
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Holder).toString(), QStringLiteral("王五"));
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Holder).toString(), QStringLiteral("王五"));
+        QCOMPARE(model.pagesRead(), 0);
+        Sql::exec("UPDATE HY_INFO SET CKR = '赵六' WHERE KH = '60000'");
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Holder).toString(), QStringLiteral("赵六"));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(shop.db().databaseName());
+            QVERIFY(other.open());
+            QSqlQuery(other).exec(QStringLiteral("UPDATE HY_INFO SET KNJE = KNJE + 1000 WHERE KH = '60000'"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Balance).toDouble(), 1000.0);
+
         // A card deleted after the search shows as an empty row, not as its neighbour.
+        model.clear();
         model.search(shop.db(), {});
         Sql::exec("DELETE FROM HY_INFO WHERE KH = '60001'");
         QVERIFY(model.value(1, MemberQueries::CardNo).isNull());

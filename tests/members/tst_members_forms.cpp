@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -845,7 +846,9 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO HY_INFO (KH, CKR, GKSR, GKLX) VALUES ('B1', '寿星', '1990-03-01', '储值卡'), "
                   "('B2', '寿星', '1990-03-13', '储值卡')");
         AppShell shell(shop.home());
+        QSignalSpy checked(shell.mainWindow(), &TMainForm::loginChecksDone);
         shell.mainWindow()->logIn(QStringLiteral("系统管理员"));
+        QVERIFY(checked.wait(5000)); // after the sale screen is painted
         QWidget* birthdays = shell.registry().window("TShengRiTXForm");
         QVERIFY(birthdays);
         QCOMPARE(birthdays->isVisible(), shown);
