@@ -1,5 +1,7 @@
-// Figures of the goods catalogue: showing the window (tree of 500 categories and 100,000
-// goods, drop-down lists) and importing a 10,000-row workbook.
+// Figures of the goods catalogue, through the real window (offscreen): its first showing as
+// a new window and its later showings, on the full shop (500 categories, 100,000 goods) and
+// on a real small one (20 categories, 1,000 goods), opening one category, and importing a
+// 10,000-row workbook.
 #include "support/BenchData.h"
 #include "support/Samples.h"
 
@@ -13,37 +15,115 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <memory>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
 namespace {
 
-// Showing the catalogue rebuilds its tree and lists every time.
-void BM_ShowCatalogue(benchmark::State& state)
+class Shop
 {
-    QTemporaryDir dir;
-    const QString home = BenchData::freshCopy(BenchData::fullShopHome(), dir.path());
-    ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
+public:
+    explicit Shop(const QString& generated)
     {
-        TShangPinGLDM goods;
-        TBaseInfoDM base;
-        TShangPinForm form(&goods, &base);
-        Samples samples;
-        int nodes = 0;
-        for (auto _ : state) {
-            form.hide();
-            timed(samples, [&] {
-                form.show();
-                QApplication::processEvents();
-            });
-            nodes = form.tree()->topLevelItem(0)->childCount();
-        }
-        samples.report(state);
-        state.counters["top_categories"] = nodes;
+        const QString home = BenchData::freshCopy(generated, m_dir.path());
+        ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
     }
-    ShopDatabase::close();
+    ~Shop() { ShopDatabase::close(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The catalogue with its data modules, as the program makes it.
+struct Catalogue
+{
+    TShangPinGLDM goods;
+    TBaseInfoDM base;
+    TShangPinForm form{&goods, &base};
+};
+
+void showAndPaint(QWidget& window)
+{
+    window.show();
+    QApplication::processEvents();
 }
-BENCHMARK(BM_ShowCatalogue)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+double g_laterShow100k = 0;
+
+void BM_CatalogueFirstShow_100k(benchmark::State& state)
+{
+    Shop shop(BenchData::fullShopHome());
+    Samples samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto catalogue = std::make_unique<Catalogue>();
+        state.ResumeTiming();
+        timed(samples, [&] { showAndPaint(catalogue->form); });
+        state.PauseTiming();
+        catalogue.reset();
+        state.ResumeTiming();
+    }
+    samples.report(state);
+    Goals::millisecondsAtMost("catalogue first shown, 100k goods (median)", samples.medianMs(), 250);
+}
+BENCHMARK(BM_CatalogueFirstShow_100k)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+double laterShow(benchmark::State& state, const QString& home)
+{
+    Shop shop(home);
+    Catalogue catalogue;
+    showAndPaint(catalogue.form);
+    Samples samples;
+    for (auto _ : state) {
+        catalogue.form.hide();
+        timed(samples, [&] { showAndPaint(catalogue.form); });
+    }
+    samples.report(state);
+    state.counters["top_categories"] = catalogue.form.tree()->topLevelItem(0)->childCount();
+    return samples.medianMs();
+}
+
+void BM_CatalogueShown_100k(benchmark::State& state)
+{
+    g_laterShow100k = laterShow(state, BenchData::fullShopHome());
+    Goals::millisecondsAtMost("catalogue shown again, 100k goods (median)", g_laterShow100k, 150);
+}
+BENCHMARK(BM_CatalogueShown_100k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogueShown_1k(benchmark::State& state)
+{
+    const double median = laterShow(state, BenchData::smallShopHome());
+    if (median > 0 && g_laterShow100k > 0)
+        Goals::ratioAtMost("catalogue shown, 100k goods / 1k goods", g_laterShow100k / median, 1.5);
+}
+BENCHMARK(BM_CatalogueShown_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A category opened in the tree: its goods read and shown, its list filled.
+void BM_CategoryOpened_100k(benchmark::State& state)
+{
+    Shop shop(BenchData::fullShopHome());
+    Catalogue catalogue;
+    showAndPaint(catalogue.form);
+    QTreeWidget* tree = catalogue.form.tree();
+    Samples samples;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        showAndPaint(catalogue.form); // a fresh tree: every category closed again
+        catalogue.form.hide();
+        showAndPaint(catalogue.form);
+        QTreeWidgetItem* top = tree->topLevelItem(0)->child(i++ % tree->topLevelItem(0)->childCount());
+        state.ResumeTiming();
+        timed(samples, [&] {
+            tree->setCurrentItem(top);
+            top->setExpanded(true);
+            QApplication::processEvents();
+        });
+    }
+    samples.report(state);
+}
+BENCHMARK(BM_CategoryOpened_100k)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 bool writeWorkbook(const QString& path, int rows, const QString& prefix)
 {
@@ -95,8 +175,7 @@ bool writeWorkbook(const QString& path, int rows, const QString& prefix)
 void BM_Import10000Rows(benchmark::State& state)
 {
     QTemporaryDir dir;
-    const QString home = BenchData::freshCopy(BenchData::fullShopHome(), dir.path());
-    ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
+    Shop shop(BenchData::fullShopHome());
     Samples samples;
     int run = 0;
     for (auto _ : state) {
@@ -113,7 +192,6 @@ void BM_Import10000Rows(benchmark::State& state)
         }
     }
     samples.report(state);
-    ShopDatabase::close();
 }
 BENCHMARK(BM_Import10000Rows)->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -122,5 +200,12 @@ BENCHMARK(BM_Import10000Rows)->Iterations(3)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    return runBenchmarks<QApplication>(argc, argv);
+    QApplication app(argc, argv);
+    // Both shops exist before anything is timed.
+    BenchData::fullShopHome();
+    BenchData::smallShopHome();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return Goals::report("bench_goods");
 }

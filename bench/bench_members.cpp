@@ -1,17 +1,24 @@
-// Figures of the membership desk on the shared data set (50,000 cards, 200,000 history
-// rows): showing the member window with every card, a card-number search, and the history
-// of one card.
+// Figures of the membership desk, through the real windows (offscreen): the member window's
+// first and later showings with 50,000 cards and with 1,000 (a later showing with nothing
+// written in between keeps the list it read; one after a change reads it afresh), a card-number search typed into
+// the window and run with its button, and the history of one card. Beside them, as a
+// reference, the whole card list read into memory the way a plain list would hold it.
 #include "support/BenchData.h"
 #include "support/Samples.h"
 
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
-#include "members/MemberQueries.h"
+#include "members/CardListModel.h"
 #include "members/MemberListModel.h"
+#include "members/MemberQueries.h"
 #include "members/forms/HuiYuanUnit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace {
 
@@ -24,38 +31,143 @@ QString cardNumber(int i)
 struct Shop
 {
     QTemporaryDir dir;
-    Shop()
+    explicit Shop(const QString& generated)
     {
-        const QString home = BenchData::freshCopy(BenchData::fullShopHome(), dir.path());
+        const QString home = BenchData::freshCopy(generated, dir.path());
         ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
     }
     ~Shop() { ShopDatabase::close(); }
 };
 
-void BM_ShowMemberWindow(benchmark::State& state)
+// From the show to the window painted.
+void showAndPaint(QWidget& window)
 {
-    Shop shop;
-    {
-        THuiYuanForm form;
-        Samples samples;
-        int rows = 0;
-        for (auto _ : state) {
-            form.hide();
-            timed(samples, [&] {
-                form.show();
-                QApplication::processEvents();
-            });
-            rows = form.model()->rowCount();
-        }
-        samples.report(state);
-        state.counters["cards"] = rows;
-    }
+    window.show();
+    QApplication::processEvents();
 }
-BENCHMARK(BM_ShowMemberWindow)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-void BM_CardNumberSearch(benchmark::State& state)
+double g_laterShow50k = 0;
+
+void firstShow(benchmark::State& state, const QString& home, const char* figure)
 {
-    Shop shop;
+    Shop shop(home);
+    Samples samples;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto form = std::make_unique<THuiYuanForm>();
+        state.ResumeTiming();
+        timed(samples, [&] { showAndPaint(*form); });
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+    samples.report(state);
+    if (figure)
+        Goals::millisecondsAtMost(figure, samples.medianMs(), 300);
+}
+
+void laterShow(benchmark::State& state, const QString& home, double* median)
+{
+    Shop shop(home);
+    THuiYuanForm form;
+    showAndPaint(form);
+    Samples samples;
+    for (auto _ : state) {
+        form.hide();
+        timed(samples, [&] { showAndPaint(form); });
+    }
+    samples.report(state);
+    state.counters["cards"] = form.model()->rowCount();
+    *median = samples.medianMs();
+}
+
+void BM_MemberWindowFirstShow_50k(benchmark::State& state)
+{
+    firstShow(state, BenchData::fullShopHome(), "member window first shown, 50k cards (median)");
+}
+BENCHMARK(BM_MemberWindowFirstShow_50k)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_MemberWindowShown_50k(benchmark::State& state)
+{
+    laterShow(state, BenchData::fullShopHome(), &g_laterShow50k);
+    Goals::millisecondsAtMost("member window shown again, 50k cards (median)", g_laterShow50k, 300);
+}
+BENCHMARK(BM_MemberWindowShown_50k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Shown again after a sale changed a card in between, so the list is read afresh.
+void BM_MemberWindowShownAfterAChange_50k(benchmark::State& state)
+{
+    Shop shop(BenchData::fullShopHome());
+    THuiYuanForm form;
+    showAndPaint(form);
+    Samples samples;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.hide();
+        Sql::exec(QStringLiteral("UPDATE HY_INFO SET LJXF = LJXF + 1 WHERE KH = ?"),
+                  {cardNumber(1 + (i++ * 7919) % 50000)});
+        state.ResumeTiming();
+        timed(samples, [&] { showAndPaint(form); });
+    }
+    samples.report(state);
+    Goals::millisecondsAtMost("member window shown after a change, 50k cards (median)", samples.medianMs(), 300);
+}
+BENCHMARK(BM_MemberWindowShownAfterAChange_50k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_MemberWindowShown_1k(benchmark::State& state)
+{
+    double median = 0;
+    laterShow(state, BenchData::smallShopHome(), &median);
+    if (median > 0 && g_laterShow50k > 0)
+        Goals::ratioAtMost("member window shown, 50k cards / 1k cards", g_laterShow50k / median, 1.5);
+}
+BENCHMARK(BM_MemberWindowShown_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Typed into the window and run with "查找(&F)", right after the full list was shown.
+void BM_CardSearchThroughWindow(benchmark::State& state)
+{
+    Shop shop(BenchData::fullShopHome());
+    THuiYuanForm form;
+    showAndPaint(form);
+    auto* byCard = form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    auto* cardField = form.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    QPushButton* find = nullptr;
+    for (QPushButton* b : form.findChildren<QPushButton*>())
+        if (b->text().startsWith(QStringLiteral("查找")))
+            find = b;
+    if (!byCard || !cardField || !find) {
+        state.SkipWithError("the member window's search controls were not found");
+        return;
+    }
+    Samples samples;
+    int i = 0;
+    int found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Back to the whole list, as a person would start from it.
+        byCard->setChecked(false);
+        find->click();
+        QApplication::processEvents();
+        byCard->setChecked(true);
+        cardField->setText(cardNumber(1 + (i++ * 7919) % 50000));
+        state.ResumeTiming();
+        timed(samples, [&] {
+            find->click();
+            QApplication::processEvents();
+        });
+        found += form.model()->rowCount();
+    }
+    samples.report(state);
+    state.counters["found"] = found;
+    Goals::millisecondsAtMost("card search through the window, 50k cards (median)", samples.medianMs(), 20);
+}
+BENCHMARK(BM_CardSearchThroughWindow)->Iterations(100)->Unit(benchmark::kMillisecond);
+
+// The SQL of a card-number search alone.
+void BM_CardNumberSearchSql(benchmark::State& state)
+{
+    Shop shop(BenchData::fullShopHome());
     const MemberQueries queries(Sql::db());
     Samples samples;
     int i = 0;
@@ -66,11 +178,23 @@ void BM_CardNumberSearch(benchmark::State& state)
     }
     samples.report(state);
 }
-BENCHMARK(BM_CardNumberSearch)->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CardNumberSearchSql)->Iterations(500)->Unit(benchmark::kMicrosecond);
+
+// Reference: every card read into memory, as a list that holds all its rows does it.
+void BM_WholeCardListInMemory(benchmark::State& state)
+{
+    Shop shop(BenchData::fullShopHome());
+    MemberListModel model(MemberQueries::memberColumns());
+    Samples samples;
+    for (auto _ : state)
+        timed(samples, [&] { model.setRows(MemberQueries(Sql::db()).members({})); });
+    samples.report(state);
+}
+BENCHMARK(BM_WholeCardListInMemory)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_CardHistory(benchmark::State& state)
 {
-    Shop shop;
+    Shop shop(BenchData::fullShopHome());
     const MemberQueries queries(Sql::db());
     Samples samples;
     int i = 0;
@@ -90,5 +214,12 @@ BENCHMARK(BM_CardHistory)->Iterations(500)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    return runBenchmarks<QApplication>(argc, argv);
+    QApplication app(argc, argv);
+    // Both shops exist before anything is timed.
+    BenchData::fullShopHome();
+    BenchData::smallShopHome();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return Goals::report("bench_members");
 }

@@ -1,63 +1,34 @@
 // Start-up: from process start to the login dialog mapped on a real X server, with the data
-// modules, the main window and every window of the start-up list created. Beside it, a minimal
-// Qt program that maps one dialog, measured the same way in the same run: the goal is the till
-// program within 1.5 times that floor. Each run is a fresh process (this program again, in a
-// child mode). An Xvfb of its own (-noreset, so the server does not reset between clients) is
-// started for the run.
+// modules, the main window and every window of the start-up list created. Its floor is a
+// separate minimal program (startup_floor: QtWidgets alone, one dialog), and the two are run
+// alternately, one of each per iteration, so both meet the same machine load and caches. The
+// goal is the till program within 1.5 times the floor. Each run is a fresh process (this
+// program again, in a child mode, for the till). An Xvfb of its own (-noreset, so the server
+// does not reset between clients) is started for the run.
 #include "app/ShopSetup.h"
 #include "app/forms/AppShell.h"
 #include "app/forms/LoginUnit.h"
 #include "app/forms/MainUnit.h"
 #include "common/LocalSettings.h"
 #include "data/ShopDatabase.h"
+#include "support/MappedProbe.h"
 #include "support/Samples.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QDir>
-#include <QLabel>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QVBoxLayout>
-#include <QWindow>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <sys/resource.h>
+#include <memory>
 #include <unistd.h>
 
 namespace {
 
 QString g_program;
 QProcessEnvironment g_env;
-double g_floorMedianUs = 0;
-
-// Reports once the widget's window is exposed (mapped and drawable), then ends the process.
-class MappedProbe : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Expose && window && window->isExposed()) {
-            rusage usage{};
-            getrusage(RUSAGE_SELF, &usage);
-            std::printf("mapped %ld\n", usage.ru_maxrss);
-            std::fflush(stdout);
-            ::_exit(0); // measured: nothing after this matters
-        }
-        return false;
-    }
-};
-
-void watchWhenShown(QWidget* widget, MappedProbe* probe)
-{
-    widget->winId(); // makes the native window now, so the filter sees its first exposure
-    widget->windowHandle()->installEventFilter(probe);
-}
 
 int tillChild(int argc, char** argv, const QString& home)
 {
@@ -66,31 +37,19 @@ int tillChild(int argc, char** argv, const QString& home)
     LocalSettings::setFile(QDir(home).filePath(QStringLiteral("retail-pos.ini")));
     AppShell shell(home);
     MappedProbe probe;
-    watchWhenShown(shell.loginForm(), &probe);
+    probe.watch(shell.loginForm());
     shell.mainWindow()->show();
     return app.exec();
 }
 
-int minimalChild(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QDialog dialog;
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("操作员登录")));
-    MappedProbe probe;
-    watchWhenShown(&dialog, &probe);
-    dialog.show();
-    return app.exec();
-}
-
-// Runs the child until it reports; false when it never did.
-bool runChild(const QStringList& arguments, Samples& samples, long* peakKb)
+// Runs a program until it reports its window mapped; false when it never did.
+bool runChild(const QString& program, const QStringList& arguments, Samples& samples, long* peakKb)
 {
     QProcess process;
     process.setProcessEnvironment(g_env);
     QByteArray line;
     timed(samples, [&] {
-        process.start(g_program, arguments);
+        process.start(program, arguments);
         while (!line.contains('\n') && process.waitForReadyRead(10000))
             line += process.readAllStandardOutput();
     });
@@ -101,41 +60,38 @@ bool runChild(const QStringList& arguments, Samples& samples, long* peakKb)
     return true;
 }
 
-void BM_MinimalDialogMapped(benchmark::State& state)
-{
-    Samples samples;
-    long peakKb = 0;
-    for (auto _ : state) {
-        if (!runChild({QStringLiteral("--minimal")}, samples, &peakKb)) {
-            state.SkipWithError("the minimal dialog was not mapped");
-            break;
-        }
-    }
-    samples.report(state);
-    g_floorMedianUs = samples.percentile(0.5);
-    state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
-}
-BENCHMARK(BM_MinimalDialogMapped)->Iterations(40)->Unit(benchmark::kMillisecond);
-
-void BM_StartupToLoginMapped(benchmark::State& state)
+// One floor run and one till run per iteration, the order swapped every time.
+void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
 {
     QTemporaryDir home;
     ShopSetup::openShop(home.path(), true); // the demo shop
     ShopDatabase::close();
-    Samples samples;
-    long peakKb = 0;
+    Samples till;
+    Samples floor;
+    long tillKb = 0;
+    long floorKb = 0;
+    bool tillFirst = false;
     for (auto _ : state) {
-        if (!runChild({QStringLiteral("--till"), home.path()}, samples, &peakKb)) {
-            state.SkipWithError("the login dialog was not mapped");
-            break;
+        tillFirst = !tillFirst;
+        const auto runTill = [&] {
+            return runChild(g_program, {QStringLiteral("--till"), home.path()}, till, &tillKb);
+        };
+        const auto runFloor = [&] { return runChild(QStringLiteral(STARTUP_FLOOR_PROGRAM), {}, floor, &floorKb); };
+        const bool ok = tillFirst ? (runTill() && runFloor()) : (runFloor() && runTill());
+        if (!ok) {
+            state.SkipWithError("a window was not mapped");
+            return;
         }
     }
-    samples.report(state);
-    state.counters["peak_rss_mb"] = static_cast<double>(peakKb) / 1024.0;
-    if (g_floorMedianUs > 0)
-        state.counters["x_minimal"] = samples.percentile(0.5) / g_floorMedianUs; // goal <= 1.5
+    till.report(state);
+    state.counters["floor_median_us"] = floor.percentile(0.5);
+    state.counters["till_rss_mb"] = static_cast<double>(tillKb) / 1024.0;
+    state.counters["floor_rss_mb"] = static_cast<double>(floorKb) / 1024.0;
+    const double ratio = till.percentile(0.5) / floor.percentile(0.5);
+    state.counters["x_minimal"] = ratio;
+    Goals::ratioAtMost("start to login mapped / minimal Qt dialog (medians)", ratio, 1.5);
 }
-BENCHMARK(BM_StartupToLoginMapped)->Iterations(40)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToLoginMapped_vs_minimal)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // An X server of our own for the run; none when Xvfb cannot start (then nothing is measured).
 std::unique_ptr<QProcess> startXvfb(const QString& display)
@@ -158,8 +114,6 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--till")
         return tillChild(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc == 2 && QByteArray(argv[1]) == "--minimal")
-        return minimalChild(argc, argv);
 
     QCoreApplication app(argc, argv);
     g_program = QCoreApplication::applicationFilePath();
@@ -177,5 +131,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     xvfb->terminate();
     xvfb->waitForFinished(5000);
-    return 0;
+    return Goals::report("bench_startup");
 }

@@ -215,6 +215,22 @@ QString shopHome(const Size& size)
     return home;
 }
 
+Size smallShop()
+{
+    Size size;
+    size.goods = 1000;
+    size.categories = 20;
+    size.receipts = 200;
+    size.cards = 1000;
+    size.historyRows = 4000;
+    return size;
+}
+
+QString smallShopHome()
+{
+    return shopHome(smallShop());
+}
+
 QString fullShopHome()
 {
     return shopHome(Size());

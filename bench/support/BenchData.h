@@ -22,6 +22,10 @@ struct Size
 // The shop folder holding the full data set, generated on first use.
 QString fullShopHome();
 
+// A shop of a real small size: 1,000 goods in 20 categories, 1,000 past lines, 1,000 cards.
+Size smallShop();
+QString smallShopHome();
+
 // A shop folder with the given size (generated when missing; the name encodes the size).
 QString shopHome(const Size& size);
 

@@ -8,5 +8,8 @@ namespace ColumnRoles {
 
 // headerData(section, Qt::Horizontal, NumericRole): true for a column of numbers.
 constexpr int NumericRole = Qt::UserRole + 0x100;
+// headerData(section, Qt::Horizontal, TotalRole): the sum of the column over every row, for
+// a model that does not hold all its rows; invalid when the model does not know it.
+constexpr int TotalRole = Qt::UserRole + 0x101;
 
 } // namespace ColumnRoles

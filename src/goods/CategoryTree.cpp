@@ -19,11 +19,13 @@ struct Flat
     QList<CategoryRecord> categories;             // in stored order
     QHash<int, QList<int>> childrenOf;            // parent number -> indexes into categories
     QHash<qlonglong, QList<GoodsEntry>> goodsOf;  // category number -> goods in stored order
+    QSet<int> withGoods;                          // category numbers that have goods
 };
 
 void fill(CategoryNode& node, const Flat& flat, QSet<int>& placed)
 {
     node.goods = flat.goodsOf.value(node.record.number);
+    node.hasGoods = flat.withGoods.contains(node.record.number) || !node.goods.isEmpty();
     const QList<int> children = flat.childrenOf.value(node.record.number);
     for (int index : children) {
         const CategoryRecord& record = flat.categories.at(index);
@@ -40,7 +42,7 @@ void fill(CategoryNode& node, const Flat& flat, QSet<int>& placed)
 
 } // namespace
 
-CategoryNode load(const QSqlDatabase& db)
+CategoryNode load(const QSqlDatabase& db, Goods goods)
 {
     Flat flat;
     QSqlQuery categories = Sql::exec(db, QStringLiteral("SELECT BH, LM, SM, P_BH FROM SPFL_TAB ORDER BY rowid"));
@@ -53,9 +55,18 @@ CategoryNode load(const QSqlDatabase& db)
         flat.childrenOf[r.parent].append(static_cast<int>(flat.categories.size()));
         flat.categories.append(r);
     }
-    QSqlQuery goods = Sql::exec(db, QStringLiteral("SELECT BH, MC, LBBH FROM SP_INFO WHERE LBBH IS NOT NULL ORDER BY rowid"));
-    while (goods.next())
-        flat.goodsOf[goods.value(2).toLongLong()].append({goods.value(0).toString(), goods.value(1).toString()});
+    if (goods == Goods::Included) {
+        QSqlQuery rows =
+            Sql::exec(db, QStringLiteral("SELECT BH, MC, LBBH FROM SP_INFO WHERE LBBH IS NOT NULL ORDER BY rowid"));
+        while (rows.next())
+            flat.goodsOf[rows.value(2).toLongLong()].append({rows.value(0).toString(), rows.value(1).toString()});
+    } else {
+        // One probe of the category index per category, not a walk over the goods.
+        QSqlQuery rows = Sql::exec(
+            db, QStringLiteral("SELECT C.BH FROM SPFL_TAB C WHERE EXISTS (SELECT 1 FROM SP_INFO G WHERE G.LBBH = C.BH)"));
+        while (rows.next())
+            flat.withGoods.insert(rows.value(0).toInt());
+    }
 
     CategoryNode root;
     root.record.number = -1;
@@ -63,7 +74,18 @@ CategoryNode load(const QSqlDatabase& db)
     QSet<int> placed;
     fill(root, flat, placed);
     root.goods.clear(); // goods sit under categories only
+    root.hasGoods = false;
     return root;
+}
+
+QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category)
+{
+    QList<GoodsEntry> out;
+    QSqlQuery rows =
+        Sql::exec(db, QStringLiteral("SELECT BH, MC FROM SP_INFO WHERE LBBH = ? ORDER BY rowid"), {category});
+    while (rows.next())
+        out.append({rows.value(0).toString(), rows.value(1).toString()});
+    return out;
 }
 
 } // namespace CategoryTree

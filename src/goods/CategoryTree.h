@@ -9,8 +9,9 @@
 // level in the order the rows were stored. A category that cannot be reached from the root
 // and a goods whose category is not shown are left out.
 //
-// Built from two queries whatever the size of the shop, so that showing it stays fast
-// with hundreds of categories and a hundred thousand goods.
+// The categories come from two queries whatever the size of the shop; a category's goods
+// are read only when it is opened (goodsOf), so that showing the tree stays fast with
+// hundreds of categories and a hundred thousand goods.
 struct CategoryRecord
 {
     int number = -1;     // SPFL_TAB.BH; -1 for the root
@@ -28,7 +29,8 @@ struct GoodsEntry
 struct CategoryNode
 {
     CategoryRecord record;
-    QList<GoodsEntry> goods;
+    bool hasGoods = false;   // some goods are filed under the category
+    QList<GoodsEntry> goods; // filled by load only when asked for
     QList<CategoryNode> children;
 };
 
@@ -36,7 +38,13 @@ namespace CategoryTree {
 
 QString rootName(); // "商品"
 
-// Throws DbError.
-CategoryNode load(const QSqlDatabase& db);
+enum class Goods { Later, Included };
+
+// Throws DbError. Goods::Later leaves every goods list empty and marks the categories that
+// have goods; Goods::Included reads them all.
+CategoryNode load(const QSqlDatabase& db, Goods goods = Goods::Later);
+
+// The goods filed under one category, in stored order. Throws DbError.
+QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category);
 
 } // namespace CategoryTree

@@ -47,6 +47,11 @@ CategoryNode GoodsCatalogue::tree() const
     return CategoryTree::load(categories()->database());
 }
 
+QList<GoodsEntry> GoodsCatalogue::goodsOfCategory(int category) const
+{
+    return CategoryTree::goodsOf(categories()->database(), category);
+}
+
 QStringList GoodsCatalogue::categoryNames() const
 {
     return column(categories()->database(), QStringLiteral("SELECT LM FROM SPFL_TAB ORDER BY rowid"));

@@ -35,7 +35,8 @@ public:
     TableObject* models() const;
 
     // Throws DbError.
-    CategoryNode tree() const;
+    CategoryNode tree() const; // the categories; their goods through goodsOfCategory
+    QList<GoodsEntry> goodsOfCategory(int category) const;
     QStringList categoryNames() const; // SPFL_TAB.LM, stored order
     QStringList unitNames() const;     // DW_TAB.MC
     QStringList modelNames() const;    // XH_TAB.MC

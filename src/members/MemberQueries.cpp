@@ -39,7 +39,7 @@ void addCurrentIssue(QString& sql, QVariantList& binds, const QString& table)
 
 } // namespace
 
-QVector<QVariantList> MemberQueries::rows(const QString& sql, const QVariantList& binds, int columns) const
+QSqlQuery MemberQueries::run(const QString& sql, const QVariantList& binds) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -49,6 +49,12 @@ QVector<QVariantList> MemberQueries::rows(const QString& sql, const QVariantList
         q.bindValue(i, binds.at(i));
     if (!q.exec())
         throw DbError::fromSql(q.lastError());
+    return q;
+}
+
+QVector<QVariantList> MemberQueries::rows(const QString& sql, const QVariantList& binds, int columns) const
+{
+    QSqlQuery q = run(sql, binds);
     QVector<QVariantList> out;
     while (q.next()) {
         QVariantList row;
@@ -89,19 +95,38 @@ QString likePattern(QString text, bool anywhere)
     text.replace(QLatin1Char('_'), QStringLiteral("\\_"));
     return (anywhere ? QStringLiteral("%") : QString()) + text + QStringLiteral("%");
 }
-} // namespace
 
-QVector<QVariantList> MemberQueries::members(const MemberSearch& search) const
+
+// The upper end of the texts that begin with prefix, for an index range.
+QString afterPrefix(const QString& prefix)
 {
-    QString sql = QStringLiteral("SELECT ZT, KH, SCRQ, CKR, KNJE, LJXF, JF, GKLX, JB, ZK, KF, QXXF, DQRQ, GKSR, SJ, "
-                                 "GKDH, ZJXFRQ FROM HY_INFO WHERE 1 = 1");
-    QVariantList binds;
+    return prefix + QString::fromUcs4(U"\U0010FFFF");
+}
+
+const QString memberSelect = QStringLiteral("SELECT ZT, KH, SCRQ, CKR, KNJE, LJXF, JF, GKLX, JB, ZK, KF, QXXF, DQRQ, "
+                                            "GKSR, SJ, GKDH, ZJXFRQ");
+constexpr int memberColumnCount = 17;
+
+// The member search as a condition on HY_INFO: " WHERE ..." and its values.
+QString memberCondition(const MemberSearch& search, QVariantList& binds)
+{
+    QString sql = QStringLiteral(" WHERE 1 = 1");
     // The card number from its beginning; the holder by part of the name or of the mobile
     // or telephone number. Typed % and _ are plain characters.
     if (search.cardNo) {
+        const QString typed = search.cardNo->trimmed();
         sql += QStringLiteral(" AND KH LIKE ? ESCAPE '\\'");
         // An empty number finds no card, not every card.
-        binds << (search.cardNo->trimmed().isEmpty() ? QString() : likePattern(search.cardNo->trimmed(), false));
+        binds << (typed.isEmpty() ? QString() : likePattern(typed, false));
+        // LIKE ignores the case of letters and so cannot use the card number's index; a
+        // number without letters is the same range either way, and the range can.
+        bool letters = false;
+        for (const QChar c : typed)
+            letters = letters || c.isLetter();
+        if (!typed.isEmpty() && !letters) {
+            sql += QStringLiteral(" AND KH >= ? AND KH < ?");
+            binds << typed << afterPrefix(typed);
+        }
     }
     if (search.holder && !search.holder->trimmed().isEmpty()) {
         sql += QStringLiteral(" AND (CKR LIKE ? ESCAPE '\\' OR CAST(SJ AS TEXT) LIKE ? ESCAPE '\\' OR "
@@ -113,7 +138,84 @@ QVector<QVariantList> MemberQueries::members(const MemberSearch& search) const
         sql += QStringLiteral(" AND ZT = ?");
         binds << CardVocabulary::storedState(*search.state);
     }
-    return rows(sql, binds, 17);
+    return sql;
+}
+
+} // namespace
+
+QVector<QVariantList> MemberQueries::members(const MemberSearch& search) const
+{
+    QVariantList binds;
+    const QString where = memberCondition(search, binds);
+    return rows(memberSelect + QStringLiteral(" FROM HY_INFO") + where + QStringLiteral(" ORDER BY rowid"), binds,
+                memberColumnCount);
+}
+
+QVector<qint64> MemberQueries::memberIds(const MemberSearch& search) const
+{
+    QVariantList binds;
+    const QString where = memberCondition(search, binds);
+    QSqlQuery q = run(QStringLiteral("SELECT rowid FROM HY_INFO") + where + QStringLiteral(" ORDER BY rowid"), binds);
+    QVector<qint64> ids;
+    while (q.next())
+        ids << q.value(0).toLongLong();
+    return ids;
+}
+
+MemberTotals MemberQueries::memberTotals(const MemberSearch& search) const
+{
+    QVariantList binds;
+    const QString where = memberCondition(search, binds);
+    QSqlQuery q = run(QStringLiteral("SELECT TOTAL(KNJE), TOTAL(LJXF), TOTAL(JF) FROM HY_INFO") + where, binds);
+    MemberTotals totals;
+    if (q.next()) {
+        totals.balance = q.value(0).toDouble();
+        totals.spent = q.value(1).toDouble();
+        totals.points = q.value(2).toDouble();
+    }
+    return totals;
+}
+
+QPair<qint64, qint64> MemberQueries::changeStamp() const
+{
+    // total_changes counts this connection's writes, data_version moves with any other's.
+    QSqlQuery q = run(QStringLiteral("SELECT total_changes(), data_version FROM pragma_data_version"), {});
+    if (!q.next())
+        return {-1, -1};
+    return {q.value(0).toLongLong(), q.value(1).toLongLong()};
+}
+
+QVector<QPair<qint64, QVariantList>> MemberQueries::membersById(const QVector<qint64>& ids) const
+{
+    QVector<QPair<qint64, QVariantList>> out;
+    if (ids.isEmpty())
+        return out;
+    // One placeholder per id; only their number is spliced into the text.
+    QString marks = QStringLiteral("?");
+    for (int i = 1; i < ids.size(); ++i)
+        marks += QStringLiteral(",?");
+    QVariantList binds;
+    binds.reserve(ids.size());
+    for (const qint64 id : ids)
+        binds << id;
+    QSqlQuery q =
+        run(memberSelect + QStringLiteral(", rowid FROM HY_INFO WHERE rowid IN (") + marks + QStringLiteral(")"), binds);
+    QHash<qint64, QVariantList> byId;
+    byId.reserve(ids.size());
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(memberColumnCount);
+        for (int c = 0; c < memberColumnCount; ++c)
+            row << q.value(c);
+        byId.insert(q.value(memberColumnCount).toLongLong(), row);
+    }
+    out.reserve(byId.size());
+    for (const qint64 id : ids) {
+        const auto it = byId.constFind(id);
+        if (it != byId.constEnd())
+            out << qMakePair(id, *it);
+    }
+    return out;
 }
 
 QList<MemberListModel::Column> MemberQueries::historyColumns()

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <optional>
 
 // A search of the member list: each criterion that is set must match exactly.
@@ -44,6 +45,14 @@ struct CommissionQuery
     std::optional<QString> kind; // "售卡" or "充值"
 };
 
+// Footer sums of a member list: 卡内金额, 累积消费, 积分 over every matching card.
+struct MemberTotals
+{
+    double balance = 0;
+    double spent = 0;
+    double points = 0;
+};
+
 struct HistoryCounts
 {
     int deposits = 0;
@@ -63,6 +72,15 @@ public:
     static QList<MemberListModel::Column> memberColumns(const QString& limitedCaption = QStringLiteral("限期消费"));
     enum MemberColumn { State, CardNo, Issued, Holder, Balance, Spent, Points, Type, Level, Discount, Fee };
     QVector<QVariantList> members(const MemberSearch& search) const;
+    // The same search for a list that reads only the rows it shows: the matching cards' row
+    // ids in list order, their footer sums, and the rows of some ids (in the order given; a
+    // card deleted since is left out).
+    QVector<qint64> memberIds(const MemberSearch& search) const;
+    MemberTotals memberTotals(const MemberSearch& search) const;
+    QVector<QPair<qint64, QVariantList>> membersById(const QVector<qint64>& ids) const;
+    // Differs whenever anything was written to the database since it was last read, on this
+    // connection or another: a list read before may be kept while it is the same.
+    QPair<qint64, qint64> changeStamp() const;
 
     // Card history: 消费日期 单据号 消费说明 消费金额 存款金额 结存金额 操作员.
     static QList<MemberListModel::Column> historyColumns();
@@ -102,6 +120,7 @@ public:
     QStringList operatorNames() const;
 
 private:
+    QSqlQuery run(const QString& sql, const QVariantList& binds) const;
     QVector<QVariantList> rows(const QString& sql, const QVariantList& binds, int columns) const;
     QSqlDatabase m_db;
 };

@@ -48,8 +48,18 @@ protected:
             out << item->child(i)->text(0);
         return out;
     }
+    // Opens the node and everything below it, as a person looking through the tree would:
+    // a category shows its goods once it is opened.
+    static void openAll(QTreeWidgetItem* item)
+    {
+        item->setExpanded(true);
+        for (int i = 0; i < item->childCount(); ++i)
+            openAll(item->child(i));
+    }
     static QTreeWidgetItem* find(QTreeWidget* tree, const QString& text)
     {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            openAll(tree->topLevelItem(i));
         const auto items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? nullptr : items.first();
     }

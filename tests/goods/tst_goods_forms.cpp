@@ -63,7 +63,18 @@ private Q_SLOTS:
         QCOMPARE(TShangPinForm::nodeKind(root), 0);
         QCOMPARE(childTexts(root), QStringList({"上衣"}));
         QTreeWidgetItem* tops = root->child(0);
+        // A category's goods are read when it is opened; until then it shows that it has some.
+        QCOMPARE(childTexts(tops), QStringList({"衬衫"}));
+        QCOMPARE(tops->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        tops->setExpanded(true);
         QCOMPARE(childTexts(tops), QStringList({"T恤", "背心", "衬衫"}));
+        tops->setExpanded(false);
+        tops->setExpanded(true); // read once
+        QCOMPARE(childTexts(tops), QStringList({"T恤", "背心", "衬衫"}));
+        // Selecting a category opens it as well.
+        QTreeWidgetItem* shirts = tops->child(2);
+        QCOMPARE(childTexts(shirts), QStringList());
+        tree->setCurrentItem(shirts);
         QCOMPARE(TShangPinForm::nodeKind(tops->child(0)), 2);
         QCOMPARE(TShangPinForm::nodeKind(tops->child(2)), 1);
         QCOMPARE(childTexts(tops->child(2)), QStringList({"长袖"}));

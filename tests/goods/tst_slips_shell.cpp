@@ -137,7 +137,9 @@ private Q_SLOTS:
         WindowRegistry& windows = shell.registry();
         windows.show("TShangPinForm");
         auto* catalogue = windows.get<TShangPinForm>("TShangPinForm");
-        QTreeWidgetItem* goods = catalogue->tree()->topLevelItem(0)->child(0)->child(0);
+        QTreeWidgetItem* category = catalogue->tree()->topLevelItem(0)->child(0);
+        category->setExpanded(true);
+        QTreeWidgetItem* goods = category->child(0);
         QVERIFY(goods);
         catalogue->tree()->setCurrentItem(goods);
         auto* stock = catalogue->findChild<QLineEdit*>(CatalogueControls::stock);

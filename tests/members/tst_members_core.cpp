@@ -1,12 +1,16 @@
 #include "common/Clock.h"
+#include "common/ColumnRoles.h"
 #include "data/DbError.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
+#include "data/Transaction.h"
 #include "members/CardDesk.h"
 #include "members/CardLedger.h"
+#include "members/CardListModel.h"
 #include "members/MemberQueries.h"
 #include "support/TestShop.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 // The membership desk's operations and reads on a real shop database.
@@ -580,6 +584,90 @@ private Q_SLOTS:
         MemberSearch prefix;
         prefix.cardNo = QStringLiteral("K");
         QCOMPARE(q.members(prefix).size(), 3);
+    }
+
+    // The list that reads pages as they are shown gives what the plain query gives: the same
+    // rows in the same order, the same sums, whatever search came before.
+    void lazyMemberListMatchesPlainQuery()
+    {
+        TestShop shop;
+        const int cards = 2 * CardListModel::pageSize + 37;
+        {
+            Transaction t(Sql::db());
+            for (int i = 0; i < cards; ++i)
+                addCard(QStringLiteral("6%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("储值卡"), i * 0.5, i,
+                        i % 3 == 0 ? QStringLiteral("王五") : QStringLiteral("张三"));
+            // Inserted out of number order: the list keeps insertion order, not the number's.
+            addCard("10a", QStringLiteral("储值卡"), 1, 1);
+            addCard("0999", QStringLiteral("储值卡"), 1, 1);
+            t.commit();
+        }
+        const MemberQueries q(shop.db());
+        CardListModel model(MemberQueries::memberColumns());
+        MemberSearch number;
+        number.cardNo = QStringLiteral("600");
+        MemberSearch holder;
+        holder.holder = QStringLiteral("王");
+        MemberSearch lettered;
+        lettered.cardNo = QStringLiteral("10A"); // letters compare without case, as before
+        MemberSearch wildcard;
+        wildcard.cardNo = QStringLiteral("6_"); // a typed _ is a plain character
+        for (const MemberSearch& search : {MemberSearch{}, number, holder, lettered, wildcard, MemberSearch{}}) {
+            model.search(shop.db(), search);
+            const QVector<QVariantList> plain = q.members(search);
+            QCOMPARE(model.rowCount(), plain.size());
+            QCOMPARE(model.pagesRead(), 0); // a search reads no rows
+            double balance = 0;
+            double points = 0;
+            for (int r = 0; r < plain.size(); ++r) {
+                for (int c = 0; c < model.columnCount(); ++c)
+                    QCOMPARE(model.value(r, c), plain.at(r).at(c));
+                balance += plain.at(r).at(MemberQueries::Balance).toDouble();
+                points += plain.at(r).at(MemberQueries::Points).toDouble();
+            }
+            QCOMPARE(model.pagesRead(), (plain.size() + CardListModel::pageSize - 1) / CardListModel::pageSize);
+            QCOMPARE(model.headerData(MemberQueries::Balance, Qt::Horizontal, ColumnRoles::TotalRole).toDouble(),
+                     balance);
+            QCOMPARE(model.headerData(MemberQueries::Points, Qt::Horizontal, ColumnRoles::TotalRole).toDouble(),
+                     points);
+        }
+        QCOMPARE(q.members(number).size(), 100);
+        QCOMPARE(q.members(lettered).size(), 1);
+        QCOMPARE(q.members(wildcard).size(), 0);
+
+        // The last row read alone reads only its own page.
+        model.clear();
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(cards + 1, MemberQueries::CardNo).toString(), QStringLiteral("0999"));
+        QCOMPARE(model.pagesRead(), 1);
+
+        // The same search with nothing written keeps what it read; a write on this connection
+        // or on another one is seen by the next search.
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Holder).toString(), QStringLiteral("王五"));
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Holder).toString(), QStringLiteral("王五"));
+        QCOMPARE(model.pagesRead(), 0);
+        Sql::exec("UPDATE HY_INFO SET CKR = '赵六' WHERE KH = '60000'");
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Holder).toString(), QStringLiteral("赵六"));
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(shop.db().databaseName());
+            QVERIFY(other.open());
+            QSqlQuery(other).exec(QStringLiteral("UPDATE HY_INFO SET KNJE = KNJE + 1000 WHERE KH = '60000'"));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        model.search(shop.db(), {});
+        QCOMPARE(model.value(0, MemberQueries::Balance).toDouble(), 1000.0);
+
+        // A card deleted after the search shows as an empty row, not as its neighbour.
+        model.clear();
+        model.search(shop.db(), {});
+        Sql::exec("DELETE FROM HY_INFO WHERE KH = '60001'");
+        QVERIFY(model.value(1, MemberQueries::CardNo).isNull());
+        QCOMPARE(model.value(2, MemberQueries::CardNo).toString(), QStringLiteral("60002"));
     }
 
     void historyListsWholeDaysAndCountsOneCard()

@@ -3,11 +3,14 @@
 #include "common/Clock.h"
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
+#include "common/forms/GridFilter.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/PasswordHash.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
+#include "data/Transaction.h"
+#include "members/CardListModel.h"
 #include "members/MemberListModel.h"
 #include "members/forms/HYXFSDPMUnit.h"
 #include "members/forms/HuiYuanUnit.h"
@@ -28,6 +31,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -353,6 +357,45 @@ private Q_SLOTS:
         members->hide();
         members->show();
         QCOMPARE(members->model()->rowCount(), 1);
+    }
+
+    // A long list shows after reading only the rows on screen, yet its footer sums every card;
+    // narrowed by the advanced query, the footer follows the rows shown.
+    void longMemberListReadsWhatIsShown()
+    {
+        TestShop shop;
+        const int cards = 5 * CardListModel::pageSize;
+        {
+            Transaction t(Sql::db());
+            for (int i = 0; i < cards; ++i)
+                addCard(QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("储值卡"), i % 2 ? 3 : 1);
+            t.commit();
+        }
+        Desk desk;
+        THuiYuanForm* members = desk.members();
+        members->resize(1000, 600);
+        members->show();
+        QVERIFY(QTest::qWaitForWindowExposed(members));
+        QCOMPARE(members->model()->rowCount(), cards);
+        QCOMPARE(members->model()->pagesRead(), 1);
+        QCOMPARE(members->grid()->footerSum(4), 2.0 * cards);
+        QCOMPARE(members->grid()->footerSum(5), 10.0 * cards);
+        QCOMPARE(members->currentCard().cardNo, QStringLiteral("L0000"));
+
+        // The last card, reached by the keyboard, is read with its own page.
+        QTableView* view = members->grid()->view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(members->currentCard().cardNo, QStringLiteral("L%1").arg(cards - 1, 4, 10, QLatin1Char('0')));
+        QVERIFY(members->model()->pagesRead() <= 3);
+
+        auto* filter = GridFilter::of(view);
+        QVERIFY(filter);
+        filter->setConditions({{MemberQueries::Balance, GridFilter::Op::Greater, QStringLiteral("2")}});
+        QCOMPARE(view->model()->rowCount(), cards / 2);
+        QCOMPARE(members->grid()->footerSum(4), 3.0 * cards / 2);
+        filter->clearConditions();
+        QCOMPARE(members->grid()->footerSum(4), 2.0 * cards);
     }
 
     void issueWindowIssuesWithCommission()
@@ -803,7 +846,9 @@ private Q_SLOTS:
         Sql::exec("INSERT INTO HY_INFO (KH, CKR, GKSR, GKLX) VALUES ('B1', '寿星', '1990-03-01', '储值卡'), "
                   "('B2', '寿星', '1990-03-13', '储值卡')");
         AppShell shell(shop.home());
+        QSignalSpy checked(shell.mainWindow(), &TMainForm::loginChecksDone);
         shell.mainWindow()->logIn(QStringLiteral("系统管理员"));
+        QVERIFY(checked.wait(5000)); // after the sale screen is painted
         QWidget* birthdays = shell.registry().window("TShengRiTXForm");
         QVERIFY(birthdays);
         QCOMPARE(birthdays->isVisible(), shown);

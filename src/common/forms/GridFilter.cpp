@@ -130,6 +130,13 @@ bool GridFilter::acceptsSourceRow(int sourceRow) const
     return true;
 }
 
+QVariant GridFilter::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role == ColumnRoles::TotalRole && (m_leader || !m_conditions.isEmpty()))
+        return {};
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
 bool GridFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const
 {
     return acceptsSourceRow(sourceRow);

@@ -54,6 +54,9 @@ public:
     // The filter behind a grid, or nullptr.
     static GridFilter* of(const QTableView* view);
 
+    // The source's column sums hold only while every source row is shown.
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

@@ -1,6 +1,7 @@
 #include "members/forms/CiKaCXUnit.h"
 
 #include "common/forms/MessageBox.h"
+#include "members/CardListModel.h"
 #include "members/CardVocabulary.h"
 #include "members/MemberQueries.h"
 #include "members/forms/MemberSearchBar.h"
@@ -19,7 +20,7 @@ using namespace MemberFormKit;
 TCiKaCXForm::TCiKaCXForm(QWidget* parent)
     : Window(parent, "TCiKaCXForm", QStringLiteral("磁卡查询")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡查询"), CardVocabulary::querySearchStates(), false)),
-      m_model(new MemberListModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this)),
+      m_model(new CardListModel(MemberQueries::memberColumns(QStringLiteral("期限消费")), this)),
       m_filter(new GridFilter(m_model, this))
 {
     m_grid = MemberFormKit::grid(this, "DBGridEh1", m_filter);
@@ -65,8 +66,7 @@ void TCiKaCXForm::FormShow()
 
 void TCiKaCXForm::search()
 {
-    m_model->clear();
-    guard(this, [this] { m_model->setRows(MemberQueries(db()).members(m_bar->search())); });
+    guard(this, [this] { m_model->search(db(), m_bar->search()); });
 }
 
 void TCiKaCXForm::historyClick()

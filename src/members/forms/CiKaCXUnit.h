@@ -8,7 +8,7 @@
 
 class MemberSearchBar;
 class QTableView;
-class MemberListModel;
+class CardListModel;
 class TXiaoFeiLSForm;
 
 // "磁卡查询": the member list, read-only, searched on every showing.
@@ -21,7 +21,7 @@ public:
 
     void setHistoryWindow(TXiaoFeiLSForm* history) { m_history = history; }
     void setAdvanced(AdvancedQuery advanced) { m_advanced = std::move(advanced); }
-    MemberListModel* model() const { return m_model; }
+    CardListModel* model() const { return m_model; }
 
     void FormShow() override;
     void search();
@@ -29,7 +29,7 @@ public:
 
 private:
     MemberSearchBar* m_bar;
-    MemberListModel* m_model;
+    CardListModel* m_model;
     GridFilter* m_filter;
     QTableView* m_grid;
     QPointer<TXiaoFeiLSForm> m_history;

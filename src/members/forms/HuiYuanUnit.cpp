@@ -4,6 +4,7 @@
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "members/CardDesk.h"
+#include "members/CardListModel.h"
 #include "members/CardVocabulary.h"
 #include "members/forms/CardOperationForm.h"
 #include "members/forms/MemberSearchBar.h"
@@ -51,7 +52,7 @@ const ButtonDef buttonDefs[] = {
     {"Button12", "关闭", 0, nullptr},
 };
 
-QString cell(const MemberListModel* model, int row, int column, MemberListModel::Kind kind)
+QString cell(const CardListModel* model, int row, int column, MemberListModel::Kind kind)
 {
     return MemberListModel::display(model->value(row, column), kind);
 }
@@ -61,7 +62,7 @@ QString cell(const MemberListModel* model, int row, int column, MemberListModel:
 THuiYuanForm::THuiYuanForm(QWidget* parent)
     : Window(parent, "THuiYuanForm", QStringLiteral("会员管理")),
       m_bar(new MemberSearchBar(this, QStringLiteral("磁卡管理"), CardVocabulary::memberSearchStates(), true)),
-      m_model(new MemberListModel(MemberQueries::memberColumns(), this)), m_filter(new GridFilter(m_model, this)),
+      m_model(new CardListModel(MemberQueries::memberColumns(), this)), m_filter(new GridFilter(m_model, this)),
       m_grid(new FooterGrid(this))
 {
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
@@ -155,8 +156,7 @@ void THuiYuanForm::refresh()
 void THuiYuanForm::list(const MemberSearch& search)
 {
     // A failed search leaves an empty list, not the rows of an earlier one.
-    m_model->clear();
-    guard(this, [&] { m_model->setRows(MemberQueries(db()).members(search)); });
+    guard(this, [&] { m_model->search(db(), search); });
 }
 
 void THuiYuanForm::currentRowChanged()

@@ -11,7 +11,7 @@ class CardOperationForm;
 class FooterGrid;
 class MemberSearchBar;
 class QPushButton;
-class MemberListModel;
+class CardListModel;
 class TPLShouKaForm;
 class TShouKaForm1;
 class TXiaoFeiLSForm;
@@ -44,7 +44,7 @@ public:
     void setWindows(const Windows& windows);
 
     const CurrentCard& currentCard() const { return m_card; }
-    MemberListModel* model() const { return m_model; }
+    CardListModel* model() const { return m_model; }
     FooterGrid* grid() const { return m_grid; }
 
     void FormShow() override;
@@ -70,7 +70,7 @@ private:
     void refresh();
 
     MemberSearchBar* m_bar;
-    MemberListModel* m_model;
+    CardListModel* m_model;
     GridFilter* m_filter;
     FooterGrid* m_grid;
     MemberSearch m_lastSearch;

@@ -68,6 +68,31 @@ CategoryTreeView::CategoryTreeView(QWidget* parent) : QTreeWidget(parent)
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Interactive);
     header()->resizeSection(0, 360);
+    connect(this, &QTreeWidget::itemExpanded, this, &CategoryTreeView::ensureGoods);
+    // Connected before any window's handler, so a selected category has its goods in place.
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current) { ensureGoods(current); });
+}
+
+bool CategoryTreeView::goodsShown(const QTreeWidgetItem* category)
+{
+    return !category || !category->data(0, GoodsPendingRole).toBool();
+}
+
+void CategoryTreeView::ensureGoods(QTreeWidgetItem* category)
+{
+    if (nodeKind(category) != CategoryNodeKind || goodsShown(category) || !m_loader)
+        return;
+    const std::optional<QList<GoodsEntry>> goods = m_loader(categoryNumber(category));
+    if (!goods)
+        return;
+    category->setData(0, GoodsPendingRole, QVariant());
+    category->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(goods->size());
+    for (const GoodsEntry& g : *goods)
+        items << makeGoodsItem(g.number, g.name);
+    category->insertChildren(0, items);
 }
 
 int CategoryTreeView::nodeKind(const QTreeWidgetItem* item)
@@ -105,6 +130,11 @@ QTreeWidgetItem* CategoryTreeView::makeCategoryItem(const CategoryNode& node)
     item->setData(0, DescriptionRole, node.record.description);
     item->setData(0, ParentRole, node.record.parent);
     item->setIcon(0, icon);
+    if (node.hasGoods && node.goods.isEmpty()) {
+        // The goods are read when the category is opened; the expander shows they are there.
+        item->setData(0, GoodsPendingRole, true);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
     QList<QTreeWidgetItem*> children;
     children.reserve(node.goods.size() + node.children.size());
     for (const GoodsEntry& g : node.goods)
@@ -138,6 +168,16 @@ QTreeWidgetItem* CategoryTreeView::rootItem() const
 
 QTreeWidgetItem* CategoryTreeView::insertGoods(QTreeWidgetItem* parent, const QString& number, const QString& name)
 {
+    if (!goodsShown(parent)) {
+        // Read now, the new goods is among them when it is stored already.
+        ensureGoods(parent);
+        for (int i = 0; i < parent->childCount() && nodeKind(parent->child(i)) == GoodsNode; ++i) {
+            if (goodsNumber(parent->child(i)) == number) {
+                parent->setExpanded(true);
+                return parent->child(i);
+            }
+        }
+    }
     int at = 0;
     while (at < parent->childCount() && nodeKind(parent->child(at)) == GoodsNode)
         ++at;

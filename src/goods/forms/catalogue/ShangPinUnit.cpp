@@ -100,6 +100,11 @@ void TShangPinForm::buildLayout()
 
     m_tree = new CategoryTreeView(this);
     m_tree->setMinimumWidth(140);
+    m_tree->setGoodsLoader([this](int category) {
+        std::optional<QList<GoodsEntry>> goods;
+        FormSupport::guard(this, [&] { goods = m_catalogue->goodsOfCategory(category); });
+        return goods;
+    });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TShangPinForm::currentNodeChanged);
 
     // Category panel.

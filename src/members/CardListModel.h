@@ -1,0 +1,55 @@
+#pragma once
+
+#include "members/MemberListModel.h"
+#include "members/MemberQueries.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QVector>
+#include <optional>
+
+// The member list over the database: a search reads only the matching cards' row ids and
+// the footer sums; the rows themselves are read a page at a time when they are shown, so
+// opening the list or searching costs the same with 50 cards or 50,000. The columns are
+// those of MemberQueries::memberColumns; the footer sums of 卡内金额, 累积消费 and 积分 are
+// given as ColumnRoles::TotalRole. The same search again, with nothing written to the
+// database in between, keeps what was read.
+class CardListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    static constexpr int pageSize = 200;
+
+    explicit CardListModel(QList<MemberListModel::Column> columns, QObject* parent = nullptr);
+
+    // Lists the cards the search finds (a reset of the model, always). Throws DbError; the
+    // list is then empty.
+    void search(const QSqlDatabase& db, const MemberSearch& search);
+    void clear();
+
+    // The stored value of a cell (null for a card deleted since the search).
+    QVariant value(int row, int column) const;
+    // How many pages have been read since the last search (a measure for tests).
+    int pagesRead() const { return m_pagesRead; }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const QVariantList* row(int row) const;
+    void readPage(int page) const;
+
+    QList<MemberListModel::Column> m_columns;
+    QSqlDatabase m_db;
+    std::optional<MemberSearch> m_search; // what the list holds, while it is valid
+    QPair<qint64, qint64> m_stamp;
+    QVector<qint64> m_ids;
+    MemberTotals m_totals;
+    // Pages read so far, by page number; a row missing from its page was deleted since.
+    mutable QHash<int, QHash<qint64, QVariantList>> m_pages;
+    mutable int m_pagesRead = 0;
+};
