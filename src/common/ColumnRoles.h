@@ -8,5 +8,8 @@ namespace ColumnRoles {
 
 // headerData(section, Qt::Horizontal, NumericRole): true for a column of numbers.
 constexpr int NumericRole = Qt::UserRole + 0x100;
+// headerData(section, Qt::Horizontal, DateTimeRole): true for a column of dates or date-times,
+// whose edit role holds a QDate, a QDateTime or the stored ISO text.
+constexpr int DateTimeRole = Qt::UserRole + 0x101;
 
 } // namespace ColumnRoles
