@@ -5,6 +5,7 @@
 #include "common/forms/StatusLine.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <QStandardPaths>

@@ -68,11 +68,13 @@ void DateEdit::keyPressEvent(QKeyEvent* event)
         startTyping();
     if (m_typing) {
         if (dateKey) {
-            edit->insert(text);
+            m_typed += text;
+            edit->setText(m_typed);
             return;
         }
         if (event->key() == Qt::Key_Backspace && plainKey(event)) {
-            edit->backspace();
+            m_typed.chop(1);
+            edit->setText(m_typed);
             return;
         }
         if (event->key() == Qt::Key_Escape) {
@@ -113,12 +115,12 @@ void DateEdit::startTyping()
     // The value follows the text only once it is read, not at every key.
     m_tracking = keyboardTracking();
     setKeyboardTracking(false);
-    lineEdit()->clear();
+    m_typed.clear();
 }
 
 void DateEdit::finishTyping()
 {
-    const QDate typed = typedDate(lineEdit()->text(), m_before);
+    const QDate typed = typedDate(m_typed, m_before);
     m_typing = false;
     setKeyboardTracking(m_tracking);
     const QDate wanted = typed.isValid() ? typed : m_before;

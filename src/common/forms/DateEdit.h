@@ -37,4 +37,5 @@ private:
     bool m_typing = false;
     bool m_tracking = true;
     QDate m_before;
+    QString m_typed;
 };

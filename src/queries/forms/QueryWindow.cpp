@@ -182,6 +182,8 @@ void QueryWindow::addReportArea(QueryResultModel* model, const QStringList& sumK
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setStretchLastSection(true);
+    // Rows as tall as their text needs: more of the result on a small screen.
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     m_grid->setColumnsFitContents(true);
     setFooterSums(sumKeys);
     if (beside) {

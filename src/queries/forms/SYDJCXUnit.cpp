@@ -31,6 +31,7 @@ QTableView* readOnlyView(QWidget* parent, const char* name, QAbstractItemModel* 
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     return view;
 }
 
@@ -92,10 +93,10 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
     grids->addWidget(m_paymentView);
     grids->addWidget(m_linesView);
     grids->setChildrenCollapsible(false);
-    grids->setStretchFactor(0, 5);
+    grids->setStretchFactor(0, 6);
     grids->setStretchFactor(1, 2);
     grids->setStretchFactor(2, 3);
-    grids->setSizes({500, 200, 300});
+    grids->setSizes({550, 170, 280});
     body()->addWidget(grids, 1);
 
     // The two upper grids show the same rows: moving in one moves the other.
