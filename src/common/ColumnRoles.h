@@ -11,5 +11,8 @@ constexpr int NumericRole = Qt::UserRole + 0x100;
 // headerData(section, Qt::Horizontal, TotalRole): the sum of the column over every row, for
 // a model that does not hold all its rows; invalid when the model does not know it.
 constexpr int TotalRole = Qt::UserRole + 0x101;
+// headerData(section, Qt::Horizontal, DateTimeRole): true for a column of dates or date-times,
+// whose edit role holds a QDate, a QDateTime or the stored ISO text.
+constexpr int DateTimeRole = Qt::UserRole + 0x102;
 
 } // namespace ColumnRoles

@@ -3,6 +3,12 @@
 #include "common/forms/MessageBox.h"
 
 #include <QAbstractFileIconProvider>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -59,6 +65,62 @@ private Q_SLOTS:
         QCOMPARE(chooser.labelText(QFileDialog::Reject), QString("取消"));
         // The type column of a folder, which Qt's own translation leaves English.
         QCOMPARE(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QString("文件夹"));
+    }
+
+    // Every word Qt's chooser shows (labels, buttons, their tips, the column headings, the
+    // type of a folder, the side bar and the context menu) is Chinese.
+    void fileChooserShowsNoEnglish_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("open") << int(QFileDialog::AcceptOpen);
+        QTest::newRow("save") << int(QFileDialog::AcceptSave);
+    }
+    void fileChooserShowsNoEnglish()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("子文件夹"));
+        QFileDialog chooser(nullptr, QStringLiteral("导出"), dir.path(), QStringLiteral("Excel 工作簿 (*.xlsx)"));
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setAcceptMode(QFileDialog::AcceptMode(mode));
+        chooser.setViewMode(QFileDialog::Detail);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QTest::qWait(300); // the folder is read in the background
+        QStringList texts;
+        for (const QLabel* label : chooser.findChildren<QLabel*>())
+            texts << label->text();
+        for (const QAbstractButton* button : chooser.findChildren<QAbstractButton*>())
+            texts << button->text() << button->toolTip();
+        for (const QAction* action : chooser.findChildren<QAction*>())
+            texts << action->text();
+        for (const QComboBox* box : chooser.findChildren<QComboBox*>()) {
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        }
+        for (const QAbstractItemView* view : chooser.findChildren<QAbstractItemView*>()) {
+            const QAbstractItemModel* model = view->model();
+            if (!model)
+                continue;
+            for (int c = 0; c < model->columnCount(view->rootIndex()); ++c)
+                texts << model->headerData(c, Qt::Horizontal).toString();
+            // File dates follow the machine's own locale (Chinese on a Chinese system), so
+            // the fourth column is left out here.
+            for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
+                for (int c = 0; c < std::min(3, model->columnCount(view->rootIndex())); ++c)
+                    texts << model->index(r, c, view->rootIndex()).data().toString();
+            }
+        }
+        // Latin words of three letters or more, except file types and what a person typed.
+        static const QRegularExpression english(QStringLiteral("[A-Za-z]{3,}"));
+        QStringList english_;
+        for (QString text : std::as_const(texts)) {
+            text.remove(QStringLiteral("Excel")).remove(QStringLiteral("xlsx"));
+            if (text.contains(english) && !text.contains(dir.path()) && text != QDir::home().dirName())
+                english_ << text;
+        }
+        english_.removeDuplicates();
+        QVERIFY2(english_.isEmpty(), qPrintable(english_.join(QStringLiteral(" | "))));
     }
 
     void dataFormatsAreUnchanged()

@@ -3,6 +3,7 @@
 #include "common/Session.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/StatusLine.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
 #include "goods/forms/slips/HuoDanCXUnit.h"
@@ -13,6 +14,7 @@
 #include "support/TestShop.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +141,7 @@ private Q_SLOTS:
         typeEnter(&form, SlipEntryControls::price, "35");
         QCOMPARE(form.lines().size(), 1);
         QVERIFY(child<QLineEdit>(&form, SlipEntryControls::code)->hasFocus());
+        QCOMPARE(StatusLine::text(&form), QString("已加入货单：衬衫（1001）数量 10，金额 350"));
         QCOMPARE(child<FooterGrid>(&form, SlipEntryControls::lines)->footerSum(4), 350.0);
 
         // The same goods again, then deleted: only its own line goes.
@@ -160,6 +163,10 @@ private Q_SLOTS:
         MessageBox::queueAnswer(true);
         child<QPushButton>(&form, SlipEntryControls::confirm)->click();
         QVERIFY(!form.isVisible());
+        // The confirmed slip tells its number.
+        const QString slipNo = Sql::scalar("SELECT DJH FROM JTH_TAB").toString();
+        QVERIFY(slipNo.startsWith("H-"));
+        QCOMPARE(MessageBox::lastText(), QString("货单已保存，单据号：%1").arg(slipNo));
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 22.0);
         QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE XHBH = 1"), 13.0);
 
@@ -181,6 +188,9 @@ private Q_SLOTS:
         QCOMPARE(query.slipGrid()->model()->rowCount(), 2);
         QCOMPARE(query.lineGrid()->footerSum(4), 350.0);
         QCOMPARE(query.slipGrid()->footerSum(6), 350.0 - 17.0); // the return nets
+        // Slip numbers show whole, not cut to "H-2009-7-1…".
+        QTableView* slips = query.slipGrid()->view();
+        QVERIFY(slips->horizontalHeader()->sectionSize(0) > slips->fontMetrics().horizontalAdvance(slipNo));
         QCOMPARE(query.modelRows()->rowCount(), 2);
     }
 
@@ -271,6 +281,7 @@ private Q_SLOTS:
         QTest::keyClick(child<QLineEdit>(&form, StocktakeControls::count), Qt::Key_Return);
         QCOMPARE(form.countRows()->rowCount(), 1);
         QCOMPARE(form.countRows()->rows().at(0).at(2).toDouble(), 10.0);
+        QCOMPARE(StatusLine::text(&form), QString("已记录：衬衫（1001）盘点数 10"));
 
         // Scanned, never counted: listed, and changes nothing at the end.
         typeEnter(&form, StocktakeControls::code, "2001");
@@ -287,6 +298,7 @@ private Q_SLOTS:
         setCell(form.modelGrid(), 0, 2, "6");
         QCOMPARE(child<QLineEdit>(&form, StocktakeControls::count)->text(), QString("11"));
         QCOMPARE(form.countRows()->rows().at(2).at(2).toDouble(), 11.0);
+        QCOMPARE(StatusLine::text(&form), QString("已记录：衬衫 M1 红 盘点数 6"));
         child<QPushButton>(&form, StocktakeControls::endCount)->click();
         QCOMPARE(MessageBox::lastText(), QString("盘点成功"));
         QVERIFY(!form.isVisible());

@@ -21,6 +21,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QGraphicsTextItem>
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -183,6 +185,61 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(&form, QueryControls::StatisticsFind), Qt::LeftButton);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("需要连接网络才能查询到各分店数据!"));
         QCOMPARE(grid->footerSum(form.model()->columnOf("JYJE")), 530.0);
+    }
+
+    // On the smallest screen a shop runs (1024 × 768, less title bar and panel) and on a
+    // larger one: the statistics show the 金额 column and its total, and a month of days
+    // under the chart keeps whole labels; the receipt query shows a useful number of rows.
+    void windowsShowTheirFiguresWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024 × 768") << QSize(1014, 708);
+        QTest::newRow("1280 × 1024") << QSize(1270, 964);
+    }
+    void windowsShowTheirFiguresWhole()
+    {
+        QFETCH(QSize, size);
+        TestShop shop;
+        addGoods(QStringLiteral("6901234567890"), QStringLiteral("女士上衣类"), 10, 2);
+        for (int day = 1; day <= 31; ++day)
+            addReceipt(QStringLiteral("S%1").arg(day), sale, QStringLiteral("2009-05-%1 10:00:00").arg(day, 2, 10, QChar('0')),
+                       {{"6901234567890", 3, 12345.5}});
+        Clock::set(QDateTime(QDate(2009, 5, 31), QTime(18, 0)));
+
+        TXiaoFeiForm stats;
+        child<QDateEdit>(&stats, QueryControls::FromDate)->setDate(QDate(2009, 5, 1));
+        stats.resize(size);
+        stats.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stats));
+        QTableView* view = stats.reportGrid()->view();
+        const int amount = stats.model()->columnOf("JYJE");
+        QTRY_VERIFY(view->horizontalHeader()->sectionViewportPosition(amount) >= 0);
+        const int right = view->horizontalHeader()->sectionViewportPosition(amount) +
+                          view->horizontalHeader()->sectionSize(amount);
+        QVERIFY2(right <= view->viewport()->width(), qPrintable(QString("金额 ends at %1 of %2").arg(right).arg(view->viewport()->width())));
+        const QString total = stats.reportGrid()->footerText(amount);
+        QCOMPARE(total, QStringLiteral("382710.5"));
+        QVERIFY(view->horizontalHeader()->sectionSize(amount) >= view->fontMetrics().horizontalAdvance(total));
+        QStringList labels;
+        for (QGraphicsItem* item : stats.dailyChart()->scene()->items()) {
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                labels << text->toPlainText();
+        }
+        QVERIFY2(labels.contains(QStringLiteral("5-1")), qPrintable(labels.join(' ')));
+        for (const QString& label : std::as_const(labels))
+            QVERIFY2(!label.contains(QChar(0x2026)) && !label.endsWith(QStringLiteral("...")), qPrintable(label));
+
+        TSYDJCXForm receipts;
+        child<QDateEdit>(&receipts, QueryControls::FromDate)->setDate(QDate(2009, 5, 1));
+        receipts.resize(size);
+        receipts.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&receipts));
+        QTableView* rows = receipts.reportGrid()->view();
+        QVERIFY(rows->model()->rowCount() >= 30);
+        const int visible = rows->viewport()->height() / rows->verticalHeader()->defaultSectionSize();
+        QVERIFY2(visible >= 8, qPrintable(QString("%1 receipt rows visible").arg(visible)));
+        const int number = receipts.receipts()->columnOf("DJH");
+        QVERIFY(rows->horizontalHeader()->sectionSize(number) >= rows->fontMetrics().horizontalAdvance("S31"));
     }
 
     void detailsCategoryFilterCanBeCleared()

@@ -4,6 +4,7 @@
 #include "app/forms/LoginUnit.h"
 #include "app/forms/MainUnit.h"
 #include "app/forms/StartupWindows.h"
+#include "common/forms/FileChooser.h"
 #include "members/forms/MemberWindows.h"
 #include "queries/forms/KuCunCXUnit.h"
 
@@ -12,6 +13,7 @@
 AppShell::AppShell(const QString& home)
 {
     m_modules = std::make_unique<DataModules>();
+    FileChooser::setShopFolder(home);
     m_main = std::make_unique<TMainForm>(home);
     m_login = new TLoginForm(m_main.get());
     m_main->setLoginForm(m_login);

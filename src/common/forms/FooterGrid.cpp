@@ -54,7 +54,12 @@ void FooterGrid::setModel(QAbstractItemModel* model)
     m_model = model;
     m_view->setModel(model);
     if (model) {
-        m_modelConnections << connect(model, &QAbstractItemModel::modelReset, this, &FooterGrid::refreshFooter)
+        m_modelConnections << connect(model, &QAbstractItemModel::modelReset, this,
+                                      [this] {
+                                          if (m_fitColumns)
+                                              fitColumnsToContents();
+                                      })
+                           << connect(model, &QAbstractItemModel::modelReset, this, &FooterGrid::refreshFooter)
                            << connect(model, &QAbstractItemModel::rowsInserted, this, &FooterGrid::refreshFooter)
                            << connect(model, &QAbstractItemModel::rowsRemoved, this, &FooterGrid::refreshFooter)
                            << connect(model, &QAbstractItemModel::dataChanged, this, &FooterGrid::refreshFooter)
@@ -86,6 +91,30 @@ void FooterGrid::setNegatedRows(int column, const QString& text)
     m_negatedColumn = column;
     m_negatedText = text;
     refreshFooter();
+}
+
+void FooterGrid::setColumnsFitContents(bool fit)
+{
+    m_fitColumns = fit;
+    if (fit)
+        fitColumnsToContents();
+}
+
+void FooterGrid::fitColumnsToContents()
+{
+    if (!m_model)
+        return;
+    // A long name may take some room, but never the whole grid.
+    const int widest = std::max(160, m_view->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 28);
+    QHeaderView* header = m_view->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        m_view->resizeColumnToContents(c);
+        // The footer's sum can be wider than any single row.
+        const int footer = m_footer->fontMetrics().horizontalAdvance(footerText(c)) + 16;
+        header->resizeSection(c, std::min(widest, std::max(header->sectionSize(c), footer)));
+    }
 }
 
 double FooterGrid::footerSum(int column) const

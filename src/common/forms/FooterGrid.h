@@ -28,6 +28,11 @@ public:
     // Rows whose column reads text (returns, say) count against the sums; column -1: none.
     void setNegatedRows(int column, const QString& text);
 
+    // Each new result widens the columns to their headings and the rows shown (up to a
+    // limit), so that slip numbers and amounts show whole rather than cut to "…".
+    void setColumnsFitContents(bool fit);
+    void fitColumnsToContents();
+
     QString footerText(int column) const;
     double footerSum(int column) const;
 
@@ -50,6 +55,7 @@ private:
     QAbstractItemModel* m_model = nullptr;
     QHash<int, Cell> m_cells;
     int m_negatedColumn = -1;
+    bool m_fitColumns = false;
     QString m_negatedText;
     QList<QMetaObject::Connection> m_modelConnections;
 };

@@ -1,9 +1,11 @@
 #include "common/forms/GridExporter.h"
 
+#include "common/ColumnRoles.h"
+#include "common/TextFormat.h"
+#include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
 
 #include <QAbstractItemModel>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QSaveFile>
@@ -35,6 +37,37 @@ QVariant cell(const QAbstractItemModel& model, int row, int column)
     if (isNumber(raw))
         return raw;
     return model.data(index, Qt::DisplayRole).toString();
+}
+
+// A date column's cell as a moment: null when empty or not a date.
+QDateTime dateCell(const QAbstractItemModel& model, int row, int column, bool* withTime)
+{
+    const QVariant raw = model.data(model.index(row, column), Qt::EditRole);
+    QDateTime moment;
+    *withTime = true;
+    if (raw.typeId() == QMetaType::QDate) {
+        moment = raw.toDate().startOfDay();
+        *withTime = false;
+    } else if (raw.typeId() == QMetaType::QDateTime) {
+        moment = raw.toDateTime();
+    } else {
+        const QString text = raw.toString().trimmed();
+        moment = TextFormat::fromIsoDateTime(text);
+        *withTime = text.size() > 10;
+    }
+    return moment;
+}
+
+bool isDateColumn(const QAbstractItemModel& model, int column)
+{
+    return model.headerData(column, Qt::Horizontal, ColumnRoles::DateTimeRole).toBool();
+}
+
+// Days since the sheet's epoch (30 December 1899), the time of day as the fraction.
+double serialDate(const QDateTime& moment)
+{
+    static const QDate epoch(1899, 12, 30);
+    return double(epoch.daysTo(moment.date())) + moment.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 QString csvField(const QString& text)
@@ -69,8 +102,18 @@ QString xmlText(const QString& text)
 QByteArray sheetXml(const QAbstractItemModel& model)
 {
     QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
-                                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                                 "<sheetData>");
+                                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">");
+    QVector<bool> dateColumns(model.columnCount());
+    QString widths;
+    for (int c = 0; c < model.columnCount(); ++c) {
+        dateColumns[c] = isDateColumn(model, c);
+        // Wide enough that a date-time shows whole rather than as "####".
+        if (dateColumns[c])
+            widths += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"19\" customWidth=\"1\"/>").arg(c + 1);
+    }
+    if (!widths.isEmpty())
+        xml += QStringLiteral("<cols>") + widths + QStringLiteral("</cols>");
+    xml += QStringLiteral("<sheetData>");
     auto textCell = [](const QString& ref, const QString& text) {
         return QStringLiteral("<c r=\"%1\" t=\"inlineStr\"><is><t xml:space=\"preserve\">%2</t></is></c>")
             .arg(ref, xmlText(text));
@@ -83,8 +126,18 @@ QByteArray sheetXml(const QAbstractItemModel& model)
         const QString rowNumber = QString::number(r + 2);
         xml += QStringLiteral("<row r=\"%1\">").arg(rowNumber);
         for (int c = 0; c < model.columnCount(); ++c) {
-            const QVariant v = cell(model, r, c);
             const QString ref = columnName(c) + rowNumber;
+            if (dateColumns[c]) {
+                bool withTime = true;
+                const QDateTime moment = dateCell(model, r, c, &withTime);
+                if (moment.isValid()) {
+                    xml += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>")
+                               .arg(ref, withTime ? QStringLiteral("1") : QStringLiteral("2"),
+                                    QString::number(serialDate(moment), 'g', 15));
+                    continue;
+                }
+            }
+            const QVariant v = cell(model, r, c);
             if (isNumber(v))
                 xml += QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(ref, QString::number(v.toDouble(), 'g', 15));
             else if (!v.toString().isEmpty())
@@ -156,6 +209,8 @@ bool writeXlsx(const QAbstractItemModel& model, const QString& path, QString* er
              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
              "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
              "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+             "<Override PartName=\"/xl/styles.xml\" "
+             "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
              "</Types>"},
             {QStringLiteral("_rels/.rels"),
              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
@@ -173,7 +228,27 @@ bool writeXlsx(const QAbstractItemModel& model, const QString& path, QString* er
              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
              "<Relationship Id=\"rId1\" "
              "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-             "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+             "Target=\"worksheets/sheet1.xml\"/>"
+             "<Relationship Id=\"rId2\" "
+             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+             "Target=\"styles.xml\"/></Relationships>"},
+            // Cell style 1 shows a date and time, style 2 a date, as the shop writes them.
+            {QStringLiteral("xl/styles.xml"),
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+             "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+             "<numFmts count=\"2\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-m-d h:mm:ss\"/>"
+             "<numFmt numFmtId=\"165\" formatCode=\"yyyy-m-d\"/></numFmts>"
+             "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+             "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
+             "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
+             "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+             "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+             "<cellXfs count=\"3\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+             "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+             "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+             "</cellXfs>"
+             "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
+             "</styleSheet>"},
             {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml(model)},
         };
         for (const auto& part : parts) {
@@ -209,7 +284,7 @@ void exportWithDialog(QWidget* parent, const QAbstractItemModel& model, const QS
 {
     QString selectedFilter;
     QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("导出"), QDir::home().filePath(suggestedName + QStringLiteral(".xlsx")),
+        parent, QStringLiteral("导出"), FileChooser::startPath(suggestedName + QStringLiteral(".xlsx")),
         QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"), &selectedFilter);
     if (path.isEmpty())
         return;

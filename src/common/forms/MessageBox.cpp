@@ -2,6 +2,7 @@
 
 #include "common/ErrorText.h"
 #include "common/MessageText.h"
+#include "common/forms/FileChooser.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -56,7 +57,8 @@ Bounded bound(const QString& text, const QString& details, const QString& fullTe
 
 void saveFullText(QWidget* parent, const QString& fullText)
 {
-    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("保存全文"), QStringLiteral("提示.txt"),
+    const QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("保存全文"),
+                                                      FileChooser::startPath(QStringLiteral("提示.txt")),
                                                       QStringLiteral("文本文件 (*.txt)"));
     if (path.isEmpty())
         return;

@@ -3,7 +3,9 @@
 #include "common/Clock.h"
 #include "common/PrinterPort.h"
 #include "common/TextFormat.h"
+#include "common/forms/DateEdit.h"
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/DbError.h"
@@ -125,8 +127,8 @@ void TXiTongSZForm::buildUi()
     m_rounding = combo("ComboBox3", {QStringLiteral("四舍五入"), QStringLiteral("去零")}, true);
     m_displayPort = combo("ComboBox4", numbered("com", 1, 4), true);
     m_settingSlot = combo("ComboBox5", numbered("", 0, 9), false);
-    m_promotionFrom = named(new QDateEdit, "DateTimePicker1");
-    m_promotionTo = named(new QDateEdit, "DateTimePicker2");
+    m_promotionFrom = named(new DateEdit, "DateTimePicker1");
+    m_promotionTo = named(new DateEdit, "DateTimePicker2");
     for (QDateEdit* picker : {m_promotionFrom, m_promotionTo}) {
         picker->setCalendarPopup(true);
         picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));
@@ -474,7 +476,7 @@ void TXiTongSZForm::onCancel()
 void TXiTongSZForm::onBrowseBackupFolder()
 {
     const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("自动备份到："), m_backupFolder->text());
+        QFileDialog::getExistingDirectory(this, QStringLiteral("自动备份到："), FileChooser::startFolder(m_backupFolder->text()));
     if (!folder.isEmpty())
         m_backupFolder->setText(folder);
 }

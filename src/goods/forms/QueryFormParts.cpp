@@ -1,6 +1,7 @@
 #include "goods/forms/QueryFormParts.h"
 
 #include "common/Clock.h"
+#include "common/forms/DateEdit.h"
 #include "common/forms/FooterGrid.h"
 
 #include <QDateEdit>
@@ -13,7 +14,7 @@ namespace QueryFormParts {
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
 {
-    auto* picker = new QDateEdit(Clock::today(), parent);
+    auto* picker = new DateEdit(Clock::today(), parent);
     picker->setObjectName(QString::fromLatin1(name));
     picker->setCalendarPopup(true);
     picker->setDisplayFormat(QStringLiteral("yyyy-M-d"));

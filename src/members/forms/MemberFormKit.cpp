@@ -1,6 +1,7 @@
 #include "members/forms/MemberFormKit.h"
 
 #include "common/Session.h"
+#include "common/forms/DateEdit.h"
 #include "common/forms/ErrorDisplay.h"
 #include "data/Sql.h"
 
@@ -55,7 +56,7 @@ QComboBox* list(QWidget* parent, const char* name, const QStringList& items)
 
 QDateEdit* datePicker(QWidget* parent, const char* name, const QDate& date)
 {
-    auto* d = new QDateEdit(date, parent);
+    auto* d = new DateEdit(date, parent);
     d->setObjectName(QString::fromLatin1(name));
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-M-d"));

@@ -3,14 +3,17 @@
 #include "common/Clock.h"
 #include "common/Session.h"
 #include "common/TextFormat.h"
+#include "common/forms/DateEdit.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/EscapeKey.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/GridExporter.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/WindowSize.h"
 #include "queries/SalesQueries.h"
 #include "queries/forms/QueryResultModel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -29,7 +32,6 @@ QueryWindow::QueryWindow(const QString& caption, const QString& heading, QWidget
     setWindowFlag(Qt::Window);
     setWindowTitle(caption);
     EscapeKey::closesWindow(this);
-    resize(960, 600);
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setAutoFillBackground(true);
@@ -39,6 +41,15 @@ QueryWindow::QueryWindow(const QString& caption, const QString& heading, QWidget
     bar->setPalette(palette);
     bar->setLayout(m_bar);
     m_body->addWidget(bar);
+}
+
+void QueryWindow::showEvent(QShowEvent* event)
+{
+    // A size set by the caller (a test, a saved layout) stays.
+    if (!m_sized && !testAttribute(Qt::WA_Resized))
+        WindowSize::fitScreen(this, QSize(1180, 760));
+    m_sized = true;
+    QWidget::showEvent(event);
 }
 
 QHBoxLayout* QueryWindow::addBarRow()
@@ -65,9 +76,23 @@ QPushButton* QueryWindow::barButton(QHBoxLayout* row, const char* text, const ch
     return button;
 }
 
+namespace {
+
+// The bar's white text would also draw a picker's arrows white on their light buttons.
+void keepDarkArrows(QWidget* picker)
+{
+    QPalette palette = picker->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        palette.setColor(role, QApplication::palette().color(role));
+    picker->setPalette(palette);
+}
+
+} // namespace
+
 QDateEdit* QueryWindow::barDate(QHBoxLayout* row, const char* name, const QDate& date)
 {
-    auto* edit = new QDateEdit(date, this);
+    auto* edit = new DateEdit(date, this);
+    keepDarkArrows(edit);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(QStringLiteral("yyyy-M-d"));
@@ -78,6 +103,7 @@ QDateEdit* QueryWindow::barDate(QHBoxLayout* row, const char* name, const QDate&
 QTimeEdit* QueryWindow::barTime(QHBoxLayout* row, const char* name, const QTime& time)
 {
     auto* edit = new QTimeEdit(time, this);
+    keepDarkArrows(edit);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setDisplayFormat(QStringLiteral("H:mm:ss"));
     row->addWidget(edit);
@@ -141,8 +167,12 @@ void QueryWindow::addReportArea(QueryResultModel* model, const QStringList& sumK
     m_printTime->setObjectName(QStringLiteral("LabelPrintTime"));
     m_printTime->setAlignment(Qt::AlignRight);
     m_body->addWidget(m_heading);
-    m_body->addWidget(m_period);
-    m_body->addWidget(m_printTime);
+    // The period and the print time share a line, leaving the rows to the grid.
+    auto* stamps = new QHBoxLayout;
+    stamps->addStretch(1);
+    stamps->addWidget(m_period, 2);
+    stamps->addWidget(m_printTime, 1);
+    m_body->addLayout(stamps);
 
     m_grid = new FooterGrid(this);
     m_grid->setObjectName(QString::fromLatin1(gridName));
@@ -152,6 +182,9 @@ void QueryWindow::addReportArea(QueryResultModel* model, const QStringList& sumK
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setStretchLastSection(true);
+    // Rows as tall as their text needs: more of the result on a small screen.
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+    m_grid->setColumnsFitContents(true);
     setFooterSums(sumKeys);
     if (beside) {
         auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -159,8 +192,8 @@ void QueryWindow::addReportArea(QueryResultModel* model, const QStringList& sumK
         splitter->addWidget(beside);
         splitter->setStretchFactor(0, 3);
         splitter->setStretchFactor(1, 2);
-        beside->setMinimumWidth(360);
-        splitter->setSizes({600, 400});
+        beside->setMinimumWidth(280);
+        splitter->setSizes({620, 380});
         m_body->addWidget(splitter, 1);
     } else {
         m_body->addWidget(m_grid, 1);

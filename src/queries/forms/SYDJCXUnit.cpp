@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSplitter>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ QTableView* readOnlyView(QWidget* parent, const char* name, QAbstractItemModel* 
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->horizontalHeader()->setStretchLastSection(true);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
     return view;
 }
 
@@ -82,11 +84,20 @@ TSYDJCXForm::TSYDJCXForm(QWidget* parent)
     m_paymentFilter = new GridFilter(m_payments, this);
     m_paymentFilter->follow(m_receiptFilter);
     m_paymentView = readOnlyView(this, "DBGrid2", m_paymentFilter);
-    m_paymentView->setMaximumHeight(140);
-    body()->addWidget(m_paymentView);
     m_linesView = readOnlyView(this, "DBGrid3", m_lines);
-    m_linesView->setMaximumHeight(200);
-    body()->addWidget(m_linesView);
+    // The receipts take most of the height; the payment split and the lines below can be
+    // made taller by dragging the splitter.
+    auto* grids = new QSplitter(Qt::Vertical, this);
+    body()->removeWidget(reportGrid());
+    grids->addWidget(reportGrid());
+    grids->addWidget(m_paymentView);
+    grids->addWidget(m_linesView);
+    grids->setChildrenCollapsible(false);
+    grids->setStretchFactor(0, 6);
+    grids->setStretchFactor(1, 2);
+    grids->setStretchFactor(2, 3);
+    grids->setSizes({550, 170, 280});
+    body()->addWidget(grids, 1);
 
     // The two upper grids show the same rows: moving in one moves the other.
     QTableView* receiptView = reportGrid()->view();

@@ -5,9 +5,9 @@
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
 #include "queries/SalesQueries.h"
+#include "queries/forms/DayAxis.h"
 #include "queries/forms/QueryResultModel.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -143,10 +143,7 @@ void TXiaoFeiForm::drawCharts(const QueryResult& totals, const QueryResult& dail
     auto* bars = new QBarSeries;
     bars->append(set);
     dayChart->addSeries(bars);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(days);
-    dayChart->addAxis(axisX, Qt::AlignBottom);
-    bars->attachAxis(axisX);
+    new DayAxis(m_daily, dayChart, bars, days); // labels that fit, never cut to "12…"
     auto* axisY = new QValueAxis;
     axisY->setLabelFormat(QStringLiteral("%.0f"));
     dayChart->addAxis(axisY, Qt::AlignLeft);

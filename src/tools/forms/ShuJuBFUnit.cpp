@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 #include "data/Parameters.h"
@@ -37,7 +38,7 @@ TShuJuBFForm::TShuJuBFForm(QWidget* parent) : QDialog(parent), m_folder(new QLin
     ErrorDisplay::run(this, [this] { m_folder->setText(Parameters::text(Parameters::AutoBackup, 2)); });
 
     m_chooser = [](QWidget* parent, const QString& start) {
-        return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择备份目录"), start);
+        return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择备份目录"), FileChooser::startFolder(start));
     };
     connect(choose, &QPushButton::clicked, this, &TShuJuBFForm::onChooseFolder);
     connect(start, &QPushButton::clicked, this, &TShuJuBFForm::onStartBackup);

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/TextFormat.h"
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
 #include "data/Parameters.h"
 #include "tools/BackupNames.h"
@@ -34,7 +35,7 @@ TShuJuHFForm::TShuJuHFForm(QWidget* parent) : QDialog(parent), m_file(new QLineE
     ErrorDisplay::run(this, [this] { m_file->setText(Parameters::text(Parameters::AutoBackup, 2)); });
 
     m_chooser = [](QWidget* parent, const QString& start) {
-        QFileDialog dialog(parent, QStringLiteral("请选择要恢复的文件"), start,
+        QFileDialog dialog(parent, QStringLiteral("请选择要恢复的文件"), FileChooser::startFolder(start),
                            QStringLiteral("数据库文件 (*.db);;所有文件 (*)"));
         dialog.setDefaultSuffix(QStringLiteral("db"));
         dialog.setFileMode(QFileDialog::ExistingFile);

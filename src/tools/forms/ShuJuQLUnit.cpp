@@ -1,6 +1,7 @@
 #include "tools/forms/ShuJuQLUnit.h"
 
 #include "common/Clock.h"
+#include "common/forms/DateEdit.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
@@ -12,7 +13,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TShuJuQLForm::TShuJuQLForm(QWidget* parent) : QDialog(parent), m_date(new QDateEdit(this))
+TShuJuQLForm::TShuJuQLForm(QWidget* parent) : QDialog(parent), m_date(new DateEdit(this))
 {
     setObjectName(QStringLiteral("TShuJuQLForm"));
     setWindowTitle(QStringLiteral("数据清理"));

@@ -1,6 +1,7 @@
 #include "tools/forms/XTCSHUnit.h"
 
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
 #include "goods/GoodsExporter.h"
@@ -81,7 +82,8 @@ TXTCSHForm::TXTCSHForm(QWidget* parent) : QDialog(parent)
         b->setAutoDefault(false);
 
     m_chooser = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("导出商品数据"), QStringLiteral("商品数据.xlsx"),
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("导出商品数据"),
+                                            FileChooser::startPath(QStringLiteral("商品数据.xlsx")),
                                             QStringLiteral("Excel 工作簿 (*.xlsx);;CSV 文件 (*.csv)"));
     };
     connect(all.at(0), &QPushButton::clicked, this, &TXTCSHForm::onInitialise);

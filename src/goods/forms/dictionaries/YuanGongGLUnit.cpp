@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/TextFormat.h"
+#include "common/forms/DateEdit.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/ChangeMarks.h"
@@ -29,7 +30,7 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
     : QWidget(parent), m_dm(dm), m_table(dm->TB_STAFF()), m_proxy(new ColumnProxy(this)), m_list(new QTableView(this)),
       m_commissionGrid(new QTableView(this)),
       m_commissions(new RowsModel(DictionaryService::commissionCaptions(), this)), m_sex(new QComboBox(this)),
-      m_birthday(new QDateEdit(this))
+      m_birthday(new DateEdit(this))
 {
     setWindowFlag(Qt::Window);
     setObjectName(QStringLiteral("TYuanGongGLForm"));

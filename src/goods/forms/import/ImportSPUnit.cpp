@@ -1,5 +1,6 @@
 #include "goods/forms/import/ImportSPUnit.h"
 
+#include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
 #include "data/TableObject.h"
 #include "goods/ShangPinGLDMUnit.h"
@@ -62,7 +63,10 @@ TImportSPForm::TImportSPForm(TShangPinGLDM* dm, QWidget* parent)
     layout->addLayout(buttons);
     resize(620, 220);
 
-    m_chooser = [](QWidget* parent) { return QFileDialog::getOpenFileName(parent); };
+    m_chooser = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, QString(), FileChooser::startFolder(),
+                                            QStringLiteral("表格文件 (*.xlsx *.xls *.csv);;所有文件 (*)"));
+    };
     connect(choose, &QPushButton::clicked, this, &TImportSPForm::onChooseFile);
     connect(start, &QPushButton::clicked, this, &TImportSPForm::onStartImport);
     connect(cancel, &QPushButton::clicked, this, &TImportSPForm::onCancel);

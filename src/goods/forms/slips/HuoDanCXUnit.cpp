@@ -68,12 +68,14 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     m_slipGrid->setFooterSum(6);
     m_slipGrid->setNegatedRows(1, QStringLiteral("退货")); // returns net against purchases
     readOnlyRows(m_slipGrid);
+    m_slipGrid->setColumnsFitContents(true); // slip numbers show whole
     m_lineGrid->setObjectName(QStringLiteral("DBGridEh2"));
     m_lineGrid->setModel(m_lineRows);
     m_lineGrid->setFooterText(1, QStringLiteral("合计："));
     m_lineGrid->setFooterSum(2);
     m_lineGrid->setFooterSum(4);
     readOnlyRows(m_lineGrid);
+    m_lineGrid->setColumnsFitContents(true);
     m_modelView->setObjectName(QStringLiteral("DBGridEh3"));
     m_modelView->setModel(m_modelRows);
     readOnlyRows(m_modelView);

@@ -3,10 +3,12 @@
 #include "common/Clock.h"
 #include "common/Session.h"
 #include "common/TextFormat.h"
+#include "common/forms/DateEdit.h"
 #include "common/forms/EnterKey.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/StatusLine.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
 #include "goods/forms/QueryFormParts.h"
@@ -34,7 +36,7 @@ using namespace QueryFormParts;
 
 TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     : QDialog(parent), m_kind(new QComboBox(this)), m_supplier(new QComboBox(this)), m_enteredBy(edit(this, "Edit1")),
-      m_date(new QDateEdit(this)), m_code(edit(this, "Edit2")), m_quantity(edit(this, "Edit3")),
+      m_date(new DateEdit(this)), m_code(edit(this, "Edit2")), m_quantity(edit(this, "Edit3")),
       m_price(edit(this, "Edit4")), m_modelView(new QTableView(this)), m_models(new SlipModelGrid(this)),
       m_found(new RowsModel(
           {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库存"), QStringLiteral("零售价")},
@@ -297,6 +299,10 @@ void TJinTuiHuoRLForm::onSaveLine()
     refreshLines();
     clearEntry();
     m_code->setFocus();
+    StatusLine::show(this, QStringLiteral("已加入货单：%1（%2）数量 %3，金额 %4")
+                               .arg(line.goodsName, line.goodsNo)
+                               .arg(line.quantity)
+                               .arg(TextFormat::amountText(line.amount())));
 }
 
 void TJinTuiHuoRLForm::onDeleteLine()
@@ -335,6 +341,8 @@ void TJinTuiHuoRLForm::onConfirmSlip()
     m_lines.clear();
     refreshLines();
     clearEntry();
+    // The number goes on the paper slip and finds the slip again in the slip query.
+    MessageBox::info(this, QStringLiteral("货单已保存，单据号：%1").arg(number));
     m_open = false;
     done(QDialog::Accepted);
     Q_EMIT slipConfirmed(number);

@@ -5,6 +5,7 @@
 #include "common/forms/EnterKey.h"
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/StatusLine.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
 #include "goods/SlipService.h"
@@ -246,6 +247,8 @@ void TKuCunPDForm::onCountEntered()
     scan.models = m_models->rows();
     if (!ErrorDisplay::run(this, [&] { Stocktake::enterCount(Sql::db(), scan, m_count->text()); }))
         return;
+    StatusLine::show(this, QStringLiteral("已记录：%1（%2）盘点数 %3")
+                               .arg(scan.goodsName, scan.goodsNo, m_count->text().trimmed()));
     // The goods' models stay on show: a model corrected now is written at once.
     m_countEntered = true;
     m_code->clear();
@@ -258,8 +261,12 @@ void TKuCunPDForm::modelCorrected(const QModelIndex& index)
     if (!m_scan || !m_countEntered || index.row() < 0 || index.row() >= m_models->rows().size())
         return;
     const CountModel model = m_models->rows().at(index.row());
-    if (ErrorDisplay::run(this, [&] { Stocktake::setModelCount(Sql::db(), *m_scan, model); }))
+    if (ErrorDisplay::run(this, [&] { Stocktake::setModelCount(Sql::db(), *m_scan, model); })) {
         refreshList();
+        StatusLine::show(this, QStringLiteral("已记录：%1 %2 %3 盘点数 %4")
+                                   .arg(m_scan->goodsName, model.modelName, model.colourName)
+                                   .arg(model.counted));
+    }
 }
 
 void TKuCunPDForm::onEndCount()
