@@ -1,4 +1,5 @@
 #include "ShellCase.h"
+#include "ShiftAnswers.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -231,6 +232,7 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(main, "Button1")->isEnabled());
 
         password->setText(QStringLiteral("pw"));
+        ShiftAnswers::count(QStringLiteral("0"));
         press(form, HandoverButtons::takeOver);
         QVERIFY(!form->isVisible());
         QCOMPARE(operatorLabel->text(), QStringLiteral("晚班"));
@@ -251,6 +253,7 @@ private Q_SLOTS:
         // 下班 closes the main window.
         QSignalSpy closed(main, &TMainForm::closed);
         form->show();
+        ShiftAnswers::count(QStringLiteral("0"));
         press(form, HandoverButtons::offDuty);
         QCOMPARE(closed.count(), 1);
     }
