@@ -40,7 +40,7 @@ ColumnDef column(const char* name, ColumnType type, const char* defaultSql = nul
 }
 
 // JB_TAB: one shift at one till; key QYBH with BH.
-//   BH     shift number ("B" + start time + till)     SYJ    till (computer name)
+//   BH     "B" + day + till + number of the day       SYJ    till (computer name)
 //   CZY    operator on duty                           KSSJ   start; JSSJ end, null while it runs
 //   BYJ    float in the drawer at the start           LXBYJ  float left for the next shift
 //   XSBS, XSJE  sales: count and amount               THBS, THJE  returns: count and amount

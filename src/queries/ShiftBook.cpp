@@ -160,7 +160,13 @@ Shift ShiftBook::begin(const QString& operatorName) const
     s.till = OperationLog::tillName();
     s.operatorName = operatorName;
     s.branch = ChangeMarks::ownBranch(m_db);
-    s.number = QStringLiteral("B") + s.start.toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral("-") + s.till;
+    // "B" + day + till + the day's count at this till, as receipts are numbered by day.
+    const QString prefix =
+        QStringLiteral("B") + s.start.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("-") + s.till + QStringLiteral("-");
+    const int earlier = Sql::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM JB_TAB WHERE QYBH = ? AND substr(BH, 1, ?) = ?"),
+                                    {s.branch, prefix.size(), prefix})
+                            .toInt();
+    s.number = prefix + QString::number(earlier + 1);
     s.figures = figuresSince(s.start, startFloat);
     ChangeMarks::insert(m_db, Table,
                         {QStringLiteral("BH"), QStringLiteral("QYBH"), QStringLiteral("SYJ"), QStringLiteral("CZY"),

@@ -129,6 +129,9 @@ private Q_SLOTS:
         QVERIFY(!book.running());
         QCOMPARE(scalar("SELECT LXBYJ FROM JB_TAB WHERE CZY = '李四'"), 40.0);
         book.endUncounted(); // nothing runs: nothing happens
+        // Shifts started in the same second are still told apart.
+        const QString first12 = book.begin(QStringLiteral("王五")).number;
+        QVERIFY(book.begin(QStringLiteral("赵六")).number != first12);
         const QueryResult listed = book.list(DateRange::wholeDays(QDate(2009, 7, 15), QDate(2009, 7, 15)),
                                              QStringLiteral("张三"));
         QCOMPARE(listed.size(), 2);

@@ -15,10 +15,13 @@ namespace ShiftWiring {
 
 void wire(TJiaoBanForm* handover, TMainForm* main, Prompts prompts)
 {
-    QObject::connect(&Session::instance(), &Session::operatorChanged, main, [main](const QString& name) {
+    const auto begin = [main](const QString& name) {
         if (!name.isEmpty())
             ErrorDisplay::run(main, [&] { ShiftBook(Sql::db()).begin(name); });
-    });
+    };
+    QObject::connect(&Session::instance(), &Session::operatorChanged, main, begin);
+    // The windows may be wired after the first login.
+    begin(Session::instance().operatorName());
     QObject::connect(main, &TMainForm::closed, main, [] {
         // The program is ending: a failure here must not keep it from closing.
         try {
