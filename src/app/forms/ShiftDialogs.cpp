@@ -2,13 +2,11 @@
 
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
-#include "common/forms/PrintRetry.h"
-#include "queries/ShiftBook.h"
+#include "queries/forms/ShiftReportView.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -69,25 +67,12 @@ ShiftReportDialog::ShiftReportDialog(const Shift& shift, QWidget* parent) : QDia
 {
     setObjectName(QStringLiteral("ShiftReportDialog"));
     setWindowTitle(QStringLiteral("交班报表"));
-    auto* text = new QPlainTextEdit(ShiftReport::lines(shift).join(QLatin1Char('\n')), this);
-    text->setObjectName(QStringLiteral("ReportText"));
-    text->setReadOnly(true);
-    auto* print = new QPushButton(QStringLiteral("打印"), this);
-    print->setObjectName(QStringLiteral("PrintButton"));
-    auto* close = new QPushButton(QStringLiteral("关闭"), this);
-    close->setObjectName(QStringLiteral("CloseButton"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(close);
+    auto* report = new ShiftReportView(QStringLiteral("关闭"), this);
+    report->setShift(shift);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text);
-    layout->addLayout(buttons);
+    layout->addWidget(report);
     resize(360, 480);
-    connect(print, &QPushButton::clicked, this, [this, shift] {
-        PrintRetry::run(this, [&](QString* error) { return PrinterPort::send(ShiftReport::printerBytes(shift), error); });
-    });
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    connect(report->leaveButton(), &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void ShiftReportDialog::present(const Shift& shift, QWidget* parent)

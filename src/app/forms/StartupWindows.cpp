@@ -343,7 +343,7 @@ void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
                 throw UserError(QStringLiteral("需要连接网络才能查询到各分店数据!"));
             return ChainQueryClient::ask(*client, provider, criteria);
         };
-        for (const char* name : {"TXiaoFeiForm", "TXiaoFeiCXForm", "TKuCunCXForm", "TSPSDPMForm"}) {
+        for (const char* name : {"TXiaoFeiForm", "TXiaoFeiCXForm", "TKuCunCXForm", "TSPSDPMForm", "TJiaoBanJLCXForm"}) {
             if (auto* window = registry.get<QueryWindow>(QString::fromLatin1(name)))
                 window->setRemoteQuery(remote);
         }

@@ -1,37 +1,23 @@
 #include "queries/forms/DQBCQKUnit.h"
 
 #include "common/forms/ErrorDisplay.h"
-#include "common/forms/MessageBox.h"
-#include "common/forms/PrintRetry.h"
 #include "data/Sql.h"
 #include "queries/ShiftBook.h"
+#include "queries/forms/ShiftReportView.h"
 
-#include <QHBoxLayout>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TDQBCQKForm::TDQBCQKForm(QWidget* parent) : QWidget(parent, Qt::Window), m_text(new QPlainTextEdit(this))
+TDQBCQKForm::TDQBCQKForm(QWidget* parent)
+    : QWidget(parent, Qt::Window), m_report(new ShiftReportView(QStringLiteral("退出"), this))
 {
     setObjectName(QStringLiteral("TDQBCQKForm"));
     setWindowTitle(QStringLiteral("当前班次情况"));
-    m_text->setObjectName(QStringLiteral("Memo1"));
-    m_text->setReadOnly(true);
-    auto* print = new QPushButton(QStringLiteral("打印"), this);
-    print->setObjectName(QStringLiteral("Button1"));
-    auto* leave = new QPushButton(QStringLiteral("退出"), this);
-    leave->setObjectName(QStringLiteral("Button2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(print);
-    buttons->addWidget(leave);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_text);
-    layout->addLayout(buttons);
+    layout->addWidget(m_report);
     resize(360, 480);
-    connect(print, &QPushButton::clicked, this, &TDQBCQKForm::onPrint);
-    connect(leave, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_report->leaveButton(), &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TDQBCQKForm::showEvent(QShowEvent* event)
@@ -43,28 +29,11 @@ void TDQBCQKForm::showEvent(QShowEvent* event)
 
 void TDQBCQKForm::FormShow()
 {
-    m_text->clear();
-    ErrorDisplay::run(this, [this] {
-        const std::optional<Shift> shift = ShiftBook(Sql::db()).running();
-        m_text->setPlainText(shift ? ShiftReport::lines(*shift).join(QLatin1Char('\n'))
-                                   : QStringLiteral("当前没有进行中的班次"));
-    });
+    m_report->setShift(std::nullopt);
+    ErrorDisplay::run(this, [this] { m_report->setShift(ShiftBook(Sql::db()).running()); });
 }
 
 QString TDQBCQKForm::reportText() const
 {
-    return m_text->toPlainText();
-}
-
-void TDQBCQKForm::onPrint()
-{
-    ErrorDisplay::run(this, [this] {
-        const std::optional<Shift> shift = ShiftBook(Sql::db()).running();
-        if (!shift) {
-            MessageBox::info(this, QStringLiteral("当前没有进行中的班次"));
-            return;
-        }
-        m_text->setPlainText(ShiftReport::lines(*shift).join(QLatin1Char('\n')));
-        PrintRetry::run(this, [&](QString* error) { return PrinterPort::send(ShiftReport::printerBytes(*shift), error); });
-    });
+    return m_report->text();
 }

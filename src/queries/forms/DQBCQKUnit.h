@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QPlainTextEdit;
+class ShiftReportView;
 
-// "当前班次情况": the report of the shift running at this till, up to now.
+// "当前班次情况": the report of the shift running at this till, up to the moment it is shown.
 class TDQBCQKForm : public QWidget
 {
     Q_OBJECT
@@ -13,12 +13,11 @@ public:
     explicit TDQBCQKForm(QWidget* parent = nullptr);
 
     void FormShow(); // the report afresh
-    void onPrint();  // 打印: on the receipt printer
     QString reportText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPlainTextEdit* m_text;
+    ShiftReportView* m_report;
 };

@@ -3,11 +3,11 @@
 #include "common/Clock.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
-#include "common/forms/PrintRetry.h"
 #include "data/Sql.h"
 #include "queries/OperationLogQuery.h"
 #include "queries/ShiftBook.h"
 #include "queries/forms/QueryResultModel.h"
+#include "queries/forms/ShiftReportView.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,7 +23,7 @@ const QString AllOperators = QStringLiteral("所有操作员");
 TJiaoBanJLCXForm::TJiaoBanJLCXForm(QWidget* parent)
     : QueryWindow(QStringLiteral("交班信息查询"), QStringLiteral("交班信息查询"), parent),
       m_model(new QueryResultModel(
-          {textColumn("CZY", "收银员"), textColumn("SYJ", "收银机"), timeColumn("KSSJ", "开始时间"),
+          {textColumn("QYBH", "分店"), textColumn("CZY", "收银员"), textColumn("SYJ", "收银机"), timeColumn("KSSJ", "开始时间"),
            timeColumn("JSSJ", "结束时间"), numberColumn("XSBS", "销售笔数"), numberColumn("XSJE", "销售金额"),
            numberColumn("THBS", "退货笔数"), numberColumn("THJE", "退货金额"), numberColumn("XJ", "现金"),
            numberColumn("XFQ", "消费券"), numberColumn("YHK", "银行卡"), numberColumn("HYK", "会员卡"),
@@ -77,7 +77,14 @@ void TJiaoBanJLCXForm::onFind()
     const QString name = m_operator->currentText() == AllOperators ? QString() : m_operator->currentText();
     setPeriod(m_from->text() + QStringLiteral(" ---- ") + m_to->text());
     stampPrintTime();
-    runGuarded([&] { m_model->setResult(ShiftBook(Sql::db()).list(range, name)); });
+    runGuarded([&] {
+        // The head office sees every branch's shifts, as they came up from the branches.
+        if (queriesServer())
+            m_model->setResult(askServer(ChainQueries::shiftsProvider(),
+                                         {{QStringLiteral("range"), range.toJson()}, {QStringLiteral("operator"), name}}));
+        else
+            m_model->setResult(ShiftBook(Sql::db()).list(range, name));
+    });
     if (m_model->rowCount() > 0)
         reportGrid()->view()->selectRow(0);
 }
@@ -94,6 +101,6 @@ void TJiaoBanJLCXForm::onPrintShift()
     runGuarded([&] {
         const std::optional<Shift> shift = ShiftBook(Sql::db()).find(number, branch);
         if (shift)
-            PrintRetry::run(this, [&](QString* error) { return PrinterPort::send(ShiftReport::printerBytes(*shift), error); });
+            ShiftReportView::print(this, *shift);
     });
 }
