@@ -9,6 +9,7 @@ PACKAGES=(
     qt6-websockets-dev qt6-httpserver-dev
     libquazip1-qt6-dev libfreexl-dev
     qt6-charts-dev libqt6opengl6-dev
+    qt6-serialport-dev
     libgl-dev
     libbenchmark-dev
     postgresql sqlite3

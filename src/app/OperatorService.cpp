@@ -4,6 +4,7 @@
 
 #include "common/Session.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/PasswordHash.h"
 #include "data/Rights.h"
 #include "data/Sql.h"
@@ -33,6 +34,14 @@ bool isOperator(const QString& name)
 {
     return !Sql::scalar(QStringLiteral("SELECT 1 FROM OP_TAB WHERE XM = ?"), {name}).isNull() ||
            Sql::scalar(QStringLiteral("SELECT 1 FROM OP_TAB LIMIT 1")).isNull();
+}
+
+bool logIn(const QString& name, const QString& typed)
+{
+    const bool accepted = checkPassword(name, typed);
+    OperationLog::record(Sql::db(), {accepted ? OperationLog::login() : OperationLog::loginRefused(), {}, {}, {}, {}},
+                         name);
+    return accepted;
 }
 
 bool checkPassword(const QString& name, const QString& typed)
@@ -75,6 +84,7 @@ void saveRights(const QString& name, int branch, const QList<int>& rights)
                                  QStringLiteral("SM")};
     for (int right : rights)
         ChangeMarks::insert(db, QStringLiteral("RIGHT_TAB"), columns, {branch, name, right, Rights::caption(right)});
+    OperationLog::record(db, {OperationLog::operators(), {}, {}, name, QStringLiteral("权限%1项").arg(rights.size())});
     tx.commit();
 }
 
@@ -115,6 +125,9 @@ QString saveOperator(TableObject* operators, int row, const OperatorEdit& edit)
             ChangeMarks::remove(operators->database(), QStringLiteral("RIGHT_TAB"), QStringLiteral("OPXM = ?"), {name});
         }
         operators->post(row);
+        OperationLog::record(operators->database(),
+                             {OperationLog::operators(), {}, {}, storedName,
+                              name + (edit.password.isEmpty() ? QString() : QStringLiteral("（改密码）"))});
         tx.commit();
     } catch (const DbError& e) {
         return e.text();
@@ -128,7 +141,11 @@ bool removeOperator(TableObject* operators, int row)
         return false;
     if (isSpecial(operators->value(row, QStringLiteral("XM")).toString()))
         return false;
+    const QString name = operators->value(row, QStringLiteral("XM")).toString();
+    Transaction tx(operators->database());
+    OperationLog::record(operators->database(), {OperationLog::operators(), {}, {}, name, QStringLiteral("删除")});
     operators->remove(row);
+    tx.commit();
     return true;
 }
 

@@ -23,6 +23,8 @@ bool isOperator(const QString& name);
 // no operator row is refused, unless the shop has no operator at all (then only an empty
 // password is accepted).
 bool checkPassword(const QString& name, const QString& typed);
+// The same check for a login or a takeover, which the operation log records, refused or not.
+bool logIn(const QString& name, const QString& typed);
 
 enum class PasswordChange { Changed, ConfirmationDiffers, WrongOldPassword };
 // "修改操作员密码": the new password and its confirmation must agree and the old one be

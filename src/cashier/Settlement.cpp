@@ -3,6 +3,7 @@
 #include "cashier/StoredBasket.h"
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
+#include "data/OperationLog.h"
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
 #include "members/CardLedger.h"
@@ -86,6 +87,9 @@ void save(const QSqlDatabase& db, SavedSale& sale)
     cards.writeHistory(history);
 
     StoredBasket(db.connectionName()).removeState(sale.receiptNo);
+    if (sale.mode == SaleMode::Return)
+        OperationLog::record(db, {OperationLog::saleReturned(), sale.receiptNo, sale.returnOf, {},
+                                  TextFormat::amountText(sale.total)});
     tx.commit();
 }
 

@@ -11,6 +11,7 @@
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/Parameters.h"
 #include "data/PasswordHash.h"
 #include "data/Sequences.h"
@@ -374,7 +375,8 @@ void Till::repriceAllLines(int percent)
         line.percent = percent;
         line.amount = PriceRules::lineAmount(line.quantity, line.price, percent);
     }
-    storeRepricing(lines, m_member, m_percent);
+    OperationLog::logged(database(), {OperationLog::discount(), m_receiptNo, {}, {}, QStringLiteral("%1%").arg(percent)},
+                         [&] { storeRepricing(lines, m_member, m_percent); });
 }
 
 QVector<BasketLine> Till::repricedLines(const std::optional<MemberInfo>& member, int percent) const
@@ -453,7 +455,11 @@ bool Till::deleteLine(int row)
     ensureEditable();
     if (!m_basketOpen || row < 0 || row >= m_lines.size())
         return false;
-    m_basket->remove(m_lines.at(row).rowid);
+    const BasketLine& gone = m_lines.at(row);
+    OperationLog::logged(database(),
+                         {OperationLog::lineDeleted(), m_receiptNo, gone.goodsNo,
+                          QStringLiteral("数量%1，金额%2").arg(gone.quantity).arg(TextFormat::amountText(gone.amount)), {}},
+                         [&] { m_basket->remove(gone.rowid); });
     m_model->beginRemove(row);
     m_lines.removeAt(row);
     m_model->endRemove();
@@ -467,11 +473,16 @@ void Till::cancelTransaction()
 {
     ensureEditable();
     if (m_basketOpen && !m_receiptNo.isEmpty()) {
-        m_basket->removeAll(m_receiptNo);
-        if (!m_returnOf.isEmpty()) {
-            m_returnOf.clear();
-            saveState();
-        }
+        OperationLog::logged(database(),
+                             {OperationLog::basketCancelled(), m_receiptNo, {},
+                              QStringLiteral("%1行，金额%2").arg(m_lines.size()).arg(TextFormat::amountText(m_total)), {}},
+                             [&] {
+                                 m_basket->removeAll(m_receiptNo);
+                                 if (!m_returnOf.isEmpty()) {
+                                     m_returnOf.clear();
+                                     saveState();
+                                 }
+                             });
         m_model->beginReset();
         m_lines.clear();
         m_model->endReset();
@@ -489,9 +500,13 @@ bool Till::changePrice(int row, double price)
     if (!m_basketOpen || row < 0 || row >= m_lines.size())
         return false;
     BasketLine line = m_lines.at(row);
+    const double before = line.price;
     line.price = price;
     line.amount = PriceRules::lineAmount(line.quantity, price, line.percent);
-    m_basket->updatePrice(line);
+    OperationLog::logged(database(),
+                         {OperationLog::priceChange(), m_receiptNo, line.goodsNo, TextFormat::amountText(before),
+                          TextFormat::amountText(price)},
+                         [&] { m_basket->updatePrice(line); });
     m_lines[row] = line;
     m_model->rowChanged(row);
     recompute();

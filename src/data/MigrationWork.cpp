@@ -81,7 +81,10 @@ void numberOldLines(const QSqlDatabase& db)
     follow(QStringLiteral("PDMX_TAB"), QStringLiteral("PDJL_TAB"), QStringLiteral("PC"));
 }
 
-void grantReprintRight(const QSqlDatabase& db)
+namespace {
+
+// Whoever may set up operators gets the right, once.
+void grantToAdministrators(const QSqlDatabase& db, int right)
 {
     Sql::exec(db,
               // Typed parameters: PostgreSQL takes an untyped one in a select list as text.
@@ -89,7 +92,20 @@ void grantReprintRight(const QSqlDatabase& db)
                              "SELECT DISTINCT r.OPXM, CAST(? AS INTEGER), CAST(? AS TEXT), r.QYBH "
                              "FROM RIGHT_TAB r WHERE r.R_ID = ? AND NOT EXISTS (SELECT 1 FROM RIGHT_TAB n "
                              "WHERE n.OPXM = r.OPXM AND n.R_ID = ?)"),
-              {Rights::TillReprint, Rights::caption(Rights::TillReprint), Rights::OperatorSetup, Rights::TillReprint});
+              {right, Rights::caption(right), Rights::OperatorSetup, right});
+}
+
+} // namespace
+
+void grantReprintRight(const QSqlDatabase& db)
+{
+    grantToAdministrators(db, Rights::TillReprint);
+}
+
+void grantShiftRights(const QSqlDatabase& db)
+{
+    for (int right : {Rights::ShiftRecords, Rights::OperationLog, Rights::CurrentShift, Rights::PurgeLog})
+        grantToAdministrators(db, right);
 }
 
 } // namespace MigrationWork

@@ -41,4 +41,8 @@ void numberOldLines(const QSqlDatabase& db);
 // and hands it on.
 void grantReprintRight(const QSqlDatabase& db);
 
+// The shift records, the operation log, the running shift's report and clearing the log
+// became rights of their own, granted like the reprint right.
+void grantShiftRights(const QSqlDatabase& db);
+
 } // namespace MigrationWork

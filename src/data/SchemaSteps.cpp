@@ -34,6 +34,56 @@ QList<SchemaChange> dictionaryKeys()
     return changes;
 }
 
+ColumnDef column(const char* name, ColumnType type, const char* defaultSql = nullptr)
+{
+    return ColumnDef{QString::fromLatin1(name), type, defaultSql ? QString::fromLatin1(defaultSql) : QString()};
+}
+
+// JB_TAB: one shift at one till; key QYBH with BH.
+//   BH     "B" + day + till + number of the day       SYJ    till (computer name)
+//   CZY    operator on duty                           KSSJ   start; JSSJ end, null while it runs
+//   BYJ    float in the drawer at the start           LXBYJ  float left for the next shift
+//   XSBS, XSJE  sales: count and amount               THBS, THJE  returns: count and amount
+//   XJ, XFQ, YHK, HYK, MD  cash, voucher, bank card, member card, waived: net of returns
+//   CKXJ   card deposits taken in cash                TKXJ   card refunds paid in cash
+//   YSXJ   cash expected in the drawer                SSXJ   cash counted, null when not counted
+//   CE     counted minus expected                     KXCS   drawer openings without a sale
+TableDef shiftTable()
+{
+    QList<ColumnDef> columns = {
+        ColumnDef{QStringLiteral("BH"), ColumnType::Text, QString(), true},
+        column("QYBH", ColumnType::Integer, "0"),
+        column("SYJ", ColumnType::Text, "''"),
+        column("CZY", ColumnType::Text, "''"),
+        column("KSSJ", ColumnType::DateTime),
+        column("JSSJ", ColumnType::DateTime),
+    };
+    for (const char* name : {"BYJ", "LXBYJ"})
+        columns << column(name, ColumnType::Number, "0");
+    for (const char* name : {"XSBS", "THBS"})
+        columns << column(name, ColumnType::Integer, "0");
+    for (const char* name : {"XSJE", "THJE", "XJ", "XFQ", "YHK", "HYK", "MD", "CKXJ", "TKXJ", "YSXJ"})
+        columns << column(name, ColumnType::Number, "0");
+    columns << column("SSXJ", ColumnType::Number) << column("CE", ColumnType::Number, "0")
+            << column("KXCS", ColumnType::Integer, "0") << column("UP_STATE", ColumnType::Text);
+    return TableDef{QStringLiteral("JB_TAB"),
+                    columns,
+                    {IndexDef{{QStringLiteral("BH"), QStringLiteral("QYBH")}, true},
+                     index({QStringLiteral("KSSJ")}), index({QStringLiteral("JSSJ")})}};
+}
+
+// CZRZ_TAB: the operation log, one row per sensitive action, never updated.
+//   SJ time  CZY operator  SYJ till  CZ action  DJH receipt  SPBH goods  YZ before  XZ after
+TableDef logTable()
+{
+    QList<ColumnDef> columns = {column("SJ", ColumnType::DateTime)};
+    for (const char* name : {"CZY", "SYJ", "CZ", "DJH", "SPBH", "YZ", "XZ"})
+        columns << column(name, ColumnType::Text, "''");
+    return TableDef{QStringLiteral("CZRZ_TAB"),
+                    columns,
+                    {index({QStringLiteral("SJ")}), index({QStringLiteral("CZY"), QStringLiteral("SJ")})}};
+}
+
 QList<SchemaStep> numbered()
 {
     QList<SchemaStep> steps = {
@@ -138,6 +188,13 @@ QList<SchemaStep> numbered()
                                            ColumnDef{QStringLiteral("GQSJ"), ColumnType::Text, QString()},
                                            ColumnDef{QStringLiteral("CZY"), ColumnType::Text, QString()}},
                                           {IndexDef{{QStringLiteral("DJH")}, true}}})}},
+
+        // Shifts and the operation log. A shift (JB_TAB) runs from login to handover at this
+        // till and keeps, once closed, the figures of its report and the cash counted; it is
+        // the branch's and travels upward like a receipt. The log (CZRZ_TAB) records the
+        // sensitive actions; local only. Their windows are rights of their own.
+        {13, {SchemaChange::addTable(shiftTable()), SchemaChange::addTable(logTable())}, nullptr,
+         MigrationWork::grantShiftRights},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

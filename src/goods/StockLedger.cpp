@@ -1,6 +1,8 @@
 #include "goods/StockLedger.h"
 
+#include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
+#include "data/OperationLog.h"
 #include "data/Sql.h"
 
 namespace {
@@ -25,8 +27,11 @@ void StockLedger::correctModel(const QString& goodsNo, const QVariant& modelNo, 
         Sql::scalar(m_db, QStringLiteral("SELECT COALESCE(KC, 0) FROM XHKCMX_TAB WHERE SPBH = ? AND XHBH = ?"),
                     {goodsNo, modelNo})
             .toDouble();
-    if (stock != before)
-        move(goodsNo, modelNo, stock - before);
+    if (stock == before)
+        return;
+    move(goodsNo, modelNo, stock - before);
+    OperationLog::record(m_db, {OperationLog::stockCorrection(), {}, goodsNo, TextFormat::amountText(before),
+                                TextFormat::amountText(stock)});
 }
 
 void StockLedger::setCounted(const QString& goodsNo, const QVariant& modelNo, double counted) const

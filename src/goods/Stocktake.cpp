@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -220,6 +221,8 @@ int endCount(const QSqlDatabase& db, int batch)
         ChangeMarks::update(db, QStringLiteral("SP_INFO"), QStringLiteral("SFPD = 1"), QStringLiteral("BH = ?"),
                             {row.goodsNo});
     }
+    OperationLog::record(db, {OperationLog::stockCorrection(), {}, {}, QStringLiteral("盘点批次%1").arg(batch),
+                              QStringLiteral("%1种商品按盘点数量入库存").arg(rows.size())});
     tx.commit();
     return static_cast<int>(rows.size());
 }

@@ -6,6 +6,7 @@
 #include "common/TypedText.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/PasswordHash.h"
 #include "data/StatementCache.h"
 #include "data/Transaction.h"
@@ -15,6 +16,16 @@
 #include <QPair>
 #include <QSqlQuery>
 #include <cmath>
+
+namespace {
+
+// Every card operation leaves a line in the operation log, inside its own transaction.
+void logCard(const QSqlDatabase& db, const QString& cardNo, const QString& what)
+{
+    OperationLog::record(db, {OperationLog::cardOperation(), {}, {}, QStringLiteral("卡号") + cardNo, what});
+}
+
+} // namespace
 
 namespace {
 
@@ -194,6 +205,7 @@ void CardDesk::issue(const MemberCard& card, const Commission& commission, const
     }
     writeCommission(card.cardNo, CardVocabulary::issueCommission(), commission, card.balance, operatorName);
     writeIssueDeposit(card.cardNo, card.balance, operatorName);
+    logCard(m_db, card.cardNo, QStringLiteral("发卡：") + card.cardType);
     tx.commit();
 }
 
@@ -330,6 +342,7 @@ double CardDesk::addMoney(const QString& cardNo, double amount, const QString& k
     row.balance = balance;
     row.operatorName = operatorName;
     m_ledger.writeHistory(row);
+    logCard(m_db, cardNo, note);
     return balance;
 }
 
@@ -337,8 +350,11 @@ void CardDesk::disable(const QString& cardNo, const QString& reason) const
 {
     if (!CardVocabulary::disableReasons().contains(reason))
         throw CardError(QStringLiteral("请选择禁用原因"));
+    Transaction tx(m_db);
     if (ChangeMarks::update(m_db, Cards, QStringLiteral("ZT = ?"), QStringLiteral("KH = ?"), {reason, cardNo}) == 0)
         throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在"));
+    logCard(m_db, cardNo, QStringLiteral("禁用：") + reason);
+    tx.commit();
 }
 
 void CardDesk::reinstate(const QString& cardNo, const QString& operatorName) const
@@ -356,6 +372,7 @@ void CardDesk::reinstate(const QString& cardNo, const QString& operatorName) con
     row.balance = card.balance;
     row.operatorName = operatorName;
     m_ledger.writeHistory(row);
+    logCard(m_db, cardNo, row.note);
     tx.commit();
 }
 
@@ -395,6 +412,7 @@ void CardDesk::transfer(const QString& cardNo, const QString& toCardNo, const QS
     in.deposit = from.balance;
     in.balance = existing(toCardNo).balance;
     m_ledger.writeHistory(in);
+    logCard(m_db, cardNo, out.note);
     tx.commit();
 }
 
@@ -426,6 +444,7 @@ double CardDesk::changePoints(const QString& cardNo, double delta, const QString
                TextFormat::amountText(std::fabs(delta)) + QStringLiteral("积分") + QStringLiteral(" 原因：") + reason;
     row.operatorName = operatorName;
     m_ledger.writeHistory(row);
+    logCard(m_db, cardNo, row.note);
     tx.commit();
     return points;
 }
@@ -450,5 +469,6 @@ void CardDesk::refund(const QString& cardNo, double shownBalance, const QString&
     m_ledger.writeHistory(row);
     if (ChangeMarks::remove(m_db, Cards, QStringLiteral("KH = ?"), {cardNo}) == 0)
         throw CardError(QStringLiteral("卡号：") + cardNo + QStringLiteral("不存在"));
+    logCard(m_db, cardNo, row.note);
     tx.commit();
 }

@@ -80,6 +80,8 @@ const QList<SyncTable>& all()
         SyncTable saleLines = branch("SYSPMX_TAB", {rowKey});
         saleLines.uploadWhen = QStringLiteral("EXISTS (SELECT 1 FROM SYJL_TAB WHERE SYJL_TAB.DJH = SYSPMX_TAB.DJH)");
         t << saleLines;
+        // Closed and running shifts, so the head office sees every branch's.
+        t << branch("JB_TAB", L({"BH"}));
         return t;
     }();
     return tables;

@@ -2,6 +2,7 @@
 
 #include "common/UserError.h"
 #include "queries/SalesQueries.h"
+#include "queries/ShiftBook.h"
 
 namespace ChainQueries {
 
@@ -25,9 +26,14 @@ QString salesRankingProvider()
     return QStringLiteral("SPXSPMProvider");
 }
 
+QString shiftsProvider()
+{
+    return QStringLiteral("JBCXProvider");
+}
+
 QStringList providers()
 {
-    return {salesTotalsProvider(), salesLinesProvider(), stockProvider(), salesRankingProvider()};
+    return {salesTotalsProvider(), salesLinesProvider(), stockProvider(), salesRankingProvider(), shiftsProvider()};
 }
 
 bool isQueryProvider(const QString& provider)
@@ -77,6 +83,9 @@ QueryResult answer(const QSqlDatabase& db, const QString& provider, const QJsonO
         return queries.queryStock(StockCriteria::fromJson(criteria));
     if (provider == salesRankingProvider())
         return queries.querySalesRanking(RankingCriteria::fromJson(criteria));
+    if (provider == shiftsProvider())
+        return ShiftBook(db).list(DateRange::fromJson(criteria.value(QStringLiteral("range")).toObject()),
+                                  criteria.value(QStringLiteral("operator")).toString());
     throw UserError(QStringLiteral("未知的查询：") + provider);
 }
 

@@ -17,6 +17,8 @@ QString salesTotalsProvider();  // XFTJProvider
 QString salesLinesProvider();   // XFMXProvider
 QString stockProvider();        // KCCXProvider
 QString salesRankingProvider(); // SPXSPMProvider
+// Every branch's shifts for the head office; criteria: range, and operator (empty: all).
+QString shiftsProvider(); // JBCXProvider
 
 QStringList providers();
 bool isQueryProvider(const QString& provider);

@@ -1,6 +1,7 @@
 #include "tools/Housekeeping.h"
 
 #include "common/TextFormat.h"
+#include "data/OperationLog.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
@@ -29,6 +30,8 @@ int removeSalesBefore(const QSqlDatabase& db, const QDate& day)
     QSqlQuery removed = Sql::exec(db, QStringLiteral("DELETE FROM SYJL_TAB WHERE SYSJ < ?"), {start});
     const int receipts = removed.numRowsAffected();
     removed.finish();
+    OperationLog::record(db, {OperationLog::maintenance(), {}, {}, {},
+                              QStringLiteral("清理%1之前的收银记录%2笔").arg(TextFormat::dateText(day)).arg(receipts)});
     tx.commit();
     return receipts;
 }
@@ -64,6 +67,7 @@ void initialise(const QSqlDatabase& db, int items)
     }
     if (items & CardCommissions)
         empty(db, "SKTC_TAB");
+    OperationLog::record(db, {OperationLog::maintenance(), {}, {}, {}, QStringLiteral("系统初始化，项目%1").arg(items)});
     tx.commit();
 }
 
@@ -71,6 +75,7 @@ int zeroStock(const QSqlDatabase& db)
 {
     Transaction tx(db);
     const int changed = StockLedger(db).zeroAll();
+    OperationLog::record(db, {OperationLog::stockCorrection(), {}, {}, {}, QStringLiteral("库存清零%1种").arg(changed)});
     tx.commit();
     return changed;
 }
@@ -79,6 +84,8 @@ int settleStock(const QSqlDatabase& db)
 {
     Transaction tx(db);
     const int changed = StockLedger(db).settleToModels();
+    OperationLog::record(db, {OperationLog::stockCorrection(), {}, {}, {},
+                              QStringLiteral("按型号库存核对%1种").arg(changed)});
     tx.commit();
     return changed;
 }

@@ -45,7 +45,8 @@ inline const QStringList untaggedButtons = {"Button3", "Button4", "Button5", "Bu
 inline const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N15", "N16", "N22", "N23", "N25",
                                           "N26", "N27", "N57", "N28", "N29", "N30", "N31", "N32", "N33", "N34",
                                           "N35", "N36", "N37", "N38", "N59", "N40", "N41", "N42", "N43", "N56",
-                                          "N53", "N55", "N45", "N46", "N47", "N48", "N49", "N50"};
+                                          "N53", "N55", "N45", "N46", "N47", "N48", "N49", "N50",
+                                          "N60", "N61", "N62"};
 inline const QStringList alwaysVisible = {"N1", "N3",  "N58", "N21", "N4", "N24", "N5", "N44",
                                           "N6", "N51", "N54", "N7",  "N8", "N9",  "N10"};
 
@@ -125,7 +126,7 @@ public:
         for (const QString& name : alwaysVisible)
             QVERIFY2(child<QAction>(main, name)->isVisible(), qPrintable(name));
         QCOMPARE(hiddenCaptions(main->systemMenu()),
-                 (QStringList{"经营业绩分析", "操作员交班记录查询", "操作日志查询", "当前班次情况", "会员密码修改"}));
+                 (QStringList{"经营业绩分析", "会员密码修改"}));
     }
 
     // The message just shown; every box a test does not name this way fails it.

@@ -1,4 +1,6 @@
 #include "ShellCase.h"
+#include "ShiftAnswers.h"
+#include "data/Rights.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -35,7 +37,7 @@ private Q_SLOTS:
         // An empty entry does nothing.
         QVERIFY(shell.registry().contains("THuiYuanForm"));
         QVERIFY(!shell.registry().show("TConnRemoteDM"));
-        QCOMPARE(shell.registry().exec("TOPLogCXForm"), 0);
+        QCOMPARE(shell.registry().exec("TGoodsDHDM"), 0);
         QCOMPARE(shell.mainWindow()->windowTitle(), QStringLiteral("零售管理系统(前台)"));
     }
 
@@ -57,7 +59,7 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(main, "Label8")->text(), QStringLiteral("断开"));
         QCOMPARE(Session::instance().operatorName(), admin);
         QList<int> all;
-        for (int r = 1; r <= 53; ++r)
+        for (int r = 1; r <= Rights::Count; ++r)
             all << r;
         checkRights(main, all);
 
@@ -231,6 +233,7 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(main, "Button1")->isEnabled());
 
         password->setText(QStringLiteral("pw"));
+        ShiftAnswers::count(QStringLiteral("0"));
         press(form, HandoverButtons::takeOver);
         QVERIFY(!form->isVisible());
         QCOMPARE(operatorLabel->text(), QStringLiteral("晚班"));
@@ -251,8 +254,47 @@ private Q_SLOTS:
         // 下班 closes the main window.
         QSignalSpy closed(main, &TMainForm::closed);
         form->show();
+        ShiftAnswers::count(QStringLiteral("0"));
         press(form, HandoverButtons::offDuty);
         QCOMPARE(closed.count(), 1);
+    }
+
+    // The handover asks the leaving cashier to count the drawer: cancelled, nothing changes;
+    // counted, the shift closes with the count, the next one starts with the float left, and
+    // both logins are in the log. The end of the program closes the running shift.
+    void handoverClosesTheShiftWithTheCount()
+    {
+        TestShop shop;
+        addOperator(QStringLiteral("晚班"), QStringLiteral("pw"), {22});
+        AppShell shell(shop.home());
+        TMainForm* main = shell.mainWindow();
+        main->logIn(admin);
+        QCOMPARE(shop.count("JB_TAB", "CZY = ? AND JSSJ IS NULL", {admin}), 1);
+        auto* form = shell.registry().get<TJiaoBanForm>(QStringLiteral("TJiaoBanForm"));
+        form->show();
+        child<QComboBox>(form, "ComboBox1")->setCurrentText(QStringLiteral("晚班"));
+        auto* password = child<QLineEdit>(form, "Edit1");
+        password->setText(QStringLiteral("wrong"));
+        press(form, HandoverButtons::takeOver);
+        expectLast(QStringLiteral("操作员与密码错误，请检查"));
+        QCOMPARE(shop.count("CZRZ_TAB", "CZ = '登录失败' AND CZY = ?", {QStringLiteral("晚班")}), 1);
+
+        password->setText(QStringLiteral("pw"));
+        ShiftAnswers::count(QString());
+        press(form, HandoverButtons::takeOver);
+        QCOMPARE(Session::instance().operatorName(), admin);
+        QVERIFY(form->isVisible());
+        QCOMPARE(shop.count("JB_TAB", "JSSJ IS NULL"), 1);
+
+        ShiftAnswers::count(QStringLiteral("120.5"), QStringLiteral("100"));
+        press(form, HandoverButtons::takeOver);
+        QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));
+        QCOMPARE(Sql::scalar("SELECT SSXJ FROM JB_TAB WHERE CZY = ?", {admin}).toDouble(), 120.5);
+        QCOMPARE(shop.count("JB_TAB", "CZY = ? AND JSSJ IS NULL AND BYJ = 100", {QStringLiteral("晚班")}), 1);
+        QCOMPARE(shop.count("CZRZ_TAB", "CZ = '登录' AND CZY = ?", {QStringLiteral("晚班")}), 2);
+
+        main->close();
+        QCOMPARE(shop.count("JB_TAB", "JSSJ IS NULL"), 0);
     }
 
     // Window titles carry the shop's name and the main panel's clock runs.

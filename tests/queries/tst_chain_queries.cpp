@@ -12,6 +12,7 @@
 #include "network/ChainQueryClient.h"
 #include "queries/ChainQueries.h"
 #include "queries/QueryCriteria.h"
+#include "queries/ShiftBook.h"
 #include "queries/forms/QueryResultModel.h"
 #include "queries/forms/XiaoFeiUnit.h"
 
@@ -139,6 +140,32 @@ private Q_SLOTS:
         lines.goodsNumber = QStringLiteral("A1'; DROP TABLE SP_INFO; --");
         QCOMPARE(ask(office, ChainQueries::salesLinesProvider(), lines.toJson()).size(), 0);
         QCOMPARE(chain.centralCount(QStringLiteral("SP_INFO")), 3);
+    }
+
+    // Shifts travel up like receipts: the head office lists every branch's, by operator.
+    void headOfficeSeesEveryBranchsShifts_data() { addEngines(); }
+    void headOfficeSeesEveryBranchsShifts()
+    {
+        QFETCH(QString, engine);
+        Chain chain(engine, 3);
+        Clock::set(QDateTime(QDate::fromString(Day, Qt::ISODate), QTime(9, 0)));
+        ShiftBook(chain.shop(1).db()).begin(QStringLiteral("张三"));
+        const ShiftBook second(chain.shop(2).db());
+        second.begin(QStringLiteral("李四"));
+        second.close(100, 0);
+        for (int i : {1, 2})
+            chain.shop(i).sync();
+        Clock::reset();
+        const auto shifts = [&](const QString& name) {
+            return ask(chain.shop(0), ChainQueries::shiftsProvider(),
+                       {{QStringLiteral("range"), theDay().toJson()}, {QStringLiteral("operator"), name}});
+        };
+        const QueryResult all = shifts(QString());
+        QCOMPARE(all.size(), 2);
+        const QueryResult one = shifts(QStringLiteral("李四"));
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(one.value(0, QStringLiteral("QYBH")).toInt(), 2);
+        QCOMPARE(one.number(0, QStringLiteral("SSXJ")), 100.0);
     }
 
     void otherBranchesAreRefused_data() { addEngines(); }

@@ -133,7 +133,7 @@ inline bool operatorKnown(QWidget* parent, const QString& name)
 inline bool passwordAccepted(QWidget* parent, const QString& name, const QString& typed, const QString& refusal)
 {
     bool accepted = false;
-    if (!ErrorDisplay::run(parent, [&] { accepted = OperatorService::checkPassword(name, typed); }))
+    if (!ErrorDisplay::run(parent, [&] { accepted = OperatorService::logIn(name, typed); }))
         return false;
     if (!accepted)
         MessageBox::info(parent, refusal);

@@ -67,6 +67,8 @@ void TJiaoBanForm::onTakeOver()
         selectRefused(m_password);
         return;
     }
+    if (m_beforeHandover && !m_beforeHandover(name))
+        return;
     m_password->clear();
     Q_EMIT takenOver(name);
     close();
@@ -74,6 +76,8 @@ void TJiaoBanForm::onTakeOver()
 
 void TJiaoBanForm::onOffDuty()
 {
+    if (m_beforeHandover && !m_beforeHandover(QString()))
+        return;
     close();
     Q_EMIT offDuty();
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +22,12 @@ public:
     void onOffDuty();  // 下班
     void onCancel();   // 取消
 
+    // Runs before the operator changes or goes off duty, with the next operator's name
+    // (empty when going off duty): the leaving cashier closes the shift. False stops the
+    // handover.
+    using BeforeHandover = std::function<bool(const QString& nextOperator)>;
+    void setBeforeHandover(BeforeHandover hook) { m_beforeHandover = std::move(hook); }
+
 Q_SIGNALS:
     void takenOver(const QString& operatorName);
     void offDuty();
@@ -33,4 +41,5 @@ private:
     QPushButton* m_takeOverButton;
     QPushButton* m_offDutyButton;
     QPushButton* m_cancelButton;
+    BeforeHandover m_beforeHandover;
 };

@@ -30,9 +30,9 @@ constexpr Entry queries[] = {
     {"N16", "员工提成统计", 17, "TTiChengTJForm", Open::Show, true},
     {"N21", "生日提醒", 0, "TShengRiTXForm", Open::Show, true},
     {nullptr, "经营业绩分析", 0, nullptr, Open::Show, false},
-    {nullptr, "操作员交班记录查询", 0, nullptr, Open::Show, false},
-    {nullptr, "操作日志查询", 0, nullptr, Open::Show, false},
-    {nullptr, "当前班次情况", 0, nullptr, Open::Show, false},
+    {"N60", "操作员交班记录查询", 55, "TJiaoBanJLCXForm", Open::Show, true},
+    {"N61", "操作日志查询", 56, "TOPLogCXForm", Open::Show, true},
+    {"N62", "当前班次情况", 57, "TDQBCQKForm", Open::Show, true},
 };
 
 constexpr Entry goods[] = {

@@ -8,6 +8,8 @@
 #include "app/forms/ModifyPWUnit.h"
 #include "app/forms/OPUnit.h"
 #include "app/forms/RightsTags.h"
+#include "app/forms/ShiftWiring.h"
+#include "app/forms/TillDevices.h"
 #include "app/forms/WindowRegistry.h"
 #include "cashier/forms/FuKuanFSUnit.h"
 #include "cashier/forms/GengGaiDJUnit.h"
@@ -49,6 +51,9 @@
 #include "network/forms/RegSerUnit.h"
 #include "network/forms/TimeUpdateUnit.h"
 #include "queries/forms/ChaXunTJUnit.h"
+#include "queries/forms/DQBCQKUnit.h"
+#include "queries/forms/JiaoBanJLCXUnit.h"
+#include "queries/forms/OPLogCXUnit.h"
 #include "queries/forms/DGXSCXUnit.h"
 #include "queries/forms/KuCunCXUnit.h"
 #include "queries/forms/SPSDPMUnit.h"
@@ -167,9 +172,9 @@ const Entry startupList[] = {
     {"TXiaoFeiFQTJForm", [](const StartupContext& c) { return memberWindow(c, "TXiaoFeiFQTJForm"); }},
     {"TShouYinTJForm", [](const StartupContext& c) -> QObject* { return new TShouYinTJForm(c.mainWindow); }},
     {"TTiChengTJForm", [](const StartupContext& c) { return memberWindow(c, "TTiChengTJForm"); }},
-    {"TJiaoBanJLCXForm", nullptr},
-    {"TOPLogCXForm", nullptr},
-    {"TDQBCQKForm", nullptr},
+    {"TJiaoBanJLCXForm", [](const StartupContext& c) -> QObject* { return new TJiaoBanJLCXForm(c.mainWindow); }},
+    {"TOPLogCXForm", [](const StartupContext& c) -> QObject* { return new TOPLogCXForm(c.mainWindow); }},
+    {"TDQBCQKForm", [](const StartupContext& c) -> QObject* { return new TDQBCQKForm(c.mainWindow); }},
     {"TShengRiTXForm", [](const StartupContext& c) { return memberWindow(c, "TShengRiTXForm"); }},
     {"TJLJiFenForm1", [](const StartupContext& c) { return memberWindow(c, "TJLJiFenForm1"); }},
     {"TSYZFForm", [](const StartupContext& c) -> QObject* { return tillDialog(c, &TShouYinForm::SYZFForm); }},
@@ -338,7 +343,7 @@ void connectQueryWindows(const WindowRegistry& registry, QWidget* mainWindow)
                 throw UserError(QStringLiteral("需要连接网络才能查询到各分店数据!"));
             return ChainQueryClient::ask(*client, provider, criteria);
         };
-        for (const char* name : {"TXiaoFeiForm", "TXiaoFeiCXForm", "TKuCunCXForm", "TSPSDPMForm"}) {
+        for (const char* name : {"TXiaoFeiForm", "TXiaoFeiCXForm", "TKuCunCXForm", "TSPSDPMForm", "TJiaoBanJLCXForm"}) {
             if (auto* window = registry.get<QueryWindow>(QString::fromLatin1(name)))
                 window->setRemoteQuery(remote);
         }
@@ -384,6 +389,8 @@ void connectWindows(const WindowRegistry& registry, QWidget* mainWindow)
     connectStockWindows(registry, mainWindow);
     MemberWindows::link([&registry](const QString& name) { return registry.object(name); }, advancedQuery(registry));
     connectQueryWindows(registry, mainWindow);
+    ShiftWiring::wire(registry, mainWindow);
+    TillDevices::attachCustomerDisplay(registry);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/MessageBox.h"
 #include "common/forms/PrintRetry.h"
+#include "data/OperationLog.h"
 #include "data/Sql.h"
 
 #include <QComboBox>
@@ -105,7 +106,8 @@ void PrinterSettingsForm::onTestPrint()
 void PrinterSettingsForm::onTestDrawer()
 {
     const QString target = device();
-    PrintRetry::run(this, [&](QString* error) { return PrinterPort::send(target, PrinterPort::drawerKick(), error); });
+    if (PrintRetry::run(this, [&](QString* error) { return PrinterPort::send(target, PrinterPort::drawerKick(), error); }))
+        ErrorDisplay::run(this, [] { OperationLog::drawerOpened(Sql::db(), QStringLiteral("测试钱箱")); });
 }
 
 void PrinterSettingsForm::onSave()

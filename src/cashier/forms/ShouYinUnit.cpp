@@ -24,6 +24,7 @@
 #include "common/forms/MessageBox.h"
 #include "common/forms/PrintRetry.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/Rights.h"
 #include "data/WalCheckpointer.h"
 
@@ -666,8 +667,10 @@ void TShouYinForm::onReprintReceipt()
                     QStringLiteral("请输入要重打的小票单号："), QLineEdit::Normal, m_lastReceiptNo);
         const QString number = typed ? typed->trimmed() : QString();
         if (!number.isEmpty()) {
-            if (const std::optional<SavedSale> sale = SavedReceipts::load(number, m_till->database()))
+            if (const std::optional<SavedSale> sale = SavedReceipts::load(number, m_till->database())) {
+                OperationLog::record(m_till->database(), {OperationLog::reprint(), number, {}, {}, {}});
                 PrintReceipt(*sale, Clock::now());
+            }
             else
                 MessageBox::info(this, QStringLiteral("没有单号为“%1”的已结算小票").arg(number));
         }

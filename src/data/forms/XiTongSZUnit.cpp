@@ -9,7 +9,9 @@
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/Parameters.h"
+#include "data/Sql.h"
 #include "data/StocktakeMarks.h"
 #include "data/Transaction.h"
 
@@ -458,6 +460,7 @@ void TXiTongSZForm::onSave()
         Transaction tx(params->database());
         for (int row = 0; row < params->rowCount(); ++row)
             saveRow(row);
+        OperationLog::record(params->database(), {OperationLog::parameters(), {}, {}, {}, QStringLiteral("保存系统参数")});
         tx.commit();
     });
     if (!saved) {
@@ -484,8 +487,11 @@ void TXiTongSZForm::onBrowseBackupFolder()
 void TXiTongSZForm::onTestDrawer()
 {
     QString error;
-    if (PrinterPort::send(PrinterPort::drawerKick(), &error) == PrinterPort::Result::Failed)
+    const PrinterPort::Result result = PrinterPort::send(PrinterPort::drawerKick(), &error);
+    if (result == PrinterPort::Result::Failed)
         MessageBox::error(this, error);
+    else if (result == PrinterPort::Result::Written)
+        ErrorDisplay::run(this, [] { OperationLog::drawerOpened(Sql::db(), QStringLiteral("测试钱箱")); });
 }
 
 void TXiTongSZForm::onClearCountedMarks()

@@ -5,7 +5,9 @@
 #include "common/forms/ErrorDisplay.h"
 #include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
+#include "data/OperationLog.h"
 #include "data/Parameters.h"
+#include "data/Sql.h"
 #include "tools/BackupNames.h"
 #include "tools/DatabaseBackup.h"
 #include "tools/forms/PathWindowLayout.h"
@@ -73,6 +75,9 @@ void TShuJuHFForm::onStartRestore()
     if (!ok)
         return;
     Q_EMIT restored();
+    ErrorDisplay::run(this, [this] {
+        OperationLog::record(Sql::db(), {OperationLog::maintenance(), {}, {}, {}, QStringLiteral("恢复自") + m_file->text()});
+    });
     MessageBox::info(this, QStringLiteral("数据库文件恢复成功"));
 }
 

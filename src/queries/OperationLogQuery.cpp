@@ -1,0 +1,45 @@
+#include "queries/OperationLogQuery.h"
+
+#include "data/Sql.h"
+
+#include <QSqlQuery>
+
+namespace OperationLogQuery {
+
+QueryResult find(const QSqlDatabase& db, const LogCriteria& criteria)
+{
+    QString sql = QStringLiteral("SELECT SJ, CZY, SYJ, CZ, DJH, SPBH, YZ, XZ FROM CZRZ_TAB WHERE 1 = 1");
+    QVariantList binds;
+    if (criteria.operatorName) {
+        sql += QStringLiteral(" AND CZY = ?");
+        binds << *criteria.operatorName;
+    }
+    if (criteria.text && !criteria.text->isEmpty()) {
+        // instr, not LIKE: a typed % or _ is looked for as itself.
+        sql += QStringLiteral(" AND instr(CZ || ' ' || DJH || ' ' || SPBH || ' ' || YZ || ' ' || XZ, ?) > 0");
+        binds << *criteria.text;
+    }
+    if (criteria.range) {
+        sql += QStringLiteral(" AND SJ >= ? AND SJ <= ?");
+        binds << criteria.range->fromText() << criteria.range->toText();
+    }
+    QSqlQuery q = Sql::exec(db, sql + QStringLiteral(" ORDER BY SJ DESC, rowid DESC"), binds);
+    return QueryResult::read(q);
+}
+
+QStringList operatorNames(const QSqlDatabase& db)
+{
+    QStringList names;
+    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT XM FROM OP_TAB ORDER BY rowid"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool holdsRight(const QSqlDatabase& db, const QString& operatorName, int right)
+{
+    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM RIGHT_TAB WHERE OPXM = ? AND R_ID = ?"), {operatorName, right})
+                .isNull();
+}
+
+} // namespace OperationLogQuery
