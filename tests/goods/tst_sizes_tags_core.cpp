@@ -4,6 +4,7 @@
 #include "data/Sql.h"
 #include "goods/BarcodeSymbol.h"
 #include "goods/Ean13.h"
+#include "goods/GoodsCode.h"
 #include "goods/PriceTags.h"
 #include "goods/SizeColourGrid.h"
 #include "goods/SizeColourModels.h"
@@ -169,6 +170,7 @@ private Q_SLOTS:
                   "('2000000010021', '', '怪编号', 0), ('A-7', '', '帽子', 0), ('B-8', ' ', '围巾', 0), "
                   "('6901', '6901234567892', '袜子', 0)");
         QCOMPARE(Ean13::assign(shop.db(), "1001"), QString("2000000010014"));
+        QCOMPARE(GoodsCode::goodsNumber(shop.db(), "2000000010014"), std::optional<QString>("1001")); // as scanned
         QCOMPARE(shop.count("SP_INFO", "BH = '1001' AND TXM = '2000000010014' AND UP_STATE = '待更新'"), 1);
         // 1002's own number is another goods' number: the next free in-store number instead.
         const QString c1002 = Ean13::assign(shop.db(), "1002");

@@ -10,6 +10,7 @@
 #include "goods/forms/SizeColourView.h"
 #include "goods/forms/catalogue/GoodsPanel.h"
 #include "goods/forms/catalogue/ShangPinUnit.h"
+#include "goods/forms/slips/HuoDanCXUnit.h"
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
 #include "goods/forms/tags/PriceTagForm.h"
 #include "goods/forms/tags/PriceTagPainter.h"
@@ -152,6 +153,16 @@ private Q_SLOTS:
                  6.0);
         QCOMPARE(shop.count("JTHXHMX_TAB", "SPBH = 'F1' AND SL > 0"), 6);
         QCOMPARE(Sql::scalar("SELECT SUM(SL) FROM JTHXHMX_TAB WHERE SPBH = 'F1'").toInt(), 27);
+
+        // The slip query's "打印价签": one tag per piece received, by size and colour.
+        THuoDanCXForm query;
+        query.show();
+        click(&query, "tagButton");
+        QCOMPARE(query.tagWindow()->lines().size(), 6);
+        QCOMPARE(query.tagWindow()->lines().first().tag.size, QString("S"));
+        QCOMPARE(query.tagWindow()->lines().first().count, 7);
+        QCOMPARE(PriceTags::expand(query.tagWindow()->lines()).size(), 27);
+        query.tagWindow()->close();
     }
 
     // A tag in PDF: a scanner (zbarimg, when installed) reads its barcode back, and the bars
