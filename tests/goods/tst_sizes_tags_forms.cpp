@@ -14,8 +14,12 @@
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
 #include "goods/forms/tags/PriceTagForm.h"
 #include "goods/forms/tags/PriceTagPainter.h"
+#include "goods/forms/tags/TagSettingsDialog.h"
 #include "support/TestShop.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -203,6 +207,26 @@ private Q_SLOTS:
         scan.start(zbar, {"-q", dir.filePath("page-1.png")});
         QVERIFY(scan.waitForFinished(60000));
         QCOMPARE(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), symbology + ":" + barcode);
+    }
+
+    // The settings window offers the common label sizes; any other typed size is "自定义".
+    void tagSettingsOfferCommonSizes()
+    {
+        TagLayout start;
+        start.widthMm = 33;
+        start.heightMm = 21;
+        TagSettingsDialog dialog(start);
+        auto* size = field<QComboBox>(&dialog, "tagSize");
+        QCOMPARE(size->currentText(), QString("自定义"));
+        size->setCurrentIndex(size->findText("50×30 mm"));
+        QCOMPARE(dialog.layout().widthMm, 50.0);
+        QCOMPARE(dialog.layout().heightMm, 30.0);
+        field<QDoubleSpinBox>(&dialog, "heightMm")->setValue(40);
+        QCOMPARE(size->currentText(), QString("自定义"));
+        field<QDoubleSpinBox>(&dialog, "widthMm")->setValue(60);
+        QCOMPARE(size->currentText(), QString("60×40 mm"));
+        field<QCheckBox>(&dialog, "showMemberPrice")->setChecked(false);
+        QVERIFY(!dialog.layout().showMemberPrice);
     }
 
     // Tags for a goods without a barcode: it is given an in-store one, and the tag window
