@@ -164,7 +164,9 @@ QVariant SizeColourGrid::data(const QModelIndex& index, int role) const
         for (int r : rows)
             value += quantityAt(r);
     }
-    return role == Qt::EditRole ? QVariant(value) : QVariant(TextFormat::amountText(value));
+    // Text in both roles: the cell's editor is a plain line edit, and what is typed goes to
+    // the source as typed, to be accepted or refused by its own rule.
+    return TextFormat::amountText(value);
 }
 
 QVariant SizeColourGrid::headerData(int section, Qt::Orientation orientation, int role) const

@@ -39,7 +39,9 @@ private:
     // Types into whatever has the keyboard, as a person at the grid does, then Enter.
     static void typeInGrid(const QString& text)
     {
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        // Key by key: the first opens the cell's editor, which takes the keyboard.
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCoreApplication::processEvents(); // the editor closes after Enter, queued
     }
@@ -135,28 +137,28 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Left);
         typeInGrid("7"); // over the 1
         QCOMPARE(view->grid()->cell("S", "红").data().toString(), QString("7"));
-        for (const char* n : {"2", "3", "4", "5", "6"})
+        for (const char* n : {"120", "3", "4", "5", "6"})
             typeInGrid(n);
         QTRY_VERIFY(field<QLineEdit>(&form, SlipEntryControls::price)->hasFocus());
-        QCOMPARE(field<QLineEdit>(&form, SlipEntryControls::quantity)->text(), QString("27"));
-        QCOMPARE(view->grid()->index(2, 3).data().toString(), QString("27"));
+        QCOMPARE(field<QLineEdit>(&form, SlipEntryControls::quantity)->text(), QString("145"));
+        QCOMPARE(view->grid()->index(2, 3).data().toString(), QString("145"));
 
         QTest::keyClicks(QApplication::focusWidget(), "35");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(form.lines().size(), 1);
-        QCOMPARE(form.lines().first().quantity, 27);
+        QCOMPARE(form.lines().first().quantity, 145);
         QCOMPARE(form.lines().first().models.size(), 6);
 
         MessageBox::queueAnswer(true);
         field<QPushButton>(&form, SlipEntryControls::confirm)->click();
         expectLast("确定保存货单录入数据");
-        QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toDouble(), 27.0);
+        QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toDouble(), 145.0);
         QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE SPBH = 'F1' AND XHMC = 'S' AND SBMC = '红'").toDouble(),
                  7.0);
         QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE SPBH = 'F1' AND XHMC = 'L' AND SBMC = '蓝'").toDouble(),
                  6.0);
         QCOMPARE(shop.count("JTHXHMX_TAB", "SPBH = 'F1' AND SL > 0"), 6);
-        QCOMPARE(Sql::scalar("SELECT SUM(SL) FROM JTHXHMX_TAB WHERE SPBH = 'F1'").toInt(), 27);
+        QCOMPARE(Sql::scalar("SELECT SUM(SL) FROM JTHXHMX_TAB WHERE SPBH = 'F1'").toInt(), 145);
 
         // The slip query's "打印价签": one tag per piece received, by size and colour.
         THuoDanCXForm query;
@@ -165,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(query.tagWindow()->lines().size(), 6);
         QCOMPARE(query.tagWindow()->lines().first().tag.size, QString("S"));
         QCOMPARE(query.tagWindow()->lines().first().count, 7);
-        QCOMPARE(PriceTags::expand(query.tagWindow()->lines()).size(), 27);
+        QCOMPARE(PriceTags::expand(query.tagWindow()->lines()).size(), 145);
         query.tagWindow()->close();
     }
 

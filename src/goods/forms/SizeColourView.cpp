@@ -4,32 +4,9 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QStyledItemDelegate>
-
-namespace {
-
-// The editor opens with the cell's figure selected, so the first key typed replaces it.
-class ReplacingDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::setEditorData(editor, index);
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            line->setText(index.data(Qt::DisplayRole).toString());
-            line->selectAll();
-        }
-    }
-};
-
-} // namespace
 
 SizeColourView::SizeColourView(QWidget* parent) : QTableView(parent)
 {
-    setItemDelegate(new ReplacingDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
