@@ -177,6 +177,15 @@ int GoodsCatalogue::createSizeColourModels(const QString& goodsNumber, const QLi
     return created;
 }
 
+double GoodsCatalogue::stockOutsideModels(const QString& goodsNumber) const
+{
+    return Sql::scalar(models()->database(),
+                       QStringLiteral("SELECT COALESCE(G.KC, 0) - COALESCE((SELECT SUM(M.KC) FROM XHKCMX_TAB M "
+                                      "WHERE M.SPBH = G.BH), 0) FROM SP_INFO G WHERE G.BH = ?"),
+                       {goodsNumber})
+        .toDouble();
+}
+
 int GoodsCatalogue::pendingNewGoods() const
 {
     for (int r = 0; r < goods()->rowCount(); ++r) {

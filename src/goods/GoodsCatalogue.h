@@ -68,6 +68,8 @@ public:
     // Returns how many were created. Throws UserError or DbError.
     int createSizeColourModels(const QString& goodsNumber, const QList<SizeColourModels::Entry>& sizes,
                                const QList<SizeColourModels::Entry>& colours);
+    // Stock of the goods that none of its model rows holds (what it had before it had models).
+    double stockOutsideModels(const QString& goodsNumber) const;
     std::optional<qlonglong> modelNumber(const QString& name) const;
 
     // The row of the goods table that holds a new, unsaved goods, or -1.

@@ -4,6 +4,7 @@
 #include "common/Session.h"
 #include "data/BaseInfoDMUnit.h"
 #include "goods/BarcodeSymbol.h"
+#include "goods/GoodsCatalogue.h"
 #include "goods/ShangPinGLDMUnit.h"
 #include "goods/SizeColourGrid.h"
 #include "goods/SizeColourModels.h"
@@ -109,6 +110,9 @@ private Q_SLOTS:
         QCOMPARE(stock->grid()->cell("S", "红").data().toString(), QString("3"));
         QCOMPARE(stock->grid()->index(2, 1).data().toString(), QString("3")); // grand total
         QVERIFY(!(stock->editTriggers() & QAbstractItemView::AnyKeyPressed));
+        // Stock held by no model row is what a count has to place.
+        QCOMPARE(form.catalogue()->stockOutsideModels("A1"), 0.0);
+        QCOMPARE(form.catalogue()->stockOutsideModels("A2"), 2.0);
     }
 
     // Scanned goods with models put the keyboard in the grid: Enter moves across and down,

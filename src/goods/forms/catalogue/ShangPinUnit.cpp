@@ -1,6 +1,7 @@
 #include "goods/forms/catalogue/ShangPinUnit.h"
 
 #include "common/Clock.h"
+#include "common/TextFormat.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
@@ -615,8 +616,14 @@ void TShangPinForm::onSizeColours()
         m_panel->commitModelEditor();
         const int created = m_catalogue->createSizeColourModels(number, choice->sizes, choice->colours);
         m_panel->setModelColumnsEditable(false);
-        MessageBox::info(this, created > 0 ? QStringLiteral("已增加%1个型号").arg(created)
-                                           : QStringLiteral("所选尺码和色标的型号都已存在"));
+        QString text = created > 0 ? QStringLiteral("已增加%1个型号").arg(created)
+                                   : QStringLiteral("所选尺码和色标的型号都已存在");
+        // Stock the goods had before its models is in no model: a count puts it where it is.
+        const double outside = m_catalogue->stockOutsideModels(number);
+        if (outside != 0)
+            text += QStringLiteral("。该商品有库存%1不在任何型号中，请通过库存盘点录入各型号的数量")
+                        .arg(TextFormat::amountText(outside));
+        MessageBox::info(this, text);
     });
 }
 
