@@ -12,6 +12,10 @@
 #include "goods/ShangPinGLDMUnit.h"
 #include "goods/StockLedger.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 GoodsCatalogue::GoodsCatalogue(TShangPinGLDM* dm) : m_dm(dm) {}
 
 TableObject* GoodsCatalogue::categories() const
@@ -131,10 +135,60 @@ void GoodsCatalogue::setModelName(int row, const QString& name)
     const QString refusal = GoodsFields::controlCharacterRefusal(QStringLiteral("商品型号"), name);
     if (!refusal.isEmpty())
         throw UserError(refusal);
-    const std::optional<qlonglong> number = modelNumber(name);
-    if (number)
+    std::optional<qlonglong> number = modelNumber(name);
+    if (number) {
+        // The rows on show are all of this goods' model rows, saved or not.
+        QSet<qlonglong> others;
+        for (int r = 0; r < models()->rowCount(); ++r) {
+            const QVariant n = models()->value(r, QStringLiteral("XHBH"));
+            if (r != row && !n.isNull())
+                others.insert(n.toLongLong());
+        }
+        if (others.contains(*number)) {
+            qlonglong highest =
+                Sql::scalar(models()->database(), QStringLiteral("SELECT COALESCE(MAX(BH), 0) FROM XH_TAB")).toLongLong();
+            for (const qlonglong n : others)
+                highest = std::max(highest, n);
+            number = highest + 1;
+        }
         models()->setValue(row, QStringLiteral("XHBH"), *number);
+    }
     models()->setValue(row, QStringLiteral("XHMC"), name);
+}
+
+QStringList GoodsCatalogue::colourNames() const
+{
+    return column(categories()->database(), QStringLiteral("SELECT MC FROM SB_TAB ORDER BY BH, rowid"));
+}
+
+void GoodsCatalogue::setColourName(int row, const QString& name)
+{
+    const QString refusal = GoodsFields::controlCharacterRefusal(QStringLiteral("色标"), name);
+    if (!refusal.isEmpty())
+        throw UserError(refusal);
+    const QVariant number = Sql::scalar(
+        models()->database(), QStringLiteral("SELECT BH FROM SB_TAB WHERE MC = ? ORDER BY BH, rowid LIMIT 1"), {name});
+    if (!number.isNull())
+        models()->setValue(row, QStringLiteral("SBBH"), number);
+    models()->setValue(row, QStringLiteral("SBMC"), name);
+}
+
+int GoodsCatalogue::createSizeColourModels(const QString& goodsNumber, const QList<SizeColourModels::Entry>& sizes,
+                                           const QList<SizeColourModels::Entry>& colours)
+{
+    saveModels();
+    const int created = SizeColourModels::create(models()->database(), goodsNumber, sizes, colours);
+    selectModels(goodsNumber);
+    return created;
+}
+
+double GoodsCatalogue::stockOutsideModels(const QString& goodsNumber) const
+{
+    return Sql::scalar(models()->database(),
+                       QStringLiteral("SELECT COALESCE(G.KC, 0) - COALESCE((SELECT SUM(M.KC) FROM XHKCMX_TAB M "
+                                      "WHERE M.SPBH = G.BH), 0) FROM SP_INFO G WHERE G.BH = ?"),
+                       {goodsNumber})
+        .toDouble();
 }
 
 int GoodsCatalogue::pendingNewGoods() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "goods/CategoryTree.h"
+#include "goods/SizeColourModels.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -40,6 +41,7 @@ public:
     QStringList categoryNames() const; // SPFL_TAB.LM, stored order
     QStringList unitNames() const;     // DW_TAB.MC
     QStringList modelNames() const;    // XH_TAB.MC
+    QStringList colourNames() const;   // SB_TAB.MC
     QString shopName() const;          // DNSZ_TAB.MC, for printed headings
 
     // Loads the one category / goods row; returns its row in the table object or -1.
@@ -57,7 +59,18 @@ public:
     // The model column of a model row takes the typed name; the model number follows
     // the first model of that name and stays as it was when there is none. A name holding
     // control characters is refused (UserError) and changes nothing.
+    // Each model row of a goods keeps a model number of its own: a size already held in
+    // another colour gets a free number instead of the dictionary's.
     void setModelName(int row, const QString& name);
+    // The colour column likewise: the colour number follows the first colour of that name.
+    void setColourName(int row, const QString& name);
+    // Every size × colour combination the goods lacks becomes a saved model row (the model
+    // rows typed and not saved are saved first); the goods' model rows are read again.
+    // Returns how many were created. Throws UserError or DbError.
+    int createSizeColourModels(const QString& goodsNumber, const QList<SizeColourModels::Entry>& sizes,
+                               const QList<SizeColourModels::Entry>& colours);
+    // Stock of the goods that none of its model rows holds (what it had before it had models).
+    double stockOutsideModels(const QString& goodsNumber) const;
     std::optional<qlonglong> modelNumber(const QString& name) const;
 
     // The row of the goods table that holds a new, unsaved goods, or -1.

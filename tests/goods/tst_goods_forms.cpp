@@ -555,12 +555,12 @@ private Q_SLOTS:
         // Model rows: teal is the stock, which is never typed; "卖出" is typed on a new row.
         form.tree()->setCurrentItem(find(form.tree(), "T恤"));
         auto* models = field<QTableView>(&form, CatalogueControls::modelGrid)->model();
-        QCOMPARE(models->headerData(1, Qt::Horizontal).toString(), QString("库存"));
-        QVERIFY(models->index(0, 1).data(Qt::BackgroundRole).isValid());
-        QVERIFY(!models->index(0, 2).data(Qt::BackgroundRole).isValid());
+        QCOMPARE(models->headerData(2, Qt::Horizontal).toString(), QString("库存"));
+        QVERIFY(models->index(0, 2).data(Qt::BackgroundRole).isValid());
+        QVERIFY(!models->index(0, 3).data(Qt::BackgroundRole).isValid());
         click(&form, CatalogueControls::addModel);
-        QVERIFY(!(models->flags(models->index(1, 1)) & Qt::ItemIsEditable));
-        QVERIFY(models->flags(models->index(1, 2)) & Qt::ItemIsEditable);
+        QVERIFY(!(models->flags(models->index(1, 2)) & Qt::ItemIsEditable));
+        QVERIFY(models->flags(models->index(1, 3)) & Qt::ItemIsEditable);
         click(&form, CatalogueControls::deleteModel);
         QCOMPARE(models->rowCount(), 1);
 

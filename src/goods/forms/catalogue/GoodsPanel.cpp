@@ -3,6 +3,8 @@
 #include "common/forms/MessageBox.h"
 #include "data/TableObject.h"
 #include "goods/GoodsCatalogue.h"
+#include "goods/SizeColourGrid.h"
+#include "goods/forms/SizeColourView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -136,18 +138,33 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
     m_removeModel = new QPushButton(QStringLiteral("删除"), this);
     m_removeModel->setObjectName(QStringLiteral("Button13"));
     m_removeModel->setAutoDefault(false);
+    m_sizeColour = new QPushButton(QStringLiteral("尺码×色标"), this);
+    m_sizeColour->setObjectName(QStringLiteral("sizeColourButton"));
+    m_sizeColour->setAutoDefault(false);
+    m_tags = new QPushButton(QStringLiteral("打印价签"), this);
+    m_tags->setObjectName(QStringLiteral("tagButton"));
+    m_tags->setAutoDefault(false);
     auto* modelBar = new QHBoxLayout;
     modelBar->addWidget(new QLabel(QStringLiteral("各型号库存明细:"), this));
     modelBar->addStretch(1);
     modelBar->addWidget(m_addModel);
     modelBar->addWidget(m_removeModel);
+    auto* modelTools = new QHBoxLayout;
+    modelTools->addStretch(1);
+    modelTools->addWidget(m_sizeColour);
+    modelTools->addWidget(m_tags);
 
     m_modelProxy = new ColumnProxy(this);
     m_modelProxy->setColumns(models, {{col("XHMC"), QStringLiteral("商品型号"), true},
+                                      {col("SBMC"), QStringLiteral("色标"), false},
                                       {col("KC"), QStringLiteral("库存"), true, true},
                                       {col("YMC"), QStringLiteral("卖出"), true}});
     m_modelProxy->setWriter(col("XHMC"), [this](int r, const QVariant& v) {
         Q_EMIT modelNameEntered(r, v.toString());
+        return true;
+    });
+    m_modelProxy->setWriter(col("SBMC"), [this](int r, const QVariant& v) {
+        Q_EMIT colourNameEntered(r, v.toString());
         return true;
     });
     connect(m_modelProxy, &ColumnProxy::refused, this, [this](const QString& caption, const QString& text) {
@@ -160,9 +177,25 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
     m_modelGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_modelPickList = new PickListDelegate(m_modelGrid);
     m_modelGrid->setItemDelegateForColumn(0, m_modelPickList);
+    m_colourPickList = new PickListDelegate(m_modelGrid);
+    m_modelGrid->setItemDelegateForColumn(1, m_colourPickList);
+
+    // The same rows as sizes × colours with their totals; read-only: stock changes through
+    // slips, counts and sales.
+    m_stockCells = new SizeColourGrid(this);
+    m_stockCells->setSource(models, {models->fieldIndex(col("XHMC")), models->fieldIndex(col("SBMC")),
+                                models->fieldIndex(col("KC"))});
+    m_stockGrid = new SizeColourView(this);
+    m_stockGrid->setObjectName(QStringLiteral("stockGrid"));
+    m_stockGrid->setGrid(m_stockCells);
+    m_stockGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
     auto* right = new QVBoxLayout;
     right->addLayout(modelBar);
     right->addWidget(m_modelGrid, 1);
+    right->addLayout(modelTools);
+    right->addWidget(new QLabel(QStringLiteral("尺码×色标库存:"), this));
+    right->addWidget(m_stockGrid, 1);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -198,13 +231,15 @@ void GoodsPanel::setModelColumnsEditable(bool editable)
     m_modelProxy->setColumnReadOnly(col("YMC"), !editable);
 }
 
-void GoodsPanel::setChoices(const QStringList& categories, const QStringList& units, const QStringList& models)
+void GoodsPanel::setChoices(const QStringList& categories, const QStringList& units, const QStringList& models,
+                            const QStringList& colours)
 {
     m_categoryCombo->clear();
     m_categoryCombo->addItems(categories);
     m_unitCombo->clear();
     m_unitCombo->addItems(units);
     m_modelPickList->setItems(models);
+    m_colourPickList->setItems(colours);
 }
 
 void GoodsPanel::commitModelEditor()

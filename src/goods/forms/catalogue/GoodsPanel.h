@@ -9,6 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class SizeColourGrid;
+class SizeColourView;
 class TableObject;
 
 // The catalogue's goods panel "商品信息:": the goods' fields bound to one row of the goods
@@ -27,13 +29,17 @@ public:
     ColumnProxy* modelProxy() const { return m_modelProxy; }
     QPushButton* addModelButton() const { return m_addModel; }
     QPushButton* removeModelButton() const { return m_removeModel; }
+    QPushButton* sizeColourButton() const { return m_sizeColour; }
+    QPushButton* tagButton() const { return m_tags; }
+    SizeColourView* stockGrid() const { return m_stockGrid; }
 
     // Shows a row of the goods table (-1: nothing, the prices back at 0).
     void load(const TableObject* goods, int row);
     // Browsing: number and stock teal and read-only. Adding: the number is typed too.
     void setMode(bool editable, bool adding);
     void setModelColumnsEditable(bool editable);
-    void setChoices(const QStringList& categories, const QStringList& units, const QStringList& models);
+    void setChoices(const QStringList& categories, const QStringList& units, const QStringList& models,
+                    const QStringList& colours);
     // Hands a value still in a grid editor to the model rows.
     void commitModelEditor();
 
@@ -45,6 +51,8 @@ public:
 Q_SIGNALS:
     // A model name typed into the model column: (row of the model table, name).
     void modelNameEntered(int row, const QString& name);
+    // A colour name typed or picked in the colour column.
+    void colourNameEntered(int row, const QString& name);
 
 private:
     void updatePromotionPrice();
@@ -64,6 +72,11 @@ private:
     QTableView* m_modelGrid = nullptr;
     ColumnProxy* m_modelProxy = nullptr;
     PickListDelegate* m_modelPickList = nullptr;
+    PickListDelegate* m_colourPickList = nullptr;
+    QPushButton* m_sizeColour = nullptr;
+    QPushButton* m_tags = nullptr;
+    SizeColourGrid* m_stockCells = nullptr;
+    SizeColourView* m_stockGrid = nullptr;
     QPushButton* m_addModel = nullptr;
     QPushButton* m_removeModel = nullptr;
 };

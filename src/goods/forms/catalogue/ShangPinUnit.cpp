@@ -1,6 +1,7 @@
 #include "goods/forms/catalogue/ShangPinUnit.h"
 
 #include "common/Clock.h"
+#include "common/TextFormat.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "data/BaseInfoDMUnit.h"
@@ -9,7 +10,9 @@
 #include "goods/GoodsListModel.h"
 #include "goods/ShangPinGLDMUnit.h"
 #include "goods/forms/catalogue/GoodsPanel.h"
+#include "goods/forms/catalogue/SizeColourDialog.h"
 #include "goods/forms/import/ImportSPUnit.h"
+#include "goods/forms/tags/PriceTagForm.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -154,6 +157,9 @@ void TShangPinForm::buildLayout()
 
     m_panel = new GoodsPanel(m_goodsDM->TB_XHKCMX(), this);
     connect(m_panel, &GoodsPanel::modelNameEntered, this, &TShangPinForm::onModelNameEntered);
+    connect(m_panel, &GoodsPanel::colourNameEntered, this, &TShangPinForm::onColourNameEntered);
+    connect(m_panel->sizeColourButton(), &QPushButton::clicked, this, &TShangPinForm::onSizeColours);
+    connect(m_panel->tagButton(), &QPushButton::clicked, this, &TShangPinForm::onPriceTags);
     connect(m_panel->addModelButton(), &QPushButton::clicked, this, &TShangPinForm::onAddModel);
     connect(m_panel->removeModelButton(), &QPushButton::clicked, this, &TShangPinForm::onDeleteModel);
 
@@ -216,7 +222,8 @@ void TShangPinForm::FormShow()
         clearGoodsPanel();
     FormSupport::guard(this, [this] {
         m_tree->rebuild(m_catalogue->tree());
-        m_panel->setChoices(m_catalogue->categoryNames(), m_catalogue->unitNames(), m_catalogue->modelNames());
+        m_panel->setChoices(m_catalogue->categoryNames(), m_catalogue->unitNames(), m_catalogue->modelNames(),
+                             m_catalogue->colourNames());
         m_panel->fields().load(m_catalogue->goods(), m_goodsRow);
     });
     m_building = false;
@@ -588,4 +595,51 @@ void TShangPinForm::onDeleteModel()
         else
             models->remove(row);
     });
+}
+
+void TShangPinForm::onColourNameEntered(int row, const QString& name)
+{
+    FormSupport::guard(this, [&] { m_catalogue->setColourName(row, name); });
+}
+
+void TShangPinForm::onSizeColours()
+{
+    TableObject* goods = m_catalogue->goods();
+    if (nodeKind(m_tree->currentItem()) != GoodsNode || m_goodsRow < 0 || m_goodsRow >= goods->rowCount())
+        return;
+    if (goods->isNew(m_goodsRow)) {
+        MessageBox::info(this, QStringLiteral("请先保存新增的商品"));
+        return;
+    }
+    const QString number = goods->value(m_goodsRow, col("BH")).toString();
+    FormSupport::guard(this, [&] {
+        const QSqlDatabase db = goods->database();
+        const std::optional<SizeColourDialog::Choice> choice =
+            SizeColourDialog::choose(SizeColourModels::sizes(db), SizeColourModels::colours(db), this);
+        if (!choice)
+            return;
+        m_panel->commitModelEditor();
+        const int created = m_catalogue->createSizeColourModels(number, choice->sizes, choice->colours);
+        m_panel->setModelColumnsEditable(false);
+        QString text = created > 0 ? QStringLiteral("已增加%1个型号").arg(created)
+                                   : QStringLiteral("所选尺码和色标的型号都已存在");
+        // Stock the goods had before its models is in no model: a count puts it where it is.
+        const double outside = m_catalogue->stockOutsideModels(number);
+        if (outside != 0)
+            text += QStringLiteral("。该商品有库存%1不在任何型号中，请通过库存盘点录入各型号的数量")
+                        .arg(TextFormat::amountText(outside));
+        MessageBox::info(this, text);
+    });
+}
+
+void TShangPinForm::onPriceTags()
+{
+    if (!m_tagWindow)
+        m_tagWindow = new PriceTagForm(this);
+    TableObject* goods = m_catalogue->goods();
+    if (nodeKind(m_tree->currentItem()) == GoodsNode && m_goodsRow >= 0 && m_goodsRow < goods->rowCount() &&
+        !goods->isNew(m_goodsRow))
+        m_tagWindow->addGoods(goods->value(m_goodsRow, col("BH")).toString());
+    m_tagWindow->show();
+    m_tagWindow->raise();
 }

@@ -11,6 +11,7 @@ class GoodsListModel;
 class GoodsPanel;
 class QLineEdit;
 class TBaseInfoDM;
+class PriceTagForm;
 class TImportSPForm;
 class TShangPinGLDM;
 struct CatalogueSave;
@@ -59,6 +60,10 @@ public:
     void onAddModel();       // model row 增加
     void onDeleteModel();    // model row 删除
     void onModelNameEntered(int row, const QString& name);
+    void onColourNameEntered(int row, const QString& name);
+    void onSizeColours(); // 尺码×色标
+    void onPriceTags();   // 打印价签
+    PriceTagForm* tagWindow() const { return m_tagWindow; }
 
 Q_SIGNALS:
     void purchaseSlipsRequested(); // 进退货管理(&G), shown modally by its owner
@@ -91,6 +96,7 @@ private:
     TBaseInfoDM* m_baseDM;
     GoodsCatalogue* m_catalogue;
     TImportSPForm* m_importWindow = nullptr;
+    PriceTagForm* m_tagWindow = nullptr;
 
     CategoryTreeView* m_tree = nullptr;
     QLineEdit* m_categoryNumber = nullptr;

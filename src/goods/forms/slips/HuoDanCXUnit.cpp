@@ -7,6 +7,7 @@
 #include "goods/RowsModel.h"
 #include "goods/SlipQueries.h"
 #include "goods/forms/QueryFormParts.h"
+#include "goods/forms/tags/PriceTagForm.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -45,6 +46,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     QPushButton* query = button(this, "Button1", "查询");
     QPushButton* printList = button(this, "Button2", "打印列表");
     QPushButton* printSlip = button(this, "Button3", "打印货单");
+    QPushButton* tags = button(this, "tagButton", "打印价签");
     QPushButton* close = button(this, "Button4", "关闭");
     printList->hide();
     printSlip->hide();
@@ -58,7 +60,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     bar->addWidget(m_kind);
     bar->addWidget(new QLabel(QStringLiteral("供应商："), this));
     bar->addWidget(m_supplier);
-    for (QPushButton* b : {query, printList, printSlip, close})
+    for (QPushButton* b : {query, printList, printSlip, tags, close})
         bar->addWidget(b);
     bar->addStretch(1);
 
@@ -94,6 +96,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     resize(960, 600);
 
     connect(query, &QPushButton::clicked, this, &THuoDanCXForm::onQuery);
+    connect(tags, &QPushButton::clicked, this, &THuoDanCXForm::onPriceTags);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_slipGrid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &THuoDanCXForm::slipChanged);
@@ -151,4 +154,15 @@ void THuoDanCXForm::lineChanged()
         });
     }
     m_modelRows->setRows(models);
+}
+
+void THuoDanCXForm::onPriceTags()
+{
+    if (!m_tagWindow)
+        m_tagWindow = new PriceTagForm(this);
+    const int row = m_slipGrid->view()->currentIndex().row();
+    if (row >= 0 && row < m_slipRows->rows().size())
+        m_tagWindow->addSlip(m_slipRows->rows().at(row).at(0).toString());
+    m_tagWindow->show();
+    m_tagWindow->raise();
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class FooterGrid;
+class PriceTagForm;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -21,7 +22,9 @@ public:
     FooterGrid* lineGrid() const { return m_lineGrid; }
     RowsModel* modelRows() const { return m_modelRows; }
 
-    void onQuery(); // 查询
+    void onQuery();     // 查询
+    void onPriceTags(); // 打印价签: tags for the pieces of the current slip
+    PriceTagForm* tagWindow() const { return m_tagWindow; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -40,4 +43,5 @@ private:
     FooterGrid* m_slipGrid;
     FooterGrid* m_lineGrid;
     QTableView* m_modelView;
+    PriceTagForm* m_tagWindow = nullptr;
 };

@@ -11,7 +11,9 @@
 #include "common/forms/StatusLine.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
+#include "goods/SizeColourGrid.h"
 #include "goods/forms/QueryFormParts.h"
+#include "goods/forms/SizeColourView.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -37,7 +39,8 @@ using namespace QueryFormParts;
 TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     : QDialog(parent), m_kind(new QComboBox(this)), m_supplier(new QComboBox(this)), m_enteredBy(edit(this, "Edit1")),
       m_date(new DateEdit(this)), m_code(edit(this, "Edit2")), m_quantity(edit(this, "Edit3")),
-      m_price(edit(this, "Edit4")), m_modelView(new QTableView(this)), m_models(new SlipModelGrid(this)),
+      m_price(edit(this, "Edit4")), m_modelView(new SizeColourView(this)), m_models(new SlipModelGrid(this)),
+      m_modelCells(new SizeColourGrid(this)),
       m_found(new RowsModel(
           {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库存"), QStringLiteral("零售价")},
           this)),
@@ -81,9 +84,10 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     entryGrid->addWidget(m_quantity, 1, 1, 1, 2);
     entryGrid->addWidget(new QLabel(QStringLiteral("进货单价:"), entry), 2, 0);
     entryGrid->addWidget(m_price, 2, 1, 1, 2);
+    // Quantities per model are typed in a size × colour grid; its total is the line's quantity.
     m_modelView->setObjectName(QStringLiteral("DBGrid1"));
-    m_modelView->setModel(m_models);
-    m_modelView->horizontalHeader()->setStretchLastSection(true);
+    m_modelCells->setSource(m_models, {0, 1, 2});
+    m_modelView->setGrid(m_modelCells);
     m_modelView->setFocusPolicy(Qt::ClickFocus);
     entryGrid->addWidget(m_modelView, 3, 0, 1, 3);
 
@@ -150,6 +154,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     EnterKey::onEnter(m_quantity, [this] { onQuantityEntered(); });
     EnterKey::onEnter(m_price, [this] { onPriceEntered(); });
     m_models->attach(this, m_quantity);
+    connect(m_modelView, &SizeColourView::passedLastCell, m_price, qOverload<>(&QWidget::setFocus));
     connect(confirm, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onConfirmSlip);
     connect(remove, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onDeleteLine);
     connect(slips, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onShowSlips);
@@ -252,7 +257,10 @@ void TJinTuiHuoRLForm::onCodeEntered()
 {
     if (m_code->text().trimmed().isEmpty())
         return;
-    if (addGoods(m_code->text()))
+    if (!addGoods(m_code->text()))
+        return;
+    // Goods kept per model take their quantities in the grid; the others in "数量:".
+    if (!m_modelView->focusFirstCell())
         m_quantity->setFocus();
 }
 
@@ -356,7 +364,8 @@ void TJinTuiHuoRLForm::onLookUpGoods()
     if (addGoods(code)) {
         m_code->setText(code);
         m_goodsCode = code.trimmed();
-        m_quantity->setFocus();
+        if (!m_modelView->focusFirstCell())
+            m_quantity->setFocus();
     }
 }
 

@@ -14,6 +14,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 class RowsModel;
+class SizeColourGrid;
+class SizeColourView;
 
 // The model and colour rows of the goods being entered, with their quantities editable.
 class SlipModelGrid : public ModelQuantityRows<SlipModelRow, &SlipModelRow::quantity>
@@ -39,6 +41,8 @@ public:
 
     const QList<SlipLine>& lines() const { return m_lines; }
     SlipModelGrid* modelGrid() const { return m_models; }
+    // The same rows as sizes × colours, where the quantities are typed.
+    SizeColourView* modelView() const { return m_modelView; }
 
     void FormShow();
     void onCodeEntered();     // 编号/条码
@@ -80,8 +84,9 @@ private:
     QLineEdit* m_code;
     QLineEdit* m_quantity;
     QLineEdit* m_price;
-    QTableView* m_modelView;
+    SizeColourView* m_modelView;
     SlipModelGrid* m_models;
+    SizeColourGrid* m_modelCells;
     RowsModel* m_found;
     RowsModel* m_lineRows;
     FooterGrid* m_lineGrid;

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QTableView>
+
+class SizeColourGrid;
+
+// The size × colour grid on screen. Arrows move between cells; Enter moves on to the next
+// cell the user can type in (across, then down), also after typing; typing a figure
+// replaces what the cell held.
+class SizeColourView : public QTableView
+{
+    Q_OBJECT
+
+public:
+    explicit SizeColourView(QWidget* parent = nullptr);
+
+    void setGrid(SizeColourGrid* grid);
+    SizeColourGrid* grid() const { return m_grid; }
+    // Puts the cursor on the first cell that takes a figure (nothing when there is none).
+    bool focusFirstCell();
+
+Q_SIGNALS:
+    // Enter on the last cell: the window moves on to its next field.
+    void passedLastCell();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void moveToNextCell();
+
+    SizeColourGrid* m_grid = nullptr;
+};

@@ -1,0 +1,272 @@
+#include "GoodsControls.h"
+#include "GoodsFormsKit.h"
+#include "common/LocalSettings.h"
+#include "common/Session.h"
+#include "data/BaseInfoDMUnit.h"
+#include "goods/BarcodeSymbol.h"
+#include "goods/GoodsCatalogue.h"
+#include "goods/ShangPinGLDMUnit.h"
+#include "goods/SizeColourGrid.h"
+#include "goods/SizeColourModels.h"
+#include "goods/forms/SizeColourView.h"
+#include "goods/forms/catalogue/GoodsPanel.h"
+#include "goods/forms/catalogue/ShangPinUnit.h"
+#include "goods/forms/slips/HuoDanCXUnit.h"
+#include "goods/forms/slips/JinTuiHuoRLUnit.h"
+#include "goods/forms/tags/PriceTagForm.h"
+#include "goods/forms/tags/PriceTagPainter.h"
+#include "goods/forms/tags/TagSettingsDialog.h"
+#include "support/TestShop.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTableWidget>
+
+// A style in sizes and colours as the shop works it: colours on the catalogue's model rows,
+// quantities received through the size × colour grid, and price tags whose barcodes read back.
+class TestSizesTagsForms : public QObject, private GoodsFormsKit
+{
+    Q_OBJECT
+
+private:
+    static void sizesAndColours()
+    {
+        Sql::exec("INSERT INTO XH_TAB (BH, MC) VALUES (1, 'S'), (2, 'M'), (3, 'L')");
+        Sql::exec("INSERT INTO SB_TAB (BH, MC) VALUES (1, '红'), (2, '蓝')");
+    }
+    // Types into whatever has the keyboard, as a person at the grid does, then Enter.
+    static void typeInGrid(const QString& text)
+    {
+        // Key by key: the first opens the cell's editor, which takes the keyboard.
+        for (const QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents(); // the editor closes after Enter, queued
+    }
+    // The modules drawn along one pixel row across the bars: runs of dark and light divided
+    // by the narrowest run.
+    static QString barsAlong(const QImage& image, int y)
+    {
+        QList<QPair<bool, int>> runs;
+        for (int x = 0; x < image.width(); ++x) {
+            const bool dark = qGray(image.pixel(x, y)) < 128;
+            if (runs.isEmpty() || runs.last().first != dark)
+                runs << qMakePair(dark, 0);
+            ++runs.last().second;
+        }
+        while (!runs.isEmpty() && !runs.first().first)
+            runs.removeFirst();
+        while (!runs.isEmpty() && !runs.last().first)
+            runs.removeLast();
+        int module = image.width();
+        for (const auto& r : runs)
+            module = std::min(module, r.second);
+        QString bars;
+        for (const auto& r : runs)
+            bars += QString(qRound(double(r.second) / module), r.first ? QChar('1') : QChar('0'));
+        return bars;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Session::instance().setOperatorName("系统管理员"); }
+    void init()
+    {
+        begin();
+        Clock::set(QDateTime(QDate(2009, 7, 15), QTime(10, 0)));
+    }
+    void cleanup() { finish(); }
+
+    // The colour column takes a colour from the dictionary; the same size in a second colour
+    // gets a model number of its own; the stock grid shows the rows as sizes × colours.
+    void catalogueModelsTakeColours()
+    {
+        TestShop shop;
+        smallShop();
+        sizesAndColours();
+        Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC, QYBH) VALUES ('A1', 1, 'S', 0, '', 3, 0)");
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        auto* models = field<QTableView>(&form, CatalogueControls::modelGrid)->model();
+        QCOMPARE(models->headerData(1, Qt::Horizontal).toString(), QString("色标"));
+        QVERIFY(models->setData(models->index(0, 1), "红"));
+        click(&form, CatalogueControls::addModel);
+        QVERIFY(models->setData(models->index(1, 0), "S"));
+        QVERIFY(models->setData(models->index(1, 1), "蓝"));
+        click(&form, CatalogueControls::save);
+        QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A1' AND XHBH = 1 AND SBBH = 1 AND SBMC = '红' AND "
+                                          "UP_STATE = '待更新'"),
+                 1);
+        QCOMPARE(shop.count("XHKCMX_TAB", "SPBH = 'A1' AND XHBH > 3 AND XHMC = 'S' AND SBBH = 2 AND SBMC = '蓝'"), 1);
+
+        auto* stock = field<SizeColourView>(&form, "stockGrid");
+        QCOMPARE(stock->grid()->sizes(), QStringList({"S"}));
+        QCOMPARE(stock->grid()->colours(), QStringList({"红", "蓝"}));
+        QCOMPARE(stock->grid()->cell("S", "红").data().toString(), QString("3"));
+        QCOMPARE(stock->grid()->index(2, 1).data().toString(), QString("3")); // grand total
+        QVERIFY(!(stock->editTriggers() & QAbstractItemView::AnyKeyPressed));
+        // Stock held by no model row is what a count has to place.
+        QCOMPARE(form.catalogue()->stockOutsideModels("A1"), 0.0);
+        QCOMPARE(form.catalogue()->stockOutsideModels("A2"), 2.0);
+    }
+
+    // Scanned goods with models put the keyboard in the grid: Enter moves across and down,
+    // arrows move back, typing replaces; the line is the sum, one model row per cell, and the
+    // confirmed slip moves each model's stock.
+    void slipLineThroughTheGrid()
+    {
+        TestShop shop;
+        sizesAndColours();
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('F1', '6901', '风衣', 0, 300, 0)");
+        SizeColourModels::create(shop.db(), "F1", SizeColourModels::sizes(shop.db()),
+                                 SizeColourModels::colours(shop.db()));
+        TJinTuiHuoRLForm form;
+        activate(&form);
+        auto* code = field<QLineEdit>(&form, SlipEntryControls::code);
+        code->setFocus();
+        QTest::keyClicks(code, "6901");
+        QTest::keyClick(code, Qt::Key_Return);
+        SizeColourView* view = form.modelView();
+        QTRY_VERIFY(view->hasFocus());
+        QCOMPARE(view->grid()->sizes(), QStringList({"S", "M", "L"}));
+        QCOMPARE(view->currentIndex(), view->grid()->cell("S", "红"));
+
+        typeInGrid("1");
+        QCOMPARE(view->currentIndex(), view->grid()->cell("M", "红"));
+        QTest::keyClick(view, Qt::Key_Left);
+        typeInGrid("7"); // over the 1
+        QCOMPARE(view->grid()->cell("S", "红").data().toString(), QString("7"));
+        for (const char* n : {"120", "3", "4", "5", "6"})
+            typeInGrid(n);
+        QTRY_VERIFY(field<QLineEdit>(&form, SlipEntryControls::price)->hasFocus());
+        QCOMPARE(field<QLineEdit>(&form, SlipEntryControls::quantity)->text(), QString("145"));
+        QCOMPARE(view->grid()->index(2, 3).data().toString(), QString("145"));
+
+        QTest::keyClicks(QApplication::focusWidget(), "35");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(form.lines().size(), 1);
+        QCOMPARE(form.lines().first().quantity, 145);
+        QCOMPARE(form.lines().first().models.size(), 6);
+
+        MessageBox::queueAnswer(true);
+        field<QPushButton>(&form, SlipEntryControls::confirm)->click();
+        expectLast("确定保存货单录入数据");
+        QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toDouble(), 145.0);
+        QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE SPBH = 'F1' AND XHMC = 'S' AND SBMC = '红'").toDouble(),
+                 7.0);
+        QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE SPBH = 'F1' AND XHMC = 'L' AND SBMC = '蓝'").toDouble(),
+                 6.0);
+        QCOMPARE(shop.count("JTHXHMX_TAB", "SPBH = 'F1' AND SL > 0"), 6);
+        QCOMPARE(Sql::scalar("SELECT SUM(SL) FROM JTHXHMX_TAB WHERE SPBH = 'F1'").toInt(), 145);
+
+        // The slip query's "打印价签": one tag per piece received, by size and colour.
+        THuoDanCXForm query;
+        query.show();
+        click(&query, "tagButton");
+        QCOMPARE(query.tagWindow()->lines().size(), 6);
+        QCOMPARE(query.tagWindow()->lines().first().tag.size, QString("S"));
+        QCOMPARE(query.tagWindow()->lines().first().count, 7);
+        QCOMPARE(PriceTags::expand(query.tagWindow()->lines()).size(), 145);
+        query.tagWindow()->close();
+    }
+
+    // A tag in PDF: a scanner (zbarimg, when installed) reads its barcode back, and the bars
+    // drawn are exactly the encoded symbol's.
+    void tagBarcodeReadsBack_data()
+    {
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("symbology");
+        QTest::newRow("EAN-13") << "2000000010014" << "EAN-13";
+        QTest::newRow("Code 128") << "A-100/7" << "CODE-128";
+    }
+    void tagBarcodeReadsBack()
+    {
+        QFETCH(QString, barcode);
+        QFETCH(QString, symbology);
+        const PriceTag tag{"1001", "纯棉衬衫", "M", "蓝", barcode, 128, 102.4};
+        TagLayout layout;
+        layout.widthMm = 50;
+        layout.heightMm = 30;
+
+        const QImage image = PriceTagPainter::render(tag, layout, "一号店", 300);
+        const BarcodeSymbol symbol = BarcodeSymbol::encode(barcode);
+        QCOMPARE(barsAlong(image, int(image.height() * 0.75)), symbol.pattern());
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("tags.pdf");
+        QVERIFY(PriceTagPainter::writePdf(pdf, {tag, tag}, layout, "一号店"));
+        const QString zbar = QStandardPaths::findExecutable("zbarimg");
+        const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+        if (zbar.isEmpty() || pdftoppm.isEmpty())
+            QSKIP("zbarimg or pdftoppm is not installed; the drawn bars were compared above");
+        QProcess raster;
+        raster.start(pdftoppm, {"-r", "300", "-gray", "-png", pdf, dir.filePath("page")});
+        QVERIFY(raster.waitForFinished(60000));
+        QCOMPARE(raster.exitCode(), 0);
+        QVERIFY(QFile::exists(dir.filePath("page-2.png"))); // one page per tag
+        QProcess scan;
+        scan.start(zbar, {"-q", dir.filePath("page-1.png")});
+        QVERIFY(scan.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), symbology + ":" + barcode);
+    }
+
+    // The settings window offers the common label sizes; any other typed size is "自定义".
+    void tagSettingsOfferCommonSizes()
+    {
+        TagLayout start;
+        start.widthMm = 33;
+        start.heightMm = 21;
+        TagSettingsDialog dialog(start);
+        auto* size = field<QComboBox>(&dialog, "tagSize");
+        QCOMPARE(size->currentText(), QString("自定义"));
+        size->setCurrentIndex(size->findText("50×30 mm"));
+        QCOMPARE(dialog.layout().widthMm, 50.0);
+        QCOMPARE(dialog.layout().heightMm, 30.0);
+        field<QDoubleSpinBox>(&dialog, "heightMm")->setValue(40);
+        QCOMPARE(size->currentText(), QString("自定义"));
+        field<QDoubleSpinBox>(&dialog, "widthMm")->setValue(60);
+        QCOMPARE(size->currentText(), QString("60×40 mm"));
+        field<QCheckBox>(&dialog, "showMemberPrice")->setChecked(false);
+        QVERIFY(!dialog.layout().showMemberPrice);
+    }
+
+    // Tags for a goods without a barcode: it is given an in-store one, and the tag window
+    // writes the PDF in the layout kept for this till.
+    void tagWindowGivesInStoreBarcodes()
+    {
+        TestShop shop;
+        QTemporaryDir dir;
+        LocalSettings::setFile(dir.filePath("retail-pos.ini"));
+        sizesAndColours();
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('1001', '', '衬衫', 0, 99, 0)");
+        SizeColourModels::create(shop.db(), "1001", SizeColourModels::sizes(shop.db()).mid(0, 1),
+                                 SizeColourModels::colours(shop.db()));
+        PriceTagForm form;
+        form.addGoods("1001");
+        QCOMPARE(form.lines().size(), 2);
+        auto* table = field<QTableWidget>(&form, "tagLines");
+        table->item(1, 6)->setText("3");
+        QCOMPARE(form.lines().at(1).count, 3);
+
+        MessageBox::queueAnswer(false); // no barcode: do not print
+        QVERIFY(!form.exportPdf(dir.filePath("none.pdf")));
+        expectLast("商品1001没有条形码，价签上将没有条码（可先“生成店内码”）。继续打印吗？");
+
+        table->setCurrentCell(0, 0);
+        form.onGiveBarcode();
+        expectLast("商品“1001”的店内条码为 2000000010014");
+        QCOMPARE(Sql::scalar("SELECT TXM FROM SP_INFO WHERE BH = '1001'").toString(), QString("2000000010014"));
+        QCOMPARE(form.lines().at(1).tag.barcode, QString("2000000010014"));
+        QVERIFY(form.exportPdf(dir.filePath("tags.pdf")));
+        QVERIFY(QFileInfo(dir.filePath("tags.pdf")).size() > 0);
+        LocalSettings::setFile(QString());
+    }
+};
+
+QTEST_MAIN(TestSizesTagsForms)
+#include "tst_sizes_tags_forms.moc"
