@@ -1,6 +1,7 @@
 #include "goods/forms/tags/PriceTagPainter.h"
 
 #include "common/TextFormat.h"
+#include "common/forms/ReportPrinter.h"
 #include "goods/BarcodeSymbol.h"
 
 #include <QFontMetricsF>
@@ -88,6 +89,7 @@ void paint(QPainter& p, const QRectF& rect, double dpi, const PriceTag& tag, con
     const QRectF area = rect.adjusted(1.5 * mm, 1 * mm, -1.5 * mm, -1 * mm);
     p.save();
     p.setPen(Qt::black);
+    p.setFont(ReportPrinter::printFont(8)); // sized per line below
     p.setRenderHint(QPainter::Antialiasing, false);
 
     // Text lines share the upper part, the barcode the rest: a line is about 1/9 of the tag.
