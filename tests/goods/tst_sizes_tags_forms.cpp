@@ -13,6 +13,7 @@
 #include "goods/forms/catalogue/ShangPinUnit.h"
 #include "goods/forms/slips/HuoDanCXUnit.h"
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
+#include "goods/forms/stocktake/KuCunPDUnit.h"
 #include "goods/forms/tags/PriceTagForm.h"
 #include "goods/forms/tags/PriceTagPainter.h"
 #include "goods/forms/tags/TagSettingsDialog.h"
@@ -173,6 +174,34 @@ private Q_SLOTS:
         QCOMPARE(query.tagWindow()->lines().first().count, 7);
         QCOMPARE(PriceTags::expand(query.tagWindow()->lines()).size(), 145);
         query.tagWindow()->close();
+    }
+
+    // A count corrects its models in the same grid; the goods' count follows their sum.
+    void countCorrectedThroughTheGrid()
+    {
+        TestShop shop;
+        sizesAndColours();
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('F1', '6901', '风衣', 0, 300, 0)");
+        SizeColourModels::create(shop.db(), "F1", SizeColourModels::sizes(shop.db()).mid(0, 2),
+                                 SizeColourModels::colours(shop.db()));
+        Sql::exec("UPDATE XHKCMX_TAB SET KC = 2");
+        Sql::exec("UPDATE SP_INFO SET KC = 8");
+        TKuCunPDForm form;
+        activate(&form);
+        auto* code = field<QLineEdit>(&form, StocktakeControls::code);
+        code->setFocus();
+        QTest::keyClicks(code, "6901");
+        QTest::keyClick(code, Qt::Key_Return);
+        SizeColourGrid* grid = form.modelView()->grid();
+        QCOMPARE(grid->sizes(), QStringList({"S", "M"}));
+        QCOMPARE(grid->index(2, 2).data().toString(), QString("8"));
+        QVERIFY(grid->setData(grid->cell("M", "蓝"), "5"));
+        QCOMPARE(field<QLineEdit>(&form, StocktakeControls::count)->text(), QString("11"));
+        QTest::keyClick(field<QLineEdit>(&form, StocktakeControls::count), Qt::Key_Return);
+        field<QPushButton>(&form, StocktakeControls::endCount)->click();
+        expectLast("盘点成功");
+        QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toDouble(), 11.0);
+        QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE XHMC = 'M' AND SBMC = '蓝'").toDouble(), 5.0);
     }
 
     // A tag in PDF: a scanner (zbarimg, when installed) reads its barcode back, and the bars
