@@ -38,6 +38,22 @@ private:
         Sql::exec("INSERT INTO XH_TAB (BH, MC) VALUES (1, 'S'), (2, 'M'), (3, 'L')");
         Sql::exec("INSERT INTO SB_TAB (BH, MC) VALUES (1, '红'), (2, '蓝')");
     }
+    // Style F1 (barcode 6901) in the first `sizes` sizes and both colours.
+    static void styleF1(const TestShop& shop, int sizes)
+    {
+        sizesAndColours();
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('F1', '6901', '风衣', 0, 300, 0)");
+        SizeColourModels::create(shop.db(), "F1", SizeColourModels::sizes(shop.db()).mid(0, sizes),
+                                 SizeColourModels::colours(shop.db()));
+    }
+    // Scans the code into the window's code field.
+    static void scan(QWidget* form, const char* codeField, const QString& code)
+    {
+        auto* edit = field<QLineEdit>(form, codeField);
+        edit->setFocus();
+        QTest::keyClicks(edit, code);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
     // Types into whatever has the keyboard, as a person at the grid does, then Enter.
     static void typeInGrid(const QString& text)
     {
@@ -122,16 +138,10 @@ private Q_SLOTS:
     void slipLineThroughTheGrid()
     {
         TestShop shop;
-        sizesAndColours();
-        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('F1', '6901', '风衣', 0, 300, 0)");
-        SizeColourModels::create(shop.db(), "F1", SizeColourModels::sizes(shop.db()),
-                                 SizeColourModels::colours(shop.db()));
+        styleF1(shop, 3);
         TJinTuiHuoRLForm form;
         activate(&form);
-        auto* code = field<QLineEdit>(&form, SlipEntryControls::code);
-        code->setFocus();
-        QTest::keyClicks(code, "6901");
-        QTest::keyClick(code, Qt::Key_Return);
+        scan(&form, SlipEntryControls::code, "6901");
         SizeColourView* view = form.modelView();
         QTRY_VERIFY(view->hasFocus());
         QCOMPARE(view->grid()->sizes(), QStringList({"S", "M", "L"}));
@@ -180,18 +190,12 @@ private Q_SLOTS:
     void countCorrectedThroughTheGrid()
     {
         TestShop shop;
-        sizesAndColours();
-        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('F1', '6901', '风衣', 0, 300, 0)");
-        SizeColourModels::create(shop.db(), "F1", SizeColourModels::sizes(shop.db()).mid(0, 2),
-                                 SizeColourModels::colours(shop.db()));
+        styleF1(shop, 2);
         Sql::exec("UPDATE XHKCMX_TAB SET KC = 2");
         Sql::exec("UPDATE SP_INFO SET KC = 8");
         TKuCunPDForm form;
         activate(&form);
-        auto* code = field<QLineEdit>(&form, StocktakeControls::code);
-        code->setFocus();
-        QTest::keyClicks(code, "6901");
-        QTest::keyClick(code, Qt::Key_Return);
+        scan(&form, StocktakeControls::code, "6901");
         SizeColourGrid* grid = form.modelView()->grid();
         QCOMPARE(grid->sizes(), QStringList({"S", "M"}));
         QCOMPARE(grid->index(2, 2).data().toString(), QString("8"));
