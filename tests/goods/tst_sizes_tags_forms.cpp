@@ -214,8 +214,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<QString>("symbology");
-        QTest::newRow("EAN-13") << "2000000010014" << "EAN-13";
-        QTest::newRow("Code 128") << "A-100/7" << "CODE-128";
+        QTest::newRow("EAN-13") << "2000000010014"
+                                << "EAN-13";
+        QTest::newRow("Code 128") << "A-100/7"
+                                  << "CODE-128";
     }
     void tagBarcodeReadsBack()
     {
