@@ -27,8 +27,9 @@ QString withCheckDigit(const QString& twelve)
 // a barcode when a code is scanned, so such a barcode could never be read).
 bool taken(const QSqlDatabase& db, const QString& code)
 {
-    return Sql::scalar(db, QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM SP_INFO WHERE TXM = ?) "
-                                          "OR EXISTS (SELECT 1 FROM SP_INFO WHERE BH = ?)"),
+    return Sql::scalar(db,
+                       QStringLiteral("SELECT 1 WHERE EXISTS (SELECT 1 FROM SP_INFO WHERE TXM = ?) "
+                                      "OR EXISTS (SELECT 1 FROM SP_INFO WHERE BH = ?)"),
                        {code, code})
         .isValid();
 }
@@ -72,8 +73,9 @@ QString assign(const QSqlDatabase& db, const QString& goodsNo)
     if (!code || taken(db, *code)) {
         // Past the highest in-store number already given; 2 followed by eleven digits.
         const QString highest =
-            Sql::scalar(db, QStringLiteral("SELECT MAX(SUBSTR(TXM, 1, 12)) FROM SP_INFO WHERE LENGTH(TXM) = 13 "
-                                           "AND TXM GLOB '2[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'"))
+            Sql::scalar(db,
+                        QStringLiteral("SELECT MAX(SUBSTR(TXM, 1, 12)) FROM SP_INFO WHERE LENGTH(TXM) = 13 "
+                                       "AND TXM GLOB '2[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'"))
                 .toString();
         qlonglong next = highest.isEmpty() ? 200000000001LL : highest.toLongLong() + 1;
         for (;; ++next) {

@@ -146,7 +146,8 @@ void GoodsCatalogue::setModelName(int row, const QString& name)
         }
         if (others.contains(*number)) {
             qlonglong highest =
-                Sql::scalar(models()->database(), QStringLiteral("SELECT COALESCE(MAX(BH), 0) FROM XH_TAB")).toLongLong();
+                Sql::scalar(models()->database(), QStringLiteral("SELECT COALESCE(MAX(BH), 0) FROM XH_TAB"))
+                    .toLongLong();
             for (const qlonglong n : others)
                 highest = std::max(highest, n);
             number = highest + 1;

@@ -18,7 +18,8 @@ struct GoodsFacts
 
 std::optional<GoodsFacts> goodsFacts(const QSqlDatabase& db, const QString& goodsNo)
 {
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT MC, TXM, LSJ, HYZK FROM SP_INFO WHERE BH = ? LIMIT 1"), {goodsNo});
+    QSqlQuery q =
+        Sql::exec(db, QStringLiteral("SELECT MC, TXM, LSJ, HYZK FROM SP_INFO WHERE BH = ? LIMIT 1"), {goodsNo});
     if (!q.next())
         return std::nullopt;
     GoodsFacts g;
@@ -82,8 +83,8 @@ QList<TagLine> forGoods(const QSqlDatabase& db, const QString& goodsNo, int coun
     if (!g)
         return {};
     QList<TagLine> lines;
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT XHMC, SBMC FROM XHKCMX_TAB WHERE SPBH = ? ORDER BY rowid"),
-                            {goodsNo});
+    QSqlQuery q =
+        Sql::exec(db, QStringLiteral("SELECT XHMC, SBMC FROM XHKCMX_TAB WHERE SPBH = ? ORDER BY rowid"), {goodsNo});
     while (q.next())
         lines << TagLine{tagOf(goodsNo, *g, q.value(0).toString(), q.value(1).toString()), count};
     if (lines.isEmpty())

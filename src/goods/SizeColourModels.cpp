@@ -66,12 +66,11 @@ int create(const QSqlDatabase& db, const QString& goodsNo, const QList<Entry>& s
                                     .isValid();
             if (exists)
                 continue;
-            ChangeMarks::insert(db, QStringLiteral("XHKCMX_TAB"),
-                                {QStringLiteral("SPBH"), QStringLiteral("XHBH"), QStringLiteral("XHMC"),
-                                 QStringLiteral("SBBH"), QStringLiteral("SBMC"), QStringLiteral("KC"),
-                                 QStringLiteral("YMC")},
-                                {goodsNo, freeModelNumber(db, goodsNo, size.number), size.name, colour.number,
-                                 colour.name, 0.0, 0.0});
+            ChangeMarks::insert(
+                db, QStringLiteral("XHKCMX_TAB"),
+                {QStringLiteral("SPBH"), QStringLiteral("XHBH"), QStringLiteral("XHMC"), QStringLiteral("SBBH"),
+                 QStringLiteral("SBMC"), QStringLiteral("KC"), QStringLiteral("YMC")},
+                {goodsNo, freeModelNumber(db, goodsNo, size.number), size.name, colour.number, colour.name, 0.0, 0.0});
             ++created;
         }
     }

@@ -75,7 +75,8 @@ private Q_SLOTS:
     {
         TestShop shop;
         dictionaries();
-        Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC, QYBH) VALUES ('G1', 1, 'S', 1, '红', 4, 0)");
+        Sql::exec(
+            "INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC, QYBH) VALUES ('G1', 1, 'S', 1, '红', 4, 0)");
         const auto sizes = SizeColourModels::sizes(shop.db());
         const auto colours = SizeColourModels::colours(shop.db());
         QCOMPARE(sizes.size(), 3);
@@ -88,8 +89,10 @@ private Q_SLOTS:
                                           "AND QYBH = 0 AND UP_STATE = '待更新'"),
                  1);
         // A size's first colour keeps the dictionary's number; the others are above it.
-        QCOMPARE(Sql::scalar("SELECT XHBH FROM XHKCMX_TAB WHERE SPBH = 'G1' AND XHMC = 'L' AND SBMC = '红'").toInt(), 3);
-        QVERIFY(Sql::scalar("SELECT XHBH FROM XHKCMX_TAB WHERE SPBH = 'G1' AND XHMC = 'L' AND SBMC = '蓝'").toInt() > 3);
+        QCOMPARE(Sql::scalar("SELECT XHBH FROM XHKCMX_TAB WHERE SPBH = 'G1' AND XHMC = 'L' AND SBMC = '红'").toInt(),
+                 3);
+        QVERIFY(Sql::scalar("SELECT XHBH FROM XHKCMX_TAB WHERE SPBH = 'G1' AND XHMC = 'L' AND SBMC = '蓝'").toInt() >
+                3);
 
         QCOMPARE(SizeColourModels::create(shop.db(), "G1", sizes, colours), 0);
         QVERIFY_THROWS_EXCEPTION(UserError, SizeColourModels::create(shop.db(), "G1", {}, colours));
@@ -204,7 +207,7 @@ private Q_SLOTS:
 
         const BarcodeSymbol text = BarcodeSymbol::encode("A-100");
         QCOMPARE(text.kind(), BarcodeSymbol::Code128);
-        QVERIFY(text.pattern().startsWith("11010010000"));  // start B
+        QVERIFY(text.pattern().startsWith("11010010000")); // start B
         QVERIFY(text.pattern().endsWith("1100011101011")); // stop
 
         QVERIFY(!BarcodeSymbol::encode("  ").valid());
@@ -223,9 +226,8 @@ private Q_SLOTS:
         QList<SlipModelRow> models = SlipService::modelRowsOf(shop.db(), "G1");
         models[0].quantity = 2;
         models[1].quantity = 1;
-        const QList<SlipLine> lines{
-            SlipService::makeLine(*SlipService::findGoods(shop.db(), "G1"), "", "150", models),
-            SlipService::makeLine(*SlipService::findGoods(shop.db(), "2001"), "3", "4", {})};
+        const QList<SlipLine> lines{SlipService::makeLine(*SlipService::findGoods(shop.db(), "G1"), "", "150", models),
+                                    SlipService::makeLine(*SlipService::findGoods(shop.db(), "2001"), "3", "4", {})};
         SlipHeader header;
         const QString slip = SlipService::confirmSlip(shop.db(), header, lines);
 

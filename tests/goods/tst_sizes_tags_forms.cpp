@@ -13,6 +13,7 @@
 #include "goods/forms/catalogue/ShangPinUnit.h"
 #include "goods/forms/slips/HuoDanCXUnit.h"
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
+#include "goods/forms/stocktake/KuCunPDUnit.h"
 #include "goods/forms/tags/PriceTagForm.h"
 #include "goods/forms/tags/PriceTagPainter.h"
 #include "goods/forms/tags/TagSettingsDialog.h"
@@ -36,6 +37,22 @@ private:
     {
         Sql::exec("INSERT INTO XH_TAB (BH, MC) VALUES (1, 'S'), (2, 'M'), (3, 'L')");
         Sql::exec("INSERT INTO SB_TAB (BH, MC) VALUES (1, '红'), (2, '蓝')");
+    }
+    // Style F1 (barcode 6901) in the first `sizes` sizes and both colours.
+    static void styleF1(const TestShop& shop, int sizes)
+    {
+        sizesAndColours();
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('F1', '6901', '风衣', 0, 300, 0)");
+        SizeColourModels::create(shop.db(), "F1", SizeColourModels::sizes(shop.db()).mid(0, sizes),
+                                 SizeColourModels::colours(shop.db()));
+    }
+    // Scans the code into the window's code field.
+    static void scan(QWidget* form, const char* codeField, const QString& code)
+    {
+        auto* edit = field<QLineEdit>(form, codeField);
+        edit->setFocus();
+        QTest::keyClicks(edit, code);
+        QTest::keyClick(edit, Qt::Key_Return);
     }
     // Types into whatever has the keyboard, as a person at the grid does, then Enter.
     static void typeInGrid(const QString& text)
@@ -121,16 +138,10 @@ private Q_SLOTS:
     void slipLineThroughTheGrid()
     {
         TestShop shop;
-        sizesAndColours();
-        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, KC, LSJ, QYBH) VALUES ('F1', '6901', '风衣', 0, 300, 0)");
-        SizeColourModels::create(shop.db(), "F1", SizeColourModels::sizes(shop.db()),
-                                 SizeColourModels::colours(shop.db()));
+        styleF1(shop, 3);
         TJinTuiHuoRLForm form;
         activate(&form);
-        auto* code = field<QLineEdit>(&form, SlipEntryControls::code);
-        code->setFocus();
-        QTest::keyClicks(code, "6901");
-        QTest::keyClick(code, Qt::Key_Return);
+        scan(&form, SlipEntryControls::code, "6901");
         SizeColourView* view = form.modelView();
         QTRY_VERIFY(view->hasFocus());
         QCOMPARE(view->grid()->sizes(), QStringList({"S", "M", "L"}));
@@ -175,14 +186,38 @@ private Q_SLOTS:
         query.tagWindow()->close();
     }
 
+    // A count corrects its models in the same grid; the goods' count follows their sum.
+    void countCorrectedThroughTheGrid()
+    {
+        TestShop shop;
+        styleF1(shop, 2);
+        Sql::exec("UPDATE XHKCMX_TAB SET KC = 2");
+        Sql::exec("UPDATE SP_INFO SET KC = 8");
+        TKuCunPDForm form;
+        activate(&form);
+        scan(&form, StocktakeControls::code, "6901");
+        SizeColourGrid* grid = form.modelView()->grid();
+        QCOMPARE(grid->sizes(), QStringList({"S", "M"}));
+        QCOMPARE(grid->index(2, 2).data().toString(), QString("8"));
+        QVERIFY(grid->setData(grid->cell("M", "蓝"), "5"));
+        QCOMPARE(field<QLineEdit>(&form, StocktakeControls::count)->text(), QString("11"));
+        QTest::keyClick(field<QLineEdit>(&form, StocktakeControls::count), Qt::Key_Return);
+        field<QPushButton>(&form, StocktakeControls::endCount)->click();
+        expectLast("盘点成功");
+        QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toDouble(), 11.0);
+        QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE XHMC = 'M' AND SBMC = '蓝'").toDouble(), 5.0);
+    }
+
     // A tag in PDF: a scanner (zbarimg, when installed) reads its barcode back, and the bars
     // drawn are exactly the encoded symbol's.
     void tagBarcodeReadsBack_data()
     {
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<QString>("symbology");
-        QTest::newRow("EAN-13") << "2000000010014" << "EAN-13";
-        QTest::newRow("Code 128") << "A-100/7" << "CODE-128";
+        QTest::newRow("EAN-13") << "2000000010014"
+                                << "EAN-13";
+        QTest::newRow("Code 128") << "A-100/7"
+                                  << "CODE-128";
     }
     void tagBarcodeReadsBack()
     {

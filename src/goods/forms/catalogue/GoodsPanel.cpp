@@ -183,8 +183,8 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
     // The same rows as sizes × colours with their totals; read-only: stock changes through
     // slips, counts and sales.
     m_stockCells = new SizeColourGrid(this);
-    m_stockCells->setSource(models, {models->fieldIndex(col("XHMC")), models->fieldIndex(col("SBMC")),
-                                models->fieldIndex(col("KC"))});
+    m_stockCells->setSource(
+        models, {models->fieldIndex(col("XHMC")), models->fieldIndex(col("SBMC")), models->fieldIndex(col("KC"))});
     m_stockGrid = new SizeColourView(this);
     m_stockGrid->setObjectName(QStringLiteral("stockGrid"));
     m_stockGrid->setGrid(m_stockCells);

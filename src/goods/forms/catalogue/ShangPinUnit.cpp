@@ -223,7 +223,7 @@ void TShangPinForm::FormShow()
     FormSupport::guard(this, [this] {
         m_tree->rebuild(m_catalogue->tree());
         m_panel->setChoices(m_catalogue->categoryNames(), m_catalogue->unitNames(), m_catalogue->modelNames(),
-                             m_catalogue->colourNames());
+                            m_catalogue->colourNames());
         m_panel->fields().load(m_catalogue->goods(), m_goodsRow);
     });
     m_building = false;

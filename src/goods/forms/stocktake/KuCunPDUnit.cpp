@@ -8,8 +8,10 @@
 #include "common/forms/StatusLine.h"
 #include "data/Sql.h"
 #include "goods/RowsModel.h"
+#include "goods/SizeColourGrid.h"
 #include "goods/SlipService.h"
 #include "goods/forms/QueryFormParts.h"
+#include "goods/forms/SizeColourView.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -58,7 +60,8 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
       m_goodsRows(new RowsModel(
           {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库存"), QStringLiteral("零售价")},
           this)),
-      m_models(new CountModelGrid(this)), m_countView(new QTableView(this)), m_modelView(new QTableView(this))
+      m_models(new CountModelGrid(this)), m_countView(new QTableView(this)), m_modelView(new SizeColourView(this)),
+      m_modelCells(new SizeColourGrid(this))
 {
     setObjectName(QStringLiteral("TKuCunPDForm"));
     setWindowTitle(QStringLiteral("库存盘点"));
@@ -105,9 +108,10 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     entryGrid->addWidget(lookup, 0, 2);
     entryGrid->addWidget(new QLabel(QStringLiteral("盘点数量："), entry), 1, 0);
     entryGrid->addWidget(m_count, 1, 1, 1, 2);
+    // Counts per model are corrected in a size × colour grid; the goods' count is their sum.
     m_modelView->setObjectName(QStringLiteral("DBGrid3"));
-    m_modelView->setModel(m_models);
-    m_modelView->horizontalHeader()->setStretchLastSection(true);
+    m_modelCells->setSource(m_models, {0, 1, 2});
+    m_modelView->setGrid(m_modelCells);
     entryGrid->addWidget(m_modelView, 2, 0, 1, 3);
     entryGrid->addWidget(new QLabel(QStringLiteral("库存数："), entry), 3, 0);
     entryGrid->addWidget(m_book, 3, 1, 1, 2);

@@ -11,6 +11,8 @@
 class QLabel;
 class QLineEdit;
 class QTableView;
+class SizeColourGrid;
+class SizeColourView;
 class RowsModel;
 
 // The model counts of the goods just scanned, their counted quantities editable.
@@ -35,6 +37,8 @@ public:
     int batch() const { return m_batch; }
     RowsModel* countRows() const { return m_countRows; }
     CountModelGrid* modelGrid() const { return m_models; }
+    // The same rows as sizes × colours, where the counts are corrected.
+    SizeColourView* modelView() const { return m_modelView; }
 
     void FormShow();
     void onCodeEntered();      // 编号/条码
@@ -72,5 +76,6 @@ private:
     RowsModel* m_goodsRows;
     CountModelGrid* m_models;
     QTableView* m_countView;
-    QTableView* m_modelView;
+    SizeColourView* m_modelView;
+    SizeColourGrid* m_modelCells;
 };

@@ -86,15 +86,14 @@ PriceTagForm::PriceTagForm(QWidget* parent)
     });
 
     auto* buttons = new QHBoxLayout;
-    const QList<QPushButton*> b = FormSupport::addButtons(
-        this, buttons,
-        {{"giveBarcode", "生成店内码"},
-         {"removeTag", "删除"},
-         {"tagSettings", "设置"},
-         {"previewTags", "预览"},
-         {"printTags", "打印"},
-         {"exportTags", "导出PDF"},
-         {"closeTags", "关闭"}});
+    const QList<QPushButton*> b = FormSupport::addButtons(this, buttons,
+                                                          {{"giveBarcode", "生成店内码"},
+                                                           {"removeTag", "删除"},
+                                                           {"tagSettings", "设置"},
+                                                           {"previewTags", "预览"},
+                                                           {"printTags", "打印"},
+                                                           {"exportTags", "导出PDF"},
+                                                           {"closeTags", "关闭"}});
     connect(b.at(0), &QPushButton::clicked, this, &PriceTagForm::onGiveBarcode);
     connect(b.at(1), &QPushButton::clicked, this, &PriceTagForm::onRemove);
     connect(b.at(2), &QPushButton::clicked, this, &PriceTagForm::onSettings);
@@ -167,7 +166,12 @@ void PriceTagForm::refresh()
     m_table->setRowCount(int(m_lines.size()));
     for (int r = 0; r < m_lines.size(); ++r) {
         const PriceTag& t = m_lines.at(r).tag;
-        const QStringList texts{t.goodsNo, t.goodsName, t.size, t.colour, t.barcode, TextFormat::amountText(t.price),
+        const QStringList texts{t.goodsNo,
+                                t.goodsName,
+                                t.size,
+                                t.colour,
+                                t.barcode,
+                                TextFormat::amountText(t.price),
                                 QString::number(m_lines.at(r).count)};
         for (int c = 0; c < ColumnCount; ++c) {
             auto* item = new QTableWidgetItem(texts.at(c));

@@ -25,14 +25,14 @@ public:
     // The lines as they stand, with the counts typed in the list.
     QList<TagLine> lines() const;
 
-    void onAddGoods();        // 添加
-    void onAddSlip();         // 按货单添加
-    void onGiveBarcode();     // 生成店内码
-    void onRemove();          // 删除
-    void onSettings();        // 设置
-    void onPreview();         // 预览
-    void onPrint();           // 打印
-    void onExportPdf();       // 导出PDF
+    void onAddGoods();    // 添加
+    void onAddSlip();     // 按货单添加
+    void onGiveBarcode(); // 生成店内码
+    void onRemove();      // 删除
+    void onSettings();    // 设置
+    void onPreview();     // 预览
+    void onPrint();       // 打印
+    void onExportPdf();   // 导出PDF
     // Writes the tags to path; false (and a message) when there is nothing or it failed.
     bool exportPdf(const QString& path);
 

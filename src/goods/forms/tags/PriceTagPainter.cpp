@@ -1,6 +1,7 @@
 #include "goods/forms/tags/PriceTagPainter.h"
 
 #include "common/TextFormat.h"
+#include "common/forms/ReportPrinter.h"
 #include "goods/BarcodeSymbol.h"
 
 #include <QFontMetricsF>
@@ -58,8 +59,8 @@ void drawBarcode(QPainter& p, const QRectF& band, const BarcodeSymbol& symbol)
     p.restore();
 }
 
-bool printPages(QPainter& painter, double dpi, const QRectF& page, const QList<PriceTag>& tags,
-                const TagLayout& layout, const QString& shopName, const std::function<bool()>& newPage)
+bool printPages(QPainter& painter, double dpi, const QRectF& page, const QList<PriceTag>& tags, const TagLayout& layout,
+                const QString& shopName, const std::function<bool()>& newPage)
 {
     for (int i = 0; i < tags.size(); ++i) {
         if (i > 0 && !newPage())
@@ -72,9 +73,9 @@ bool printPages(QPainter& painter, double dpi, const QRectF& page, const QList<P
 QPageLayout tagPage(const TagLayout& layout)
 {
     // The label's own size, never rounded to a paper size that happens to be close.
-    return QPageLayout(QPageSize(QSizeF(layout.widthMm, layout.heightMm), QPageSize::Millimeter, QString(),
-                                 QPageSize::ExactMatch),
-                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(
+        QPageSize(QSizeF(layout.widthMm, layout.heightMm), QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+        QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -88,6 +89,7 @@ void paint(QPainter& p, const QRectF& rect, double dpi, const PriceTag& tag, con
     const QRectF area = rect.adjusted(1.5 * mm, 1 * mm, -1.5 * mm, -1 * mm);
     p.save();
     p.setPen(Qt::black);
+    p.setFont(ReportPrinter::printFont(8)); // sized per line below
     p.setRenderHint(QPainter::Antialiasing, false);
 
     // Text lines share the upper part, the barcode the rest: a line is about 1/9 of the tag.
@@ -142,8 +144,8 @@ bool writePdf(const QString& path, const QList<PriceTag>& tags, const TagLayout&
     if (!painter.begin(&writer))
         return false;
     const QRectF page = writer.pageLayout().fullRectPixels(writer.resolution());
-    const bool ok = printPages(painter, writer.resolution(), page, tags, layout, shopName,
-                               [&writer] { return writer.newPage(); });
+    const bool ok =
+        printPages(painter, writer.resolution(), page, tags, layout, shopName, [&writer] { return writer.newPage(); });
     return painter.end() && ok;
 }
 
