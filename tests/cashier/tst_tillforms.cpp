@@ -706,7 +706,7 @@ private Q_SLOTS:
         QTRY_COMPARE(MessageBox::lastText(), QString("张三没有重打小票的权限"));
 
         Sql::exec("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) VALUES ('张三', 54, '收银--重打小票', 0)");
-        const auto reprint = [this](const QString& number) {
+        const auto reprint = [this, &form](const QString& number) {
             bool asked = false;
             whenModal(
                 [&asked, number](QWidget* dialog) {
@@ -716,7 +716,11 @@ private Q_SLOTS:
                     QTest::keyClick(edit, Qt::Key_Return);
                 },
                 "ReprintDialog");
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+            // After the previous dialog closes, focus comes back to the till only once the
+            // window is active again; a busy machine can take a while.
+            QTRY_VERIFY(QApplication::activeWindow() == &form);
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form;
+            QTest::keyClick(target, Qt::Key_R, Qt::AltModifier);
             QTRY_VERIFY(asked);
         };
         reprint("S2009-7-15-99");
