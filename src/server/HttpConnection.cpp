@@ -48,6 +48,12 @@ QString textOf(int status)
 
 } // namespace
 
+HttpAnswer HttpAnswer::failure(int status, const QString& text)
+{
+    return HttpAnswer{status, QJsonDocument(QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}})
+                                  .toJson(QJsonDocument::Compact)};
+}
+
 HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, const HttpScreen& screen,
                                const HttpHandler& handler, QObject* parent)
     : QObject(parent), m_socket(socket), m_limits(limits), m_screen(screen), m_handler(handler)
@@ -150,10 +156,7 @@ void HttpConnection::readBody()
     try {
         reply = m_handler(m_head, m_body);
     } catch (const std::exception& e) {
-        reply.status = 500;
-        reply.body = QJsonDocument(QJsonObject{{QStringLiteral("ok"), false},
-                                               {QStringLiteral("error"), QString::fromUtf8(e.what())}})
-                         .toJson(QJsonDocument::Compact);
+        reply = HttpAnswer::failure(500, QString::fromUtf8(e.what()));
     }
     m_body = QByteArray();
     answer(reply, m_keepAlive);
@@ -170,8 +173,7 @@ void HttpConnection::answer(const HttpAnswer& reply, bool keepAlive)
 
 void HttpConnection::refuse(int status, const QString& text)
 {
-    refuse(HttpAnswer{status, QJsonDocument(QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}})
-                                  .toJson(QJsonDocument::Compact)});
+    refuse(HttpAnswer::failure(status, text));
 }
 
 void HttpConnection::refuse(const HttpAnswer& reply)

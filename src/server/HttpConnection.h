@@ -14,6 +14,9 @@ struct HttpAnswer
 {
     int status = 200;
     QByteArray body; // JSON
+
+    // A refusal as every answer of this server says it: {"ok": false, "error": text}.
+    static HttpAnswer failure(int status, const QString& text);
 };
 
 // Decides from the head alone whether a request's body is wanted; an answer refuses it unread.

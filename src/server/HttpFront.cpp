@@ -1,7 +1,5 @@
 #include "server/HttpFront.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSslSocket>
 
 namespace {
@@ -41,11 +39,8 @@ void HttpFront::incomingConnection(qintptr descriptor)
     if (m_total >= m_limits.maxConnections || m_perAddress.value(peer) >= m_limits.maxPerAddress) {
         // Turned away before anything is read; a plain client is told why.
         if (!tls) {
-            const QByteArray body =
-                QJsonDocument(QJsonObject{{QStringLiteral("ok"), false},
-                                          {QStringLiteral("error"), QStringLiteral("服务器连接已满，请稍后再试")}})
-                    .toJson(QJsonDocument::Compact);
-            socket->write(HttpConnection::response(HttpAnswer{503, body}, false));
+            socket->write(HttpConnection::response(
+                HttpAnswer::failure(503, QStringLiteral("服务器连接已满，请稍后再试")), false));
             socket->flush();
         }
         socket->close();

@@ -22,11 +22,6 @@ QJsonObject failure(const QString& text)
     return answer;
 }
 
-HttpAnswer refusal(int status, const QString& text)
-{
-    return HttpAnswer{status, QJsonDocument(failure(text)).toJson(QJsonDocument::Compact)};
-}
-
 QString providerOf(const HttpHead& head)
 {
     return QString::fromUtf8(head.path.mid(PathPrefix.size()));
@@ -74,17 +69,17 @@ std::optional<HttpAnswer> RetailServer::screen(const HttpHead& head) const
 {
     if (!head.path.startsWith(PathPrefix) || head.path.size() == PathPrefix.size() ||
         head.path.indexOf('/', PathPrefix.size()) >= 0)
-        return refusal(404, QStringLiteral("没有这个地址"));
+        return HttpAnswer::failure(404, QStringLiteral("没有这个地址"));
     if (head.method != "POST")
-        return refusal(405, QStringLiteral("只接受 POST"));
+        return HttpAnswer::failure(405, QStringLiteral("只接受 POST"));
     // The key is checked before the provider is even looked up: a caller without one learns
     // nothing.
     const int branch = branchOf(head.header(QByteArray(WireValues::BranchHeader).toLower()));
     if (branch < 0 || !m_keys.verify(branch, QString::fromUtf8(head.header(QByteArray(WireValues::KeyHeader).toLower()))))
-        return refusal(401, QStringLiteral("分店编号或密钥不正确"));
+        return HttpAnswer::failure(401, QStringLiteral("分店编号或密钥不正确"));
     const QString provider = providerOf(head);
     if (!m_registry.find(provider))
-        return refusal(404, QStringLiteral("服务器没有 %1").arg(provider));
+        return HttpAnswer::failure(404, QStringLiteral("服务器没有 %1").arg(provider));
     return std::nullopt;
 }
 

@@ -244,6 +244,23 @@ private Q_SLOTS:
         QVERIFY(tricklers[2].socket->readAll().isEmpty());
     }
 
+    // Over TLS the handshake counts against the time for the headers: a caller that opens the
+    // connection and never starts it is closed like any other silent one.
+    void silentTlsCallerCutOff()
+    {
+        QTemporaryDir dir;
+        const QString fixtures = QStringLiteral(RETAIL_FIXTURES);
+        ServerProcess server(QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("c.db")), writeKeysFile(dir, 1),
+                             {QStringLiteral("--cert"), fixtures + QStringLiteral("/test-server.pem"),
+                              QStringLiteral("--key"), fixtures + QStringLiteral("/test-server.key"),
+                              QStringLiteral("--head-timeout"), QStringLiteral("1")});
+        auto silent = connectFrom(QStringLiteral("127.0.0.2"), server.port());
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_COMPARE_WITH_TIMEOUT(silent->state(), QAbstractSocket::UnconnectedState, 5000);
+        QVERIFY(clock.elapsed() >= 500);
+    }
+
     // Beyond the cap from one address, or in all, a connection is turned away at once; the
     // connections already held are served, and another address gets in when there is room.
     void connectionsCapped()
