@@ -6,7 +6,6 @@ set -euo pipefail
 PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
-    qt6-websockets-dev qt6-httpserver-dev
     libquazip1-qt6-dev libfreexl-dev libzint-dev zbar-tools
     qt6-charts-dev libqt6opengl6-dev
     qt6-serialport-dev
