@@ -38,8 +38,9 @@ void drawerOpened(const QSqlDatabase& db, const QString& why)
 void logged(const QSqlDatabase& db, const Entry& entry, const std::function<void()>& writes)
 {
     Transaction tx(db);
-    writes();
+    // The log row first: when it cannot be written, the action has not touched anything yet.
     record(db, entry);
+    writes();
     tx.commit();
 }
 

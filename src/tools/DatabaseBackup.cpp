@@ -3,7 +3,6 @@
 #include "common/UserError.h"
 #include "data/DbError.h"
 #include "data/Migrations.h"
-#include "data/OperationLog.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/StatementCache.h"
@@ -151,7 +150,6 @@ QString make(const QSqlDatabase& db, const QString& folder, const QDate& date)
         removeWithSidecars(temporary);
         throw UserError(QStringLiteral("数据库文件备份失败：无法写入备份文件\n%1\n%2").arg(target, reason));
     }
-    OperationLog::record(db, {OperationLog::maintenance(), {}, {}, {}, QStringLiteral("备份到") + target});
     return target;
 }
 

@@ -1,4 +1,5 @@
 #include "ShellCase.h"
+#include "ShiftAnswers.h"
 
 using namespace ShellKit;
 
@@ -340,6 +341,7 @@ private Q_SLOTS:
         expectLast(QStringLiteral("操作员与密码错误，请检查"));
         QCOMPARE(password->selectedText(), QStringLiteral("pw"));
         QTest::keyClicks(password, QStringLiteral("n1"));
+        ShiftAnswers::count(QStringLiteral("0"));
         QTest::keyClick(password, Qt::Key_Return);
         QVERIFY(!handover->isVisible());
         QCOMPARE(Session::instance().operatorName(), QStringLiteral("晚班"));

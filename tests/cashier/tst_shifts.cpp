@@ -153,6 +153,32 @@ private Q_SLOTS:
         QCOMPARE(m_shop->count("CZRZ_TAB", "CZ = ? AND CZY = '张三'", {OperationLog::cardOperation()}), 1);
     }
 
+    // What the cashier does to a basket is in the log with its receipt, goods and values.
+    void tillActionsAreLogged()
+    {
+        add("1001");
+        add("1002");
+        const QString receipt = m_till->receiptNo();
+        m_till->changePrice(0, 90);
+        m_till->repriceAllLines(90);
+        m_till->deleteLine(1);
+        m_till->cancelTransaction();
+        m_till->setMode(SaleMode::Return);
+        add("1002");
+        m_till->settleSingle(50);
+        const auto logged = [&](const QString& action, const char* where, const QVariantList& binds) {
+            return m_shop->count("CZRZ_TAB", QStringLiteral("CZ = ? AND CZY = '张三' AND ") + QString::fromUtf8(where),
+                                 QVariantList{action} + binds);
+        };
+        QCOMPARE(logged(OperationLog::priceChange(), "DJH = ? AND SPBH = '1001' AND YZ = '100' AND XZ = '90'", {receipt}),
+                 1);
+        QCOMPARE(logged(OperationLog::discount(), "DJH = ? AND XZ = '90%'", {receipt}), 1);
+        QCOMPARE(logged(OperationLog::lineDeleted(), "DJH = ? AND SPBH = '1002'", {receipt}), 1);
+        QCOMPARE(logged(OperationLog::basketCancelled(), "DJH = ?", {receipt}), 1);
+        QCOMPARE(logged(OperationLog::saleReturned(), "XZ = '50'", {}), 1);
+        QCOMPARE(m_shop->count("CZRZ_TAB"), 5);
+    }
+
     // The log window's filters, a typed % found as itself, and clearing before a day, which
     // is logged in its turn.
     void findingAndPurgingTheLog()

@@ -1,5 +1,6 @@
 #include "cashier/forms/PrinterSettingsForm.h"
 
+#include "cashier/CustomerDisplay.h"
 #include "cashier/ReceiptPrinter.h"
 #include "common/Clock.h"
 #include "common/LocalSettings.h"
@@ -30,7 +31,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 } // namespace
 
 PrinterSettingsForm::PrinterSettingsForm(QWidget* parent)
-    : QDialog(parent), m_device(new QComboBox(this)), m_kind(new QComboBox(this))
+    : QDialog(parent), m_device(new QComboBox(this)), m_kind(new QComboBox(this)),
+      m_displayPort(new QComboBox(this)), m_displayCommands(new QComboBox(this))
 {
     setObjectName(QStringLiteral("PrinterSettingsForm"));
     setWindowTitle(QStringLiteral("打印机设置"));
@@ -39,10 +41,18 @@ PrinterSettingsForm::PrinterSettingsForm(QWidget* parent)
     m_device->setToolTip(QStringLiteral("USB 或并口打印机的设备文件；网络打印机写作 主机:9100；也可以是一个文件"));
     m_kind->setObjectName(QStringLiteral("PrinterKind"));
     m_kind->addItems(ReceiptPrinter::kindTexts());
+    m_displayPort->setObjectName(QStringLiteral("CustomerDisplayPort"));
+    m_displayPort->setEditable(true);
+    m_displayPort->addItems({QStringLiteral("com1"), QStringLiteral("com2"), QStringLiteral("com3"), QStringLiteral("com4")});
+    m_displayPort->setToolTip(QStringLiteral("com1～com4 为本机的前几个串口，也可以直接写设备文件，如 /dev/ttyUSB0"));
+    m_displayCommands->setObjectName(QStringLiteral("CustomerDisplayCommands"));
+    m_displayCommands->addItems(DisplayCommands::names());
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("小票打印机："), m_device);
     form->addRow(QStringLiteral("小票类型："), m_kind);
+    form->addRow(QStringLiteral("顾显串口："), m_displayPort);
+    form->addRow(QStringLiteral("顾显指令："), m_displayCommands);
     auto* hint = new QLabel(QStringLiteral("pos58 等为小票打印机；“普通打印机”打印报表式小票。"), this);
     hint->setWordWrap(true);
 
@@ -87,6 +97,11 @@ void PrinterSettingsForm::load()
     m_device->setCurrentText(current);
     const int kind = m_kind->findText(ReceiptPrinter::kindText(Sql::db()));
     m_kind->setCurrentIndex(kind < 0 ? 0 : kind);
+    ErrorDisplay::run(this, [this] {
+        const CustomerDisplay::Settings display = CustomerDisplay::readSettings(Sql::db());
+        m_displayPort->setCurrentText(display.port);
+        m_displayCommands->setCurrentText(DisplayCommands::name(display.commands));
+    });
 }
 
 QString PrinterSettingsForm::device() const
@@ -119,6 +134,8 @@ void PrinterSettingsForm::onSave()
     const bool saved = ErrorDisplay::run(this, [this] {
         ReceiptPrinter::setKindText(Sql::db(), m_kind->currentText());
         LocalSettings::setValue(QStringLiteral("devices/receiptPrinter"), device());
+        LocalSettings::setValue(QStringLiteral("devices/customerDisplay"), m_displayPort->currentText().trimmed());
+        LocalSettings::setValue(QStringLiteral("devices/customerDisplayCommands"), m_displayCommands->currentText());
     });
     if (saved)
         accept();

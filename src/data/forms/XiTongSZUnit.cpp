@@ -342,10 +342,17 @@ void TXiTongSZForm::loadRow(int row)
 void TXiTongSZForm::saveRow(int row)
 {
     TableObject* params = m_dm->TB_PARAMS();
+    const int id = params->value(row, QStringLiteral("P_ID")).toInt();
     auto set = [&](int which, const QString& text) {
-        params->setValue(row, QStringLiteral("VALUE%1").arg(which), text);
+        const QString column = QStringLiteral("VALUE%1").arg(which);
+        const QString before = params->value(row, column).toString();
+        // Each value changed is a line of the log, inside the saving transaction.
+        if (before != text)
+            OperationLog::record(params->database(), {OperationLog::parameters(), {}, {},
+                                                      QStringLiteral("参数%1.%2：%3").arg(id).arg(which).arg(before), text});
+        params->setValue(row, column, text);
     };
-    switch (params->value(row, QStringLiteral("P_ID")).toInt()) {
+    switch (id) {
     case Parameters::AutoBackup:
         set(1, yesNo(m_autoBackup));
         set(2, m_backupFolder->text());
@@ -460,7 +467,6 @@ void TXiTongSZForm::onSave()
         Transaction tx(params->database());
         for (int row = 0; row < params->rowCount(); ++row)
             saveRow(row);
-        OperationLog::record(params->database(), {OperationLog::parameters(), {}, {}, {}, QStringLiteral("保存系统参数")});
         tx.commit();
     });
     if (!saved) {

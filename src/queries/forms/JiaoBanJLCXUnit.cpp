@@ -101,6 +101,6 @@ void TJiaoBanJLCXForm::onPrintShift()
     runGuarded([&] {
         const std::optional<Shift> shift = ShiftBook(Sql::db()).find(number, branch);
         if (shift)
-            ShiftReportView::print(this, *shift);
+            ShiftReportView::printShift(this, *shift);
     });
 }

@@ -48,10 +48,10 @@ void ShiftReportView::print()
         MessageBox::info(this, NoShift);
         return;
     }
-    print(this, *m_shift);
+    printShift(this, *m_shift);
 }
 
-void ShiftReportView::print(QWidget* parent, const Shift& shift)
+void ShiftReportView::printShift(QWidget* parent, const Shift& shift)
 {
     const QByteArray bytes = ShiftReport::printerBytes(shift);
     PrintRetry::run(parent, [&](QString* error) { return PrinterPort::send(bytes, error); });

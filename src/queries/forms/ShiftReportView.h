@@ -22,7 +22,7 @@ public:
     QString text() const;
     void print();
     // The report on the receipt printer, offering to try again when it does not get there.
-    static void print(QWidget* parent, const Shift& shift);
+    static void printShift(QWidget* parent, const Shift& shift);
     QPushButton* leaveButton() const { return m_leave; }
 
 private:

@@ -5,6 +5,7 @@
 #include "common/forms/FileChooser.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/Parameters.h"
 #include "data/Sql.h"
 #include "tools/DatabaseBackup.h"
@@ -70,8 +71,13 @@ void TShuJuBFForm::onStartBackup()
         } restore;
         DatabaseBackup::make(Sql::db(), m_folder->text(), Clock::today());
     });
-    if (ok)
-        MessageBox::info(this, QStringLiteral("数据库文件备份成功"));
+    if (!ok)
+        return;
+    // Logged once the copy is made: the backup itself only reads, beside a sale that writes.
+    ErrorDisplay::run(this, [this] {
+        OperationLog::record(Sql::db(), {OperationLog::maintenance(), {}, {}, {}, QStringLiteral("备份到") + m_folder->text()});
+    });
+    MessageBox::info(this, QStringLiteral("数据库文件备份成功"));
 }
 
 void TShuJuBFForm::onCancel()
