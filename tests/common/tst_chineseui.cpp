@@ -5,14 +5,14 @@
 #include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QComboBox>
-#include <QLabel>
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTreeView>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 // Qt's standard pieces speak Chinese, while the program's own data formats stay as they are.
@@ -29,11 +29,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("raised");
         QTest::addColumn<QString>("sentenceStart");
         QTest::addColumn<QString>("detail");
-        QTest::newRow("damaged") << "database disk image is malformed" << "本店数据库文件已损坏" << "database disk image is malformed";
-        QTest::newRow("number") << "NUMERIC value in SP_INFO.MC" << "资料中有不是有效数字的值" << "NUMERIC value in SP_INFO.MC";
-        QTest::newRow("locked") << "database is locked Unable to fetch row" << "数据库正被其他程序使用" << "database is locked Unable to fetch row";
-        QTest::newRow("unknown") << "something odd" << "操作没有完成" << "something odd";
-        QTest::newRow("own sentence") << "收银单号无法生成：OBJ_ID 中缺少单据号的记录" << "收银单号无法生成" << "";
+        QTest::newRow("damaged") << "database disk image is malformed"
+                                 << "本店数据库文件已损坏"
+                                 << "database disk image is malformed";
+        QTest::newRow("number") << "NUMERIC value in SP_INFO.MC"
+                                << "资料中有不是有效数字的值"
+                                << "NUMERIC value in SP_INFO.MC";
+        QTest::newRow("locked") << "database is locked Unable to fetch row"
+                                << "数据库正被其他程序使用"
+                                << "database is locked Unable to fetch row";
+        QTest::newRow("unknown") << "something odd"
+                                 << "操作没有完成"
+                                 << "something odd";
+        QTest::newRow("own sentence") << "收银单号无法生成：OBJ_ID 中缺少单据号的记录"
+                                      << "收银单号无法生成"
+                                      << "";
     }
 
     void errorBoxes()

@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/StatusLine.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
@@ -171,9 +172,16 @@ private Q_SLOTS:
         form.tree()->setCurrentItem(find(form.tree(), "上衣"));
         click(&form, CatalogueControls::save);
         QCOMPARE(shop.count("SP_INFO", "BH = 'R1' AND LBBH = 1 AND LBMC = '上衣'"), 1);
+        QCOMPARE(StatusLine::text(&form), QString("已保存：围巾（R1）"));
         form.FormShow();
         QVERIFY(find(form.tree(), "围巾"));
         QCOMPARE(find(form.tree(), "围巾")->parent()->text(0), QString("上衣"));
+        // An edited goods saved with "保存数据" says so too.
+        form.tree()->setCurrentItem(find(form.tree(), "围巾"));
+        type(&form, CatalogueControls::goodsName, "长围巾");
+        click(&form, CatalogueControls::save);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'R1' AND MC = '长围巾'"), 1);
+        QCOMPARE(StatusLine::text(&form), QString("已保存：长围巾（R1）"));
     }
 
     void goodsEditsAreSavedBeforeAnotherGoodsTakesThePanel()

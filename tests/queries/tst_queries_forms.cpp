@@ -21,9 +21,9 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -202,7 +202,8 @@ private Q_SLOTS:
         TestShop shop;
         addGoods(QStringLiteral("6901234567890"), QStringLiteral("女士上衣类"), 10, 2);
         for (int day = 1; day <= 31; ++day)
-            addReceipt(QStringLiteral("S%1").arg(day), sale, QStringLiteral("2009-05-%1 10:00:00").arg(day, 2, 10, QChar('0')),
+            addReceipt(QStringLiteral("S%1").arg(day), sale,
+                       QStringLiteral("2009-05-%1 10:00:00").arg(day, 2, 10, QChar('0')),
                        {{"6901234567890", 3, 12345.5}});
         Clock::set(QDateTime(QDate(2009, 5, 31), QTime(18, 0)));
 
@@ -214,9 +215,10 @@ private Q_SLOTS:
         QTableView* view = stats.reportGrid()->view();
         const int amount = stats.model()->columnOf("JYJE");
         QTRY_VERIFY(view->horizontalHeader()->sectionViewportPosition(amount) >= 0);
-        const int right = view->horizontalHeader()->sectionViewportPosition(amount) +
-                          view->horizontalHeader()->sectionSize(amount);
-        QVERIFY2(right <= view->viewport()->width(), qPrintable(QString("金额 ends at %1 of %2").arg(right).arg(view->viewport()->width())));
+        const int right =
+            view->horizontalHeader()->sectionViewportPosition(amount) + view->horizontalHeader()->sectionSize(amount);
+        QVERIFY2(right <= view->viewport()->width(),
+                 qPrintable(QString("金额 ends at %1 of %2").arg(right).arg(view->viewport()->width())));
         const QString total = stats.reportGrid()->footerText(amount);
         QCOMPARE(total, QStringLiteral("382710.5"));
         QVERIFY(view->horizontalHeader()->sectionSize(amount) >= view->fontMetrics().horizontalAdvance(total));
@@ -447,7 +449,8 @@ private Q_SLOTS:
         pdftotext.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0, "pdftotext (poppler-utils) is needed");
         const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
-        QVERIFY2(text.contains(QStringLiteral("上衣")) && text.contains(QStringLiteral("商品销售统计")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("上衣")) && text.contains(QStringLiteral("商品销售统计")),
+                 qPrintable(text));
 
         for (const QString& name : {QStringLiteral("grid.csv"), QStringLiteral("grid.xlsx")}) {
             const QString path = dir.filePath(name);

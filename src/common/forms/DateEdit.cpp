@@ -131,8 +131,6 @@ void DateEdit::finishTyping()
 
 void DateEdit::cancelTyping()
 {
-    m_typing = false;
-    setKeyboardTracking(m_tracking);
-    setDate(m_before);
-    lineEdit()->setText(textFromDateTime(QDateTime(date(), QTime(0, 0))));
+    m_typed.clear(); // nothing typed: the previous date comes back
+    finishTyping();
 }

@@ -131,8 +131,9 @@ double FooterGrid::footerSum(int column) const
     const int rows = m_model->rowCount();
     for (int r = 0; r < rows; ++r) {
         const double value = m_model->data(m_model->index(r, column), Qt::EditRole).toDouble();
-        const bool negated = m_negatedColumn >= 0 &&
-                             m_model->data(m_model->index(r, m_negatedColumn), Qt::DisplayRole).toString() == m_negatedText;
+        const bool negated =
+            m_negatedColumn >= 0 &&
+            m_model->data(m_model->index(r, m_negatedColumn), Qt::DisplayRole).toString() == m_negatedText;
         total += negated ? -value : value;
     }
     return total;

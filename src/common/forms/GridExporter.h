@@ -6,7 +6,9 @@ class QAbstractItemModel;
 class QWidget;
 
 // Writes a grid as a spreadsheet: the header row, then every row as shown, numbers as
-// numbers. ".xlsx" gives a workbook, anything else UTF-8 comma-separated text.
+// numbers; in a workbook the columns a model marks as dates (ColumnRoles::DateTimeRole)
+// are real dates with a date format, so they sort and filter as dates. ".xlsx" gives a
+// workbook, anything else UTF-8 comma-separated text.
 namespace GridExporter {
 
 // False with a message in *error when the file cannot be written.

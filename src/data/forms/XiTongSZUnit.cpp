@@ -484,8 +484,8 @@ void TXiTongSZForm::onCancel()
 
 void TXiTongSZForm::onBrowseBackupFolder()
 {
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("自动备份到："), FileChooser::startFolder(m_backupFolder->text()));
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("自动备份到："),
+                                                             FileChooser::startFolder(m_backupFolder->text()));
     if (!folder.isEmpty())
         m_backupFolder->setText(folder);
 }

@@ -88,7 +88,8 @@ QVariant QueryResultModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (role == ColumnRoles::NumericRole && orientation == Qt::Horizontal && section >= 0 && section < m_columns.size())
         return m_columns.at(section).kind == Kind::Number;
-    if (role == ColumnRoles::DateTimeRole && orientation == Qt::Horizontal && section >= 0 && section < m_columns.size())
+    if (role == ColumnRoles::DateTimeRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < m_columns.size())
         return m_columns.at(section).kind == Kind::DateTime;
     if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);

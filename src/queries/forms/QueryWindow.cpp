@@ -32,6 +32,8 @@ QueryWindow::QueryWindow(const QString& caption, const QString& heading, QWidget
     setWindowFlag(Qt::Window);
     setWindowTitle(caption);
     EscapeKey::closesWindow(this);
+    // As large as the screen allows, up to a size where every grid shows its columns whole.
+    WindowSize::fitScreen(this, QSize(1180, 700));
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("Panel1"));
     bar->setAutoFillBackground(true);
@@ -41,15 +43,6 @@ QueryWindow::QueryWindow(const QString& caption, const QString& heading, QWidget
     bar->setPalette(palette);
     bar->setLayout(m_bar);
     m_body->addWidget(bar);
-}
-
-void QueryWindow::showEvent(QShowEvent* event)
-{
-    // A size set by the caller (a test, a saved layout) stays.
-    if (!m_sized && !testAttribute(Qt::WA_Resized))
-        WindowSize::fitScreen(this, QSize(1180, 760));
-    m_sized = true;
-    QWidget::showEvent(event);
 }
 
 QHBoxLayout* QueryWindow::addBarRow()

@@ -46,10 +46,6 @@ public:
     void exportGrid();
 
 protected:
-    // The first showing opens the window as large as the screen allows, up to a size
-    // where every window's grid shows its columns whole.
-    void showEvent(QShowEvent* event) override;
-
     // Head-office rule: the server answers while connected and logged in as the head
     // office's administrator, when this program can reach it.
     bool queriesServer() const;
@@ -120,7 +116,6 @@ private:
     FooterGrid* m_grid = nullptr;
     QueryResultModel* m_model = nullptr;
     QString m_reportHeading;
-    bool m_sized = false;
     RemoteQuery m_remote;
     std::function<QString()> m_lookup;
 };

@@ -39,7 +39,8 @@ TShuJuBFForm::TShuJuBFForm(QWidget* parent) : QDialog(parent), m_folder(new QLin
     ErrorDisplay::run(this, [this] { m_folder->setText(Parameters::text(Parameters::AutoBackup, 2)); });
 
     m_chooser = [](QWidget* parent, const QString& start) {
-        return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择备份目录"), FileChooser::startFolder(start));
+        return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择备份目录"),
+                                                 FileChooser::startFolder(start));
     };
     connect(choose, &QPushButton::clicked, this, &TShuJuBFForm::onChooseFolder);
     connect(start, &QPushButton::clicked, this, &TShuJuBFForm::onStartBackup);
@@ -60,7 +61,8 @@ void TShuJuBFForm::onStartBackup()
     if (!folder.isEmpty()) {
         const QString target = DatabaseBackup::targetPath(folder, Clock::today());
         if (QFileInfo::exists(target) &&
-            !MessageBox::ask(this, QStringLiteral("备份文件“%1”已存在，是否替换？").arg(QDir::toNativeSeparators(target))))
+            !MessageBox::ask(this,
+                             QStringLiteral("备份文件“%1”已存在，是否替换？").arg(QDir::toNativeSeparators(target))))
             return;
     }
     const bool ok = ErrorDisplay::run(this, [this] {

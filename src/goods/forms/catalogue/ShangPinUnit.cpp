@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
+#include "common/forms/StatusLine.h"
 #include "data/BaseInfoDMUnit.h"
 #include "data/TableObject.h"
 #include "goods/GoodsCatalogue.h"
@@ -511,6 +512,8 @@ void TShangPinForm::onSave()
                                                     goods->value(pending, col("MC")).toString());
         m_goodsRow = pending;
         m_tree->setCurrentItem(item);
+        StatusLine::show(
+            this, QStringLiteral("已保存：%1（%2）").arg(item->text(0), goods->value(pending, col("BH")).toString()));
         return;
     }
     // 5. An edited goods.
@@ -529,7 +532,9 @@ void TShangPinForm::onSave()
     if (!saved)
         return;
     selected->setText(0, goods->value(m_goodsRow, col("MC")).toString());
-    FormSupport::guard(this, [&] { m_goodsList->showGoods(goods->value(m_goodsRow, col("BH")).toString()); });
+    const QString number = goods->value(m_goodsRow, col("BH")).toString();
+    FormSupport::guard(this, [&] { m_goodsList->showGoods(number); });
+    StatusLine::show(this, QStringLiteral("已保存：%1（%2）").arg(selected->text(0), number));
 }
 
 void TShangPinForm::onPrintGoodsList()

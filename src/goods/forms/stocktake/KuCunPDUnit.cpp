@@ -251,8 +251,8 @@ void TKuCunPDForm::onCountEntered()
     scan.models = m_models->rows();
     if (!ErrorDisplay::run(this, [&] { Stocktake::enterCount(Sql::db(), scan, m_count->text()); }))
         return;
-    StatusLine::show(this, QStringLiteral("已记录：%1（%2）盘点数 %3")
-                               .arg(scan.goodsName, scan.goodsNo, m_count->text().trimmed()));
+    StatusLine::show(
+        this, QStringLiteral("已记录：%1（%2）盘点数 %3").arg(scan.goodsName, scan.goodsNo, m_count->text().trimmed()));
     // The goods' models stay on show: a model corrected now is written at once.
     m_countEntered = true;
     m_code->clear();
