@@ -21,23 +21,11 @@
 namespace {
 
 // A copy of the generated shop, upgraded by the migrations (its indexes included).
-class OpenShop
-{
-public:
-    OpenShop()
-    {
-        const QString copy = BenchData::freshCopy(BenchData::fullShopHome(), m_dir.path());
-        ShopDatabase::open(ShopDatabase::databasePath(copy), ShopDatabase::OpenMode::ExistingOnly);
-    }
-    ~OpenShop() { ShopDatabase::close(); }
-
-private:
-    QTemporaryDir m_dir;
-};
+using OpenShop = BenchData::OpenCopy;
 
 OpenShop& shop()
 {
-    static OpenShop instance;
+    static OpenShop instance(BenchData::fullShopHome());
     return instance;
 }
 
