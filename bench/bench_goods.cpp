@@ -3,6 +3,7 @@
 // on a real small one (20 categories, 1,000 goods), opening one category, and importing a
 // 10,000-row workbook.
 #include "support/BenchData.h"
+#include "support/Painted.h"
 #include "support/Samples.h"
 
 #include "data/BaseInfoDMUnit.h"
@@ -21,20 +22,6 @@
 
 namespace {
 
-class Shop
-{
-public:
-    explicit Shop(const QString& generated)
-    {
-        const QString home = BenchData::freshCopy(generated, m_dir.path());
-        ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
-    }
-    ~Shop() { ShopDatabase::close(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 // The catalogue with its data modules, as the program makes it.
 struct Catalogue
 {
@@ -43,17 +30,11 @@ struct Catalogue
     TShangPinForm form{&goods, &base};
 };
 
-void showAndPaint(QWidget& window)
-{
-    window.show();
-    QApplication::processEvents();
-}
-
 double g_laterShow100k = 0;
 
 void BM_CatalogueFirstShow_100k(benchmark::State& state)
 {
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
@@ -71,7 +52,7 @@ BENCHMARK(BM_CatalogueFirstShow_100k)->Iterations(10)->Unit(benchmark::kMillisec
 
 double laterShow(benchmark::State& state, const QString& home)
 {
-    Shop shop(home);
+    BenchData::OpenCopy shop(home);
     Catalogue catalogue;
     showAndPaint(catalogue.form);
     Samples samples;
@@ -102,7 +83,7 @@ BENCHMARK(BM_CatalogueShown_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
 // A category opened in the tree: its goods read and shown, its list filled.
 void BM_CategoryOpened_100k(benchmark::State& state)
 {
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     Catalogue catalogue;
     showAndPaint(catalogue.form);
     QTreeWidget* tree = catalogue.form.tree();
@@ -175,7 +156,7 @@ bool writeWorkbook(const QString& path, int rows, const QString& prefix)
 void BM_Import10000Rows(benchmark::State& state)
 {
     QTemporaryDir dir;
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     Samples samples;
     int run = 0;
     for (auto _ : state) {

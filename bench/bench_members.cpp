@@ -4,6 +4,7 @@
 // the window and run with its button, and the history of one card. Beside them, as a
 // reference, the whole card list read into memory the way a plain list would hold it.
 #include "support/BenchData.h"
+#include "support/Painted.h"
 #include "support/Samples.h"
 
 #include "data/ShopDatabase.h"
@@ -28,29 +29,11 @@ QString cardNumber(int i)
     return QStringLiteral("8%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
-struct Shop
-{
-    QTemporaryDir dir;
-    explicit Shop(const QString& generated)
-    {
-        const QString home = BenchData::freshCopy(generated, dir.path());
-        ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
-    }
-    ~Shop() { ShopDatabase::close(); }
-};
-
-// From the show to the window painted.
-void showAndPaint(QWidget& window)
-{
-    window.show();
-    QApplication::processEvents();
-}
-
 double g_laterShow50k = 0;
 
 void firstShow(benchmark::State& state, const QString& home, const char* figure)
 {
-    Shop shop(home);
+    BenchData::OpenCopy shop(home);
     Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
@@ -68,7 +51,7 @@ void firstShow(benchmark::State& state, const QString& home, const char* figure)
 
 void laterShow(benchmark::State& state, const QString& home, double* median)
 {
-    Shop shop(home);
+    BenchData::OpenCopy shop(home);
     THuiYuanForm form;
     showAndPaint(form);
     Samples samples;
@@ -97,7 +80,7 @@ BENCHMARK(BM_MemberWindowShown_50k)->Iterations(20)->Unit(benchmark::kMillisecon
 // Shown again after a sale changed a card in between, so the list is read afresh.
 void BM_MemberWindowShownAfterAChange_50k(benchmark::State& state)
 {
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     THuiYuanForm form;
     showAndPaint(form);
     Samples samples;
@@ -127,7 +110,7 @@ BENCHMARK(BM_MemberWindowShown_1k)->Iterations(20)->Unit(benchmark::kMillisecond
 // Typed into the window and run with "查找(&F)", right after the full list was shown.
 void BM_CardSearchThroughWindow(benchmark::State& state)
 {
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     THuiYuanForm form;
     showAndPaint(form);
     auto* byCard = form.findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
@@ -167,7 +150,7 @@ BENCHMARK(BM_CardSearchThroughWindow)->Iterations(100)->Unit(benchmark::kMillise
 // The SQL of a card-number search alone.
 void BM_CardNumberSearchSql(benchmark::State& state)
 {
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     const MemberQueries queries(Sql::db());
     Samples samples;
     int i = 0;
@@ -183,7 +166,7 @@ BENCHMARK(BM_CardNumberSearchSql)->Iterations(500)->Unit(benchmark::kMicrosecond
 // Reference: every card read into memory, as a list that holds all its rows does it.
 void BM_WholeCardListInMemory(benchmark::State& state)
 {
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     MemberListModel model(MemberQueries::memberColumns());
     Samples samples;
     for (auto _ : state)
@@ -194,7 +177,7 @@ BENCHMARK(BM_WholeCardListInMemory)->Iterations(10)->Unit(benchmark::kMillisecon
 
 void BM_CardHistory(benchmark::State& state)
 {
-    Shop shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(BenchData::fullShopHome());
     const MemberQueries queries(Sql::db());
     Samples samples;
     int i = 0;

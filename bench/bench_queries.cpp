@@ -1,15 +1,19 @@
 // Figures of the statistics on the full data set (1,000,000 sale lines over two years,
 // 100,000 goods): a month's sales totals, a day's sales lines, a month's ranking and the
 // low-stock query, each beside a like statement run bare through QtSql on the same indexes
-// (the floor), its rows read but not kept.
+// (the floor), its rows read but not kept; and the sales statistics window's whole refresh
+// (both queries, the grid's model, the two charts, painted offscreen) alternating with its
+// two statements run bare.
 #include "support/BenchData.h"
 #include "support/Samples.h"
 
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
+#include "common/Clock.h"
 #include "queries/SalesQueries.h"
+#include "queries/forms/XiaoFeiUnit.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -17,23 +21,11 @@
 namespace {
 
 // A copy of the generated shop, upgraded by the migrations (its indexes included).
-class OpenShop
-{
-public:
-    OpenShop()
-    {
-        const QString copy = BenchData::freshCopy(BenchData::fullShopHome(), m_dir.path());
-        ShopDatabase::open(ShopDatabase::databasePath(copy), ShopDatabase::OpenMode::ExistingOnly);
-    }
-    ~OpenShop() { ShopDatabase::close(); }
-
-private:
-    QTemporaryDir m_dir;
-};
+using OpenShop = BenchData::OpenCopy;
 
 OpenShop& shop()
 {
-    static OpenShop instance;
+    static OpenShop instance(BenchData::fullShopHome());
     return instance;
 }
 
@@ -144,6 +136,66 @@ void BM_MonthRankingFloor(benchmark::State& state)
     });
 }
 
+// The two statements of the statistics window's refresh, bare: the totals per goods and the
+// amount per day, over the month's sales.
+int statisticsFloor()
+{
+    int rows = 0;
+    for (const char* sql :
+         {"SELECT C.LBMC, B.MC, B.TXM, SUM(B.SL), CASE WHEN SUM(B.SL) <> 0 THEN SUM(B.JE) / SUM(B.SL) END, SUM(B.JE) "
+          "FROM SYJL_TAB A JOIN SYSPMX_TAB B ON B.DJH = A.DJH LEFT JOIN SP_INFO C ON C.BH = B.BH "
+          "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ? GROUP BY C.LBMC, B.MC, B.TXM ORDER BY C.LBMC, B.MC, B.TXM",
+          "SELECT SUBSTR(A.SYSJ, 1, 10) AS RQ, SUM(B.JE) FROM SYJL_TAB A JOIN SYSPMX_TAB B ON B.DJH = A.DJH "
+          "WHERE A.SYSJ >= ? AND A.SYSJ <= ? AND A.LB = ? GROUP BY SUBSTR(A.SYSJ, 1, 10) ORDER BY RQ"}) {
+        QSqlQuery q(Sql::db());
+        q.setForwardOnly(true);
+        q.prepare(QString::fromUtf8(sql));
+        q.addBindValue(month.fromText());
+        q.addBindValue(month.toText());
+        q.addBindValue(QStringLiteral("销售"));
+        q.exec();
+        rows += drain(q);
+    }
+    return rows;
+}
+
+void BM_StatisticsWindowRefresh_vs_sql(benchmark::State& state)
+{
+    shop();
+    // The window's period is the month up to today.
+    Clock::set(QDateTime(QDate(2026, 10, 31), QTime(12, 0)));
+    TXiaoFeiForm form;
+    form.resize(1000, 700);
+    form.show();
+    QApplication::processEvents();
+    Samples window;
+    Samples floor;
+    bool windowFirst = false;
+    for (auto _ : state) {
+        windowFirst = !windowFirst;
+        const auto viaWindow = [&] {
+            timed(window, [&] {
+                form.querySalesTotals();
+                QApplication::processEvents();
+            });
+        };
+        const auto bare = [&] { timed(floor, [] { benchmark::DoNotOptimize(statisticsFloor()); }); };
+        if (windowFirst) {
+            viaWindow();
+            bare();
+        } else {
+            bare();
+            viaWindow();
+        }
+    }
+    window.report(state);
+    state.counters["sql_median_us"] = floor.percentile(0.5);
+    const double ratio = window.percentile(0.5) / floor.percentile(0.5);
+    state.counters["x_sql"] = ratio;
+    Goals::ratioAtMost("month sales statistics window / its SQL (medians)", ratio, 1.3);
+    Clock::reset();
+}
+
 void BM_StockAlarm(benchmark::State& state)
 {
     measure(state, [] { return SalesQueries(Sql::db()).queryStock(StockCriteria{}).size(); });
@@ -170,8 +222,10 @@ BENCHMARK(BM_MonthRanking)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRankingFloor)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAlarm)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAlarmFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StatisticsWindowRefresh_vs_sql)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks<QCoreApplication>(argc, argv);
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    return runBenchmarks<QApplication>(argc, argv);
 }

@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -42,18 +43,29 @@ int tillChild(int argc, char** argv, const QString& home)
     return app.exec();
 }
 
+double childrenCpuUs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto us = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return us(usage.ru_utime) + us(usage.ru_stime);
+}
+
 // Runs a program until it reports its window mapped; false when it never did.
 bool runChild(const QString& program, const QStringList& arguments, Samples& samples, long* peakKb)
 {
     QProcess process;
     process.setProcessEnvironment(g_env);
     QByteArray line;
-    timed(samples, [&] {
-        process.start(program, arguments);
-        while (!line.contains('\n') && process.waitForReadyRead(10000))
-            line += process.readAllStandardOutput();
-    });
+    const double childCpuBefore = childrenCpuUs();
+    const auto start = Samples::Clock::now();
+    process.start(program, arguments);
+    while (!line.contains('\n') && process.waitForReadyRead(10000))
+        line += process.readAllStandardOutput();
+    samples.add(Samples::Clock::now() - start);
     process.waitForFinished(10000);
+    // The child's own CPU time, once it has been reaped.
+    samples.addCpu(childrenCpuUs() - childCpuBefore);
     if (!line.startsWith("mapped "))
         return false;
     *peakKb = std::max(*peakKb, line.mid(7).trimmed().toLong());
@@ -85,6 +97,7 @@ void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
     }
     till.report(state);
     state.counters["floor_median_us"] = floor.percentile(0.5);
+    state.counters["floor_cpu_median_us"] = floor.cpuPercentile(0.5);
     state.counters["till_rss_mb"] = static_cast<double>(tillKb) / 1024.0;
     state.counters["floor_rss_mb"] = static_cast<double>(floorKb) / 1024.0;
     const double ratio = till.percentile(0.5) / floor.percentile(0.5);

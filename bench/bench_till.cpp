@@ -48,20 +48,17 @@ QString cardNumber(int i)
 
 const Till::ModelChooser firstModel = [](const QString&, const QVector<ModelRow>&) { return std::optional<int>(0); };
 
-// A writable copy of a generated shop, open as the program's connection.
+// A writable copy of a generated shop, open as the program's connection, with a cashier.
 class OpenShop
 {
 public:
-    explicit OpenShop(const QString& home)
+    explicit OpenShop(const QString& home) : m_copy(home)
     {
-        const QString copy = BenchData::freshCopy(home, m_dir.path());
-        ShopDatabase::open(ShopDatabase::databasePath(copy), ShopDatabase::OpenMode::ExistingOnly);
         Session::instance().setOperatorName(QStringLiteral("系统管理员"));
     }
-    ~OpenShop() { ShopDatabase::close(); }
 
 private:
-    QTemporaryDir m_dir;
+    BenchData::OpenCopy m_copy;
 };
 
 QString fullShopHome;

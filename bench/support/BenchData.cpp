@@ -245,4 +245,15 @@ QString freshCopy(const QString& home, const QString& targetFolder)
     return targetFolder;
 }
 
+OpenCopy::OpenCopy(const QString& generatedHome)
+{
+    const QString home = freshCopy(generatedHome, m_dir.path());
+    ShopDatabase::open(ShopDatabase::databasePath(home), ShopDatabase::OpenMode::ExistingOnly);
+}
+
+OpenCopy::~OpenCopy()
+{
+    ShopDatabase::close();
+}
+
 } // namespace BenchData

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTemporaryDir>
 
 // The data set every benchmark measures against: a shop with 100,000 goods (three model
 // rows each), two years of sales (200,000 receipts with 1,000,000 lines), 50,000 member
@@ -35,5 +36,18 @@ void generate(const Size& size);
 // Copies a generated shop folder's database to a fresh folder, so a benchmark that writes
 // does not change the shared data set. Returns the new home folder.
 QString freshCopy(const QString& home, const QString& targetFolder);
+
+// A writable copy of a generated shop, open as the program's connection while it lives.
+class OpenCopy
+{
+public:
+    explicit OpenCopy(const QString& generatedHome);
+    ~OpenCopy();
+    OpenCopy(const OpenCopy&) = delete;
+    OpenCopy& operator=(const OpenCopy&) = delete;
+
+private:
+    QTemporaryDir m_dir;
+};
 
 } // namespace BenchData

@@ -2,6 +2,8 @@
 
 #include "support/Goals.h"
 
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,5 +83,5 @@ template <typename App> int runBenchmarks(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return Goals::report(argv[0]);
+    return Goals::report(QCoreApplication::applicationName().toLocal8Bit().constData());
 }

@@ -15,7 +15,7 @@ TShangPinCXDM::TShangPinCXDM(QObject* parent, const QString& connection)
 
 CategoryNode TShangPinCXDM::loadTree() const
 {
-    return CategoryTree::load(QSqlDatabase::database(m_connection, false), CategoryTree::Goods::Included);
+    return CategoryTree::load(QSqlDatabase::database(m_connection, false));
 }
 
 QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariant& bind) const

@@ -26,7 +26,7 @@ public:
 
     TableObject* TB_XHKCMX() const { return m_models; }
 
-    CategoryNode loadTree() const;
+    CategoryNode loadTree() const; // the categories; their goods through goodsOfCategory
     QVector<GoodsListRow> goodsOfCategory(int category) const;
     // The goods a number or barcode stands for, by the till's own rule (GoodsCode).
     QVector<GoodsListRow> goodsByCode(const QString& code) const;

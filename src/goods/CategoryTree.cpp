@@ -18,14 +18,12 @@ struct Flat
 {
     QList<CategoryRecord> categories;             // in stored order
     QHash<int, QList<int>> childrenOf;            // parent number -> indexes into categories
-    QHash<qlonglong, QList<GoodsEntry>> goodsOf;  // category number -> goods in stored order
     QSet<int> withGoods;                          // category numbers that have goods
 };
 
 void fill(CategoryNode& node, const Flat& flat, QSet<int>& placed)
 {
-    node.goods = flat.goodsOf.value(node.record.number);
-    node.hasGoods = flat.withGoods.contains(node.record.number) || !node.goods.isEmpty();
+    node.hasGoods = flat.withGoods.contains(node.record.number);
     const QList<int> children = flat.childrenOf.value(node.record.number);
     for (int index : children) {
         const CategoryRecord& record = flat.categories.at(index);
@@ -42,7 +40,7 @@ void fill(CategoryNode& node, const Flat& flat, QSet<int>& placed)
 
 } // namespace
 
-CategoryNode load(const QSqlDatabase& db, Goods goods)
+CategoryNode load(const QSqlDatabase& db)
 {
     Flat flat;
     QSqlQuery categories = Sql::exec(db, QStringLiteral("SELECT BH, LM, SM, P_BH FROM SPFL_TAB ORDER BY rowid"));
@@ -55,26 +53,18 @@ CategoryNode load(const QSqlDatabase& db, Goods goods)
         flat.childrenOf[r.parent].append(static_cast<int>(flat.categories.size()));
         flat.categories.append(r);
     }
-    if (goods == Goods::Included) {
-        QSqlQuery rows =
-            Sql::exec(db, QStringLiteral("SELECT BH, MC, LBBH FROM SP_INFO WHERE LBBH IS NOT NULL ORDER BY rowid"));
-        while (rows.next())
-            flat.goodsOf[rows.value(2).toLongLong()].append({rows.value(0).toString(), rows.value(1).toString()});
-    } else {
-        // One probe of the category index per category, not a walk over the goods.
-        QSqlQuery rows = Sql::exec(
-            db, QStringLiteral("SELECT C.BH FROM SPFL_TAB C WHERE EXISTS (SELECT 1 FROM SP_INFO G WHERE G.LBBH = C.BH)"));
-        while (rows.next())
-            flat.withGoods.insert(rows.value(0).toInt());
-    }
+    // One probe of the category index per category, not a walk over the goods.
+    QSqlQuery withGoods = Sql::exec(
+        db, QStringLiteral("SELECT C.BH FROM SPFL_TAB C WHERE EXISTS (SELECT 1 FROM SP_INFO G WHERE G.LBBH = C.BH)"));
+    while (withGoods.next())
+        flat.withGoods.insert(withGoods.value(0).toInt());
 
     CategoryNode root;
     root.record.number = -1;
     root.record.name = rootName();
     QSet<int> placed;
     fill(root, flat, placed);
-    root.goods.clear(); // goods sit under categories only
-    root.hasGoods = false;
+    root.hasGoods = false; // goods sit under categories only
     return root;
 }
 

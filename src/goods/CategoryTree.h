@@ -29,8 +29,7 @@ struct GoodsEntry
 struct CategoryNode
 {
     CategoryRecord record;
-    bool hasGoods = false;   // some goods are filed under the category
-    QList<GoodsEntry> goods; // filled by load only when asked for
+    bool hasGoods = false; // some goods are filed under the category (read through goodsOf)
     QList<CategoryNode> children;
 };
 
@@ -38,11 +37,9 @@ namespace CategoryTree {
 
 QString rootName(); // "商品"
 
-enum class Goods { Later, Included };
-
-// Throws DbError. Goods::Later leaves every goods list empty and marks the categories that
-// have goods; Goods::Included reads them all.
-CategoryNode load(const QSqlDatabase& db, Goods goods = Goods::Later);
+// The categories, every goods list left empty and the categories that have goods marked.
+// Throws DbError.
+CategoryNode load(const QSqlDatabase& db);
 
 // The goods filed under one category, in stored order. Throws DbError.
 QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category);

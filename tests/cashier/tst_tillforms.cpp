@@ -778,8 +778,9 @@ private Q_SLOTS:
             auto* tree = dialog->findChild<QTreeWidget*>("TreeView1");
             QTreeWidgetItem* category = tree->topLevelItem(0)->child(0);
             QCOMPARE(category->text(0), QString("上衣"));
+            tree->setCurrentItem(category); // a category shows its goods once opened
+            QVERIFY(category->childCount() > 0);
             QCOMPARE(category->child(0)->text(0), QString("纯棉T恤")); // goods before sub-categories
-            tree->setCurrentItem(category);
             auto* goods = dialog->findChild<QTableWidget*>("DBGrid1");
             QCOMPARE(goods->rowCount(), 2);
             // Every column, "已售出" last, in sight without scrolling.

@@ -3,6 +3,7 @@
 
 #include "common/UserError.h"
 #include "queries/ChainQueries.h"
+#include "queries/ChartShares.h"
 #include "queries/SalesQueries.h"
 #include "queries/TillQueries.h"
 
@@ -76,6 +77,55 @@ private Q_SLOTS:
         aroundJuneFirst();
         const DateRange evening = DateRange::between(QDate(2009, 6, 1), QTime(12, 0), QDate(2009, 6, 2), QTime(0, 0));
         QCOMPARE(SalesQueries(shop.db()).querySalesTotals({evening, sale, AllBranches}).sum("JYJE"), 1200.0);
+    }
+
+    // The share chart: amounts per label, biggest first, at most twelve slices with the
+    // smallest folded into "其他"; nothing that a pie cannot show.
+    void chartSharesKeepTheBiggest_data()
+    {
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<int>("slices");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("few, all shown") << 3 << 3 << "C1";
+        QTest::newRow("exactly twelve") << 12 << 12 << "C1";
+        QTest::newRow("five hundred") << 500 << 12 << "其他";
+    }
+    void chartSharesKeepTheBiggest()
+    {
+        QFETCH(int, labels);
+        QFETCH(int, slices);
+        QFETCH(QString, last);
+        QueryResult rows;
+        rows.columns = QStringList{QStringLiteral("LBMC"), QStringLiteral("JYJE")};
+        double total = 0;
+        // Label Cn sells n, in two rows each, smallest first, plus rows a pie cannot show.
+        for (int n = 1; n <= labels; ++n) {
+            for (const double half : {n / 2.0, n / 2.0}) {
+                rows.cells << QStringLiteral("C%1").arg(n) << half;
+                total += half;
+            }
+        }
+        rows.cells << QStringLiteral("退") << -5.0 << QStringLiteral("零") << 0.0;
+        const auto shares = ChartShares::shares(rows, QStringLiteral("LBMC"), QStringLiteral("JYJE"));
+        QCOMPARE(shares.size(), slices);
+        QCOMPARE(shares.first().first, QStringLiteral("C%1").arg(labels));
+        QCOMPARE(shares.first().second, double(labels));
+        QCOMPARE(shares.last().first, last);
+        double sum = 0;
+        for (const auto& share : shares)
+            sum += share.second;
+        QCOMPARE(sum, total);
+    }
+
+    void chartSharesNameTheUnfiled()
+    {
+        QueryResult rows;
+        rows.columns = QStringList{QStringLiteral("LBMC"), QStringLiteral("JYJE")};
+        rows.cells << QVariant() << 3.0 << QString() << 4.0 << QStringLiteral("上衣") << 5.0;
+        const auto shares = ChartShares::shares(rows, QStringLiteral("LBMC"), QStringLiteral("JYJE"));
+        QCOMPARE(shares.size(), 2);
+        QCOMPARE(shares.at(0).first, QStringLiteral("未分类"));
+        QCOMPARE(shares.at(0).second, 7.0);
     }
 
     void totalsPerGoodsWithoutEmptyGroups()

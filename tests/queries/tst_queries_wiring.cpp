@@ -150,7 +150,9 @@ private Q_SLOTS:
         TestShop shop;
         addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), stock, 3);
         AppShell shell(shop.home());
+        QSignalSpy checked(shell.mainWindow(), &TMainForm::loginChecksDone);
         shell.mainWindow()->logIn(Session::shopAdministrator());
+        QVERIFY(checked.wait(5000)); // after the sale screen is painted
         QCOMPARE(shell.registry().window(QStringLiteral("TKuCunCXForm"))->isVisible(), opens);
     }
 

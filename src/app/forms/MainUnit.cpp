@@ -3,6 +3,7 @@
 #include "app/ExitCopy.h"
 #include "app/OperatorService.h"
 #include "app/ShopIdentity.h"
+#include "app/forms/AfterFirstPaint.h"
 #include "app/forms/AppTitle.h"
 #include "app/forms/FormHelpers.h"
 #include "app/forms/JiaoBanUnit.h"
@@ -240,10 +241,19 @@ void TMainForm::logIn(const QString& name)
     QGuiApplication::setApplicationDisplayName(ShopIdentity::name());
     changeOperator(name);
     showWindow(QStringLiteral("TShouYinForm"));
+    // The reminders read the database and may open windows of their own: the cashier sees
+    // the sale screen first.
+    QWidget* sale = m_registry && m_opensWindows ? m_registry->window(QStringLiteral("TShouYinForm")) : nullptr;
+    AfterFirstPaint::run(sale, this, [this] { runLoginChecks(); });
+}
+
+void TMainForm::runLoginChecks()
+{
     if (m_birthdays && m_birthdays())
         showWindow(QStringLiteral("TShengRiTXForm"));
     if (m_lowStock && m_lowStock())
         showWindow(QStringLiteral("TKuCunCXForm"));
+    Q_EMIT loginChecksDone();
 }
 
 void TMainForm::changeOperator(const QString& name)

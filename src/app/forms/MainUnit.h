@@ -35,7 +35,8 @@ public:
     // Runs before the login prompt: the first-run window of a new shop, set by the program.
     void setFirstRun(std::function<void(QWidget*)> firstRun) { m_firstRun = std::move(firstRun); }
     // After login: the birthday reminder (true: show TShengRiTXForm) and the low-stock
-    // query (true: show TKuCunCXForm). Empty until their windows exist.
+    // query (true: show TKuCunCXForm). Empty until their windows exist. They run once the
+    // sale screen has been painted; loginChecksDone follows them.
     void setLoginChecks(Check birthdays, Check lowStock);
     void setLowStockCheck(Check lowStock) { m_lowStock = std::move(lowStock); }
     // "连接网络": connect to or disconnect from the server. Empty until it exists.
@@ -59,6 +60,7 @@ public:
 Q_SIGNALS:
     void rightsApplied(const AccessRights& rights);
     void closed(); // the program ends
+    void loginChecksDone();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +76,7 @@ private:
     void showWindow(const QString& className);
     void execWindow(const QString& className);
     void showHandover();
+    void runLoginChecks();
     void setOperatorLabel(const QString& name);
     QList<QAction*> taggedEntries() const;
     QList<QPushButton*> taggedButtons() const;

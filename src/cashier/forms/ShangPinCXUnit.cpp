@@ -85,6 +85,19 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     top->addWidget(quit);
 
     m_tree = new CategoryTreeView(this);
+    // A category's goods join the tree when it is opened: the lookup comes up at once in a
+    // shop of a hundred thousand goods.
+    m_tree->setGoodsLoader([this](int category) -> std::optional<QList<GoodsEntry>> {
+        try {
+            QList<GoodsEntry> goods;
+            for (const GoodsListRow& row : m_dm->goodsOfCategory(category))
+                goods.append({row.number, row.name});
+            return goods;
+        } catch (const DbError& e) {
+            MessageBox::error(this, e.text());
+            return std::nullopt;
+        }
+    });
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { onTreeNodeChanged(current); });
 

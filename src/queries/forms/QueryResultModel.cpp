@@ -14,6 +14,7 @@ void QueryResultModel::setResult(QueryResult result)
 {
     beginResetModel();
     m_result = std::move(result);
+    m_totals.clear();
     for (int c = 0; c < m_columns.size(); ++c)
         m_sourceColumns[c] = m_result.columnIndex(m_columns.at(c).key);
     endResetModel();
@@ -23,6 +24,7 @@ void QueryResultModel::setColumns(QList<Column> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
+    m_totals.clear();
     m_sourceColumns.fill(-1, m_columns.size());
     for (int c = 0; c < m_columns.size(); ++c)
         m_sourceColumns[c] = m_result.columnIndex(m_columns.at(c).key);
@@ -84,8 +86,27 @@ QVariant QueryResultModel::data(const QModelIndex& index, int role) const
     }
 }
 
+double QueryResultModel::total(int column) const
+{
+    const auto known = m_totals.constFind(column);
+    if (known != m_totals.constEnd())
+        return *known;
+    // What the edit role gives, summed: an unreadable number counts as nothing.
+    double sum = 0;
+    const int source = m_sourceColumns.value(column, -1);
+    const int rows = m_result.size();
+    const int width = static_cast<int>(m_result.columns.size());
+    for (int r = 0; source >= 0 && r < rows; ++r)
+        sum += StoredNumber::read(m_result.cells.at(r * width + source), 0.0).value_or(0.0);
+    m_totals.insert(column, sum);
+    return sum;
+}
+
 QVariant QueryResultModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (role == ColumnRoles::TotalRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < m_columns.size() && m_columns.at(section).kind == Kind::Number)
+        return total(section);
     if (role == ColumnRoles::NumericRole && orientation == Qt::Horizontal && section >= 0 && section < m_columns.size())
         return m_columns.at(section).kind == Kind::Number;
     if (role == ColumnRoles::DateTimeRole && orientation == Qt::Horizontal && section >= 0 &&

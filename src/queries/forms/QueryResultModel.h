@@ -3,11 +3,14 @@
 #include "queries/QueryResult.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
 // A read-only grid over a query's rows: the columns to show, by key and caption. Numbers
 // show as amount text (their edit role keeps the number, for footer sums and export),
-// stored date-times as the shop's date text.
+// stored date-times as the shop's date text. A column of numbers gives its sum over every
+// row as ColumnRoles::TotalRole, read once per result, so a long result's footer does not
+// walk the grid.
 class QueryResultModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -35,9 +38,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    double total(int column) const;
+
     QList<Column> m_columns;
     QVector<int> m_sourceColumns;
     QueryResult m_result;
+    mutable QHash<int, double> m_totals; // by shown column, for the current result
 };
 
 // Shorthands for the column lists of the windows.

@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
+#include "queries/ChartShares.h"
 #include "queries/SalesQueries.h"
 #include "queries/forms/DayAxis.h"
 #include "queries/forms/QueryResultModel.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QMap>
 #include <QPieSeries>
 #include <QPushButton>
 #include <QShowEvent>
@@ -153,21 +153,13 @@ void TXiaoFeiForm::drawCharts(const QueryResult& totals, const QueryResult& dail
     m_daily->setChart(dayChart);
     delete old;
 
-    // Each category's share of the amount.
-    QMap<QString, double> perCategory;
-    for (int r = 0; r < totals.size(); ++r) {
-        QString category = totals.value(r, QStringLiteral("LBMC")).toString();
-        if (category.isEmpty())
-            category = QStringLiteral("未分类");
-        perCategory[category] += totals.number(r, QStringLiteral("JYJE"));
-    }
+    // Each category's share of the amount: the biggest, and the rest as one slice.
     auto* shareChart = new QChart;
     shareChart->setTitle(QStringLiteral("类别销售占比"));
     auto* pie = new QPieSeries;
-    for (auto it = perCategory.cbegin(); it != perCategory.cend(); ++it) {
-        if (it.value() > 0)
-            pie->append(it.key(), it.value());
-    }
+    for (const auto& [category, amount] :
+         ChartShares::shares(totals, QStringLiteral("LBMC"), QStringLiteral("JYJE")))
+        pie->append(category, amount);
     pie->setLabelsVisible(pie->count() <= 6);
     shareChart->addSeries(pie);
     shareChart->legend()->setAlignment(Qt::AlignRight);

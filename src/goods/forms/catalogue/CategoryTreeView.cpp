@@ -130,15 +130,13 @@ QTreeWidgetItem* CategoryTreeView::makeCategoryItem(const CategoryNode& node)
     item->setData(0, DescriptionRole, node.record.description);
     item->setData(0, ParentRole, node.record.parent);
     item->setIcon(0, icon);
-    if (node.hasGoods && node.goods.isEmpty()) {
+    if (node.hasGoods) {
         // The goods are read when the category is opened; the expander shows they are there.
         item->setData(0, GoodsPendingRole, true);
         item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
     }
     QList<QTreeWidgetItem*> children;
-    children.reserve(node.goods.size() + node.children.size());
-    for (const GoodsEntry& g : node.goods)
-        children << makeGoodsItem(g.number, g.name);
+    children.reserve(node.children.size());
     for (const CategoryNode& c : node.children)
         children << makeCategoryItem(c);
     item->addChildren(children);
