@@ -166,7 +166,9 @@ private Q_SLOTS:
 
         MessageBox::queueAnswer(true);
         field<QPushButton>(&form, SlipEntryControls::confirm)->click();
-        expectLast("确定保存货单录入数据");
+        s_expected << QStringLiteral("确定保存货单录入数据");
+        QVERIFY(MessageBox::lastText().startsWith("货单已保存，单据号：H-"));
+        s_expected << MessageBox::lastText();
         QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toDouble(), 145.0);
         QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE SPBH = 'F1' AND XHMC = 'S' AND SBMC = '红'").toDouble(),
                  7.0);
