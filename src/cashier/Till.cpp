@@ -14,6 +14,7 @@
 #include "data/OperationLog.h"
 #include "data/Parameters.h"
 #include "data/PasswordHash.h"
+#include "data/Rights.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/StatementCache.h"
@@ -716,6 +717,16 @@ bool Till::operatorHolds(int right) const
     return !Sql::scalar(database(), QStringLiteral("SELECT 1 FROM RIGHT_TAB WHERE OPXM = ? AND R_ID = ? LIMIT 1"),
                         {Session::instance().operatorName(), right})
                 .isNull();
+}
+
+PrinterPort::Result Till::openDrawer(QString* error)
+{
+    if (!operatorHolds(Rights::TillDrawer))
+        throw TillError(QStringLiteral("%1没有开钱箱的权限").arg(Session::instance().operatorName()));
+    const PrinterPort::Result sent = PrinterPort::send(PrinterPort::drawerKick(), error);
+    if (sent == PrinterPort::Result::Written)
+        OperationLog::drawerOpened(database(), QStringLiteral("收银开钱箱"));
+    return sent;
 }
 
 QStringList Till::staffNames() const

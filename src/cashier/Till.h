@@ -2,6 +2,7 @@
 
 #include "cashier/ReturnLimits.h"
 #include "cashier/TillTypes.h"
+#include "common/PrinterPort.h"
 #include "common/UserError.h"
 
 #include <QObject>
@@ -181,6 +182,11 @@ public:
 
     // Whether the operator on duty holds the right (RIGHT_TAB). Throws DbError.
     bool operatorHolds(int right) const;
+
+    // "开钱箱": pulses the cash drawer through the receipt printer without a sale. An opening
+    // that reached the printer is logged, so the shift report counts it; one that did not is
+    // not (error says why). Throws TillError without the right, DbError.
+    PrinterPort::Result openDrawer(QString* error = nullptr);
 
     // Names for the shop-assistant list, in stored order.
     QStringList staffNames() const;

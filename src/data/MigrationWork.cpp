@@ -108,4 +108,9 @@ void grantShiftRights(const QSqlDatabase& db)
         grantToAdministrators(db, right);
 }
 
+void grantDrawerRight(const QSqlDatabase& db)
+{
+    grantToAdministrators(db, Rights::TillDrawer);
+}
+
 } // namespace MigrationWork

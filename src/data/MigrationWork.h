@@ -45,4 +45,8 @@ void grantReprintRight(const QSqlDatabase& db);
 // became rights of their own, granted like the reprint right.
 void grantShiftRights(const QSqlDatabase& db);
 
+// Opening the cash drawer at the till without a sale became a right of its own, granted like
+// the reprint right.
+void grantDrawerRight(const QSqlDatabase& db);
+
 } // namespace MigrationWork

@@ -195,6 +195,9 @@ QList<SchemaStep> numbered()
         // sensitive actions; local only. Their windows are rights of their own.
         {13, {SchemaChange::addTable(shiftTable()), SchemaChange::addTable(logTable())}, nullptr,
          MigrationWork::grantShiftRights},
+
+        // Opening the cash drawer at the till without a sale is a right of its own.
+        {14, {}, nullptr, MigrationWork::grantDrawerRight},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

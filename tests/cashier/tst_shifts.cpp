@@ -1,12 +1,16 @@
 #include "TillCase.h"
 #include "TillFixture.h"
+#include "common/LocalSettings.h"
 #include "common/UserError.h"
+#include "data/MigrationWork.h"
 #include "data/OperationLog.h"
+#include "data/Rights.h"
 #include "data/Transaction.h"
 #include "members/CardDesk.h"
 #include "queries/OperationLogQuery.h"
 #include "queries/ShiftBook.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace TillFixture;
@@ -177,6 +181,44 @@ private Q_SLOTS:
         QCOMPARE(logged(OperationLog::basketCancelled(), "DJH = ?", {receipt}), 1);
         QCOMPARE(logged(OperationLog::saleReturned(), "XZ = '50'", {}), 1);
         QCOMPARE(m_shop->count("CZRZ_TAB"), 5);
+    }
+
+    // The drawer opened at the till without a sale: refused without the right (no kick, no
+    // log row); with it, the kick reaches the printer and the shift counts the opening; a
+    // printer that is not there opened nothing and counts nothing. The upgrade grants the
+    // right to whoever may set up operators, and to no one else.
+    void drawerOpeningsNeedTheRightAndCountInTheShift()
+    {
+        QTemporaryDir dir;
+        LocalSettings::setFile(dir.filePath("till.ini"));
+        const QString device = dir.filePath("lp0");
+        LocalSettings::setValue("devices/receiptPrinter", device);
+        const ShiftBook book(Sql::db());
+        book.begin(QStringLiteral("张三"));
+
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->openDrawer());
+        QVERIFY(!QFile::exists(device));
+
+        Sql::exec("DELETE FROM RIGHT_TAB WHERE R_ID = ?", {Rights::TillDrawer}); // as a shop before the right
+        MigrationWork::grantDrawerRight(Sql::db());
+        QVERIFY(m_shop->count("RIGHT_TAB", "R_ID = ?", {Rights::TillDrawer}) > 0);
+        QCOMPARE(m_shop->count("RIGHT_TAB", "R_ID = ?", {Rights::TillDrawer}),
+                 m_shop->count("RIGHT_TAB", "R_ID = ?", {Rights::OperatorSetup}));
+        QVERIFY_THROWS_EXCEPTION(TillError, m_till->openDrawer()); // 张三 sets up no operators
+        Sql::exec("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) VALUES ('张三', ?, '', 0)", {Rights::TillDrawer});
+
+        QCOMPARE(m_till->openDrawer(), PrinterPort::Result::Written);
+        QFile printed(device);
+        QVERIFY(printed.open(QIODevice::ReadOnly));
+        QCOMPARE(printed.readAll(), PrinterPort::drawerKick());
+        LocalSettings::setValue("devices/receiptPrinter", "/dev/usb/lp-not-plugged-in");
+        QString error;
+        QCOMPARE(m_till->openDrawer(&error), PrinterPort::Result::NoDevice);
+        QVERIFY(error.contains("lp-not-plugged-in"));
+
+        QCOMPARE(book.running()->figures.drawerOpenings, 1);
+        QCOMPARE(m_shop->count("CZRZ_TAB", "CZ = ? AND CZY = '张三'", {OperationLog::drawerWithoutSale()}), 1);
+        LocalSettings::setFile(QString());
     }
 
     // The log window's filters, a typed % found as itself, and clearing before a day, which

@@ -211,6 +211,8 @@ void TShouYinForm::buildScreen()
     auto* handover = button(this, "Button14", QStringLiteral("换收银员:F12"));
     auto* reprint = button(this, "Button17", QStringLiteral("重打小票(&R)"));
     reprint->setProperty("Tag", Rights::TillReprint);
+    auto* drawer = button(this, "Button18", QStringLiteral("开钱箱(&K)"));
+    drawer->setProperty("Tag", Rights::TillDrawer);
     auto* leave = button(this, "Button15", QStringLiteral("退出收银(&X)"));
     auto* help = button(this, "Button1", QStringLiteral("操作说明"));
     auto* lineDiscount = button(this, "Button3", QStringLiteral("单品折扣:F10"));
@@ -218,8 +220,8 @@ void TShouYinForm::buildScreen()
     lineDiscount->hide();
     saleDiscount->hide();
     auto* buttons = new QGridLayout;
-    const QList<QPushButton*> shown = {del,    card, popup,    lookup,     modelButton, price,
-                                       cancel, hold, handover, reprint,    backOffice,  leave, help};
+    const QList<QPushButton*> shown = {del,  card,     popup,   lookup, modelButton, price,      cancel,
+                                       hold, handover, reprint, drawer, backOffice,  leave, help};
     for (int i = 0; i < shown.size(); ++i)
         buttons->addWidget(shown.at(i), i / 7, i % 7);
 
@@ -235,6 +237,7 @@ void TShouYinForm::buildScreen()
     connect(help, &QPushButton::clicked, this, [this] { HelpWindow::show(this); });
     connect(handover, &QPushButton::clicked, this, &TShouYinForm::onChangeCashier);
     connect(reprint, &QPushButton::clicked, this, &TShouYinForm::onReprintReceipt);
+    connect(drawer, &QPushButton::clicked, this, &TShouYinForm::onOpenDrawer);
     connect(leave, &QPushButton::clicked, this, &TShouYinForm::onLeaveTill);
     connect(many, &QPushButton::clicked, this, &TShouYinForm::onPayByMethods);
     connect(m_sale, &QRadioButton::clicked, this, &TShouYinForm::onSaleMode);

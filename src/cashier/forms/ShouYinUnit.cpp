@@ -230,9 +230,16 @@ void TShouYinForm::showTotals()
 }
 
 // The change means something only once money is tendered: before that a negative "change"
-// of the whole total only confuses the customer.
+// of the whole total only confuses the customer. A return hands money out instead: the
+// customer is told the refund, not a change.
 void TShouYinForm::showChange()
 {
+    if (m_till->mode() == SaleMode::Return) {
+        m_changeLabel->setText(m_till->lines().isEmpty() ? QString()
+                                                         : QStringLiteral("退款金额： ") + amount(m_till->saleTotal()) +
+                                                               QStringLiteral(" 元"));
+        return;
+    }
     const std::optional<double> tendered = TillInput::number(m_tendered->text());
     if (!tendered || *tendered <= 0 || m_till->lines().isEmpty()) {
         m_changeLabel->setText(QString());
@@ -674,6 +681,16 @@ void TShouYinForm::onReprintReceipt()
             else
                 MessageBox::info(this, QStringLiteral("没有单号为“%1”的已结算小票").arg(number));
         }
+    } catch (const std::exception& e) {
+        fail(e);
+    }
+    focusCode();
+}
+
+void TShouYinForm::onOpenDrawer()
+{
+    try {
+        PrintRetry::run(this, [this](QString* error) { return m_till->openDrawer(error); });
     } catch (const std::exception& e) {
         fail(e);
     }

@@ -79,6 +79,7 @@ public:
     void ShowMemberCard(const QString& cardNo); // attach the card, show the member, reprice
     void ClearMemberInfo();                     // member labels back to their captions
     void onReprintReceipt();                    // "重打小票": a past receipt by its number, under a right
+    void onOpenDrawer();                        // "开钱箱" (Alt+K): the drawer without a sale, under a right
     // By parameter 5; a reprint (reprintedAt valid) is marked as one.
     void PrintReceipt(const SavedSale& sale, const QDateTime& reprintedAt = QDateTime());
     void PrintTextReceipt(const SavedSale& sale, const QDateTime& reprintedAt = QDateTime());
