@@ -15,7 +15,9 @@
 #include "common/Session.h"
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
+#include "data/OperationLog.h"
 #include "data/PasswordHash.h"
+#include "data/Rights.h"
 #include "support/TestShop.h"
 
 #include <QApplication>
@@ -582,6 +584,45 @@ private Q_SLOTS:
         key(Qt::Key_F8);
         QCOMPARE(m_shop->count("SYSPMX_TAB"), 0);
         QVERIFY(form.till()->lines().isEmpty());
+    }
+
+    // Alt+K opens the drawer without a sale for whoever holds the right and tells anyone else
+    // why nothing happened.
+    void drawerKeyNeedsItsRight()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const auto printed = [this] {
+            QFile file(m_device);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        QTRY_COMPARE(MessageBox::lastText(), QString("张三没有开钱箱的权限"));
+        QCOMPARE(printed(), QByteArray());
+        Sql::exec("INSERT INTO RIGHT_TAB (OPXM, R_ID, SM, QYBH) VALUES ('张三', ?, '', 0)", {Rights::TillDrawer});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_K, Qt::AltModifier);
+        QTRY_COMPARE(printed(), PrinterPort::drawerKick());
+        QCOMPARE(m_shop->count("CZRZ_TAB", "CZ = ?", {OperationLog::drawerWithoutSale()}), 1);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&form, TillScreen::code));
+    }
+
+    // A return hands money out: the label under the amount says what the customer gets back,
+    // and reads as the change again once back to a sale.
+    void aReturnShowsTheRefundNotTheChange()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* change = child<QLabel>(&form, "Label9");
+        child<QRadioButton>(&form, TillScreen::returnMode)->click();
+        child<QLineEdit>(&form, TillScreen::code)->setText("1001");
+        QTest::keyClick(child<QLineEdit>(&form, TillScreen::quantity), Qt::Key_Return);
+        QCOMPARE(change->text(), QString("退款金额： 69 元"));
+        child<QLineEdit>(&form, TillScreen::tendered)->setText("100");
+        QCOMPARE(change->text(), QString("退款金额： 69 元"));
+        child<QRadioButton>(&form, "RadioButton1")->click();
+        QCOMPARE(change->text(), QString("找零金额： 31 元"));
     }
 
     // 退货, 销售 and 多 from the keyboard; Tab from the amount handed over stays out of the
