@@ -46,7 +46,7 @@ inline const QStringList taggedEntries = {"N2",  "N11", "N12", "N13", "N14", "N1
                                           "N26", "N27", "N57", "N28", "N29", "N30", "N31", "N32", "N33", "N34",
                                           "N35", "N36", "N37", "N38", "N59", "N40", "N41", "N42", "N43", "N56",
                                           "N53", "N55", "N45", "N46", "N47", "N48", "N49", "N50",
-                                          "N60", "N61", "N62"};
+                                          "N60", "N61", "N62", "N63"};
 inline const QStringList alwaysVisible = {"N1", "N3",  "N58", "N21", "N4", "N24", "N5", "N44",
                                           "N6", "N51", "N54", "N7",  "N8", "N9",  "N10"};
 

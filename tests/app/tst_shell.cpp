@@ -22,7 +22,7 @@ private Q_SLOTS:
         TestShop shop;
         AppShell shell(shop.home());
         const QStringList names = shell.registry().classNames();
-        QCOMPARE(names.size(), 79); // the start-up list and the printer window
+        QCOMPARE(names.size(), 80); // the start-up list, the printer window and the price tags
         QCOMPARE(names.first(), QStringLiteral("THuiYuanForm"));
         QCOMPARE(names.indexOf("TJiaoBanForm"), 20);
         QCOMPARE(names.last(), QStringLiteral("TSelReportForm"));
@@ -461,6 +461,7 @@ private Q_SLOTS:
         s_expected << QStringLiteral("需要连接到网络才能进行商品调货!");
         const QStringList requested = main->requestedWindows();
         QVERIFY(requested.size() > 40);
+        QVERIFY(requested.contains("PriceTagForm")); // 打印价签
         const QStringList known = shell.registry().classNames();
         for (const QString& window : requested)
             QVERIFY2(known.contains(window), qPrintable(window));

@@ -41,6 +41,8 @@ constexpr Entry goods[] = {
     {"N24", "色标设置", 0, "TSeBiaoSZForm", Open::Show, true},
     {"N25", "商品型号设置", 29, "TSPXHSZForm", Open::Show, true},
     {"N26", "商品档案管理", 30, "TShangPinForm", Open::Show, true},
+    // Tags are printed from the goods records: under the right of the catalogue.
+    {"N63", "打印价签", 30, "PriceTagForm", Open::Show, true},
     {"N27", "进退货管理", 31, "TJinTuiHuoRLForm", Open::Show, true},
     {"N57", "商品调货", 53, nullptr, Open::Show, true}, // only while connected: wired with the network windows
     {"N28", "库存盘点", 32, "TKuCunPDForm", Open::Show, true},

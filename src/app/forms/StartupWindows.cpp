@@ -43,6 +43,7 @@
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
 #include "goods/forms/stocktake/KuCunPDUnit.h"
 #include "goods/forms/stocktake/PDDCXUnit.h"
+#include "goods/forms/tags/PriceTagForm.h"
 #include "members/forms/MemberWindows.h"
 #include "network/ChainQueryClient.h"
 #include "network/forms/DHSumUnit.h"
@@ -132,6 +133,7 @@ const Entry startupList[] = {
     {"TXiTongSZForm",
      [](const StartupContext& c) -> QObject* { return new TXiTongSZForm(c.modules.BaseInfoDM(), c.mainWindow); }},
     {"PrinterSettingsForm", [](const StartupContext& c) -> QObject* { return new PrinterSettingsForm(c.mainWindow); }},
+    {"PriceTagForm", [](const StartupContext& c) -> QObject* { return new PriceTagForm(c.mainWindow); }},
     {"TShuJuBFForm", [](const StartupContext& c) -> QObject* { return new TShuJuBFForm(c.mainWindow); }},
     {"THuoDanCXForm", [](const StartupContext& c) -> QObject* { return new THuoDanCXForm(c.mainWindow); }},
     {"TSPDWSZForm",

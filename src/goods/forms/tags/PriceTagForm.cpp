@@ -36,6 +36,7 @@ PriceTagForm::PriceTagForm(QWidget* parent)
       m_perPiece(new QCheckBox(QStringLiteral("每件一张"), this)), m_count(new QSpinBox(this)),
       m_table(new QTableWidget(0, ColumnCount, this))
 {
+    setObjectName(QStringLiteral("PriceTagForm"));
     setWindowTitle(QStringLiteral("打印价签"));
     m_code->setObjectName(QStringLiteral("tagGoodsCode"));
     m_slip->setObjectName(QStringLiteral("tagSlipNo"));
