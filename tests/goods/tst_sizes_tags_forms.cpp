@@ -10,6 +10,7 @@
 #include "goods/SizeColourModels.h"
 #include "goods/forms/SizeColourView.h"
 #include "goods/forms/catalogue/GoodsPanel.h"
+#include "goods/forms/catalogue/SizeColourDialog.h"
 #include "goods/forms/catalogue/ShangPinUnit.h"
 #include "goods/forms/slips/HuoDanCXUnit.h"
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
@@ -24,7 +25,9 @@
 #include <QDoubleSpinBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QListWidget>
 #include <QTableWidget>
+#include <QTimer>
 
 // A style in sizes and colours as the shop works it: colours on the catalogue's model rows,
 // quantities received through the size × colour grid, and price tags whose barcodes read back.
@@ -130,6 +133,69 @@ private Q_SLOTS:
         // Stock held by no model row is what a count has to place.
         QCOMPARE(form.catalogue()->stockOutsideModels("A1"), 0.0);
         QCOMPARE(form.catalogue()->stockOutsideModels("A2"), 2.0);
+    }
+
+    // 尺码×色标 from the catalogue: OK with nothing ticked is refused and the dialog stays;
+    // every ticked size in every ticked colour becomes a model row with a number of its own;
+    // asked again, a combination already there is not made twice.
+    void sizeColourDialogCreatesTheTickedRows()
+    {
+        TestShop shop;
+        smallShop();
+        sizesAndColours();
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        activate(&form);
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        // Ticks the named entries of the dialog's list with the space bar, as a person does.
+        const auto tick = [](QWidget* dialog, const char* list, const QStringList& names) {
+            auto* view = field<QListWidget>(dialog, list);
+            view->setFocus();
+            for (const QString& name : names) {
+                view->setCurrentItem(view->findItems(name, Qt::MatchExactly).value(0));
+                QTest::keyClick(view, Qt::Key_Space);
+            }
+        };
+        const auto answer = [&](const QStringList& sizes, const QStringList& colours, bool emptyFirst) {
+            auto* timer = new QTimer(&form);
+            timer->setInterval(10);
+            connect(timer, &QTimer::timeout, timer, [=] {
+                auto* dialog = qobject_cast<SizeColourDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                timer->stop();
+                timer->deleteLater();
+                if (emptyFirst) {
+                    click(dialog, "Button1");
+                    expectLast(QStringLiteral("请至少选择一个尺码和一个色标"));
+                    QVERIFY(dialog->isVisible());
+                }
+                tick(dialog, "sizeList", sizes);
+                tick(dialog, "colourList", colours);
+                click(dialog, "Button1");
+            });
+            timer->start();
+        };
+        const QString outside = QStringLiteral("。该商品有库存3不在任何型号中，请通过库存盘点录入各型号的数量");
+
+        answer({"S", "L"}, {"红", "蓝"}, true);
+        click(&form, "sizeColourButton");
+        expectLast(QStringLiteral("已增加4个型号") + outside);
+        const auto rows = [&shop](const char* where) {
+            return shop.count("XHKCMX_TAB", QStringLiteral("SPBH = 'A1' AND ") + QString::fromUtf8(where));
+        };
+        for (const char* size : {"S", "L"}) {
+            QCOMPARE(rows(qPrintable(QStringLiteral("XHMC = '%1' AND SBBH = 1 AND SBMC = '红'").arg(size))), 1);
+            QCOMPARE(rows(qPrintable(QStringLiteral("XHMC = '%1' AND SBBH = 2 AND SBMC = '蓝'").arg(size))), 1);
+        }
+        QCOMPARE(rows("XHMC = 'M'"), 0);
+
+        answer({"S", "M"}, {"红"}, false);
+        click(&form, "sizeColourButton");
+        expectLast(QStringLiteral("已增加1个型号") + outside);
+        QCOMPARE(rows("1 = 1"), 5);
+        QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT XHBH) FROM XHKCMX_TAB WHERE SPBH = 'A1'").toInt(), 5);
     }
 
     // Scanned goods with models put the keyboard in the grid: Enter moves across and down,
