@@ -4,6 +4,7 @@
 #include "common/UserError.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/OperationLog.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
@@ -242,9 +243,13 @@ CatalogueSave GoodsCatalogue::saveNewGoods(int row, std::optional<int> categoryN
             table->setValue(row, stock, opening);
             return saved;
         }
-        if (opening.toDouble() != 0)
-            StockLedger(table->database())
-                .receive(table->value(row, QStringLiteral("BH")).toString(), QVariant(), opening.toDouble());
+        if (opening.toDouble() != 0) {
+            // Stock that came with no slip: logged with the goods, like a correction.
+            const QString goodsNo = table->value(row, QStringLiteral("BH")).toString();
+            StockLedger(table->database()).receive(goodsNo, QVariant(), opening.toDouble());
+            OperationLog::record(table->database(), {OperationLog::stockCorrection(), {}, goodsNo,
+                                                     TextFormat::amountText(0), TextFormat::amountText(opening.toDouble())});
+        }
         tx.commit();
     } catch (...) {
         table->setValue(row, stock, opening);

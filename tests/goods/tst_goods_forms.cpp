@@ -306,6 +306,9 @@ private Q_SLOTS:
                                 "BH = 'W1' AND MC = '风衣' AND LBBH = 10 AND LBMC = '外套' AND LSJ = 300 AND "
                                 "KC = 4 AND UP_STATE = '待更新'"),
                      1);
+            // Stock that came without a slip is in the log; the refused save logged nothing.
+            QCOMPARE(shop.count("CZRZ_TAB", "CZ = '库存修正' AND SPBH = 'W1' AND YZ = '0' AND XZ = '4'"), 1);
+            QCOMPARE(shop.count("CZRZ_TAB"), 1);
             QCOMPARE(tree->currentItem()->text(0), QString("风衣"));
             QCOMPARE(tree->currentItem()->parent()->text(0), QString("外套"));
 
