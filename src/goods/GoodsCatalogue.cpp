@@ -247,8 +247,11 @@ CatalogueSave GoodsCatalogue::saveNewGoods(int row, std::optional<int> categoryN
             // Stock that came with no slip: logged with the goods, like a correction.
             const QString goodsNo = table->value(row, QStringLiteral("BH")).toString();
             StockLedger(table->database()).receive(goodsNo, QVariant(), opening.toDouble());
-            OperationLog::record(table->database(), {OperationLog::stockCorrection(), {}, goodsNo,
-                                                     TextFormat::amountText(0), TextFormat::amountText(opening.toDouble())});
+            OperationLog::record(table->database(), {OperationLog::stockCorrection(),
+                                                     {},
+                                                     goodsNo,
+                                                     TextFormat::amountText(0),
+                                                     TextFormat::amountText(opening.toDouble())});
         }
         tx.commit();
     } catch (...) {

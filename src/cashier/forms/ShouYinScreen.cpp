@@ -220,7 +220,7 @@ void TShouYinForm::buildScreen()
     lineDiscount->hide();
     saleDiscount->hide();
     auto* buttons = new QGridLayout;
-    const QList<QPushButton*> shown = {del,  card,     popup,   lookup, modelButton, price,      cancel,
+    const QList<QPushButton*> shown = {del,  card,     popup,   lookup, modelButton, price, cancel,
                                        hold, handover, reprint, drawer, backOffice,  leave, help};
     for (int i = 0; i < shown.size(); ++i)
         buttons->addWidget(shown.at(i), i / 7, i % 7);
