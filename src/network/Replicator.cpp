@@ -48,6 +48,21 @@ QString placeholders(int count)
     return marks.join(QStringLiteral(", "));
 }
 
+// The pass cannot go on past a row that no call can carry: it says which one, and the row
+// stays pending with everything after it.
+QString tooLargeText(const SyncTable& table, const QList<int>& keyAt, const QList<QPair<qint64, QVariantList>>& sent,
+                     const QString& serverText)
+{
+    if (sent.isEmpty())
+        return QStringLiteral("%1 的删除记录太多，超过服务器允许的请求大小，同步已停止（%2）")
+            .arg(table.name, serverText);
+    QStringList key;
+    for (int i = 0; i < keyAt.size(); ++i)
+        key << table.keys.at(i) + QLatin1Char('=') + sent.first().second.at(keyAt.at(i)).toString();
+    return QStringLiteral("%1 中的一行（%2）超过服务器允许的请求大小，无法上传；同步已停止，该行及其后的数据仍待上传（%3）")
+        .arg(table.name, key.join(QStringLiteral("，")), serverText);
+}
+
 } // namespace
 
 Replicator::Replicator(const QSqlDatabase& db, const ServerClient& client, int batchSize)
@@ -185,11 +200,14 @@ void Replicator::upload(const SyncTable& table, Report& report)
                                       keyCondition(table.keys);
     qint64 after = -1;
     bool first = true;
+    // Rows per call: halved while the server refuses a call as too large, and kept for the
+    // rest of the table.
+    int limit = m_batch;
     for (;;) {
         QVariantList binds{Pending, after};
         if (table.ownBranchOnly)
             binds << m_branch;
-        binds << m_batch;
+        binds << limit;
         QSqlQuery& q = cache.exec(select, binds);
         QList<QPair<qint64, QVariantList>> sent;
         QJsonArray rows;
@@ -234,7 +252,19 @@ void Replicator::upload(const SyncTable& table, Report& report)
             body.insert(QStringLiteral("deletions"), deletions);
         if (!baseSql.isEmpty())
             body.insert(QStringLiteral("bases"), bases);
-        const QJsonObject answer = call(QStringLiteral("DelInsProvider"), table.name, body, report);
+        QJsonObject answer;
+        try {
+            answer = call(QStringLiteral("DelInsProvider"), table.name, body, report);
+        } catch (const NetworkError& e) {
+            if (e.kind() != NetworkError::Kind::TooLarge)
+                throw;
+            if (sent.size() > 1) {
+                // Nothing was taken: the same rows go again in smaller calls.
+                limit = static_cast<int>(sent.size() + 1) / 2;
+                continue;
+            }
+            throw NetworkError(NetworkError::Kind::TooLarge, tooLargeText(table, keyAt, sent, e.text()));
+        }
         const QJsonArray merged = answer.value(QStringLiteral("merged")).toArray();
         const bool merging = !baseSql.isEmpty() && merged.size() == sent.size();
 
@@ -259,7 +289,7 @@ void Replicator::upload(const SyncTable& table, Report& report)
         }
         report.uploaded += static_cast<int>(sent.size());
         first = false;
-        if (sent.size() < m_batch)
+        if (sent.size() < limit)
             break;
         after = sent.last().first;
     }
