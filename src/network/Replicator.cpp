@@ -271,28 +271,77 @@ void Replicator::upload(const SyncTable& table, Report& report)
         // Confirmed: marked here, unless the row changed again meanwhile. In short
         // transactions, so the till never waits long for the database; a row left pending by
         // a cut here is sent again and replaces itself.
-        if (first) {
-            Transaction tx(m_db);
-            for (const auto& t : tombstones)
-                cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
-            tx.commit();
-            report.deletionsSent += static_cast<int>(deletions.size());
-        }
-        for (int from = 0; from < sent.size(); from += MarkChunk) {
-            Transaction tx(m_db);
-            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i) {
-                cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
-                if (merging)
-                    takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
+        if (baseSql.isEmpty()) {
+            markUploaded(table, columns, sent, first ? tombstones : QList<QPair<qint64, QVariantList>>());
+        } else {
+            if (first) {
+                Transaction tx(m_db);
+                for (const auto& t : tombstones)
+                    cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+                tx.commit();
             }
-            tx.commit();
+            for (int from = 0; from < sent.size(); from += MarkChunk) {
+                Transaction tx(m_db);
+                for (int i = from; i < sent.size() && i < from + MarkChunk; ++i) {
+                    cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
+                    if (merging)
+                        takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
+                }
+                tx.commit();
+            }
         }
+        if (first)
+            report.deletionsSent += static_cast<int>(deletions.size());
         report.uploaded += static_cast<int>(sent.size());
         first = false;
         if (sent.size() < limit)
             break;
         after = sent.last().first;
     }
+}
+
+void Replicator::markUploaded(const SyncTable& table, const QStringList& columns,
+                              const QList<QPair<qint64, QVariantList>>& sent,
+                              const QList<QPair<qint64, QVariantList>>& tombstones)
+{
+    StatementCache& cache = StatementCache::of(m_db);
+    // The rows as sent go into a scratch table first: writing it takes no lock on the shop's
+    // database, so the marks of a whole batch are then one short statement and one commit.
+    const QString scratch = QStringLiteral("SENT_") + table.name;
+    Sql::execRaw(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + scratch +
+                           QStringLiteral(" AS SELECT rowid AS RID, ") + columns.join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM ") + table.name + QStringLiteral(" WHERE 0"));
+    Sql::execRaw(m_db, QStringLiteral("BEGIN"));
+    try {
+        cache.exec(QStringLiteral("DELETE FROM temp.") + scratch).finish();
+        const QString fill = QStringLiteral("INSERT INTO temp.") + scratch + QStringLiteral(" (RID, ") +
+                             columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                             placeholders(static_cast<int>(columns.size()) + 1) + QLatin1Char(')');
+        for (const auto& row : sent)
+            cache.exec(fill, QVariantList{row.first} + row.second).finish();
+        Sql::execRaw(m_db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        Sql::execRaw(m_db, QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    // Marked unless the row changed again while its call was on the way.
+    QStringList same;
+    for (const QString& c : columns)
+        same << QStringLiteral("S.") + c + QStringLiteral(" IS T.") + c;
+    const QString mark = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET UP_STATE = ? WHERE rowid IN ") +
+                         QStringLiteral("(SELECT T.rowid FROM temp.") + scratch + QStringLiteral(" AS S JOIN ") +
+                         table.name + QStringLiteral(" AS T ON T.rowid = S.RID WHERE T.UP_STATE = ? AND ") +
+                         same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    const QString dropTombstone = table.tombstone.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("DELETE FROM ") + table.tombstone +
+                                            QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
+    Transaction tx(m_db);
+    for (const auto& t : tombstones)
+        cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+    if (!sent.isEmpty())
+        cache.exec(mark, {Uploaded, Pending}).finish();
+    tx.commit();
 }
 
 void Replicator::writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts)
@@ -386,6 +435,23 @@ void Replicator::download(const SyncTable& table, Report& report)
         const QString remove =
             QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys);
 
+        const qint64 until = answer.value(QStringLiteral("until")).toVariant().toLongLong();
+        const QString saveCursor = QStringLiteral("INSERT INTO SYNC_CURSOR (SERVER_ID, TAB, SEQ) VALUES (?, ?, ?) "
+                                                  "ON CONFLICT (SERVER_ID, TAB) DO UPDATE SET SEQ = excluded.SEQ");
+        // Nothing to apply: the new read position alone, one statement without a transaction
+        // (each commit of a pass also pauses for the till).
+        if (answer.value(QStringLiteral("deletions")).toArray().isEmpty() &&
+            answer.value(QStringLiteral("rows")).toArray().isEmpty() &&
+            answer.value(QStringLiteral("moves")).toArray().isEmpty()) {
+            if (until == cursor)
+                break;
+            cache.exec(saveCursor, {m_serverId, table.name, until}).finish();
+            cursor = until;
+            if (!answer.value(QStringLiteral("more")).toBool())
+                break;
+            continue;
+        }
+
         Transaction tx(m_db);
         for (const QJsonValue& d : answer.value(QStringLiteral("deletions")).toArray()) {
             const QJsonArray keyJson = d.toArray();
@@ -441,12 +507,8 @@ void Replicator::download(const SyncTable& table, Report& report)
             ledger.receive(move.at(0).toString(), QVariant(), move.at(1).toDouble());
             ++report.moves;
         }
-        cursor = answer.value(QStringLiteral("until")).toVariant().toLongLong();
-        cache
-            .exec(QStringLiteral("INSERT INTO SYNC_CURSOR (SERVER_ID, TAB, SEQ) VALUES (?, ?, ?) "
-                                 "ON CONFLICT (SERVER_ID, TAB) DO UPDATE SET SEQ = excluded.SEQ"),
-                  {m_serverId, table.name, cursor})
-            .finish();
+        cursor = until;
+        cache.exec(saveCursor, {m_serverId, table.name, cursor}).finish();
         tx.commit();
         if (!answer.value(QStringLiteral("more")).toBool())
             break;

@@ -1,6 +1,7 @@
 // How a pass uses the wire: one connection for all its calls, and calls that fit the
 // server's body cap.
 #include "data/ChangeMarks.h"
+#include "data/Sql.h"
 #include "data/Transaction.h"
 #include "network/ChainFixture.h"
 
@@ -100,6 +101,29 @@ private Q_SLOTS:
         QCOMPARE(Replicator(shop.db(), client, 50).runPass().uploaded, 5);
         QCOMPARE(relay.connections(), 1);
         QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 125);
+    }
+
+    // A line changed (or deleted and its tombstone added) while its call is on the way stays
+    // as it is now: pending, and sent again by the next pass; the rest of the batch is marked.
+    void rowChangedDuringItsCallStaysPending()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        addLines(shop, 10, 10);
+        bool changed = false;
+        shop.sync([&](const QString& table, bool answered) {
+            if (table == QLatin1String("SYSPMX_TAB") && !answered && !changed) {
+                changed = true;
+                ChangeMarks::update(shop.db(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("SL = ?"),
+                                    QStringLiteral("BH = 'G4'"), {3});
+            }
+        });
+        QCOMPARE(pendingLines(shop), 1);
+        QCOMPARE(shop.count(QStringLiteral("SYSPMX_TAB"), QStringLiteral("UP_STATE = ? AND BH = 'G4'"), {Pending}), 1);
+        shop.sync();
+        QCOMPARE(pendingLines(shop), 0);
+        QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SL FROM SYSPMX_TAB WHERE BH = 'G4'")).toInt(), 3);
+        QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 10);
     }
 
     // A batch larger than the server takes is sent again in halves until it fits; nothing
