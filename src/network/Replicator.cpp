@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QSqlQuery>
 #include <QUuid>
+#include <optional>
 
 namespace {
 
@@ -198,18 +199,27 @@ void Replicator::upload(const SyncTable& table, Report& report)
                                 : QStringLiteral("SELECT TOKEN, ") + table.relative.join(QStringLiteral(", ")) +
                                       QStringLiteral(" FROM ") + table.baseTable() + QStringLiteral(" WHERE ") +
                                       keyCondition(table.keys);
-    qint64 after = -1;
-    bool first = true;
     // Rows per call: halved while the server refuses a call as too large, and kept for the
     // rest of the table.
     int limit = m_batch;
-    for (;;) {
+    struct Batch
+    {
+        qint64 after = -1; // the rows come after this rowid
+        bool first = false; // carries the tombstones
+        QList<QPair<qint64, QVariantList>> sent;
+        QJsonObject body;
+        QJsonObject answer;
+        bool empty() const { return sent.isEmpty() && !body.contains(QStringLiteral("deletions")); }
+    };
+    const auto read = [&](qint64 after, bool first) {
+        Batch batch;
+        batch.after = after;
+        batch.first = first;
         QVariantList binds{Pending, after};
         if (table.ownBranchOnly)
             binds << m_branch;
         binds << limit;
         QSqlQuery& q = cache.exec(select, binds);
-        QList<QPair<qint64, QVariantList>> sent;
         QJsonArray rows;
         while (q.next()) {
             QVariantList values;
@@ -218,13 +228,13 @@ void Replicator::upload(const SyncTable& table, Report& report)
                 values << q.value(i + 1);
                 json << WireValues::toJson(values.constLast(), types.at(i));
             }
-            sent << qMakePair(q.value(0).toLongLong(), values);
+            batch.sent << qMakePair(q.value(0).toLongLong(), values);
             rows << json;
         }
         q.finish();
         QJsonArray bases;
         if (!baseSql.isEmpty()) {
-            for (const auto& row : sent) {
+            for (const auto& row : batch.sent) {
                 QVariantList keys;
                 for (int k : keyAt)
                     keys << row.second.at(k);
@@ -241,40 +251,28 @@ void Replicator::upload(const SyncTable& table, Report& report)
             }
         }
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
-            break;
-
-        QJsonObject body;
-        body.insert(QStringLiteral("op"), QStringLiteral("upload"));
-        body.insert(QStringLiteral("table"), table.name);
-        body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
-        body.insert(QStringLiteral("rows"), rows);
+            return batch;
+        batch.body.insert(QStringLiteral("op"), QStringLiteral("upload"));
+        batch.body.insert(QStringLiteral("table"), table.name);
+        batch.body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
+        batch.body.insert(QStringLiteral("rows"), rows);
         if (first)
-            body.insert(QStringLiteral("deletions"), deletions);
+            batch.body.insert(QStringLiteral("deletions"), deletions);
         if (!baseSql.isEmpty())
-            body.insert(QStringLiteral("bases"), bases);
-        QJsonObject answer;
-        try {
-            answer = call(QStringLiteral("DelInsProvider"), table.name, body, report);
-        } catch (const NetworkError& e) {
-            if (e.kind() != NetworkError::Kind::TooLarge)
-                throw;
-            if (sent.size() > 1) {
-                // Nothing was taken: the same rows go again in smaller calls.
-                limit = static_cast<int>(sent.size() + 1) / 2;
-                continue;
-            }
-            throw NetworkError(NetworkError::Kind::TooLarge, tooLargeText(table, keyAt, sent, e.text()));
-        }
-        const QJsonArray merged = answer.value(QStringLiteral("merged")).toArray();
-        const bool merging = !baseSql.isEmpty() && merged.size() == sent.size();
-
-        // Confirmed: marked here, unless the row changed again meanwhile. In short
-        // transactions, so the till never waits long for the database; a row left pending by
-        // a cut here is sent again and replaces itself.
+            batch.body.insert(QStringLiteral("bases"), bases);
+        return batch;
+    };
+    // Confirmed: marked here, unless the row changed again meanwhile. In short transactions,
+    // so the till never waits long for the database; a row left pending by a cut here is
+    // sent again and replaces itself.
+    const auto markDone = [&](const Batch& batch) {
+        const QList<QPair<qint64, QVariantList>>& sent = batch.sent;
         if (baseSql.isEmpty()) {
-            markUploaded(table, columns, sent, first ? tombstones : QList<QPair<qint64, QVariantList>>());
+            markUploaded(table, columns, sent, batch.first ? tombstones : QList<QPair<qint64, QVariantList>>());
         } else {
-            if (first) {
+            const QJsonArray merged = batch.answer.value(QStringLiteral("merged")).toArray();
+            const bool merging = merged.size() == sent.size();
+            if (batch.first) {
                 Transaction tx(m_db);
                 for (const auto& t : tombstones)
                     cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
@@ -290,14 +288,51 @@ void Replicator::upload(const SyncTable& table, Report& report)
                 tx.commit();
             }
         }
-        if (first)
+        if (batch.first)
             report.deletionsSent += static_cast<int>(deletions.size());
         report.uploaded += static_cast<int>(sent.size());
-        first = false;
-        if (sent.size() < limit)
+    };
+
+    // While a batch travels, the previous one is marked and the next one read, so the pass's
+    // local work overlaps the network's. Answers are applied in the order of the calls.
+    Batch current = read(-1, true);
+    std::optional<Batch> confirmed;
+    while (!current.empty()) {
+        if (m_hook)
+            m_hook(table.name, false);
+        const std::unique_ptr<ServerClient::Pending> pending =
+            m_client.start(QStringLiteral("DelInsProvider"), current.body);
+        if (confirmed) {
+            markDone(*confirmed);
+            confirmed.reset();
+        }
+        const bool full = current.sent.size() == limit;
+        std::optional<Batch> next;
+        if (full)
+            next = read(current.sent.last().first, false);
+        try {
+            current.answer = m_client.finish(*pending);
+        } catch (const NetworkError& e) {
+            if (e.kind() != NetworkError::Kind::TooLarge)
+                throw;
+            if (current.sent.size() > 1) {
+                // Nothing was taken: the same rows go again in smaller calls.
+                limit = static_cast<int>(current.sent.size() + 1) / 2;
+                current = read(current.after, current.first);
+                continue;
+            }
+            throw NetworkError(NetworkError::Kind::TooLarge, tooLargeText(table, keyAt, current.sent, e.text()));
+        }
+        ++report.calls;
+        if (m_hook)
+            m_hook(table.name, true);
+        confirmed = std::move(current);
+        if (!next)
             break;
-        after = sent.last().first;
+        current = std::move(*next);
     }
+    if (confirmed)
+        markDone(*confirmed);
 }
 
 void Replicator::markUploaded(const SyncTable& table, const QStringList& columns,

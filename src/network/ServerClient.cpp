@@ -2,6 +2,7 @@
 
 #include "network/WireValues.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -83,7 +84,22 @@ QNetworkAccessManager& ServerClient::manager() const
     return *m_manager;
 }
 
+ServerClient::Pending::~Pending()
+{
+    if (!m_reply)
+        return;
+    if (!m_reply->isFinished())
+        m_reply->abort();
+    delete m_reply;
+}
+
 QJsonObject ServerClient::call(const QString& provider, const QJsonObject& body) const
+{
+    const std::unique_ptr<Pending> pending = start(provider, body);
+    return finish(*pending);
+}
+
+std::unique_ptr<ServerClient::Pending> ServerClient::start(const QString& provider, const QJsonObject& body) const
 {
     QNetworkRequest request(m_address.providerUrl(provider));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
@@ -95,11 +111,23 @@ QJsonObject ServerClient::call(const QString& provider, const QJsonObject& body)
     const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
     if (m_observer)
         m_observer(provider, bytes);
-    QNetworkReply* reply = manager().post(request, bytes);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    std::unique_ptr<Pending> pending(new Pending);
+    pending->m_bytes = bytes.size();
+    pending->m_reply = manager().post(request, bytes);
+    // Hands the request to the network thread now, not at the next wait.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return pending;
+}
+
+QJsonObject ServerClient::finish(Pending& pending) const
+{
+    QNetworkReply* reply = pending.m_reply;
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 
     const QByteArray data = reply->readAll();
     const QNetworkReply::NetworkError error = reply->error();
@@ -110,12 +138,13 @@ QJsonObject ServerClient::call(const QString& provider, const QJsonObject& body)
         if (!ticket.isEmpty())
             m_ssl.setSessionTicket(ticket);
     }
+    pending.m_reply = nullptr;
     delete reply;
 
     const QJsonObject answer = QJsonDocument::fromJson(data).object();
     if (status == 413)
         throw NetworkError(NetworkError::Kind::TooLarge,
-                           QStringLiteral("服务器 %1 拒收过大的请求（%2 字节）").arg(m_address.text()).arg(bytes.size()));
+                           QStringLiteral("服务器 %1 拒收过大的请求（%2 字节）").arg(m_address.text()).arg(pending.m_bytes));
     if (status >= 400 || (error != QNetworkReply::NoError && status > 0)) {
         QString text = answer.value(QStringLiteral("error")).toString();
         if (text.isEmpty())

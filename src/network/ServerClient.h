@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // A failed call to the server. Unreachable means no server answered at that address (the
 // connection was refused); Network a socket failure or a timeout; Refused that the server
@@ -55,6 +56,26 @@ public:
 
     // The answer's JSON object; throws NetworkError.
     QJsonObject call(const QString& provider, const QJsonObject& body) const;
+
+    // A call on its way: started, its answer not yet taken. Dropping it abandons the call
+    // (the server may or may not have done it, as after a lost answer).
+    class Pending
+    {
+    public:
+        ~Pending();
+        Pending(const Pending&) = delete;
+        Pending& operator=(const Pending&) = delete;
+
+    private:
+        friend class ServerClient;
+        Pending() = default;
+        QNetworkReply* m_reply = nullptr;
+        qsizetype m_bytes = 0;
+    };
+    // Sends a call and returns at once, so that the caller can work while it travels.
+    std::unique_ptr<Pending> start(const QString& provider, const QJsonObject& body) const;
+    // Waits for a started call's answer; as call().
+    QJsonObject finish(Pending& pending) const;
 
     // Told of every call's provider and body as sent (the network benchmark records a pass).
     using CallObserver = std::function<void(const QString& provider, const QByteArray& body)>;
