@@ -209,6 +209,13 @@ void BM_AddGoodsLine_during_passes(benchmark::State& state)
         }
         runner.waitForFinished();
         samples.report(state);
+        // Argument 0 runs first and sets the figure that the run with passes is held to.
+        static double p99WithoutPasses = 0;
+        if (!passesRun)
+            p99WithoutPasses = samples.percentile(0.99);
+        else if (p99WithoutPasses > 0)
+            Goals::ratioAtMost("AddGoodsLine p99 during passes / without passes", samples.percentile(0.99) / p99WithoutPasses,
+                               2.0);
         state.counters["passes"] = passes;
         state.counters["samples"] = static_cast<double>(state.iterations());
     }
