@@ -1,7 +1,8 @@
 // Figures of replication over loopback against a real retail-server: a pass that uploads
-// 10,000 pending sale lines in batches, beside the same lines sent one call per row; and
+// 10,000 pending sale lines in batches, beside a raw replay of its HTTP calls; and
 // ringing up a scanned barcode at the till while passes run on their own thread.
 #include "support/BenchData.h"
+#include "support/RawHttpReplay.h"
 #include "support/Samples.h"
 
 #include "cashier/Till.h"
@@ -93,9 +94,12 @@ void markAllPending(const QSqlDatabase& db)
     Sql::exec(db, QStringLiteral("UPDATE SYSPMX_TAB SET UP_STATE = '待更新'"));
 }
 
-// Each iteration uploads the same 10,000 lines twice: in a pass (batches of 1,000) and one
-// call per row. The lines replace themselves on the server, so both meet the same tables.
-void BM_Upload10kLines_pass_vs_per_row(benchmark::State& state)
+// Each iteration uploads the same 10,000 lines in a pass (a new client, batches of 1,000, as
+// the till's timer runs it) and then replays the HTTP calls of that pass raw over one
+// keep-alive connection: the floor of what the pass's network exchange can cost. Alternating
+// in one run, both meet the same machine load and the same server tables (a line sent again
+// replaces itself).
+void BM_Upload10kLines_pass_vs_raw_replay(benchmark::State& state)
 {
     Server server;
     QTemporaryDir dir;
@@ -103,30 +107,41 @@ void BM_Upload10kLines_pass_vs_per_row(benchmark::State& state)
     {
         const QSqlDatabase db = Sql::db();
         addLines(db, Lines);
-        const ServerClient client(server.address(), 0, Key);
-        Samples batched;
-        Samples perRow;
+        const ServerAddress address = server.address();
+        RawHttpReplay floor(address.host, address.port, 0, Key);
+        // A first pass keys the lines once; the timed passes do what every later pass does.
+        Replicator(db, ServerClient(address, 0, Key), 1000).runPass();
+        markAllPending(db);
+        Samples passes;
+        Samples replays;
         for (auto _ : state) {
-            Replicator pass(db, client, 1000);
-            timed(batched, [&] { benchmark::DoNotOptimize(pass.runPass()); });
+            ServerClient client(address, 0, Key);
+            if (floor.size() == 0)
+                client.setCallObserver([&](const QString& provider, const QByteArray& body) {
+                    floor.record(address.providerUrl(provider).path().toUtf8(), body);
+                });
+            timed(passes, [&] {
+                Replicator pass(db, client, 1000);
+                benchmark::DoNotOptimize(pass.runPass());
+            });
             state.PauseTiming();
             markAllPending(db);
             state.ResumeTiming();
-            Replicator single(db, client, 1);
-            timed(perRow, [&] { benchmark::DoNotOptimize(single.runPass()); });
-            state.PauseTiming();
-            markAllPending(db);
-            state.ResumeTiming();
+            timed(replays, [&] { floor.replay(); });
         }
-        state.counters["pass_ms"] = batched.percentile(0.5) / 1000;
-        state.counters["per_row_ms"] = perRow.percentile(0.5) / 1000;
-        state.counters["ratio"] = perRow.percentile(0.5) / batched.percentile(0.5);
+        const double ratio = passes.percentile(0.5) / replays.percentile(0.5);
+        state.counters["pass_ms"] = passes.medianMs();
+        state.counters["replay_ms"] = replays.medianMs();
+        state.counters["calls"] = floor.size();
+        state.counters["ratio"] = ratio;
         state.counters["samples"] = static_cast<double>(state.iterations());
+        Goals::ratioAtMost("10,000-line upload pass / raw replay of its calls (medians)", ratio, 1.5);
+        Goals::millisecondsAtMost("10,000-line upload pass (median)", passes.medianMs(), 500);
     }
     StatementCache::of(Sql::connectionName()).clear();
     ShopDatabase::close();
 }
-BENCHMARK(BM_Upload10kLines_pass_vs_per_row)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Upload10kLines_pass_vs_raw_replay)->Iterations(7)->Unit(benchmark::kMillisecond);
 
 QString barcode(int i)
 {
@@ -194,6 +209,13 @@ void BM_AddGoodsLine_during_passes(benchmark::State& state)
         }
         runner.waitForFinished();
         samples.report(state);
+        // Argument 0 runs first and sets the figure that the run with passes is held to.
+        static double p99WithoutPasses = 0;
+        if (!passesRun)
+            p99WithoutPasses = samples.percentile(0.99);
+        else if (p99WithoutPasses > 0)
+            Goals::ratioAtMost("AddGoodsLine p99 during passes / without passes", samples.percentile(0.99) / p99WithoutPasses,
+                               2.0);
         state.counters["passes"] = passes;
         state.counters["samples"] = static_cast<double>(state.iterations());
     }

@@ -63,7 +63,9 @@ bool ReplicationRunner::start()
         QString message;
         try {
             ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly, connection);
-            Replicator replicator(QSqlDatabase::database(connection, false), client);
+            // This thread's own copy: its connection is made, used and closed here.
+            const ServerClient local = client;
+            Replicator replicator(QSqlDatabase::database(connection, false), local);
             replicator.setCallHook([stop](const QString&, bool) {
                 if (stop->load())
                     throw NetworkError(NetworkError::Kind::Network, QStringLiteral("程序正在退出，同步已停止"));

@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QSqlQuery>
 #include <QUuid>
+#include <optional>
 
 namespace {
 
@@ -46,6 +47,21 @@ QString placeholders(int count)
     for (int i = 0; i < count; ++i)
         marks << QStringLiteral("?");
     return marks.join(QStringLiteral(", "));
+}
+
+// The pass cannot go on past a row that no call can carry: it says which one, and the row
+// stays pending with everything after it.
+QString tooLargeText(const SyncTable& table, const QList<int>& keyAt, const QList<QPair<qint64, QVariantList>>& sent,
+                     const QString& serverText)
+{
+    if (sent.isEmpty())
+        return QStringLiteral("%1 的删除记录太多，超过服务器允许的请求大小，同步已停止（%2）")
+            .arg(table.name, serverText);
+    QStringList key;
+    for (int i = 0; i < keyAt.size(); ++i)
+        key << table.keys.at(i) + QLatin1Char('=') + sent.first().second.at(keyAt.at(i)).toString();
+    return QStringLiteral("%1 中的一行（%2）超过服务器允许的请求大小，无法上传；同步已停止，该行及其后的数据仍待上传（%3）")
+        .arg(table.name, key.join(QStringLiteral("，")), serverText);
 }
 
 } // namespace
@@ -183,15 +199,27 @@ void Replicator::upload(const SyncTable& table, Report& report)
                                 : QStringLiteral("SELECT TOKEN, ") + table.relative.join(QStringLiteral(", ")) +
                                       QStringLiteral(" FROM ") + table.baseTable() + QStringLiteral(" WHERE ") +
                                       keyCondition(table.keys);
-    qint64 after = -1;
-    bool first = true;
-    for (;;) {
+    // Rows per call: halved while the server refuses a call as too large, and kept for the
+    // rest of the table.
+    int limit = m_batch;
+    struct Batch
+    {
+        qint64 after = -1; // the rows come after this rowid
+        bool first = false; // carries the tombstones
+        QList<QPair<qint64, QVariantList>> sent;
+        QJsonObject body;
+        QJsonObject answer;
+        bool empty() const { return sent.isEmpty() && !body.contains(QStringLiteral("deletions")); }
+    };
+    const auto read = [&](qint64 after, bool first) {
+        Batch batch;
+        batch.after = after;
+        batch.first = first;
         QVariantList binds{Pending, after};
         if (table.ownBranchOnly)
             binds << m_branch;
-        binds << m_batch;
+        binds << limit;
         QSqlQuery& q = cache.exec(select, binds);
-        QList<QPair<qint64, QVariantList>> sent;
         QJsonArray rows;
         while (q.next()) {
             QVariantList values;
@@ -200,13 +228,13 @@ void Replicator::upload(const SyncTable& table, Report& report)
                 values << q.value(i + 1);
                 json << WireValues::toJson(values.constLast(), types.at(i));
             }
-            sent << qMakePair(q.value(0).toLongLong(), values);
+            batch.sent << qMakePair(q.value(0).toLongLong(), values);
             rows << json;
         }
         q.finish();
         QJsonArray bases;
         if (!baseSql.isEmpty()) {
-            for (const auto& row : sent) {
+            for (const auto& row : batch.sent) {
                 QVariantList keys;
                 for (int k : keyAt)
                     keys << row.second.at(k);
@@ -223,46 +251,132 @@ void Replicator::upload(const SyncTable& table, Report& report)
             }
         }
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
-            break;
-
-        QJsonObject body;
-        body.insert(QStringLiteral("op"), QStringLiteral("upload"));
-        body.insert(QStringLiteral("table"), table.name);
-        body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
-        body.insert(QStringLiteral("rows"), rows);
+            return batch;
+        batch.body.insert(QStringLiteral("op"), QStringLiteral("upload"));
+        batch.body.insert(QStringLiteral("table"), table.name);
+        batch.body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
+        batch.body.insert(QStringLiteral("rows"), rows);
         if (first)
-            body.insert(QStringLiteral("deletions"), deletions);
+            batch.body.insert(QStringLiteral("deletions"), deletions);
         if (!baseSql.isEmpty())
-            body.insert(QStringLiteral("bases"), bases);
-        const QJsonObject answer = call(QStringLiteral("DelInsProvider"), table.name, body, report);
-        const QJsonArray merged = answer.value(QStringLiteral("merged")).toArray();
-        const bool merging = !baseSql.isEmpty() && merged.size() == sent.size();
-
-        // Confirmed: marked here, unless the row changed again meanwhile. In short
-        // transactions, so the till never waits long for the database; a row left pending by
-        // a cut here is sent again and replaces itself.
-        if (first) {
-            Transaction tx(m_db);
-            for (const auto& t : tombstones)
-                cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
-            tx.commit();
-            report.deletionsSent += static_cast<int>(deletions.size());
-        }
-        for (int from = 0; from < sent.size(); from += MarkChunk) {
-            Transaction tx(m_db);
-            for (int i = from; i < sent.size() && i < from + MarkChunk; ++i) {
-                cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
-                if (merging)
-                    takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
+            batch.body.insert(QStringLiteral("bases"), bases);
+        return batch;
+    };
+    // Confirmed: marked here, unless the row changed again meanwhile. In short transactions,
+    // so the till never waits long for the database; a row left pending by a cut here is
+    // sent again and replaces itself.
+    const auto markDone = [&](const Batch& batch) {
+        const QList<QPair<qint64, QVariantList>>& sent = batch.sent;
+        if (baseSql.isEmpty()) {
+            markUploaded(table, columns, sent, batch.first ? tombstones : QList<QPair<qint64, QVariantList>>());
+        } else {
+            const QJsonArray merged = batch.answer.value(QStringLiteral("merged")).toArray();
+            const bool merging = merged.size() == sent.size();
+            if (batch.first) {
+                Transaction tx(m_db);
+                for (const auto& t : tombstones)
+                    cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+                tx.commit();
             }
-            tx.commit();
+            for (int from = 0; from < sent.size(); from += MarkChunk) {
+                Transaction tx(m_db);
+                for (int i = from; i < sent.size() && i < from + MarkChunk; ++i) {
+                    cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
+                    if (merging)
+                        takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
+                }
+                tx.commit();
+            }
         }
+        if (batch.first)
+            report.deletionsSent += static_cast<int>(deletions.size());
         report.uploaded += static_cast<int>(sent.size());
-        first = false;
-        if (sent.size() < m_batch)
+    };
+
+    // While a batch travels, the previous one is marked and the next one read, so the pass's
+    // local work overlaps the network's. Answers are applied in the order of the calls.
+    Batch current = read(-1, true);
+    std::optional<Batch> confirmed;
+    while (!current.empty()) {
+        if (m_hook)
+            m_hook(table.name, false);
+        const std::unique_ptr<ServerClient::Pending> pending =
+            m_client.start(QStringLiteral("DelInsProvider"), current.body);
+        if (confirmed) {
+            markDone(*confirmed);
+            confirmed.reset();
+        }
+        const bool full = current.sent.size() == limit;
+        std::optional<Batch> next;
+        if (full)
+            next = read(current.sent.last().first, false);
+        try {
+            current.answer = m_client.finish(*pending);
+        } catch (const NetworkError& e) {
+            if (e.kind() != NetworkError::Kind::TooLarge)
+                throw;
+            if (current.sent.size() > 1) {
+                // Nothing was taken: the same rows go again in smaller calls.
+                limit = static_cast<int>(current.sent.size() + 1) / 2;
+                current = read(current.after, current.first);
+                continue;
+            }
+            throw NetworkError(NetworkError::Kind::TooLarge, tooLargeText(table, keyAt, current.sent, e.text()));
+        }
+        ++report.calls;
+        if (m_hook)
+            m_hook(table.name, true);
+        confirmed = std::move(current);
+        if (!next)
             break;
-        after = sent.last().first;
+        current = std::move(*next);
     }
+    if (confirmed)
+        markDone(*confirmed);
+}
+
+void Replicator::markUploaded(const SyncTable& table, const QStringList& columns,
+                              const QList<QPair<qint64, QVariantList>>& sent,
+                              const QList<QPair<qint64, QVariantList>>& tombstones)
+{
+    StatementCache& cache = StatementCache::of(m_db);
+    // The rows as sent go into a scratch table first: writing it takes no lock on the shop's
+    // database, so the marks of a whole batch are then one short statement and one commit.
+    const QString scratch = QStringLiteral("SENT_") + table.name;
+    Sql::execRaw(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + scratch +
+                           QStringLiteral(" AS SELECT rowid AS RID, ") + columns.join(QStringLiteral(", ")) +
+                           QStringLiteral(" FROM ") + table.name + QStringLiteral(" WHERE 0"));
+    Sql::execRaw(m_db, QStringLiteral("BEGIN"));
+    try {
+        cache.exec(QStringLiteral("DELETE FROM temp.") + scratch).finish();
+        const QString fill = QStringLiteral("INSERT INTO temp.") + scratch + QStringLiteral(" (RID, ") +
+                             columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                             placeholders(static_cast<int>(columns.size()) + 1) + QLatin1Char(')');
+        for (const auto& row : sent)
+            cache.exec(fill, QVariantList{row.first} + row.second).finish();
+        Sql::execRaw(m_db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        Sql::execRaw(m_db, QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    // Marked unless the row changed again while its call was on the way.
+    QStringList same;
+    for (const QString& c : columns)
+        same << QStringLiteral("S.") + c + QStringLiteral(" IS T.") + c;
+    const QString mark = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET UP_STATE = ? WHERE rowid IN ") +
+                         QStringLiteral("(SELECT T.rowid FROM temp.") + scratch + QStringLiteral(" AS S JOIN ") +
+                         table.name + QStringLiteral(" AS T ON T.rowid = S.RID WHERE T.UP_STATE = ? AND ") +
+                         same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    const QString dropTombstone = table.tombstone.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("DELETE FROM ") + table.tombstone +
+                                            QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
+    Transaction tx(m_db);
+    for (const auto& t : tombstones)
+        cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+    if (!sent.isEmpty())
+        cache.exec(mark, {Uploaded, Pending}).finish();
+    tx.commit();
 }
 
 void Replicator::writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts)
@@ -356,6 +470,23 @@ void Replicator::download(const SyncTable& table, Report& report)
         const QString remove =
             QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys);
 
+        const qint64 until = answer.value(QStringLiteral("until")).toVariant().toLongLong();
+        const QString saveCursor = QStringLiteral("INSERT INTO SYNC_CURSOR (SERVER_ID, TAB, SEQ) VALUES (?, ?, ?) "
+                                                  "ON CONFLICT (SERVER_ID, TAB) DO UPDATE SET SEQ = excluded.SEQ");
+        // Nothing to apply: the new read position alone, one statement without a transaction
+        // (each commit of a pass also pauses for the till).
+        if (answer.value(QStringLiteral("deletions")).toArray().isEmpty() &&
+            answer.value(QStringLiteral("rows")).toArray().isEmpty() &&
+            answer.value(QStringLiteral("moves")).toArray().isEmpty()) {
+            if (until == cursor)
+                break;
+            cache.exec(saveCursor, {m_serverId, table.name, until}).finish();
+            cursor = until;
+            if (!answer.value(QStringLiteral("more")).toBool())
+                break;
+            continue;
+        }
+
         Transaction tx(m_db);
         for (const QJsonValue& d : answer.value(QStringLiteral("deletions")).toArray()) {
             const QJsonArray keyJson = d.toArray();
@@ -411,12 +542,8 @@ void Replicator::download(const SyncTable& table, Report& report)
             ledger.receive(move.at(0).toString(), QVariant(), move.at(1).toDouble());
             ++report.moves;
         }
-        cursor = answer.value(QStringLiteral("until")).toVariant().toLongLong();
-        cache
-            .exec(QStringLiteral("INSERT INTO SYNC_CURSOR (SERVER_ID, TAB, SEQ) VALUES (?, ?, ?) "
-                                 "ON CONFLICT (SERVER_ID, TAB) DO UPDATE SET SEQ = excluded.SEQ"),
-                  {m_serverId, table.name, cursor})
-            .finish();
+        cursor = until;
+        cache.exec(saveCursor, {m_serverId, table.name, cursor}).finish();
         tx.commit();
         if (!answer.value(QStringLiteral("more")).toBool())
             break;

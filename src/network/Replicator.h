@@ -41,6 +41,10 @@ private:
     void upload(const SyncTable& table, Report& report);
     void download(const SyncTable& table, Report& report);
     // The values of a row's amounts as the server now has them become this shop's base.
+    // The sent rows (rowid, values) that are still as sent, and the sent tombstones, marked
+    // done in one transaction.
+    void markUploaded(const SyncTable& table, const QStringList& columns, const QList<QPair<qint64, QVariantList>>& sent,
+                      const QList<QPair<qint64, QVariantList>>& tombstones);
     void writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts);
     // The server's merged amounts of an uploaded row, applied here.
     void takeMerged(const SyncTable& table, const QVariantList& sentRow, const QList<int>& keyAt,
