@@ -1,6 +1,6 @@
 #include "cashier/ShangPinCXDMUnit.h"
 
-#include "common/PinyinInitials.h"
+#include "data/CaselessPattern.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "goods/GoodsCode.h"
@@ -18,12 +18,12 @@ CategoryNode TShangPinCXDM::loadTree() const
     return CategoryTree::load(QSqlDatabase::database(m_connection, false));
 }
 
-QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariant& bind) const
+QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariantList& binds, const QString& order) const
 {
     QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
                             QStringLiteral("SELECT BH, MC, KC, GG, YSC FROM SP_INFO WHERE ") + where +
-                                QStringLiteral(" ORDER BY rowid"),
-                            {bind});
+                                QStringLiteral(" ORDER BY ") + order,
+                            binds);
     QVector<GoodsListRow> rows;
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString(),
@@ -33,7 +33,7 @@ QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariant& 
 
 QVector<GoodsListRow> TShangPinCXDM::goodsOfCategory(int category) const
 {
-    return list(QStringLiteral("LBBH = ?"), category);
+    return list(QStringLiteral("LBBH = ?"), {category});
 }
 
 QVector<GoodsListRow> TShangPinCXDM::goodsByCode(const QString& code) const
@@ -41,7 +41,7 @@ QVector<GoodsListRow> TShangPinCXDM::goodsByCode(const QString& code) const
     const std::optional<QString> number = GoodsCode::goodsNumber(QSqlDatabase::database(m_connection, false), code);
     if (!number)
         return {};
-    return list(QStringLiteral("BH = ?"), *number);
+    return list(QStringLiteral("BH = ?"), {*number});
 }
 
 void TShangPinCXDM::postModelRow(int row)
@@ -67,26 +67,30 @@ QVector<GoodsListRow> TShangPinCXDM::search(const QString& typed, SearchBy by) c
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return {};
-    // Matched here rather than in SQL: the initials are not stored, and a shop's catalogue
-    // of a few thousand goods is read in a moment.
-    QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
-                            QStringLiteral("SELECT BH, MC, KC, GG, YSC, TXM FROM SP_INFO ORDER BY rowid"));
-    QVector<GoodsListRow> exact, partial;
     const bool any = by == SearchBy::Any;
-    while (q.next()) {
-        const QString number = q.value(0).toString();
-        const QString name = q.value(1).toString();
-        const QString barcode = q.value(5).toString();
-        const bool isExact = ((any || by == SearchBy::Number) && number == text) ||
-                             ((any || by == SearchBy::Barcode) && !barcode.isEmpty() && barcode == text);
-        const bool isPartial = ((any || by == SearchBy::Number) && number.startsWith(text, Qt::CaseInsensitive)) ||
-                               ((any || by == SearchBy::Barcode) && barcode.startsWith(text)) ||
-                               ((any || by == SearchBy::Name) &&
-                                (name.contains(text, Qt::CaseInsensitive) || PinyinInitials::matches(name, text)));
-        if (!isExact && !isPartial)
-            continue;
-        const GoodsListRow row{number, name, q.value(2).toDouble(), q.value(3).toString(), q.value(4).toDouble()};
-        (isExact ? exact : partial).append(row);
+    QStringList exact, partial;
+    QVariantList exactBinds, partialBinds;
+    if (any || by == SearchBy::Number) {
+        exact << QStringLiteral("BH = ?");
+        exactBinds << text;
+        partial << QStringLiteral("BH GLOB ?");
+        partialBinds << CaselessPattern::of(text) + QLatin1Char('*');
     }
-    return exact + partial;
+    if (any || by == SearchBy::Barcode) {
+        exact << QStringLiteral("TXM = ?");
+        exactBinds << text;
+        partial << QStringLiteral("TXM GLOB ?");
+        partialBinds << CaselessPattern::literal(text) + QLatin1Char('*');
+    }
+    if (any || by == SearchBy::Name) {
+        partial << QStringLiteral("MC GLOB ?") << QStringLiteral("instr(PYM, ?) > 0");
+        partialBinds << QLatin1Char('*') + CaselessPattern::of(text) + QLatin1Char('*') << text.toLower();
+    }
+    // Exact numbers and barcodes first, then the rest, each in the order the goods were made.
+    const QString isExact = QLatin1Char('(') + exact.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    const QString matches = exact.isEmpty() ? partial.join(QStringLiteral(" OR "))
+                                            : isExact + QStringLiteral(" OR ") + partial.join(QStringLiteral(" OR "));
+    const QString order = exact.isEmpty() ? QStringLiteral("rowid")
+                                          : QStringLiteral("CASE WHEN ") + isExact + QStringLiteral(" THEN 0 ELSE 1 END, rowid");
+    return list(matches, exactBinds + partialBinds + exactBinds, order);
 }

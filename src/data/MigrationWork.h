@@ -45,4 +45,9 @@ void grantReprintRight(const QSqlDatabase& db);
 // became rights of their own, granted like the reprint right.
 void grantShiftRights(const QSqlDatabase& db);
 
+// Goods names' pinyin initials became a stored column (SP_INFO.PYM): every goods row gets
+// them. Not marked for sending: each shop works them out from the name itself, and a goods
+// row sent again would carry a stock figure a transfer may have moved on the server.
+void fillGoodsInitials(const QSqlDatabase& db);
+
 } // namespace MigrationWork

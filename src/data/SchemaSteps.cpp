@@ -195,6 +195,13 @@ QList<SchemaStep> numbered()
         // sensitive actions; local only. Their windows are rights of their own.
         {13, {SchemaChange::addTable(shiftTable()), SchemaChange::addTable(logTable())}, nullptr,
          MigrationWork::grantShiftRights},
+
+        // The pinyin initials of every goods name, stored beside it, so that the till's goods
+        // lookup is one query however large the catalogue.
+        {14,
+         {SchemaChange::addColumn(QStringLiteral("SP_INFO"), ColumnDef{QStringLiteral("PYM"), ColumnType::Text, QString()})},
+         nullptr,
+         MigrationWork::fillGoodsInitials},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {
