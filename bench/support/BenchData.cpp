@@ -1,6 +1,7 @@
 #include "support/BenchData.h"
 
 #include "common/TextFormat.h"
+#include "data/GoodsInitials.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"

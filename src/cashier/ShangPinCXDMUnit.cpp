@@ -68,29 +68,40 @@ QVector<GoodsListRow> TShangPinCXDM::search(const QString& typed, SearchBy by) c
     if (text.isEmpty())
         return {};
     const bool any = by == SearchBy::Any;
-    QStringList exact, partial;
-    QVariantList exactBinds, partialBinds;
+    // An exact number or barcode also begins with the text: it only decides the order.
+    QStringList exact, matches;
+    QVariantList exactBinds, matchBinds;
+    const QString caseless = CaselessPattern::of(text);
     if (any || by == SearchBy::Number) {
         exact << QStringLiteral("BH = ?");
         exactBinds << text;
-        partial << QStringLiteral("BH GLOB ?");
-        partialBinds << CaselessPattern::of(text) + QLatin1Char('*');
+        matches << QStringLiteral("BH GLOB ?");
+        matchBinds << caseless + QLatin1Char('*');
     }
     if (any || by == SearchBy::Barcode) {
         exact << QStringLiteral("TXM = ?");
         exactBinds << text;
-        partial << QStringLiteral("TXM GLOB ?");
-        partialBinds << CaselessPattern::literal(text) + QLatin1Char('*');
+        matches << QStringLiteral("TXM GLOB ?");
+        matchBinds << CaselessPattern::literal(text) + QLatin1Char('*');
     }
     if (any || by == SearchBy::Name) {
-        partial << QStringLiteral("MC GLOB ?") << QStringLiteral("instr(PYM, ?) > 0");
-        partialBinds << QLatin1Char('*') + CaselessPattern::of(text) + QLatin1Char('*') << text.toLower();
+        // Text without cased letters (Chinese, digits) is found by the cheaper plain search.
+        if (caseless == CaselessPattern::literal(text)) {
+            matches << QStringLiteral("instr(MC, ?) > 0");
+            matchBinds << text;
+        } else {
+            matches << QStringLiteral("MC GLOB ?");
+            matchBinds << QLatin1Char('*') + caseless + QLatin1Char('*');
+        }
+        matches << QStringLiteral("instr(PYM, ?) > 0");
+        matchBinds << text.toLower();
     }
     // Exact numbers and barcodes first, then the rest, each in the order the goods were made.
-    const QString isExact = QLatin1Char('(') + exact.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-    const QString matches = exact.isEmpty() ? partial.join(QStringLiteral(" OR "))
-                                            : isExact + QStringLiteral(" OR ") + partial.join(QStringLiteral(" OR "));
     const QString order = exact.isEmpty() ? QStringLiteral("rowid")
-                                          : QStringLiteral("CASE WHEN ") + isExact + QStringLiteral(" THEN 0 ELSE 1 END, rowid");
-    return list(matches, exactBinds + partialBinds + exactBinds, order);
+                                          : QStringLiteral("CASE WHEN ") + exact.join(QStringLiteral(" OR ")) +
+                                                QStringLiteral(" THEN 0 ELSE 1 END, rowid");
+    // Matched over the index of number, barcode, name and initials; only the goods found are read.
+    return list(QStringLiteral("rowid IN (SELECT rowid FROM SP_INFO WHERE ") + matches.join(QStringLiteral(" OR ")) +
+                    QLatin1Char(')'),
+                matchBinds + exactBinds, order);
 }
