@@ -89,7 +89,8 @@ void generate(const Size& size)
     {
         Inserter goods(QStringLiteral(
             "INSERT INTO SP_INFO (BH, TXM, MC, GG, LBBH, LBMC, DWBH, DWMC, KC, YSC, LSJ, JHJ, CXZK, HYZK, BJSL, "
-            "SFCX, SFDZ, SFJF, SFPD, QYBH, PYM) VALUES (?, ?, ?, '', ?, ?, 1, ?, ?, 0, ?, ?, 100, ?, 5, 0, 1, 1, 0, 0, ?)"));
+            "SFCX, SFDZ, SFJF, SFPD, QYBH, PYM) VALUES (?, ?, ?, '', ?, ?, 1, ?, ?, 0, ?, ?, 100, ?, 5, 0, 1, 1, 0, 0, "
+            "?)"));
         Inserter model(QStringLiteral("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC, YMC, QYBH) "
                                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0)"));
         const QString unit = QStringLiteral("件");

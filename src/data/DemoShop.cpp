@@ -211,8 +211,8 @@ void populate(const QSqlDatabase& db)
                                  "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 3, 0, ?, ?, 1, 1, 0, 0, 0, ?)"),
                   {bh, barcode, QString::fromUtf8(g.name), cat.first, cat.second, units.value(unit), unit, stock,
                    g.retail, g.purchase, g.promotion, g.member,
-                   serial % 3 == 0 ? QStringLiteral("浙江杭州") : QStringLiteral("广东广州"),
-                   g.promotion < 100 ? 1 : 0, GoodsInitials::of(QString::fromUtf8(g.name))});
+                   serial % 3 == 0 ? QStringLiteral("浙江杭州") : QStringLiteral("广东广州"), g.promotion < 100 ? 1 : 0,
+                   GoodsInitials::of(QString::fromUtf8(g.name))});
     }
 
     Sql::exec(db,

@@ -200,7 +200,8 @@ QList<SchemaStep> numbered()
         // lookup is one query however large the catalogue; it reads the narrow index of what
         // it matches rather than the whole goods rows.
         {14,
-         {SchemaChange::addColumn(QStringLiteral("SP_INFO"), ColumnDef{QStringLiteral("PYM"), ColumnType::Text, QString()}),
+         {SchemaChange::addColumn(QStringLiteral("SP_INFO"),
+                                  ColumnDef{QStringLiteral("PYM"), ColumnType::Text, QString()}),
           SchemaChange::addIndex(QStringLiteral("SP_INFO"), index({QStringLiteral("BH"), QStringLiteral("TXM"),
                                                                    QStringLiteral("MC"), QStringLiteral("PYM")}))},
          nullptr,

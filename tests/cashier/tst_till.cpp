@@ -155,7 +155,7 @@ private Q_SLOTS:
         goods("7002", "7001", "纯棉衬衫", 99); // its barcode is another goods' number
         goods("MC-01", "6900001", "Polo衫", 120);
         goods("mc-02", "690000", "ｐｏｌｏ　短袖", 60); // full-width letters
-        goods("a*b", "6[9]*", "星号?款", 10);        // wildcards stand for themselves
+        goods("a*b", "6[9]*", "星号?款", 10);           // wildcards stand for themselves
         goods("8001", "", "ΣΙΓΜΑ 外套", 300);
         Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, QYBH) VALUES ('9001', NULL, NULL, 0)");
 
@@ -185,14 +185,14 @@ private Q_SLOTS:
 
         using By = TShangPinCXDM::SearchBy;
         const QList<QPair<QString, By>> searches = {
-            {"7001", By::Any},    {"7001", By::Number},  {"7001", By::Barcode}, {"7001", By::Name},
-            {"70", By::Any},      {"cs", By::Any},        {"CS", By::Name},      {"cmcs", By::Name},
-            {"衬", By::Any},      {" 衬衫 ", By::Any},    {"mc", By::Number},    {"MC-0", By::Any},
-            {"polo", By::Any},    {"ＰＯＬＯ", By::Name}, {"POLO", By::Name},    {"69", By::Barcode},
-            {"6[9]", By::Any},    {"6[", By::Barcode},    {"*", By::Any},        {"?", By::Name},
-            {"a*", By::Number},   {"A*B", By::Any},       {"σιγμα", By::Name},   {"ς", By::Name},
-            {"xhk", By::Any},     {"9001", By::Any},      {"", By::Any},         {"%", By::Any},
-            {"zzz", By::Any},     {"1", By::Any},
+            {"7001", By::Any},  {"7001", By::Number},   {"7001", By::Barcode}, {"7001", By::Name},
+            {"70", By::Any},    {"cs", By::Any},        {"CS", By::Name},      {"cmcs", By::Name},
+            {"衬", By::Any},    {" 衬衫 ", By::Any},    {"mc", By::Number},    {"MC-0", By::Any},
+            {"polo", By::Any},  {"ＰＯＬＯ", By::Name}, {"POLO", By::Name},    {"69", By::Barcode},
+            {"6[9]", By::Any},  {"6[", By::Barcode},    {"*", By::Any},        {"?", By::Name},
+            {"a*", By::Number}, {"A*B", By::Any},       {"σιγμα", By::Name},   {"ς", By::Name},
+            {"xhk", By::Any},   {"9001", By::Any},      {"", By::Any},         {"%", By::Any},
+            {"zzz", By::Any},   {"1", By::Any},
         };
         TShangPinCXDM lookup;
         for (const auto& [typed, by] : searches) {
