@@ -1,6 +1,7 @@
 #include "support/BenchData.h"
 
 #include "common/TextFormat.h"
+#include "data/GoodsInitials.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -88,7 +89,8 @@ void generate(const Size& size)
     {
         Inserter goods(QStringLiteral(
             "INSERT INTO SP_INFO (BH, TXM, MC, GG, LBBH, LBMC, DWBH, DWMC, KC, YSC, LSJ, JHJ, CXZK, HYZK, BJSL, "
-            "SFCX, SFDZ, SFJF, SFPD, QYBH) VALUES (?, ?, ?, '', ?, ?, 1, ?, ?, 0, ?, ?, 100, ?, 5, 0, 1, 1, 0, 0)"));
+            "SFCX, SFDZ, SFJF, SFPD, QYBH, PYM) VALUES (?, ?, ?, '', ?, ?, 1, ?, ?, 0, ?, ?, 100, ?, 5, 0, 1, 1, 0, 0, "
+            "?)"));
         Inserter model(QStringLiteral("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC, YMC, QYBH) "
                                       "VALUES (?, ?, ?, ?, ?, ?, 0, 0)"));
         const QString unit = QStringLiteral("件");
@@ -105,9 +107,9 @@ void generate(const Size& size)
             }
             if (size.modelsPerGoods == 0)
                 stock = 10 + pick(50);
-            goods.run({goodsNumber(g), barcode(g), QStringLiteral("商品%1").arg(g), category,
-                       QStringLiteral("类别%1").arg(category), unit, stock, price, price * 0.45,
-                       pick(4) == 0 ? 90 : 100});
+            const QString name = QStringLiteral("商品%1").arg(g);
+            goods.run({goodsNumber(g), barcode(g), name, category, QStringLiteral("类别%1").arg(category), unit, stock,
+                       price, price * 0.45, pick(4) == 0 ? 90 : 100, GoodsInitials::of(name)});
         }
     }
 

@@ -1,6 +1,6 @@
 #include "cashier/ShangPinCXDMUnit.h"
 
-#include "common/PinyinInitials.h"
+#include "data/CaselessPattern.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "goods/GoodsCode.h"
@@ -18,12 +18,12 @@ CategoryNode TShangPinCXDM::loadTree() const
     return CategoryTree::load(QSqlDatabase::database(m_connection, false));
 }
 
-QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariant& bind) const
+QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariantList& binds, const QString& order) const
 {
     QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
                             QStringLiteral("SELECT BH, MC, KC, GG, YSC FROM SP_INFO WHERE ") + where +
-                                QStringLiteral(" ORDER BY rowid"),
-                            {bind});
+                                QStringLiteral(" ORDER BY ") + order,
+                            binds);
     QVector<GoodsListRow> rows;
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toString(),
@@ -33,7 +33,7 @@ QVector<GoodsListRow> TShangPinCXDM::list(const QString& where, const QVariant& 
 
 QVector<GoodsListRow> TShangPinCXDM::goodsOfCategory(int category) const
 {
-    return list(QStringLiteral("LBBH = ?"), category);
+    return list(QStringLiteral("LBBH = ?"), {category});
 }
 
 QVector<GoodsListRow> TShangPinCXDM::goodsByCode(const QString& code) const
@@ -41,7 +41,7 @@ QVector<GoodsListRow> TShangPinCXDM::goodsByCode(const QString& code) const
     const std::optional<QString> number = GoodsCode::goodsNumber(QSqlDatabase::database(m_connection, false), code);
     if (!number)
         return {};
-    return list(QStringLiteral("BH = ?"), *number);
+    return list(QStringLiteral("BH = ?"), {*number});
 }
 
 void TShangPinCXDM::postModelRow(int row)
@@ -67,26 +67,41 @@ QVector<GoodsListRow> TShangPinCXDM::search(const QString& typed, SearchBy by) c
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return {};
-    // Matched here rather than in SQL: the initials are not stored, and a shop's catalogue
-    // of a few thousand goods is read in a moment.
-    QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
-                            QStringLiteral("SELECT BH, MC, KC, GG, YSC, TXM FROM SP_INFO ORDER BY rowid"));
-    QVector<GoodsListRow> exact, partial;
     const bool any = by == SearchBy::Any;
-    while (q.next()) {
-        const QString number = q.value(0).toString();
-        const QString name = q.value(1).toString();
-        const QString barcode = q.value(5).toString();
-        const bool isExact = ((any || by == SearchBy::Number) && number == text) ||
-                             ((any || by == SearchBy::Barcode) && !barcode.isEmpty() && barcode == text);
-        const bool isPartial = ((any || by == SearchBy::Number) && number.startsWith(text, Qt::CaseInsensitive)) ||
-                               ((any || by == SearchBy::Barcode) && barcode.startsWith(text)) ||
-                               ((any || by == SearchBy::Name) &&
-                                (name.contains(text, Qt::CaseInsensitive) || PinyinInitials::matches(name, text)));
-        if (!isExact && !isPartial)
-            continue;
-        const GoodsListRow row{number, name, q.value(2).toDouble(), q.value(3).toString(), q.value(4).toDouble()};
-        (isExact ? exact : partial).append(row);
+    // An exact number or barcode also begins with the text: it only decides the order.
+    QStringList exact, matches;
+    QVariantList exactBinds, matchBinds;
+    const QString caseless = CaselessPattern::of(text);
+    if (any || by == SearchBy::Number) {
+        exact << QStringLiteral("BH = ?");
+        exactBinds << text;
+        matches << QStringLiteral("BH GLOB ?");
+        matchBinds << caseless + QLatin1Char('*');
     }
-    return exact + partial;
+    if (any || by == SearchBy::Barcode) {
+        exact << QStringLiteral("TXM = ?");
+        exactBinds << text;
+        matches << QStringLiteral("TXM GLOB ?");
+        matchBinds << CaselessPattern::literal(text) + QLatin1Char('*');
+    }
+    if (any || by == SearchBy::Name) {
+        // Text without cased letters (Chinese, digits) is found by the cheaper plain search.
+        if (caseless == CaselessPattern::literal(text)) {
+            matches << QStringLiteral("instr(MC, ?) > 0");
+            matchBinds << text;
+        } else {
+            matches << QStringLiteral("MC GLOB ?");
+            matchBinds << QLatin1Char('*') + caseless + QLatin1Char('*');
+        }
+        matches << QStringLiteral("instr(PYM, ?) > 0");
+        matchBinds << text.toLower();
+    }
+    // Exact numbers and barcodes first, then the rest, each in the order the goods were made.
+    const QString order = exact.isEmpty() ? QStringLiteral("rowid")
+                                          : QStringLiteral("CASE WHEN ") + exact.join(QStringLiteral(" OR ")) +
+                                                QStringLiteral(" THEN 0 ELSE 1 END, rowid");
+    // Matched over the index of number, barcode, name and initials; only the goods found are read.
+    return list(QStringLiteral("rowid IN (SELECT rowid FROM SP_INFO WHERE ") + matches.join(QStringLiteral(" OR ")) +
+                    QLatin1Char(')'),
+                matchBinds + exactBinds, order);
 }

@@ -32,7 +32,8 @@ public:
     QVector<GoodsListRow> goodsByCode(const QString& code) const;
     enum class SearchBy { Any, Number, Name, Barcode };
     // Goods whose number or barcode begins with the text, whose name holds it, or whose name's
-    // pinyin initials hold it ("cs" finds 衬衫); exact numbers and barcodes come first.
+    // pinyin initials hold it ("cs" finds 衬衫); exact numbers and barcodes come first. Numbers
+    // and names match whatever their case. One query over the stored initials (SP_INFO.PYM).
     QVector<GoodsListRow> search(const QString& text, SearchBy by = SearchBy::Any) const;
     // Restricts TB_XHKCMX to the model rows of the goods.
     void showModelsOf(const QString& goodsNumber);
@@ -42,7 +43,8 @@ public:
     void postModelRow(int row);
 
 private:
-    QVector<GoodsListRow> list(const QString& where, const QVariant& bind) const;
+    QVector<GoodsListRow> list(const QString& where, const QVariantList& binds,
+                               const QString& order = QStringLiteral("rowid")) const;
 
     QString m_connection;
     TableObject* m_models;

@@ -2,6 +2,7 @@
 
 #include "common/Clock.h"
 #include "common/TextFormat.h"
+#include "data/GoodsInitials.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -206,12 +207,12 @@ void populate(const QSqlDatabase& db)
             stock = 10 + (serial * 7) % 25;
         Sql::exec(db,
                   QStringLiteral("INSERT INTO SP_INFO (BH, TXM, MC, GG, LBBH, LBMC, DWBH, DWMC, KC, YSC, LSJ, JHJ, "
-                                 "CXZK, HYZK, BJSL, BZQ, SPCD, SFCX, SFDZ, SFJF, SFPD, PDSL, QYBH) "
-                                 "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 3, 0, ?, ?, 1, 1, 0, 0, 0)"),
+                                 "CXZK, HYZK, BJSL, BZQ, SPCD, SFCX, SFDZ, SFJF, SFPD, PDSL, QYBH, PYM) "
+                                 "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 3, 0, ?, ?, 1, 1, 0, 0, 0, ?)"),
                   {bh, barcode, QString::fromUtf8(g.name), cat.first, cat.second, units.value(unit), unit, stock,
                    g.retail, g.purchase, g.promotion, g.member,
-                   serial % 3 == 0 ? QStringLiteral("浙江杭州") : QStringLiteral("广东广州"),
-                   g.promotion < 100 ? 1 : 0});
+                   serial % 3 == 0 ? QStringLiteral("浙江杭州") : QStringLiteral("广东广州"), g.promotion < 100 ? 1 : 0,
+                   GoodsInitials::of(QString::fromUtf8(g.name))});
     }
 
     Sql::exec(db,

@@ -1,9 +1,11 @@
 #include "data/MigrationWork.h"
 
 #include "data/DbError.h"
+#include "data/GoodsInitials.h"
 #include "data/Rights.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
+#include "data/StatementCache.h"
 
 #include <QSqlQuery>
 
@@ -111,6 +113,19 @@ void grantShiftRights(const QSqlDatabase& db)
 void grantDrawerRight(const QSqlDatabase& db)
 {
     grantToAdministrators(db, Rights::TillDrawer);
+}
+
+void fillGoodsInitials(const QSqlDatabase& db)
+{
+    QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT rowid, MC FROM SP_INFO"));
+    QList<QPair<qint64, QVariant>> names;
+    while (rows.next())
+        names.append({rows.value(0).toLongLong(), rows.value(1)});
+    rows.finish();
+    StatementCache& cache = StatementCache::of(db);
+    for (const auto& [rowid, name] : names)
+        cache.exec(QStringLiteral("UPDATE SP_INFO SET PYM = ? WHERE rowid = ?"), {GoodsInitials::of(name), rowid})
+            .finish();
 }
 
 } // namespace MigrationWork

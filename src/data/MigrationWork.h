@@ -49,4 +49,9 @@ void grantShiftRights(const QSqlDatabase& db);
 // the reprint right.
 void grantDrawerRight(const QSqlDatabase& db);
 
+// Goods names' pinyin initials became a stored column (SP_INFO.PYM): every goods row gets
+// them. Not marked for sending: each shop works them out from the name itself, and a goods
+// row sent again would carry a stock figure a transfer may have moved on the server.
+void fillGoodsInitials(const QSqlDatabase& db);
+
 } // namespace MigrationWork

@@ -198,6 +198,17 @@ QList<SchemaStep> numbered()
 
         // Opening the cash drawer at the till without a sale is a right of its own.
         {14, {}, nullptr, MigrationWork::grantDrawerRight},
+
+        // The pinyin initials of every goods name, stored beside it, so that the till's goods
+        // lookup is one query however large the catalogue; it reads the narrow index of what
+        // it matches rather than the whole goods rows.
+        {15,
+         {SchemaChange::addColumn(QStringLiteral("SP_INFO"),
+                                  ColumnDef{QStringLiteral("PYM"), ColumnType::Text, QString()}),
+          SchemaChange::addIndex(QStringLiteral("SP_INFO"), index({QStringLiteral("BH"), QStringLiteral("TXM"),
+                                                                   QStringLiteral("MC"), QStringLiteral("PYM")}))},
+         nullptr,
+         MigrationWork::fillGoodsInitials},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

@@ -4,6 +4,7 @@
 #include "common/UserError.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/GoodsInitials.h"
 #include "data/OperationLog.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
@@ -273,6 +274,7 @@ CatalogueSave GoodsCatalogue::saveGoods(int row)
 CatalogueSave GoodsCatalogue::postGoods(int row)
 {
     try {
+        GoodsInitials::complete(goods(), row);
         goods()->post(row);
     } catch (const DbError& e) {
         if (!e.isKeyViolation())

@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/GoodsInitials.h"
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/TableSpecs.h"
@@ -163,7 +164,9 @@ public:
                 const double opening = binds.at(OpeningStock).toDouble();
                 binds[OpeningStock] = 0.0;
                 Transaction tx(m_db);
-                ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), columns(), binds);
+                QStringList written = columns();
+                GoodsInitials::complete(written, binds);
+                ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), written, binds);
                 if (opening != 0)
                     StockLedger(m_db).receive(cells.at(1), QVariant(), opening);
                 tx.commit();

@@ -2,6 +2,7 @@
 
 #include "common/UserError.h"
 #include "data/ChangeMarks.h"
+#include "data/GoodsInitials.h"
 #include "data/SchemaDef.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
@@ -209,6 +210,7 @@ bool GoodsTransfer::settlePending(const ServerClient& client)
                 columns << c.name;
                 values << (c.name == QLatin1String("KC") ? QVariant(0) : source.value(c.name));
             }
+            GoodsInitials::complete(columns, values);
             ChangeMarks::insert(m_db, QStringLiteral("SP_INFO"), columns, values);
         }
         ledger.receive(row.goodsNo, QVariant(), row.quantity);

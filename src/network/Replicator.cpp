@@ -2,6 +2,7 @@
 
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
+#include "data/GoodsInitials.h"
 #include "data/RelaxedDurability.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
@@ -451,6 +452,10 @@ void Replicator::download(const SyncTable& table, Report& report)
                 throw NetworkError(NetworkError::Kind::Refused,
                                    QStringLiteral("服务器的 %1 缺少 %2").arg(table.name, key));
         }
+        // Goods names' initials are worked out here, whatever the server holds for them.
+        const bool initials = table.name == QLatin1String("SP_INFO") && columns.contains(QStringLiteral("MC"));
+        if (initials && !columns.contains(GoodsInitials::column()))
+            columns << GoodsInitials::column();
         QStringList assigned = columns;
         for (QString& c : assigned)
             c += QStringLiteral(" = ?");
@@ -504,12 +509,16 @@ void Replicator::download(const SyncTable& table, Report& report)
         for (const QJsonValue& r : answer.value(QStringLiteral("rows")).toArray()) {
             const QJsonArray json = r.toArray();
             QVariantList values;
-            for (int i = 0; i < columns.size(); ++i) {
+            for (int i = 0; i < positions.size(); ++i) {
                 bool ok = false;
                 values << WireValues::fromJson(json.at(positions.at(i)), types.at(i), &ok);
                 if (!ok)
                     throw NetworkError(NetworkError::Kind::Refused,
                                        QStringLiteral("服务器的 %1.%2 值类型不对").arg(table.name, columns.at(i)));
+            }
+            if (initials) {
+                values.resize(columns.size());
+                GoodsInitials::complete(columns, values);
             }
             QVariantList keys;
             for (const QString& key : table.keys)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/GoodsInitials.h"
 #include "data/Sql.h"
 
 #include <QString>
@@ -11,9 +12,9 @@ namespace TillFixture {
 inline void goods(const QString& bh, const QString& txm, const QString& mc, double lsj, double kc = 10,
                   double hyzk = 100, double cxzk = 100)
 {
-    Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, LSJ, KC, YSC, HYZK, CXZK, DWBH, DWMC, LBBH, QYBH) "
-              "VALUES (?, ?, ?, ?, ?, 0, ?, ?, 1, '件', 1, 0)",
-              {bh, txm, mc, lsj, kc, hyzk, cxzk});
+    Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, LSJ, KC, YSC, HYZK, CXZK, DWBH, DWMC, LBBH, QYBH, PYM) "
+              "VALUES (?, ?, ?, ?, ?, 0, ?, ?, 1, '件', 1, 0, ?)",
+              {bh, txm, mc, lsj, kc, hyzk, cxzk, GoodsInitials::of(mc)});
 }
 
 inline void model(const QString& spbh, int xhbh, const QString& xhmc, const QVariant& sbbh, const QString& sbmc,

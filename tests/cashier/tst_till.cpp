@@ -6,6 +6,7 @@
 #include "cashier/TillInput.h"
 #include "common/Clock.h"
 #include "common/LocalSettings.h"
+#include "common/PinyinInitials.h"
 #include "common/Session.h"
 #include "data/DbError.h"
 #include "data/PasswordHash.h"
@@ -144,6 +145,77 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 8.0);
         QCOMPARE(m_shop->count("XHKCMX_TAB", "XHBH = 2 AND KC = 3 AND XHMC = '中码' AND UP_STATE = '待更新'"), 1);
         QVERIFY(!models->isModified(1));
+    }
+
+    // The lookup's search, one query over the stored initials, finds what the rule written
+    // out row by row finds, in the same order: exact numbers and barcodes first.
+    void lookupSearchFindsWhatTheRowByRowRuleFinds()
+    {
+        goods("7001", "", "衬衫", 80);
+        goods("7002", "7001", "纯棉衬衫", 99); // its barcode is another goods' number
+        goods("MC-01", "6900001", "Polo衫", 120);
+        goods("mc-02", "690000", "ｐｏｌｏ　短袖", 60); // full-width letters
+        goods("a*b", "6[9]*", "星号?款", 10);           // wildcards stand for themselves
+        goods("8001", "", "ΣΙΓΜΑ 外套", 300);
+        Sql::exec("INSERT INTO SP_INFO (BH, TXM, MC, QYBH) VALUES ('9001', NULL, NULL, 0)");
+
+        const auto rowByRow = [](const QString& typed, TShangPinCXDM::SearchBy by) {
+            const QString text = typed.trimmed();
+            QStringList exact, partial;
+            if (text.isEmpty())
+                return exact;
+            const bool any = by == TShangPinCXDM::SearchBy::Any;
+            const bool byNumber = any || by == TShangPinCXDM::SearchBy::Number;
+            const bool byBarcode = any || by == TShangPinCXDM::SearchBy::Barcode;
+            const bool byName = any || by == TShangPinCXDM::SearchBy::Name;
+            QSqlQuery q = Sql::exec("SELECT BH, MC, TXM FROM SP_INFO ORDER BY rowid");
+            while (q.next()) {
+                const QString number = q.value(0).toString();
+                const QString name = q.value(1).toString();
+                const QString barcode = q.value(2).toString();
+                if ((byNumber && number == text) || (byBarcode && !barcode.isEmpty() && barcode == text))
+                    exact << number;
+                else if ((byNumber && number.startsWith(text, Qt::CaseInsensitive)) ||
+                         (byBarcode && barcode.startsWith(text)) ||
+                         (byName && (name.contains(text, Qt::CaseInsensitive) || PinyinInitials::matches(name, text))))
+                    partial << number;
+            }
+            return exact + partial;
+        };
+
+        using By = TShangPinCXDM::SearchBy;
+        const QList<QPair<QString, By>> searches = {
+            {"7001", By::Any},  {"7001", By::Number},   {"7001", By::Barcode}, {"7001", By::Name},
+            {"70", By::Any},    {"cs", By::Any},        {"CS", By::Name},      {"cmcs", By::Name},
+            {"衬", By::Any},    {" 衬衫 ", By::Any},    {"mc", By::Number},    {"MC-0", By::Any},
+            {"polo", By::Any},  {"ＰＯＬＯ", By::Name}, {"POLO", By::Name},    {"69", By::Barcode},
+            {"6[9]", By::Any},  {"6[", By::Barcode},    {"*", By::Any},        {"?", By::Name},
+            {"a*", By::Number}, {"A*B", By::Any},       {"σιγμα", By::Name},   {"ς", By::Name},
+            {"xhk", By::Any},   {"9001", By::Any},      {"", By::Any},         {"%", By::Any},
+            {"zzz", By::Any},   {"1", By::Any},
+        };
+        TShangPinCXDM lookup;
+        for (const auto& [typed, by] : searches) {
+            QStringList found;
+            for (const GoodsListRow& row : lookup.search(typed, by))
+                found << row.number;
+            QVERIFY2(found == rowByRow(typed, by),
+                     qPrintable(QString("%1 (%2): %3 / %4")
+                                    .arg(typed)
+                                    .arg(int(by))
+                                    .arg(found.join(','), rowByRow(typed, by).join(','))));
+        }
+        // Not only two empty lists alike: a few answers spelled out.
+        const auto numbers = [&lookup](const QString& typed, By by) {
+            QStringList out;
+            for (const GoodsListRow& row : lookup.search(typed, by))
+                out << row.number;
+            return out;
+        };
+        QCOMPARE(numbers("7001", By::Any), QStringList({"7001", "7002"}));
+        QCOMPARE(numbers("ＰＯＬＯ", By::Name), QStringList({"mc-02"}));
+        QCOMPARE(numbers("ς", By::Name), QStringList({"8001"}));
+        QCOMPARE(numbers("xhk", By::Any), QStringList({"a*b"}));
     }
 
     void unknownOrEmptyCodeAddsNothing()

@@ -692,10 +692,10 @@ private Q_SLOTS:
                 QTest::keyClicks(text, typed);
             else
                 text->insert(typed);
-            auto* goods = dialog->findChild<QTableWidget*>("DBGrid1");
+            const QAbstractItemModel* goods = dialog->findChild<QTableView*>("DBGrid1")->model();
             QStringList numbers;
             for (int r = 0; r < goods->rowCount(); ++r)
-                numbers << goods->item(r, 0)->text();
+                numbers << goods->index(r, 0).data().toString();
             QCOMPARE(numbers, found);
             QTest::keyClick(text, Qt::Key_Return);
             if (dialog->isVisible())
@@ -822,8 +822,8 @@ private Q_SLOTS:
             tree->setCurrentItem(category); // a category shows its goods once opened
             QVERIFY(category->childCount() > 0);
             QCOMPARE(category->child(0)->text(0), QString("纯棉T恤")); // goods before sub-categories
-            auto* goods = dialog->findChild<QTableWidget*>("DBGrid1");
-            QCOMPARE(goods->rowCount(), 2);
+            auto* goods = dialog->findChild<QTableView*>("DBGrid1");
+            QCOMPARE(goods->model()->rowCount(), 2);
             // Every column, "已售出" last, in sight without scrolling.
             QTRY_VERIFY(goods->horizontalHeader()->length() <= goods->viewport()->width());
             QTest::mouseClick(dialog->findChild<QWidget*>("Button2"), Qt::LeftButton);

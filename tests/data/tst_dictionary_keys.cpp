@@ -64,6 +64,28 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT SJ FROM GYS_TAB WHERE BH = 2").toString(), QString());
     }
 
+    // Goods written before their names' initials were stored get them at the upgrade, and
+    // stay as they were sent: the initials are worked out at every shop.
+    void goodsGetTheirNamesInitials()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("sydb.db"));
+        makeFirstVersion(path, [](const QSqlDatabase& db) {
+            Sql::exec(db, "INSERT INTO SP_INFO (BH, MC, QYBH, UP_STATE) VALUES ('1', '纯棉衬衫', 0, '已更新')");
+            Sql::exec(db, "INSERT INTO SP_INFO (BH, MC, QYBH, UP_STATE) VALUES ('2', 'Polo衫 XL', 0, '待更新')");
+            Sql::exec(db, "INSERT INTO SP_INFO (BH, MC, QYBH, UP_STATE) VALUES ('3', NULL, 0, '已更新')");
+        });
+        ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly);
+        QSqlQuery q = Sql::exec("SELECT PYM, UP_STATE FROM SP_INFO ORDER BY BH");
+        QStringList initials, marks;
+        while (q.next()) {
+            initials << q.value(0).toString();
+            marks << q.value(1).toString();
+        }
+        QCOMPARE(initials, QStringList({"cmcs", "polosxl", ""}));
+        QCOMPARE(marks, QStringList({"已更新", "待更新", "已更新"}));
+    }
+
     // Supplier numbers written as numbers into the text columns read "57186001234.0": the
     // upgrade takes the ".0" off and gives a trunk number its lost leading zero back.
     void supplierPhonesStoredAsNumbersAreRepaired()

@@ -140,6 +140,24 @@ private Q_SLOTS:
         QCOMPARE(result.value_or("-"), shown);
     }
 
+    // A goods saved in the catalogue, new or renamed, carries its name's initials.
+    void savedGoodsCarryTheirNamesInitials()
+    {
+        TestShop shop;
+        addCategory(1, "上衣", -1);
+        TShangPinGLDM dm;
+        GoodsCatalogue catalogue(&dm);
+        int row = catalogue.addGoods(1, "上衣");
+        dm.TB_SP_INFO()->setValue(row, "BH", "A01");
+        dm.TB_SP_INFO()->setValue(row, "MC", "衬衫");
+        QVERIFY(catalogue.saveNewGoods(row, 1, "上衣").saved());
+        QCOMPARE(Sql::scalar("SELECT PYM FROM SP_INFO WHERE BH = 'A01'").toString(), QString("cs"));
+        row = catalogue.selectGoods("A01");
+        dm.TB_SP_INFO()->setValue(row, "MC", "纯棉T恤");
+        QVERIFY(catalogue.saveGoods(row).saved());
+        QCOMPARE(Sql::scalar("SELECT PYM FROM SP_INFO WHERE BH = 'A01'").toString(), QString("cmtx"));
+    }
+
     void modelNameSetsNumberOnlyWhenKnown()
     {
         TestShop shop;
@@ -239,7 +257,7 @@ private Q_SLOTS:
                             "BH = 'A1' AND MC = ? AND LBBH = 1 AND LBMC = '上衣' AND DWBH = 1 AND DWMC = '件' AND "
                             "KC = 3 AND LSJ = 99.5 AND JHJ = 40 AND UP_STATE = '待更新' AND QYBH = 4 AND YSC = 0 AND "
                             "SFCX = 1 AND SFDZ = 1 AND SFJF = 1 AND BJSL = 1 AND BZQ = 0 AND CXZK = 100 AND "
-                            "HYZK = 100 AND PDSL = 0 AND SFPD = 0 AND JJ = '' AND SPCD = ''",
+                            "HYZK = 100 AND PDSL = 0 AND SFPD = 0 AND JJ = '' AND SPCD = '' AND PYM = 'oneilcs'",
                             {"O'Neil 衬衫"}),
                  1);
         QCOMPARE(shop.count("XHKCMX_TAB"), 0);

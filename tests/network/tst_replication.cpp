@@ -186,6 +186,15 @@ private Q_SLOTS:
         QCOMPARE(chain.shop(1).count(QStringLiteral("SP_INFO")), 1);
         QCOMPARE(chain.shop(1).scalar(QStringLiteral("SELECT KC FROM SP_INFO")).toDouble(), 5.0);
         QCOMPARE(chain.shop(2).scalar(QStringLiteral("SELECT KC FROM SP_INFO")).toDouble(), 9.0);
+
+        // Renamed on the server with no initials, as an older program leaves a row: the shop
+        // works them out from the name it receives.
+        Sql::exec(chain.central(), QStringLiteral("UPDATE SRV_SEQ SET VALUE = VALUE + 1 WHERE ID = 1"));
+        Sql::exec(chain.central(), QStringLiteral("UPDATE SP_INFO SET MC = '长裤', PYM = NULL, ORIGIN = 0, "
+                                                  "SEQ = (SELECT VALUE FROM SRV_SEQ WHERE ID = 1) WHERE QYBH = 1"));
+        chain.shop(1).sync();
+        QCOMPARE(chain.shop(1).scalar(QStringLiteral("SELECT MC || '/' || PYM FROM SP_INFO")).toString(),
+                 QStringLiteral("长裤/ck"));
     }
 
     void cardChangedInBranchReachesHeadOffice_data() { addEngines(); }
@@ -641,6 +650,8 @@ private Q_SLOTS:
         QCOMPARE(
             chain.shop(0).scalar(QStringLiteral("SELECT MC FROM SP_INFO WHERE BH = '2002' AND QYBH = 0")).toString(),
             QStringLiteral("长裤"));
+        QCOMPARE(chain.shop(0).scalar(QStringLiteral("SELECT PYM FROM SP_INFO WHERE BH = '2002'")).toString(),
+                 QStringLiteral("ck"));
         QCOMPARE(chain.shop(0).scalar(QStringLiteral("SELECT KC FROM SP_INFO WHERE BH = '2002'")).toDouble(), 2.0);
 
         // More than the source holds on the server: refused, naming goods and branch.

@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "goods/forms/catalogue/CategoryTreeView.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -43,6 +43,57 @@ public:
 };
 
 } // namespace
+
+// The goods found, shown from the rows as they are: a search that finds tens of thousands of
+// goods builds no item per cell.
+class GoodsRows : public QAbstractTableModel
+{
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void reset(const QVector<GoodsListRow>& rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+    }
+    const GoodsListRow& at(int row) const { return m_rows.at(row); }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 5; }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        const GoodsListRow& g = m_rows.at(index.row());
+        switch (index.column()) {
+        case 0:
+            return g.number;
+        case 1:
+            return g.name;
+        case 2:
+            return TextFormat::amountText(g.stock);
+        case 3:
+            return g.spec;
+        default:
+            return TextFormat::amountText(g.sold);
+        }
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList titles = {QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存"),
+                                           QStringLiteral("商品规格"), QStringLiteral("已售出")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return titles.value(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QVector<GoodsListRow> m_rows;
+};
 
 TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(parent), m_dm(dm)
 {
@@ -101,10 +152,10 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     connect(m_tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* current) { onTreeNodeChanged(current); });
 
-    m_goods = new QTableWidget(0, 5, this);
+    m_goods = new QTableView(this);
     m_goods->setObjectName(QStringLiteral("DBGrid1"));
-    m_goods->setHorizontalHeaderLabels({QStringLiteral("编号"), QStringLiteral("商品名称"), QStringLiteral("库存"),
-                                        QStringLiteral("商品规格"), QStringLiteral("已售出")});
+    m_goodsRows = new GoodsRows(this);
+    m_goods->setModel(m_goodsRows);
     m_goods->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_goods->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_goods->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,7 +163,8 @@ TShangPinCXForm::TShangPinCXForm(TShangPinCXDM* dm, QWidget* parent) : QDialog(p
     // All five columns in sight: the name takes the spare width.
     m_goods->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_goods->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    connect(m_goods, &QTableWidget::currentCellChanged, this, &TShangPinCXForm::onGoodsRowChanged);
+    connect(m_goods->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TShangPinCXForm::onGoodsRowChanged);
 
     auto* modelsPane = new QWidget(this);
     auto* modelsLayout = new QVBoxLayout(modelsPane);
@@ -171,20 +223,11 @@ void TShangPinCXForm::showEvent(QShowEvent* event)
 
 void TShangPinCXForm::showGoods(const QVector<GoodsListRow>& rows)
 {
-    m_goods->blockSignals(true);
-    m_goods->clearContents();
-    m_goods->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const GoodsListRow& g = rows.at(r);
-        m_goods->setItem(r, 0, new QTableWidgetItem(g.number));
-        m_goods->setItem(r, 1, new QTableWidgetItem(g.name));
-        m_goods->setItem(r, 2, new QTableWidgetItem(TextFormat::amountText(g.stock)));
-        m_goods->setItem(r, 3, new QTableWidgetItem(g.spec));
-        m_goods->setItem(r, 4, new QTableWidgetItem(TextFormat::amountText(g.sold)));
-    }
-    m_goods->blockSignals(false);
+    m_goods->selectionModel()->blockSignals(true);
+    m_goodsRows->reset(rows);
+    m_goods->selectionModel()->blockSignals(false);
     if (!rows.isEmpty()) {
-        m_goods->setCurrentCell(0, 0); // the first goods is the selection
+        m_goods->setCurrentIndex(m_goodsRows->index(0, 0)); // the first goods is the selection
         onGoodsRowChanged();
     }
 }
@@ -215,10 +258,10 @@ void TShangPinCXForm::onTreeNodeChanged(QTreeWidgetItem* current)
 
 void TShangPinCXForm::onGoodsRowChanged()
 {
-    const int row = m_goods->currentRow();
-    if (row < 0 || !m_goods->item(row, 0))
+    const int row = m_goods->currentIndex().row();
+    if (row < 0 || row >= m_goodsRows->rowCount())
         return;
-    SelectedGoodsCode = m_goods->item(row, 0)->text();
+    SelectedGoodsCode = m_goodsRows->at(row).number;
 }
 
 void TShangPinCXForm::onSearch()

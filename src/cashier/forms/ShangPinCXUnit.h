@@ -7,9 +7,9 @@
 class QComboBox;
 class QLineEdit;
 class QTableView;
-class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
+class GoodsRows;
 class TShangPinCXDM;
 struct GoodsListRow;
 
@@ -28,7 +28,7 @@ public:
     QString SelectedGoodsCode;
 
     QTreeWidget* categoryTree() const { return m_tree; }
-    QTableWidget* goodsGrid() const { return m_goods; }
+    QTableView* goodsGrid() const { return m_goods; }
     QTableView* modelsGrid() const { return m_models; }
     // Builds the tree now (otherwise at the first showing).
     void FormCreate();
@@ -49,6 +49,7 @@ private:
     QComboBox* m_condition;
     QLineEdit* m_text;
     CategoryTreeView* m_tree;
-    QTableWidget* m_goods;
+    QTableView* m_goods;
+    GoodsRows* m_goodsRows;
     QTableView* m_models;
 };
