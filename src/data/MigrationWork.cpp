@@ -117,15 +117,22 @@ void grantDrawerRight(const QSqlDatabase& db)
 
 void fillGoodsInitials(const QSqlDatabase& db)
 {
-    QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT rowid, MC FROM SP_INFO"));
-    QList<QPair<qint64, QVariant>> names;
+    // By name rather than by row: the same on every engine the shop schema runs on, and one
+    // statement for goods that share a name.
+    QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT DISTINCT MC FROM SP_INFO"));
+    QVariantList names;
     while (rows.next())
-        names.append({rows.value(0).toLongLong(), rows.value(1)});
+        names.append(rows.value(0));
     rows.finish();
     StatementCache& cache = StatementCache::of(db);
-    for (const auto& [rowid, name] : names)
-        cache.exec(QStringLiteral("UPDATE SP_INFO SET PYM = ? WHERE rowid = ?"), {GoodsInitials::of(name), rowid})
-            .finish();
+    for (const QVariant& name : names) {
+        if (name.isNull())
+            cache.exec(QStringLiteral("UPDATE SP_INFO SET PYM = ? WHERE MC IS NULL"), {GoodsInitials::of(name)})
+                .finish();
+        else
+            cache.exec(QStringLiteral("UPDATE SP_INFO SET PYM = ? WHERE MC = ?"), {GoodsInitials::of(name), name})
+                .finish();
+    }
 }
 
 } // namespace MigrationWork
