@@ -5,6 +5,7 @@
 #include "common/Session.h"
 #include "data/DbError.h"
 #include "data/OperationLog.h"
+#include "data/Operators.h"
 #include "data/PasswordHash.h"
 #include "data/Rights.h"
 #include "data/Sql.h"
@@ -23,11 +24,7 @@ bool isSpecial(const QString& name)
 
 QStringList operatorNames()
 {
-    QStringList names;
-    QSqlQuery query = Sql::exec(QStringLiteral("SELECT XM FROM OP_TAB ORDER BY rowid"));
-    while (query.next())
-        names << query.value(0).toString();
-    return names;
+    return Operators::names(Sql::db());
 }
 
 bool isOperator(const QString& name)

@@ -12,6 +12,7 @@
 #include "data/ChangeMarks.h"
 #include "data/DbError.h"
 #include "data/OperationLog.h"
+#include "data/Operators.h"
 #include "data/Parameters.h"
 #include "data/PasswordHash.h"
 #include "data/Rights.h"
@@ -714,9 +715,7 @@ void Till::addReturnLine(const QString& saleNo, int index, int quantity)
 
 bool Till::operatorHolds(int right) const
 {
-    return !Sql::scalar(database(), QStringLiteral("SELECT 1 FROM RIGHT_TAB WHERE OPXM = ? AND R_ID = ? LIMIT 1"),
-                        {Session::instance().operatorName(), right})
-                .isNull();
+    return Operators::holdsRight(database(), Session::instance().operatorName(), right);
 }
 
 PrinterPort::Result Till::openDrawer(QString* error)

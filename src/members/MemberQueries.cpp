@@ -2,6 +2,7 @@
 
 #include "common/TextFormat.h"
 #include "data/DbError.h"
+#include "data/Operators.h"
 #include "data/Parameters.h"
 #include "members/CardLedger.h"
 #include "members/CardVocabulary.h"
@@ -487,8 +488,5 @@ QVector<QVariantList> MemberQueries::birthdays(const QDate& today) const
 
 QStringList MemberQueries::operatorNames() const
 {
-    QStringList names;
-    for (const QVariantList& r : rows(QStringLiteral("SELECT XM FROM OP_TAB ORDER BY rowid"), {}, 1))
-        names << r.first().toString();
-    return names;
+    return Operators::names(m_db);
 }

@@ -27,19 +27,4 @@ QueryResult find(const QSqlDatabase& db, const LogCriteria& criteria)
     return QueryResult::read(q);
 }
 
-QStringList operatorNames(const QSqlDatabase& db)
-{
-    QStringList names;
-    QSqlQuery q = Sql::exec(db, QStringLiteral("SELECT XM FROM OP_TAB ORDER BY rowid"));
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
-}
-
-bool holdsRight(const QSqlDatabase& db, const QString& operatorName, int right)
-{
-    return !Sql::scalar(db, QStringLiteral("SELECT 1 FROM RIGHT_TAB WHERE OPXM = ? AND R_ID = ?"), {operatorName, right})
-                .isNull();
-}
-
 } // namespace OperationLogQuery

@@ -19,9 +19,4 @@ namespace OperationLogQuery {
 // Columns SJ, CZY, SYJ, CZ, DJH, SPBH, YZ, XZ, newest first. Throws DbError.
 QueryResult find(const QSqlDatabase& db, const LogCriteria& criteria);
 
-// The operators' names for the windows' operator lists, in stored order.
-QStringList operatorNames(const QSqlDatabase& db);
-// Whether the operator holds the right (RIGHT_TAB).
-bool holdsRight(const QSqlDatabase& db, const QString& operatorName, int right);
-
 } // namespace OperationLogQuery

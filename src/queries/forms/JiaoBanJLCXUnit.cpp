@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
+#include "data/Operators.h"
 #include "data/Sql.h"
 #include "queries/OperationLogQuery.h"
 #include "queries/ShiftBook.h"
@@ -65,7 +66,7 @@ void TJiaoBanJLCXForm::FormShow()
     const QString chosen = m_operator->currentText();
     m_operator->clear();
     m_operator->addItem(AllOperators);
-    runGuarded([this] { m_operator->addItems(OperationLogQuery::operatorNames(Sql::db())); });
+    runGuarded([this] { m_operator->addItems(Operators::names(Sql::db())); });
     const int index = m_operator->findText(chosen);
     m_operator->setCurrentIndex(index < 0 ? 0 : index);
     onFind();

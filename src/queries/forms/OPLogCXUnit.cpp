@@ -5,6 +5,7 @@
 #include "common/TextFormat.h"
 #include "common/forms/MessageBox.h"
 #include "data/OperationLog.h"
+#include "data/Operators.h"
 #include "data/Rights.h"
 #include "data/Sql.h"
 #include "queries/OperationLogQuery.h"
@@ -69,7 +70,7 @@ void TOPLogCXForm::FormShow()
 {
     const QString chosen = m_operator->currentText();
     m_operator->clear();
-    runGuarded([this] { m_operator->addItems(OperationLogQuery::operatorNames(Sql::db())); });
+    runGuarded([this] { m_operator->addItems(Operators::names(Sql::db())); });
     if (!chosen.isEmpty())
         m_operator->setCurrentText(chosen);
     onFind();
@@ -96,7 +97,7 @@ void TOPLogCXForm::onPurge()
 {
     const QDate day = m_purgeBefore->date();
     runGuarded([&] {
-        if (!OperationLogQuery::holdsRight(Sql::db(), Session::instance().operatorName(), Rights::PurgeLog)) {
+        if (!Operators::holdsRight(Sql::db(), Session::instance().operatorName(), Rights::PurgeLog)) {
             MessageBox::info(this, QStringLiteral("您没有清除操作日志的权限"));
             return;
         }
