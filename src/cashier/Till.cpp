@@ -357,13 +357,7 @@ int Till::addGoodsLine(const QString& code, int quantity, const ModelChooser& ch
     line.rungUp = Clock::now();
 
     m_basket->insert(m_receiptNo, line, branch);
-    m_model->beginAppend();
-    m_lines.append(line);
-    m_model->endAppend();
-    m_basketOpen = true;
-    recompute();
-    Q_EMIT activity();
-    Q_EMIT changed();
+    showAppended(line);
     return Added;
 }
 
@@ -704,6 +698,11 @@ void Till::addReturnLine(const QString& saleNo, int index, int quantity)
         }
         throw;
     }
+    showAppended(line);
+}
+
+void Till::showAppended(const BasketLine& line)
+{
     m_model->beginAppend();
     m_lines.append(line);
     m_model->endAppend();

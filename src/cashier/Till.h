@@ -201,6 +201,8 @@ private:
     // Opens this basket left open or recalled, or a new receipt when it is empty.
     void openBasket(const QString& recovered);
     void recompute();
+    // A line just stored in the basket joins the screen's list and the totals.
+    void showAppended(const BasketLine& line);
     int currentBranch() const;
     void ensureEditable() const;
     std::optional<MemberInfo> readMember(const QString& cardNo) const;

@@ -234,50 +234,51 @@ QList<PriceTag> PriceTagForm::tagsToPrint()
     return tags;
 }
 
+std::optional<PriceTagForm::TagJob> PriceTagForm::prepareJob()
+{
+    TagJob job;
+    job.tags = tagsToPrint();
+    if (job.tags.isEmpty())
+        return std::nullopt;
+    job.layout = TagLayout::load();
+    if (!ErrorDisplay::run(this, [&] { job.shop = PriceTags::shopName(Sql::db()); }))
+        return std::nullopt;
+    return job;
+}
+
 void PriceTagForm::onPreview()
 {
-    const QList<PriceTag> tags = tagsToPrint();
-    if (tags.isEmpty())
-        return;
-    const TagLayout layout = TagLayout::load();
-    QString shop;
-    if (!ErrorDisplay::run(this, [&] { shop = PriceTags::shopName(Sql::db()); }))
+    const std::optional<TagJob> job = prepareJob();
+    if (!job)
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(QStringLiteral("价签预览"));
     ReportPrinter::sizePreview(&preview);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&](QPrinter* p) { PriceTagPainter::print(p, tags, layout, shop); });
+            [&](QPrinter* p) { PriceTagPainter::print(p, job->tags, job->layout, job->shop); });
     preview.exec();
 }
 
 void PriceTagForm::onPrint()
 {
-    const QList<PriceTag> tags = tagsToPrint();
-    if (tags.isEmpty())
-        return;
-    const TagLayout layout = TagLayout::load();
-    QString shop;
-    if (!ErrorDisplay::run(this, [&] { shop = PriceTags::shopName(Sql::db()); }))
+    const std::optional<TagJob> job = prepareJob();
+    if (!job)
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!PriceTagPainter::print(&printer, tags, layout, shop))
+    if (!PriceTagPainter::print(&printer, job->tags, job->layout, job->shop))
         MessageBox::info(this, QStringLiteral("价签打印失败：打印机无法使用"));
 }
 
 bool PriceTagForm::exportPdf(const QString& path)
 {
-    const QList<PriceTag> tags = tagsToPrint();
-    if (tags.isEmpty())
+    const std::optional<TagJob> job = prepareJob();
+    if (!job)
         return false;
-    QString shop;
-    if (!ErrorDisplay::run(this, [&] { shop = PriceTags::shopName(Sql::db()); }))
-        return false;
-    if (!PriceTagPainter::writePdf(path, tags, TagLayout::load(), shop)) {
+    if (!PriceTagPainter::writePdf(path, job->tags, job->layout, job->shop)) {
         MessageBox::info(this, QStringLiteral("无法写入文件：%1").arg(path));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "goods/PriceTags.h"
 
 #include <QDialog>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -41,6 +42,15 @@ private:
     void refresh();
     // The tags to print; asks before printing tags that have no barcode. Empty: stop.
     QList<PriceTag> tagsToPrint();
+    // Everything a preview, a print or a PDF needs; nothing when there is nothing to print
+    // or the shop's name cannot be read (the message is shown).
+    struct TagJob
+    {
+        QList<PriceTag> tags;
+        TagLayout layout;
+        QString shop;
+    };
+    std::optional<TagJob> prepareJob();
 
     QList<TagLine> m_lines;
     QLineEdit* m_code;
