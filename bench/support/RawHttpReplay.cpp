@@ -1,6 +1,6 @@
 #include "support/RawHttpReplay.h"
 
-#include "network/WireValues.h"
+#include "replication/WireValues.h"
 
 #include <QTcpSocket>
 

@@ -1,9 +1,11 @@
 #include "data/ChangeMarks.h"
 
 #include "data/SchemaDef.h"
+#include "data/SqlDialect.h"
 #include "data/StatementCache.h"
-#include "data/TableSpecs.h"
 #include "data/Transaction.h"
+#include "replication/SqlText.h"
+#include "replication/UpState.h"
 
 #include <QSqlQuery>
 #include <stdexcept>
@@ -18,13 +20,7 @@ const TableDef& tableDef(const QString& table)
     return *def;
 }
 
-QString placeholders(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
+using SqlText::placeholders;
 
 } // namespace
 
@@ -56,8 +52,8 @@ qint64 insert(const QSqlDatabase& db, const QString& table, const QStringList& c
     const TableDef& def = tableDef(table);
     QStringList allColumns = columns;
     QVariantList allValues = values;
-    if (def.hasColumn(QStringLiteral("UP_STATE")) && !columns.contains(QStringLiteral("UP_STATE"))) {
-        allColumns << QStringLiteral("UP_STATE");
+    if (def.hasColumn(UpState::column()) && !columns.contains(UpState::column())) {
+        allColumns << UpState::column();
         allValues << UpState::pending();
     }
     if (def.hasColumn(QStringLiteral("QYBH")) && !columns.contains(QStringLiteral("QYBH"))) {
@@ -76,14 +72,16 @@ qint64 insert(const QSqlDatabase& db, const QString& table, const QStringList& c
 int remove(const QSqlDatabase& db, const QString& table, const QString& where, const QVariantList& binds)
 {
     Transaction tx(db);
-    if (const TableDef* tombstone = Schema::findTable(table + QStringLiteral("_DEL"))) {
+    if (const TableDef* tombstone = Schema::tombstoneOf(table)) {
         // The keys as stored, the row's own branch included, not this shop's; a tombstone
         // already there from an earlier deletion stays as it is.
-        const QString keys = tombstone->columnNames().join(QStringLiteral(", "));
+        const QStringList keys = tombstone->columnNames();
         StatementCache::of(db)
-            .exec(QStringLiteral("INSERT INTO ") + tombstone->name + QStringLiteral(" (") + keys +
-                      QStringLiteral(") SELECT ") + keys + QStringLiteral(" FROM ") + table +
-                      QStringLiteral(" WHERE ") + where + QStringLiteral(" ON CONFLICT DO NOTHING"),
+            .exec(SqlDialect::forDriver(db.driverName())
+                      .insertIgnoringDuplicates(tombstone->name, keys,
+                                                QStringLiteral("SELECT ") + keys.join(QStringLiteral(", ")) +
+                                                    QStringLiteral(" FROM ") + table + QStringLiteral(" WHERE ") +
+                                                    where),
                   binds)
             .finish();
     }

@@ -6,6 +6,7 @@
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
+#include "replication/UpState.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -75,17 +76,17 @@ void addPastSales(const QSqlDatabase& db)
                 Sql::exec(
                     db,
                     QStringLiteral("INSERT INTO SYSPMX_TAB (DJH, BH, TXM, MC, SL, DJ, ZK, JE, RQ, QYBH, UP_STATE) "
-                                   "VALUES (?, ?, ?, ?, ?, ?, 100, ?, ?, 0, '已更新')"),
-                    {djh, g.bh, g.txm, g.mc, quantity, g.price, g.price * quantity, at});
+                                   "VALUES (?, ?, ?, ?, ?, ?, 100, ?, ?, 0, ?)"),
+                    {djh, g.bh, g.txm, g.mc, quantity, g.price, g.price * quantity, at, UpState::uploaded()});
             }
             const bool card = !refund && n == 2;
             Sql::exec(db,
                       QStringLiteral("INSERT INTO SYJL_TAB (DJH, LB, SYSJ, JYJE, ZK, SKJE, ZLJE, SSWR, HYKH, SYY, DGY, "
                                      "XJ, HYK, HYKXJ, XFQ, MD, YHK, QYBH, UP_STATE) "
-                                     "VALUES (?, ?, ?, ?, 100, ?, 0, 0, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, '已更新')"),
+                                     "VALUES (?, ?, ?, ?, 100, ?, 0, 0, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, ?)"),
                       {djh, refund ? QStringLiteral("退货") : QStringLiteral("销售"), at, total, total,
                        card ? QStringLiteral("800001") : QString(), cashiers.at(n % 2), assistants.at((back + n) % 3),
-                       card ? 0.0 : total, card ? total : 0.0});
+                       card ? 0.0 : total, card ? total : 0.0, UpState::uploaded()});
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/StatementCache.h"
+#include "replication/UpState.h"
 
 #include <QSqlQuery>
 
@@ -59,8 +60,10 @@ void blankZeroTelephones(const QSqlDatabase& db)
 
 void createStockAlarmIndex(const QSqlDatabase& db)
 {
-    Sql::execRaw(db,
-                 QStringLiteral("CREATE INDEX IF NOT EXISTS IX_SP_INFO_ALARM ON SP_INFO (BH, QYBH) WHERE KC < BJSL"));
+    Sql::execRaw(db, SqlDialect::forDriver(db.driverName())
+                         .createPartialIndex(QStringLiteral("IX_SP_INFO_ALARM"), QStringLiteral("SP_INFO"),
+                                             {QStringLiteral("BH"), QStringLiteral("QYBH")},
+                                             QStringLiteral("KC < BJSL")));
 }
 
 void numberOldLines(const QSqlDatabase& db)
@@ -68,14 +71,18 @@ void numberOldLines(const QSqlDatabase& db)
     const QString order = SqlDialect::forDriver(db.driverName()).rowKey();
     // Counted among all rows of the group, which the update itself does not change.
     const auto number = [&](const QString& lines, const QString& group) {
-        Sql::execRaw(db, QStringLiteral("UPDATE %1 SET UP_STATE = '待更新', HH = (SELECT COUNT(*) FROM %1 B WHERE "
-                                        "B.%2 = %1.%2 AND B.%3 <= %1.%3) WHERE HH = 0")
-                             .arg(lines, group, order));
+        Sql::exec(db,
+                  QStringLiteral("UPDATE %1 SET UP_STATE = ?, HH = (SELECT COUNT(*) FROM %1 B WHERE "
+                                 "B.%2 = %1.%2 AND B.%3 <= %1.%3) WHERE HH = 0")
+                      .arg(lines, group, order),
+                  {UpState::pending()});
     };
     const auto follow = [&](const QString& models, const QString& lines, const QString& group) {
-        Sql::execRaw(db, QStringLiteral("UPDATE %1 SET UP_STATE = '待更新', HH = COALESCE((SELECT MIN(L.HH) FROM %2 L "
-                                        "WHERE L.%3 = %1.%3 AND L.SPBH = %1.SPBH), 0) WHERE HH = 0")
-                             .arg(models, lines, group));
+        Sql::exec(db,
+                  QStringLiteral("UPDATE %1 SET UP_STATE = ?, HH = COALESCE((SELECT MIN(L.HH) FROM %2 L "
+                                 "WHERE L.%3 = %1.%3 AND L.SPBH = %1.SPBH), 0) WHERE HH = 0")
+                      .arg(models, lines, group),
+                  {UpState::pending()});
     };
     number(QStringLiteral("JTHMX_TAB"), QStringLiteral("DJH"));
     follow(QStringLiteral("JTHXHMX_TAB"), QStringLiteral("JTHMX_TAB"), QStringLiteral("DJH"));

@@ -1,6 +1,10 @@
 #include "data/SchemaDef.h"
 
 #include "data/SchemaSteps.h"
+#include "replication/UpState.h"
+
+#include <algorithm>
+#include <stdexcept>
 
 int TableDef::columnIndex(const QString& column) const
 {
@@ -118,6 +122,25 @@ QStringList L(std::initializer_list<const char*> names)
 TableDef table(const char* name, QList<ColumnDef> columns, QList<IndexDef> indexes = {})
 {
     return TableDef{QString::fromLatin1(name), std::move(columns), std::move(indexes)};
+}
+
+// The tombstone table a replicated table's declaration asks for, its columns typed as in the
+// table itself.
+TableDef tombstoneTable(const SyncTable& replicated, const QList<TableDef>& tables)
+{
+    const auto base = std::find_if(tables.begin(), tables.end(),
+                                   [&](const TableDef& def) { return def.name == replicated.name; });
+    if (base == tables.end())
+        throw std::logic_error("tombstones declared for a table the first version lacks: " +
+                               replicated.name.toStdString());
+    TableDef tombstone{replicated.tombstoneTable(), {}, {}};
+    for (const QString& name : replicated.tombstoneColumns) {
+        const ColumnDef* column = base->column(name);
+        if (!column)
+            throw std::logic_error("tombstone column missing from its table: " + name.toStdString());
+        tombstone.columns << nullable(ColumnDef{column->name, column->type, QString(), false});
+    }
+    return tombstone;
 }
 
 } // namespace
@@ -518,23 +541,9 @@ QList<TableDef> firstVersionTables()
 
     // Tombstones: keys of rows deleted here, for replication.
     // Each *_DEL table holds only the key of rows deleted from its table, so that replication can delete them
-    // elsewhere. Replication reads and empties the tombstones of GYS_TAB, DW_TAB, SB_TAB, XH_TAB, XFSM_TAB,
-    // QY_TAB, SJ_TAB, SERVER_INFO, HY_INFO and SP_INFO; the others only collect rows.
-
-    // GYS_TAB_DEL, DW_TAB_DEL, SB_TAB_DEL, XH_TAB_DEL, XFSM_TAB_DEL, QY_TAB_DEL: deleted dictionary and branch rows.
-    //   BH  number of the deleted row
-    for (const char* name : {"GYS_TAB_DEL", "DW_TAB_DEL", "SB_TAB_DEL", "XH_TAB_DEL", "XFSM_TAB_DEL", "QY_TAB_DEL"})
-        tables << table(name, {nullable(i("BH"))});
-
-    // SJ_TAB_DEL: deleted upgrade-card levels.
-    //   JBH  level number
-    tables << table("SJ_TAB_DEL", {nullable(i("JBH"))});
-
-    // SERVER_INFO_DEL: deleted server hosts.
-    //   BH    host number
-    //   HOST  host name
-    //   IP    IP address
-    tables << table("SERVER_INFO_DEL", {nullable(i("BH")), nullable(t("HOST")), nullable(t("IP"))});
+    // elsewhere. The tombstones of replicated tables follow their declarations in the replication contract
+    // (SyncTables): which columns they keep and whether a pass reads and empties them. Those of local tables
+    // below only collect rows.
 
     // STAFF_TAB_DEL: deleted staff.
     //   QYBH  branch
@@ -552,25 +561,13 @@ QList<TableDef> firstVersionTables()
     //   R_ID  right number
     tables << table("RIGHT_TAB_DEL", {i("QYBH"), t("OPXM"), i("R_ID")}, {uniq(L({"QYBH", "OPXM", "R_ID"}))});
 
-    // SP_INFO_DEL: deleted goods.
-    //   QYBH  branch
-    //   BH    goods number
-    tables << table("SP_INFO_DEL", {nullable(i("QYBH")), nullable(t("BH"))});
-
-    // SPFL_TAB_DEL: deleted goods categories.
-    //   QYBH  branch
-    //   BH    category number
-    tables << table("SPFL_TAB_DEL", {nullable(i("QYBH")), nullable(i("BH"))});
-
-    // XHKCMX_TAB_DEL: deleted model and colour stock rows.
-    //   QYBH  branch
-    //   XHBH  model number
-    //   SPBH  goods number
-    tables << table("XHKCMX_TAB_DEL", {nullable(i("QYBH")), nullable(i("XHBH")), nullable(t("SPBH"))});
-
-    // HY_INFO_DEL: deleted (refunded) member cards.
-    //   KH  card number
-    tables << table("HY_INFO_DEL", {nullable(t("KH"))});
+    // GYS_TAB_DEL, DW_TAB_DEL, SB_TAB_DEL, XH_TAB_DEL, XFSM_TAB_DEL, QY_TAB_DEL (BH), SJ_TAB_DEL (JBH),
+    // SERVER_INFO_DEL (BH, HOST, IP), SP_INFO_DEL (QYBH, BH), SPFL_TAB_DEL (QYBH, BH), XHKCMX_TAB_DEL
+    // (QYBH, XHBH, SPBH), HY_INFO_DEL (KH): the declared columns, typed as in their table, all nullable.
+    for (const SyncTable& replicated : SyncTables::declared()) {
+        if (!replicated.tombstoneColumns.isEmpty())
+            tables << tombstoneTable(replicated, tables);
+    }
 
     return tables;
 }
@@ -600,7 +597,27 @@ const TableDef* findTable(const QString& name)
 bool isTracked(const QString& table)
 {
     const TableDef* def = findTable(table);
-    return def && def->hasColumn(QStringLiteral("UP_STATE"));
+    return def && def->hasColumn(UpState::column());
+}
+
+const TableDef* tombstoneOf(const QString& table)
+{
+    return findTable(table + QStringLiteral("_DEL"));
+}
+
+const TableDef& shopTable(const SyncTable& table)
+{
+    const TableDef* def = findTable(table.name);
+    if (!def)
+        throw std::logic_error("replicated table missing from the schema: " + table.name.toStdString());
+    return *def;
+}
+
+QStringList syncColumns(const SyncTable& table)
+{
+    QStringList names = shopTable(table).columnNames();
+    names.removeAll(UpState::column());
+    return names;
 }
 
 } // namespace Schema

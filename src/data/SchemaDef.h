@@ -1,12 +1,14 @@
 #pragma once
 
+#include "replication/ColumnType.h"
+#include "replication/SyncTables.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 // The shop database's tables as data, so that the shop, the server and the tests all
 // create the same tables from one description.
-enum class ColumnType { Text, Integer, Number, Boolean, Date, DateTime };
 
 struct ColumnDef
 {
@@ -46,5 +48,14 @@ const TableDef* findTable(const QString& name);
 
 // Tables that carry a change mark (UP_STATE).
 bool isTracked(const QString& table);
+
+// The table whose rows keep the keys of table's rows deleted here; null when it has none.
+const TableDef* tombstoneOf(const QString& table);
+
+// A replicated table as this build writes it; throws std::logic_error when the schema
+// lacks it.
+const TableDef& shopTable(const SyncTable& table);
+// The columns of a replicated table that travel: every column but the change mark.
+QStringList syncColumns(const SyncTable& table);
 
 } // namespace Schema

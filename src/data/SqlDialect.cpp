@@ -1,6 +1,9 @@
 #include "data/SqlDialect.h"
 
 #include "data/Sql.h"
+#include "replication/SqlText.h"
+
+using SqlText::placeholders;
 
 SqlDialect SqlDialect::forDriver(const QString& driverName)
 {
@@ -38,13 +41,36 @@ QString SqlDialect::columnSql(const ColumnDef& column) const
     return sql;
 }
 
+QString SqlDialect::indexName(const QString& table, const IndexDef& index)
+{
+    return (index.unique ? QStringLiteral("UX_") : QStringLiteral("IX_")) + table + QLatin1Char('_') +
+           index.columns.join(QLatin1Char('_'));
+}
+
 QString SqlDialect::createIndex(const QString& table, const IndexDef& index) const
 {
-    const QString name = (index.unique ? QStringLiteral("UX_") : QStringLiteral("IX_")) + table + QLatin1Char('_') +
-                         index.columns.join(QLatin1Char('_'));
     return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString()) +
-           QStringLiteral("INDEX ") + name + QStringLiteral(" ON ") + table + QStringLiteral(" (") +
+           QStringLiteral("INDEX ") + indexName(table, index) + QStringLiteral(" ON ") + table + QStringLiteral(" (") +
            index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString SqlDialect::createIndexIfMissing(const QString& table, const IndexDef& index) const
+{
+    return QStringLiteral("CREATE ") + (index.unique ? QStringLiteral("UNIQUE ") : QString()) +
+           QStringLiteral("INDEX IF NOT EXISTS ") + indexName(table, index) + QStringLiteral(" ON ") + table +
+           QStringLiteral(" (") + index.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString SqlDialect::dropIndexIfExists(const QString& name) const
+{
+    return QStringLiteral("DROP INDEX IF EXISTS ") + name;
+}
+
+QString SqlDialect::createPartialIndex(const QString& name, const QString& table, const QStringList& columns,
+                                       const QString& condition) const
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + name + QStringLiteral(" ON ") + table + QStringLiteral(" (") +
+           columns.join(QStringLiteral(", ")) + QStringLiteral(") WHERE ") + condition;
 }
 
 QStringList SqlDialect::createTable(const TableDef& table, const QStringList& extraColumns) const
@@ -163,18 +189,6 @@ QString SqlDialect::rowKey() const
     return m_engine == Engine::PostgreSQL ? orderColumn() : QStringLiteral("rowid");
 }
 
-namespace {
-
-QString placeholders(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
-} // namespace
-
 QString SqlDialect::insertReturningKey(const QString& table, const QStringList& columns) const
 {
     QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
@@ -208,4 +222,28 @@ QString SqlDialect::upsert(const QString& table, const QStringList& columns, con
     sql += updates.isEmpty() ? QStringLiteral(" DO NOTHING")
                              : QStringLiteral(" DO UPDATE SET ") + updates.join(QStringLiteral(", "));
     return sql;
+}
+
+QString SqlDialect::insertIgnoringDuplicates(const QString& table, const QStringList& columns,
+                                             const QString& select) const
+{
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(") ") + select + QStringLiteral(" ON CONFLICT DO NOTHING");
+}
+
+QString SqlDialect::forUpdate() const
+{
+    return m_engine == Engine::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QString SqlDialect::createScratchTable(const QString& name, const QString& select) const
+{
+    return QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + name + QStringLiteral(" AS ") + select;
+}
+
+QString SqlDialect::randomKey() const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return QStringLiteral("md5(random()::text || clock_timestamp()::text)");
+    return QStringLiteral("lower(hex(randomblob(16)))");
 }

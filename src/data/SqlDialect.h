@@ -25,6 +25,14 @@ public:
     // as text columns (the server's per-branch change marks).
     QStringList createTable(const TableDef& table, const QStringList& extraColumns = {}) const;
     QString createIndex(const QString& table, const IndexDef& index) const;
+    // The same, doing nothing when an index of that name exists already.
+    QString createIndexIfMissing(const QString& table, const IndexDef& index) const;
+    static QString indexName(const QString& table, const IndexDef& index);
+    QString dropIndexIfExists(const QString& name) const;
+    // An index of the rows that meet condition only, under a name of the caller's; nothing
+    // when it exists already.
+    QString createPartialIndex(const QString& name, const QString& table, const QStringList& columns,
+                               const QString& condition) const;
 
     // The statements that make one schema change on an existing database whose tables are
     // described by before (SQLite rebuilds a table to change a column's type).
@@ -53,6 +61,19 @@ public:
     // values, or is inserted when there is none. The keys need a unique index. With rows > 1
     // one statement carries that many rows, bound one after another; their keys must differ.
     QString upsert(const QString& table, const QStringList& columns, const QStringList& keys, int rows = 1) const;
+
+    // INSERT INTO table (columns) <select>, skipping rows whose unique key is there already.
+    QString insertIgnoringDuplicates(const QString& table, const QStringList& columns, const QString& select) const;
+
+    // Appended to a SELECT inside a write transaction: its rows stay as read until the
+    // transaction ends. PostgreSQL locks them; SQLite's write transaction holds the database.
+    QString forUpdate() const;
+
+    // A table of this connection only, shaped by select, made when missing.
+    QString createScratchTable(const QString& name, const QString& select) const;
+
+    // An SQL expression giving 32 random hexadecimal digits, a new value for every row.
+    QString randomKey() const;
 
 private:
     Engine m_engine;

@@ -22,14 +22,6 @@ TableSpec numbered(TableSpec s, int sequence, const char* column)
     return s;
 }
 
-TableSpec tombstoned(TableSpec s, std::initializer_list<const char*> keys)
-{
-    s.tombstone = s.table + QStringLiteral("_DEL");
-    for (const char* key : keys)
-        s.tombstoneKeys << QString::fromLatin1(key);
-    return s;
-}
-
 QList<TableSpec> makeSpecs()
 {
     const char* base = "TBaseInfoDM";
@@ -37,26 +29,24 @@ QList<TableSpec> makeSpecs()
     const char* tools = "TXTGJDM";
 
     QList<TableSpec> specs;
-    specs << tombstoned(numbered(spec("TB_GYS", "GYS_TAB", base), Sequences::Suppliers, "BH"), {"BH"});
-    specs << tombstoned(numbered(spec("TB_DW", "DW_TAB", base), Sequences::Units, "BH"), {"BH"});
-    specs << tombstoned(numbered(spec("TB_SB", "SB_TAB", base), Sequences::Colours, "BH"), {"BH"});
-    specs << tombstoned(numbered(spec("TB_XH", "XH_TAB", base), Sequences::Models, "BH"), {"BH"});
-    specs << tombstoned(numbered(spec("TB_XFSM", "XFSM_TAB", base), Sequences::ConsumptionNotes, "BH"), {"BH"});
-    specs << tombstoned(numbered(spec("TB_SJ", "SJ_TAB", base), Sequences::UpgradeLevels, "JBH"), {"JBH"});
-    specs << tombstoned(numbered(spec("TB_QY", "QY_TAB", base), Sequences::Branches, "BH"), {"BH"});
-    specs << tombstoned(numbered(spec("TB_SERVER", "SERVER_INFO", base), Sequences::Servers, "BH"),
-                        {"BH", "HOST", "IP"});
-    specs << tombstoned(spec("TB_STAFF", "STAFF_TAB", base), {"QYBH", "GH"});
+    specs << numbered(spec("TB_GYS", "GYS_TAB", base), Sequences::Suppliers, "BH");
+    specs << numbered(spec("TB_DW", "DW_TAB", base), Sequences::Units, "BH");
+    specs << numbered(spec("TB_SB", "SB_TAB", base), Sequences::Colours, "BH");
+    specs << numbered(spec("TB_XH", "XH_TAB", base), Sequences::Models, "BH");
+    specs << numbered(spec("TB_XFSM", "XFSM_TAB", base), Sequences::ConsumptionNotes, "BH");
+    specs << numbered(spec("TB_SJ", "SJ_TAB", base), Sequences::UpgradeLevels, "JBH");
+    specs << numbered(spec("TB_QY", "QY_TAB", base), Sequences::Branches, "BH");
+    specs << numbered(spec("TB_SERVER", "SERVER_INFO", base), Sequences::Servers, "BH");
+    specs << spec("TB_STAFF", "STAFF_TAB", base);
     specs << spec("TB_KFKTC", "KFKTC_TAB", base);
     specs << spec("TB_PARAMS", "PARAMS_TAB", base);
 
-    TableSpec categories =
-        tombstoned(numbered(spec("TB_SPFL", "SPFL_TAB", goods), Sequences::Categories, "BH"), {"QYBH", "BH"});
+    TableSpec categories = numbered(spec("TB_SPFL", "SPFL_TAB", goods), Sequences::Categories, "BH");
     categories.defaults = {{QStringLiteral("LM"), QStringLiteral("未命名")}};
     categories.branchDefault = true;
     specs << categories;
 
-    TableSpec goodsRow = tombstoned(spec("TB_SP_INFO", "SP_INFO", goods), {"QYBH", "BH"});
+    TableSpec goodsRow = spec("TB_SP_INFO", "SP_INFO", goods);
     goodsRow.defaults = {{QStringLiteral("MC"), QStringLiteral("未命名")},
                          {QStringLiteral("KC"), 0.0},
                          {QStringLiteral("LSJ"), 0.0},
@@ -71,9 +61,9 @@ QList<TableSpec> makeSpecs()
     goodsRow.branchDefault = true;
     specs << goodsRow;
 
-    specs << tombstoned(spec("TB_XHKCMX", "XHKCMX_TAB", goods), {"QYBH", "XHBH", "SPBH"});
+    specs << spec("TB_XHKCMX", "XHKCMX_TAB", goods);
 
-    specs << tombstoned(spec("TB_OP", "OP_TAB", tools), {"QYBH", "XM"});
+    specs << spec("TB_OP", "OP_TAB", tools);
     return specs;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "replication/UpState.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-// How each table object numbers, marks and tombstones its rows. One table of these specs
-// drives every TableObject, so no window repeats the rules.
+// How each table object numbers and marks its rows. One table of these specs drives every
+// TableObject, so no window repeats the rules. A deleted row's tombstone is the schema's
+// (Schema::tombstoneOf), which for replicated tables follows the replication contract.
 struct TableSpec
 {
     QString objectName; // TB_SP_INFO
@@ -15,9 +18,7 @@ struct TableSpec
     QString module;     // TShangPinGLDM
     int sequence = 0;   // OBJ_ID class taken after insert; 0: none
     QString numberColumn;
-    bool mark = true;  // set UP_STATE to "待更新" before every post
-    QString tombstone; // tombstone table written before delete; empty: none
-    QStringList tombstoneKeys;
+    bool mark = true; // set UP_STATE to "待更新" before every post
     QList<QPair<QString, QVariant>> defaults; // after-insert values
     bool branchDefault = false;               // QYBH of a new row is this shop's branch
 };
@@ -29,9 +30,3 @@ const QList<TableSpec>& all();
 const TableSpec& find(const QString& objectName);
 
 } // namespace TableSpecs
-
-// The change mark values.
-namespace UpState {
-inline QString pending() { return QStringLiteral("待更新"); }
-inline QString uploaded() { return QStringLiteral("已更新"); }
-} // namespace UpState

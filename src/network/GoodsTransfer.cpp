@@ -7,8 +7,9 @@
 #include "data/Sql.h"
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
-#include "network/SyncTables.h"
-#include "network/WireValues.h"
+#include "replication/SqlText.h"
+#include "replication/SyncTables.h"
+#include "replication/WireValues.h"
 
 #include <QJsonArray>
 #include <QSqlQuery>
@@ -20,13 +21,7 @@ namespace {
 
 const QString Staging = QStringLiteral("SP_INFO_LS");
 
-QString placeholders(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
+using SqlText::placeholders;
 
 } // namespace
 

@@ -4,13 +4,16 @@
 #include "data/DbError.h"
 #include "data/GoodsInitials.h"
 #include "data/RelaxedDurability.h"
+#include "data/SchemaDef.h"
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/StatementCache.h"
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
-#include "network/WireValues.h"
+#include "replication/SqlText.h"
+#include "replication/UpState.h"
+#include "replication/WireValues.h"
 
 #include <QJsonArray>
 #include <QLockFile>
@@ -20,35 +23,14 @@
 
 namespace {
 
-const QString Pending = QStringLiteral("待更新");
+const QString Pending = UpState::pending();
 // Rows marked (or keyed) per local transaction.
 const int MarkChunk = 200;
-const QString Uploaded = QStringLiteral("已更新");
+const QString Uploaded = UpState::uploaded();
 
-QString keyCondition(const QStringList& keys)
-{
-    QStringList parts;
-    for (const QString& key : keys)
-        parts << key + QStringLiteral(" = ?");
-    return parts.join(QStringLiteral(" AND "));
-}
-
-// "A IS ? AND B IS ?": equal also when both are null.
-QString sameValues(const QStringList& columns)
-{
-    QStringList parts;
-    for (const QString& c : columns)
-        parts << c + QStringLiteral(" IS ?");
-    return parts.join(QStringLiteral(" AND "));
-}
-
-QString placeholders(int count)
-{
-    QStringList marks;
-    for (int i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
+using SqlText::keyCondition;
+using SqlText::placeholders;
+using SqlText::sameValues;
 
 // The pass cannot go on past a row that no call can carry: it says which one, and the row
 // stays pending with everything after it.
@@ -119,8 +101,8 @@ Replicator::Report Replicator::runPass()
 void Replicator::upload(const SyncTable& table, Report& report)
 {
     StatementCache& cache = StatementCache::of(m_db);
-    const TableDef& def = table.def();
-    const QStringList columns = table.columns();
+    const TableDef& def = Schema::shopTable(table);
+    const QStringList columns = Schema::syncColumns(table);
     QList<ColumnType> types;
     for (const QString& c : columns)
         types << def.column(c)->type;
@@ -137,7 +119,8 @@ void Replicator::upload(const SyncTable& table, Report& report)
         q.finish();
         const QString fill = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET ") +
                              SyncTables::rowKeyColumn() +
-                             QStringLiteral(" = lower(hex(randomblob(16))) WHERE rowid = ? AND ") +
+                             QStringLiteral(" = ") + SqlDialect::forDriver(m_db.driverName()).randomKey() +
+                             QStringLiteral(" WHERE rowid = ? AND ") +
                              SyncTables::rowKeyColumn() + QStringLiteral(" IS NULL");
         for (int from = 0; from < unkeyed.size(); from += MarkChunk) {
             Transaction tx(m_db);
@@ -344,9 +327,11 @@ void Replicator::markUploaded(const SyncTable& table, const QStringList& columns
     // The rows as sent go into a scratch table first: writing it takes no lock on the shop's
     // database, so the marks of a whole batch are then one short statement and one commit.
     const QString scratch = QStringLiteral("SENT_") + table.name;
-    Sql::execRaw(m_db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + scratch +
-                           QStringLiteral(" AS SELECT rowid AS RID, ") + columns.join(QStringLiteral(", ")) +
-                           QStringLiteral(" FROM ") + table.name + QStringLiteral(" WHERE 0"));
+    Sql::execRaw(m_db, SqlDialect::forDriver(m_db.driverName())
+                           .createScratchTable(scratch, QStringLiteral("SELECT rowid AS RID, ") +
+                                                            columns.join(QStringLiteral(", ")) +
+                                                            QStringLiteral(" FROM ") + table.name +
+                                                            QStringLiteral(" WHERE 0")));
     Sql::execRaw(m_db, QStringLiteral("BEGIN"));
     try {
         cache.exec(QStringLiteral("DELETE FROM temp.") + scratch).finish();
@@ -421,7 +406,7 @@ void Replicator::takeMerged(const SyncTable& table, const QVariantList& sentRow,
 void Replicator::download(const SyncTable& table, Report& report)
 {
     StatementCache& cache = StatementCache::of(m_db);
-    const TableDef& def = table.def();
+    const TableDef& def = Schema::shopTable(table);
     const QString cursorSql = QStringLiteral("SELECT SEQ FROM SYNC_CURSOR WHERE SERVER_ID = ? AND TAB = ?");
     qint64 cursor = cache.scalar(cursorSql, {m_serverId, table.name}).toLongLong();
     for (;;) {
@@ -476,8 +461,10 @@ void Replicator::download(const SyncTable& table, Report& report)
             QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys);
 
         const qint64 until = answer.value(QStringLiteral("until")).toVariant().toLongLong();
-        const QString saveCursor = QStringLiteral("INSERT INTO SYNC_CURSOR (SERVER_ID, TAB, SEQ) VALUES (?, ?, ?) "
-                                                  "ON CONFLICT (SERVER_ID, TAB) DO UPDATE SET SEQ = excluded.SEQ");
+        const QString saveCursor = SqlDialect::forDriver(m_db.driverName())
+                                       .upsert(QStringLiteral("SYNC_CURSOR"),
+                                               {QStringLiteral("SERVER_ID"), QStringLiteral("TAB"), QStringLiteral("SEQ")},
+                                               {QStringLiteral("SERVER_ID"), QStringLiteral("TAB")});
         // Nothing to apply: the new read position alone, one statement without a transaction
         // (each commit of a pass also pauses for the till).
         if (answer.value(QStringLiteral("deletions")).toArray().isEmpty() &&

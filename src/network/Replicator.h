@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/ServerClient.h"
-#include "network/SyncTables.h"
+#include "replication/SyncTables.h"
 
 #include <QSqlDatabase>
 #include <functional>

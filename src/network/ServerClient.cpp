@@ -1,6 +1,6 @@
 #include "network/ServerClient.h"
 
-#include "network/WireValues.h"
+#include "replication/WireValues.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

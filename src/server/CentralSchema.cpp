@@ -87,13 +87,12 @@ void followContract(const QSqlDatabase& db, const SqlDialect& dialect)
     for (const SyncTable& table : SyncTables::all()) {
         const TableDef def = CentralSchema::serverTable(table);
         const IndexDef& key = def.indexes.first();
-        if (!table.keys.contains(SyncTables::rowKeyColumn()) && def.hasColumn(SyncTables::rowKeyColumn()))
-            Sql::execRaw(db, QStringLiteral("DROP INDEX IF EXISTS UX_") + table.name + QStringLiteral("_QYBH_") +
-                                 SyncTables::rowKeyColumn());
-        QString create = dialect.createIndex(table.name, key);
-        create.replace(QStringLiteral("CREATE UNIQUE INDEX "), QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS "));
+        if (!table.keys.contains(SyncTables::rowKeyColumn()) && def.hasColumn(SyncTables::rowKeyColumn())) {
+            const IndexDef byRowKey{{QStringLiteral("QYBH"), SyncTables::rowKeyColumn()}, true};
+            Sql::execRaw(db, dialect.dropIndexIfExists(SqlDialect::indexName(table.name, byRowKey)));
+        }
         try {
-            Sql::execRaw(db, create);
+            Sql::execRaw(db, dialect.createIndexIfMissing(table.name, key));
         } catch (const DbError& e) {
             throw DbError(e.code(), QStringLiteral("中央数据库的 %1 有按 %2 重复的行，无法建立唯一键：%3")
                                         .arg(table.name, table.keys.join(QStringLiteral(", ")), e.text()));
@@ -107,7 +106,7 @@ namespace CentralSchema {
 
 TableDef serverTable(const SyncTable& table)
 {
-    TableDef def = table.def();
+    TableDef def = Schema::shopTable(table);
     // The shop's defaults stay; a key column must be present in every row.
     for (ColumnDef& c : def.columns) {
         if (table.keys.contains(c.name)) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/SchemaDef.h"
-#include "network/SyncTables.h"
+#include "replication/SyncTables.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -6,8 +6,10 @@
 #include "data/Sql.h"
 #include "data/SqlDialect.h"
 #include "data/StatementCache.h"
-#include "network/SyncTables.h"
-#include "network/WireValues.h"
+#include "replication/SqlText.h"
+#include "replication/SyncTables.h"
+#include "replication/UpState.h"
+#include "replication/WireValues.h"
 #include "server/CentralSchema.h"
 
 #include <QHash>
@@ -35,13 +37,7 @@ const SyncTable& tableOf(const QJsonObject& request)
     return *table;
 }
 
-QString keyCondition(const QStringList& keys)
-{
-    QStringList parts;
-    for (const QString& key : keys)
-        parts << key + QStringLiteral(" = ?");
-    return parts.join(QStringLiteral(" AND "));
-}
+using SqlText::keyCondition;
 
 // Takes count numbers of the change sequence; returns the first.
 qint64 takeSequence(const QSqlDatabase& db, int count)
@@ -134,10 +130,9 @@ QList<QList<double>> mergeRelative(const QSqlDatabase& db, const Caller& caller,
     if (relativeAt.isEmpty() || relativeAt.contains(-1))
         return {};
     StatementCache& cache = StatementCache::of(db);
-    const bool postgres = SqlDialect::forDriver(db.driverName()).engine() == SqlDialect::Engine::PostgreSQL;
     const QString current = QStringLiteral("SELECT ") + table.relative.join(QStringLiteral(", ")) +
                             QStringLiteral(" FROM ") + table.name + QStringLiteral(" WHERE ") +
-                            keyCondition(table.keys) + (postgres ? QStringLiteral(" FOR UPDATE") : QString());
+                            keyCondition(table.keys) + SqlDialect::forDriver(db.driverName()).forUpdate();
     const QString previous =
         QStringLiteral("SELECT TOKEN, VALS FROM SRV_RELATIVE_SENT WHERE TAB = ? AND QYBH = ? AND KEYS = ?");
     const QString remember = SqlDialect::forDriver(db.driverName())
@@ -211,7 +206,7 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
 {
     const SyncTable& table = tableOf(request);
     const TableDef def = CentralSchema::serverTable(table);
-    const QStringList allowed = table.columns();
+    const QStringList allowed = Schema::syncColumns(table);
 
     const QStringList columns = stringList(request.value(QStringLiteral("columns")));
     if (columns.isEmpty() || QStringList(columns).removeDuplicates() > 0)
@@ -303,7 +298,7 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
             .finish();
     }
     QStringList written = columns;
-    written << QStringLiteral("UP_STATE");
+    written << UpState::column();
     if (table.isShared())
         written << QStringLiteral("SEQ") << QStringLiteral("ORIGIN");
     if (!table.tombstone.isEmpty()) {
@@ -338,7 +333,7 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
         QVariantList binds;
         binds.reserve(count * written.size());
         for (int i = 0; i < count; ++i) {
-            binds << values.at(from + i) << QStringLiteral("已更新");
+            binds << values.at(from + i) << UpState::uploaded();
             if (table.isShared())
                 binds << seq++ << caller.branch;
         }
@@ -369,7 +364,7 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     const TableDef def = CentralSchema::serverTable(table);
     const qint64 after = request.value(QStringLiteral("after")).toVariant().toLongLong();
     const int limit = qBound(1, request.value(QStringLiteral("limit")).toInt(1000), MaxRowsPerCall);
-    const QStringList columns = table.columns();
+    const QStringList columns = Schema::syncColumns(table);
     const QList<ColumnType> types = typesOf(def, columns);
 
     StatementCache& cache = StatementCache::of(db);
@@ -437,7 +432,7 @@ QJsonObject searchGoods(const QSqlDatabase& db, const Caller&, const QJsonObject
 {
     const SyncTable& goods = *SyncTables::find(QStringLiteral("SP_INFO"));
     const TableDef def = CentralSchema::serverTable(goods);
-    const QStringList columns = goods.columns();
+    const QStringList columns = Schema::syncColumns(goods);
     QStringList selected;
     for (const QString& c : columns)
         selected << QStringLiteral("A.") + c;

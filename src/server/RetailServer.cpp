@@ -2,7 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/Transaction.h"
-#include "network/WireValues.h"
+#include "replication/WireValues.h"
 
 #include <QJsonDocument>
 #include <QSqlDatabase>

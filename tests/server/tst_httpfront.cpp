@@ -2,7 +2,7 @@
 // checked before a body is read, oversized bodies refused unread, slow clients cut off and
 // connections capped, while real branches are served.
 #include "network/ChainFixture.h"
-#include "network/WireValues.h"
+#include "replication/WireValues.h"
 #include "server/HttpHead.h"
 
 #include "data/ChangeMarks.h"

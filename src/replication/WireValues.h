@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/SchemaDef.h"
+#include "replication/ColumnType.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "data/SchemaDef.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The tables that travel between a shop and the chain's server, in the order a pass
-// uploads them, with the keys that name a row on both sides.
+// One declaration per table that travels between a shop and the chain's server: its keys,
+// which way it travels, what becomes of deleted rows, and what its rows refer to. The shop's
+// tombstone tables, its table objects' tombstones, the server's tables and the order of a
+// replication pass all follow from these.
 struct SyncTable
 {
     enum class Kind {
@@ -18,8 +18,12 @@ struct SyncTable
     QString name;
     Kind kind = Kind::Shared;
     QStringList keys;           // unique on the server; a row sent again replaces itself
-    QString tombstone;          // the shop's tombstone table; empty: deletions do not travel
-    QStringList tombstoneKeys;  // the tombstone's columns that name the deleted row
+    QString tombstone;          // the shop's tombstone table whose rows travel; empty: deletions do not
+    QStringList tombstoneKeys;  // the tombstone's columns that name the deleted row on the wire
+    // The columns of the shop's tombstone table <name>_DEL, which every deletion here writes;
+    // empty: the shop keeps none. They belong to the shop's first schema version: a table
+    // that starts keeping tombstones later needs a schema step of its own.
+    QStringList tombstoneColumns;
     bool ownBranchOnly = false; // goods: a branch writes and receives its own rows only
     QString uploadWhen;         // SQL condition a pending row must meet to be sent; empty: all
     // Amounts two shops may change between passes (a card's balance, spending and points):
@@ -27,19 +31,21 @@ struct SyncTable
     // the server adds to its own; the merged value comes back. The shop keeps the values it
     // last had in baseTable().
     QStringList relative;
+    // Tables whose rows this table's rows refer to: a pass carries them first.
+    QStringList after;
 
     QString baseTable() const { return name + QStringLiteral("_BASE"); }
+    QString tombstoneTable() const { return name + QStringLiteral("_DEL"); }
 
     bool isShared() const { return kind == Kind::Shared; }
-    // The shop's table as this build writes it.
-    const TableDef& def() const;
-    // The columns that travel: every column but the change mark.
-    QStringList columns() const;
 };
 
 namespace SyncTables {
 
-// Eleven shared tables, then nine branch tables: the order of the pass.
+// The declarations, as written.
+const QList<SyncTable>& declared();
+// The same tables in the order of a pass (shared tables, then branch tables, each after
+// what it refers to): the pass uploads them in this order and then downloads the shared ones.
 const QList<SyncTable>& all();
 const SyncTable* find(const QString& name);
 

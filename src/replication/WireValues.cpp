@@ -1,4 +1,4 @@
-#include "network/WireValues.h"
+#include "replication/WireValues.h"
 
 #include <QMetaType>
 #include <cmath>
