@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 
 #include <QHash>
 
@@ -18,14 +19,14 @@ int& depthOf(const QString& connection)
 
 void RelaxedDurability::setFull(const QSqlDatabase& db)
 {
-    Sql::execRaw(db, QStringLiteral("PRAGMA synchronous = FULL"));
+    Sql::execRaw(db, SqlDialect::forDriver(db.driverName()).durability(true));
 }
 
 RelaxedDurability::RelaxedDurability(const QSqlDatabase& db) : m_db(db)
 {
     int& depth = depthOf(m_db.connectionName());
     if (depth == 0)
-        Sql::execRaw(m_db, QStringLiteral("PRAGMA synchronous = NORMAL"));
+        Sql::execRaw(m_db, SqlDialect::forDriver(m_db.driverName()).durability(false));
     ++depth;
     m_active = true;
 }

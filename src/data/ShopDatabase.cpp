@@ -5,6 +5,7 @@
 #include "data/RelaxedDurability.h"
 #include "data/SchemaDef.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "data/Transaction.h"
 
 #include <QDir>
@@ -228,11 +229,9 @@ void open(const QString& path, OpenMode mode, const QString& connection, const F
             throw userError(QStringLiteral("文件不是本系统的数据库：%1").arg(path));
         if (state.userVersion > Migrations::latest())
             throw userError(QStringLiteral("数据库由较新版本的程序创建，请升级程序：%1").arg(path));
-        // Journal mode cannot change inside a transaction; WAL keeps readers and the
-        // writer apart, FULL makes a committed sale survive a power cut.
-        Sql::execRaw(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-        RelaxedDurability::setFull(db);
-        Sql::execRaw(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+        // Journal mode cannot change inside a transaction, so this comes first.
+        for (const QString& statement : SqlDialect(SqlDialect::Engine::SQLite).connectionSetup())
+            Sql::execRaw(db, statement);
         probeWrite(db, path);
         Migrations::run(db, state.userVersion);
     } catch (const DbError& e) {

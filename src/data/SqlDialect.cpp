@@ -247,3 +247,17 @@ QString SqlDialect::randomKey() const
         return QStringLiteral("md5(random()::text || clock_timestamp()::text)");
     return QStringLiteral("lower(hex(randomblob(16)))");
 }
+
+QStringList SqlDialect::connectionSetup() const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return {};
+    return {QStringLiteral("PRAGMA journal_mode = WAL"), durability(true), QStringLiteral("PRAGMA foreign_keys = OFF")};
+}
+
+QString SqlDialect::durability(bool full) const
+{
+    if (m_engine == Engine::PostgreSQL)
+        return full ? QStringLiteral("SET synchronous_commit = on") : QStringLiteral("SET synchronous_commit = off");
+    return full ? QStringLiteral("PRAGMA synchronous = FULL") : QStringLiteral("PRAGMA synchronous = NORMAL");
+}

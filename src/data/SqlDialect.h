@@ -43,6 +43,14 @@ public:
     int readVersion(const QSqlDatabase& db) const;
     void writeVersion(const QSqlDatabase& db, int version) const;
 
+    // What a connection just opened runs first. SQLite: a write-ahead log keeps readers and
+    // the writer apart, every commit is on disk before it returns (a sale survives a power
+    // cut), foreign keys stay unenforced. PostgreSQL's defaults do all of this already.
+    QStringList connectionSetup() const;
+    // Whether a commit waits until it is on disk (full) or may be lost to a power cut, never
+    // half written (for work that is sent or fetched again anyway).
+    QString durability(bool full) const;
+
     // Inside an open transaction: waits until no other process is setting up or upgrading
     // the schema, and keeps them out until the transaction ends. PostgreSQL takes a
     // database-wide advisory lock; SQLite's write transaction already excludes the others.

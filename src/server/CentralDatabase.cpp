@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -44,10 +45,8 @@ void open(const QString& url, const QString& connection)
         QSqlDatabase::removeDatabase(connection);
         throw DbError(-1, QStringLiteral("无法打开数据库 %1：%2").arg(shown, text));
     }
-    if (db.driverName() == QLatin1String("QSQLITE")) {
-        Sql::execRaw(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-        Sql::execRaw(db, QStringLiteral("PRAGMA synchronous = FULL"));
-    }
+    for (const QString& statement : SqlDialect::forDriver(db.driverName()).connectionSetup())
+        Sql::execRaw(db, statement);
 }
 
 void close(const QString& connection)
