@@ -21,8 +21,8 @@ void check(const QList<SyncTable>& declared)
     }
     for (const SyncTable& t : declared) {
         for (const QString& other : t.after) {
-            const auto it = std::find_if(declared.begin(), declared.end(),
-                                         [&](const SyncTable& d) { return d.name == other; });
+            const auto it =
+                std::find_if(declared.begin(), declared.end(), [&](const SyncTable& d) { return d.name == other; });
             if (it == declared.end())
                 throw contractError(t.name + QStringLiteral(" refers to undeclared ") + other);
             if (t.isShared() && !it->isShared())

@@ -17,9 +17,9 @@ struct SyncTable
 
     QString name;
     Kind kind = Kind::Shared;
-    QStringList keys;           // unique on the server; a row sent again replaces itself
-    QString tombstone;          // the shop's tombstone table whose rows travel; empty: deletions do not
-    QStringList tombstoneKeys;  // the tombstone's columns that name the deleted row on the wire
+    QStringList keys;          // unique on the server; a row sent again replaces itself
+    QString tombstone;         // the shop's tombstone table whose rows travel; empty: deletions do not
+    QStringList tombstoneKeys; // the tombstone's columns that name the deleted row on the wire
     // The columns of the shop's tombstone table <name>_DEL, which every deletion here writes;
     // empty: the shop keeps none. They belong to the shop's first schema version: a table
     // that starts keeping tombstones later needs a schema step of its own.
