@@ -564,7 +564,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(child<QLabel>(&form, "Label31")->text(), QString("张三"));
         auto* change = child<QLabel>(&form, "Label9");
-        QCOMPARE(change->text(), QString());
+        const QString changeAtRest("找零金额：     0.00 元");
+        QCOMPARE(change->text(), changeAtRest);
 
         child<QLineEdit>(&form, TillScreen::code)->setText("1001");
         auto* quantityEdit = child<QLineEdit>(&form, TillScreen::quantity);
@@ -572,7 +573,7 @@ private Q_SLOTS:
         QTest::keyClick(quantityEdit, Qt::Key_Return);
         QCOMPARE(form.till()->lines().at(0).quantity, 2);
         QCOMPARE(quantityEdit->text(), QString("1"));
-        QCOMPARE(change->text(), QString()); // nothing tendered yet: no "-138"
+        QCOMPARE(change->text(), changeAtRest); // nothing tendered yet: no "-138"
         child<QLineEdit>(&form, TillScreen::tendered)->setText("200");
         QCOMPARE(change->text(), QString("找零金额： 62 元"));
 
@@ -632,6 +633,10 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        // The keys come without marks in the captions.
+        QCOMPARE(child<QPushButton>(&form, TillScreen::payByMethods)->text(), QString("多"));
+        QCOMPARE(child<QRadioButton>(&form, TillScreen::returnMode)->text(), QString("退货"));
+        QCOMPARE(child<QRadioButton>(&form, "RadioButton1")->text(), QString("销售"));
         form.till()->addGoodsLine("1001", 1, {});
         auto* tenderedEdit = child<QLineEdit>(&form, TillScreen::tendered);
         tenderedEdit->setFocus();
