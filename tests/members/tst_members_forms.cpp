@@ -327,6 +327,7 @@ private Q_SLOTS:
         std::unique_ptr<QObject> made(MemberWindows::create(window, &parent, nullptr));
         auto* w = qobject_cast<QWidget*>(made.get());
         QVERIFY(w);
+        QCOMPARE(w->objectName(), window); // a window is found by its class name
         const QStringList shown = textsOf(w);
         for (const QString& text : texts)
             QVERIFY2(shown.contains(text), qPrintable(window + QStringLiteral(" lacks ") + text));
