@@ -542,6 +542,65 @@ private Q_SLOTS:
         QVERIFY(header->sectionSize(1) >= 80);
     }
 
+    // "改变型号(&D)" changes the model of the line under the cursor to one of that line's goods;
+    // price and amount stay, and the settlement takes the stock from the model now on the line.
+    void theModelOfTheCurrentLineIsChanged()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* codeEdit = child<QLineEdit>(&form, TillScreen::code);
+        auto* quantityEdit = child<QLineEdit>(&form, TillScreen::quantity);
+        auto* changeModel = child<QPushButton>(&form, "Button9");
+        QCOMPARE(changeModel->text(), QString("改变型号(&D)"));
+        auto* grid = child<QTableView>(&form, TillScreen::basket);
+        // Picks the row of that model name in the chooser and confirms with Enter.
+        auto pick = [](const QString& modelName) {
+            whenModal(
+                [modelName](QWidget* chooser) {
+                    auto* rows = chooser->findChild<QTableWidget*>("DBGrid1");
+                    for (int r = 0; r < rows->rowCount(); ++r)
+                        if (rows->item(r, 0)->text() == modelName)
+                            rows->setCurrentCell(r, 0);
+                    QTest::keyClick(rows, Qt::Key_Return);
+                },
+                "TXuanXHForm");
+        };
+
+        codeEdit->setText("4001");
+        pick("S");
+        QTest::keyClick(quantityEdit, Qt::Key_Return);
+        codeEdit->setText("1001");
+        QTest::keyClick(quantityEdit, Qt::Key_Return);
+        QCOMPARE(form.till()->lines().size(), 2);
+
+        // The goods without models, under the cursor after it was rung up.
+        changeModel->click();
+        QCOMPARE(MessageBox::lastText(), QString("选中商品无型号可选择"));
+        QCOMPARE(form.till()->lines().at(0).modelName, QString("S"));
+
+        // Back on the hoodie: its own models are offered, whatever was rung up last.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        pick("M");
+        changeModel->click();
+        QCOMPARE(form.till()->lines().at(0).modelName, QString("M"));
+        QCOMPARE(form.till()->lines().at(0).amount, 189.0);
+        QCOMPARE(form.till()->lines().at(1).modelName, QString());
+        QCOMPARE(form.till()->saleTotal(), 258.0);
+        QTRY_COMPARE(QApplication::focusWidget(), codeEdit);
+        QCOMPARE(value("SELECT XHMC FROM SYSPMX_TAB WHERE BH = '4001'").toString(), QString("M"));
+
+        auto* tendered = child<QLineEdit>(&form, TillScreen::tendered);
+        tendered->setText("300");
+        MessageBox::queueAnswer(false); // no receipt
+        whenModal([](QWidget* saved) { QTest::keyClick(saved, Qt::Key_Return); }, "TJYSaveForm");
+        QTest::keyClick(tendered, Qt::Key_Return);
+        QTRY_VERIFY(form.till()->lines().isEmpty());
+        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 1").toDouble(), 5.0);
+        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 2").toDouble(), 6.0);
+        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 11.0);
+    }
+
     void aQuantityThatIsNotANumberWritesNothing()
     {
         TShouYinForm form;
