@@ -601,6 +601,50 @@ private Q_SLOTS:
         QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 11.0);
     }
 
+    // What the till refuses is said in a "提示" box and leaves the sale open as it was: an
+    // unknown card keeps the card dialog open, an amount below the total saves nothing.
+    void refusalsKeepTheSaleOpen()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        child<QLineEdit>(&form, TillScreen::code)->setText("1001");
+        QTest::keyClick(child<QLineEdit>(&form, TillScreen::quantity), Qt::Key_Return);
+        MessageBox::takeShown();
+
+        bool stayedOpen = false;
+        whenModal(
+            [&stayedOpen](QWidget* dialog) {
+                auto* edit = dialog->findChild<QLineEdit*>("Edit1");
+                QTest::keyClicks(edit, "999");
+                QTest::keyClick(edit, Qt::Key_Return);
+                stayedOpen = dialog->isVisible();
+                QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+            },
+            "TShuaKaForm");
+        key(Qt::Key_F4);
+        QVERIFY(stayedOpen);
+        QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).caption, QString("提示"));
+        QCOMPARE(shown.at(0).text, QString("卡号：999不存在，请重新输入"));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::cardNo)->text(), QString());
+        QCOMPARE(form.till()->saleTotal(), 69.0);
+
+        auto* tendered = child<QLineEdit>(&form, TillScreen::tendered);
+        QTRY_VERIFY(form.isActiveWindow()); // the closed dialog hands the activation back
+        tendered->setFocus();
+        tendered->setText("50");
+        QTest::keyClick(tendered, Qt::Key_Return);
+        shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).caption, QString("提示"));
+        QCOMPARE(shown.at(0).text, QString("实收金额小于应收金额，请确认输入是否正确"));
+        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+        QCOMPARE(form.till()->lines().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), tendered);
+    }
+
     void aQuantityThatIsNotANumberWritesNothing()
     {
         TShouYinForm form;
