@@ -441,6 +441,44 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM HY_INFO WHERE KH = 'V101'").toInt(), 0);
     }
 
+    // An upgrade card takes its level's discount, locked; another type frees the discount and
+    // writes no level.
+    void upgradeCardIssuedWithItsLevel()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO SJ_TAB (JBH, JBMC, SJJE, ZK) VALUES (1, '银卡', 1000, 95), (2, '金卡', 5000, 88)");
+        Desk desk;
+        QWidget* issue = desk.window("TXiuGaiKaForm");
+        issue->show();
+        auto* level = field<QComboBox>(issue, "ComboBox4");
+        auto* discount = field<QLineEdit>(issue, IssueCard::kDiscount);
+        auto* cardType = field<QComboBox>(issue, IssueCard::kCardType);
+        QVERIFY(!level->isEnabled());
+        cardType->setCurrentText(QStringLiteral("升级卡"));
+        QVERIFY(level->isEnabled());
+        QCOMPARE(level->currentText(), QStringLiteral("银卡"));
+        QCOMPARE(discount->text(), QStringLiteral("95"));
+        QVERIFY(discount->isReadOnly());
+        level->setCurrentText(QStringLiteral("金卡"));
+        QCOMPARE(discount->text(), QStringLiteral("88"));
+        type(issue, IssueCard::kCardNo, "U1");
+        click(issue, IssueCard::kIssue);
+        QVERIFY2(!issue->isVisible(), qPrintable(MessageBox::lastText()));
+        QCOMPARE(Sql::scalar("SELECT JB FROM HY_INFO WHERE KH = 'U1'").toString(), QStringLiteral("金卡"));
+        QCOMPARE(Sql::scalar("SELECT ZK FROM HY_INFO WHERE KH = 'U1'").toDouble(), 88.0);
+
+        issue->show();
+        cardType->setCurrentText(QStringLiteral("折扣卡"));
+        QVERIFY(!level->isEnabled());
+        QVERIFY(!discount->isReadOnly());
+        type(issue, IssueCard::kCardNo, "D1");
+        type(issue, IssueCard::kDiscount, "80");
+        click(issue, IssueCard::kIssue);
+        QVERIFY2(!issue->isVisible(), qPrintable(MessageBox::lastText()));
+        QCOMPARE(Sql::scalar("SELECT JB FROM HY_INFO WHERE KH = 'D1'").toString(), QString(""));
+        QCOMPARE(Sql::scalar("SELECT ZK FROM HY_INFO WHERE KH = 'D1'").toDouble(), 80.0);
+    }
+
     void depositFromTheMemberWindow()
     {
         TestShop shop;
