@@ -542,6 +542,109 @@ private Q_SLOTS:
         QVERIFY(header->sectionSize(1) >= 80);
     }
 
+    // "改变型号(&D)" changes the model of the line under the cursor to one of that line's goods;
+    // price and amount stay, and the settlement takes the stock from the model now on the line.
+    void theModelOfTheCurrentLineIsChanged()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* codeEdit = child<QLineEdit>(&form, TillScreen::code);
+        auto* quantityEdit = child<QLineEdit>(&form, TillScreen::quantity);
+        auto* changeModel = child<QPushButton>(&form, "Button9");
+        QCOMPARE(changeModel->text(), QString("改变型号(&D)"));
+        auto* grid = child<QTableView>(&form, TillScreen::basket);
+        // Picks the row of that model name in the chooser and confirms with Enter.
+        auto pick = [](const QString& modelName) {
+            whenModal(
+                [modelName](QWidget* chooser) {
+                    auto* rows = chooser->findChild<QTableWidget*>("DBGrid1");
+                    for (int r = 0; r < rows->rowCount(); ++r)
+                        if (rows->item(r, 0)->text() == modelName)
+                            rows->setCurrentCell(r, 0);
+                    QTest::keyClick(rows, Qt::Key_Return);
+                },
+                "TXuanXHForm");
+        };
+
+        codeEdit->setText("4001");
+        pick("S");
+        QTest::keyClick(quantityEdit, Qt::Key_Return);
+        codeEdit->setText("1001");
+        QTest::keyClick(quantityEdit, Qt::Key_Return);
+        QCOMPARE(form.till()->lines().size(), 2);
+
+        // The goods without models, under the cursor after it was rung up.
+        changeModel->click();
+        QCOMPARE(MessageBox::lastText(), QString("选中商品无型号可选择"));
+        QCOMPARE(form.till()->lines().at(0).modelName, QString("S"));
+
+        // Back on the hoodie: its own models are offered, whatever was rung up last.
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        pick("M");
+        changeModel->click();
+        QCOMPARE(form.till()->lines().at(0).modelName, QString("M"));
+        QCOMPARE(form.till()->lines().at(0).amount, 189.0);
+        QCOMPARE(form.till()->lines().at(1).modelName, QString());
+        QCOMPARE(form.till()->saleTotal(), 258.0);
+        QTRY_COMPARE(QApplication::focusWidget(), codeEdit);
+        QCOMPARE(value("SELECT XHMC FROM SYSPMX_TAB WHERE BH = '4001'").toString(), QString("M"));
+
+        auto* tendered = child<QLineEdit>(&form, TillScreen::tendered);
+        tendered->setText("300");
+        MessageBox::queueAnswer(false); // no receipt
+        whenModal([](QWidget* saved) { QTest::keyClick(saved, Qt::Key_Return); }, "TJYSaveForm");
+        QTest::keyClick(tendered, Qt::Key_Return);
+        QTRY_VERIFY(form.till()->lines().isEmpty());
+        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 1").toDouble(), 5.0);
+        QCOMPARE(value("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '4001' AND XHBH = 2").toDouble(), 6.0);
+        QCOMPARE(value("SELECT KC FROM SP_INFO WHERE BH = '4001'").toDouble(), 11.0);
+    }
+
+    // What the till refuses is said in a "提示" box and leaves the sale open as it was: an
+    // unknown card keeps the card dialog open, an amount below the total saves nothing.
+    void refusalsKeepTheSaleOpen()
+    {
+        TShouYinForm form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        child<QLineEdit>(&form, TillScreen::code)->setText("1001");
+        QTest::keyClick(child<QLineEdit>(&form, TillScreen::quantity), Qt::Key_Return);
+        MessageBox::takeShown();
+
+        bool stayedOpen = false;
+        whenModal(
+            [&stayedOpen](QWidget* dialog) {
+                auto* edit = dialog->findChild<QLineEdit*>("Edit1");
+                QTest::keyClicks(edit, "999");
+                QTest::keyClick(edit, Qt::Key_Return);
+                stayedOpen = dialog->isVisible();
+                QTest::mouseClick(dialog->findChild<QPushButton*>("Button2"), Qt::LeftButton);
+            },
+            "TShuaKaForm");
+        key(Qt::Key_F4);
+        QVERIFY(stayedOpen);
+        QList<MessageBox::Shown> shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).caption, QString("提示"));
+        QCOMPARE(shown.at(0).text, QString("卡号：999不存在，请重新输入"));
+        QCOMPARE(child<QLineEdit>(&form, TillScreen::cardNo)->text(), QString());
+        QCOMPARE(form.till()->saleTotal(), 69.0);
+
+        auto* tendered = child<QLineEdit>(&form, TillScreen::tendered);
+        QTRY_VERIFY(form.isActiveWindow()); // the closed dialog hands the activation back
+        tendered->setFocus();
+        tendered->setText("50");
+        QTest::keyClick(tendered, Qt::Key_Return);
+        shown = MessageBox::takeShown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.at(0).caption, QString("提示"));
+        QCOMPARE(shown.at(0).text, QString("实收金额小于应收金额，请确认输入是否正确"));
+        QCOMPARE(m_shop->count("SYJL_TAB"), 0);
+        QCOMPARE(form.till()->lines().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), tendered);
+    }
+
     void aQuantityThatIsNotANumberWritesNothing()
     {
         TShouYinForm form;
@@ -564,7 +667,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QCOMPARE(child<QLabel>(&form, "Label31")->text(), QString("张三"));
         auto* change = child<QLabel>(&form, "Label9");
-        QCOMPARE(change->text(), QString());
+        const QString changeAtRest("找零金额：     0.00 元");
+        QCOMPARE(change->text(), changeAtRest);
 
         child<QLineEdit>(&form, TillScreen::code)->setText("1001");
         auto* quantityEdit = child<QLineEdit>(&form, TillScreen::quantity);
@@ -572,7 +676,7 @@ private Q_SLOTS:
         QTest::keyClick(quantityEdit, Qt::Key_Return);
         QCOMPARE(form.till()->lines().at(0).quantity, 2);
         QCOMPARE(quantityEdit->text(), QString("1"));
-        QCOMPARE(change->text(), QString()); // nothing tendered yet: no "-138"
+        QCOMPARE(change->text(), changeAtRest); // nothing tendered yet: no "-138"
         child<QLineEdit>(&form, TillScreen::tendered)->setText("200");
         QCOMPARE(change->text(), QString("找零金额： 62 元"));
 
@@ -632,6 +736,10 @@ private Q_SLOTS:
         TShouYinForm form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
+        // The keys come without marks in the captions.
+        QCOMPARE(child<QPushButton>(&form, TillScreen::payByMethods)->text(), QString("多"));
+        QCOMPARE(child<QRadioButton>(&form, TillScreen::returnMode)->text(), QString("退货"));
+        QCOMPARE(child<QRadioButton>(&form, "RadioButton1")->text(), QString("销售"));
         form.till()->addGoodsLine("1001", 1, {});
         auto* tenderedEdit = child<QLineEdit>(&form, TillScreen::tendered);
         tenderedEdit->setFocus();

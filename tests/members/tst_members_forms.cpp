@@ -327,6 +327,7 @@ private Q_SLOTS:
         std::unique_ptr<QObject> made(MemberWindows::create(window, &parent, nullptr));
         auto* w = qobject_cast<QWidget*>(made.get());
         QVERIFY(w);
+        QCOMPARE(w->objectName(), window); // a window is found by its class name
         const QStringList shown = textsOf(w);
         for (const QString& text : texts)
             QVERIFY2(shown.contains(text), qPrintable(window + QStringLiteral(" lacks ") + text));
@@ -438,6 +439,44 @@ private Q_SLOTS:
         click(issue, IssueCard::kIssue);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("“金额”必须是整数"));
         QCOMPARE(Sql::scalar("SELECT COUNT(*) FROM HY_INFO WHERE KH = 'V101'").toInt(), 0);
+    }
+
+    // An upgrade card takes its level's discount, locked; another type frees the discount and
+    // writes no level.
+    void upgradeCardIssuedWithItsLevel()
+    {
+        TestShop shop;
+        Sql::exec("INSERT INTO SJ_TAB (JBH, JBMC, SJJE, ZK) VALUES (1, '银卡', 1000, 95), (2, '金卡', 5000, 88)");
+        Desk desk;
+        QWidget* issue = desk.window("TXiuGaiKaForm");
+        issue->show();
+        auto* level = field<QComboBox>(issue, "ComboBox4");
+        auto* discount = field<QLineEdit>(issue, IssueCard::kDiscount);
+        auto* cardType = field<QComboBox>(issue, IssueCard::kCardType);
+        QVERIFY(!level->isEnabled());
+        cardType->setCurrentText(QStringLiteral("升级卡"));
+        QVERIFY(level->isEnabled());
+        QCOMPARE(level->currentText(), QStringLiteral("银卡"));
+        QCOMPARE(discount->text(), QStringLiteral("95"));
+        QVERIFY(discount->isReadOnly());
+        level->setCurrentText(QStringLiteral("金卡"));
+        QCOMPARE(discount->text(), QStringLiteral("88"));
+        type(issue, IssueCard::kCardNo, "U1");
+        click(issue, IssueCard::kIssue);
+        QVERIFY2(!issue->isVisible(), qPrintable(MessageBox::lastText()));
+        QCOMPARE(Sql::scalar("SELECT JB FROM HY_INFO WHERE KH = 'U1'").toString(), QStringLiteral("金卡"));
+        QCOMPARE(Sql::scalar("SELECT ZK FROM HY_INFO WHERE KH = 'U1'").toDouble(), 88.0);
+
+        issue->show();
+        cardType->setCurrentText(QStringLiteral("折扣卡"));
+        QVERIFY(!level->isEnabled());
+        QVERIFY(!discount->isReadOnly());
+        type(issue, IssueCard::kCardNo, "D1");
+        type(issue, IssueCard::kDiscount, "80");
+        click(issue, IssueCard::kIssue);
+        QVERIFY2(!issue->isVisible(), qPrintable(MessageBox::lastText()));
+        QCOMPARE(Sql::scalar("SELECT JB FROM HY_INFO WHERE KH = 'D1'").toString(), QString(""));
+        QCOMPARE(Sql::scalar("SELECT ZK FROM HY_INFO WHERE KH = 'D1'").toDouble(), 80.0);
     }
 
     void depositFromTheMemberWindow()

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -102,19 +103,17 @@ void TShouYinForm::buildScreen()
     m_totalLabel->setStyleSheet(figureStyle());
     m_tenderedCaption = label(this, "Label7", QStringLiteral("实收金额："));
     m_tendered = edit(this, "Edit4", QStringLiteral("0.00"));
-    // Reached from the keyboard too: Alt+M pays over several methods, Alt+T / Alt+S switch
-    // between return and sale.
-    auto* many = button(this, "Button16", QStringLiteral("多(&M)"));
-    m_changeLabel = label(this, "Label9", QStringLiteral("找零金额：     0.00 元"));
+    auto* many = button(this, "Button16", QStringLiteral("多"));
+    m_changeLabel = label(this, "Label9", changeAtRest());
     m_changeLabel->setStyleSheet(figureStyle());
     m_receiptNo = edit(this, "DBEdit1");
     m_receiptNo->setReadOnly(true);
     m_receiptNo->setFocusPolicy(Qt::NoFocus);
 
-    m_sale = new QRadioButton(QStringLiteral("销售(&S)"), this);
+    m_sale = new QRadioButton(QStringLiteral("销售"), this);
     m_sale->setObjectName(QStringLiteral("RadioButton1"));
     m_sale->setChecked(true);
-    m_return = new QRadioButton(QStringLiteral("退货(&T)"), this);
+    m_return = new QRadioButton(QStringLiteral("退货"), this);
     m_return->setObjectName(QStringLiteral("RadioButton2"));
     for (QRadioButton* r : {m_sale, m_return})
         r->setFocusPolicy(Qt::TabFocus);
@@ -242,6 +241,17 @@ void TShouYinForm::buildScreen()
     connect(many, &QPushButton::clicked, this, &TShouYinForm::onPayByMethods);
     connect(m_sale, &QRadioButton::clicked, this, &TShouYinForm::onSaleMode);
     connect(m_return, &QRadioButton::clicked, this, &TShouYinForm::onReturnMode);
+    // Reached from the keyboard too, the captions staying as the cashier knows them: Alt+M pays over several methods, Alt+T / Alt+S switch between
+    // return and sale.
+    const QPair<QKeyCombination, QAbstractButton*> altKeys[] = {
+        {Qt::ALT | Qt::Key_M, many}, {Qt::ALT | Qt::Key_T, m_return}, {Qt::ALT | Qt::Key_S, m_sale}};
+    for (const auto& [keys, target] : altKeys) {
+        QAbstractButton* pressed = target;
+        connect(new QShortcut(QKeySequence(keys), this), &QShortcut::activated, pressed, [pressed] {
+            pressed->setFocus(Qt::ShortcutFocusReason);
+            pressed->animateClick();
+        });
+    }
 
     auto* side = new QVBoxLayout;
     side->addLayout(entry);

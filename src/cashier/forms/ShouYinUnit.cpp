@@ -230,19 +230,21 @@ void TShouYinForm::showTotals()
 }
 
 // The change means something only once money is tendered: before that a negative "change"
-// of the whole total only confuses the customer. A return hands money out instead: the
+// of the whole total only confuses the customer, so the label stays at zero. A return hands money out instead: the
 // customer is told the refund, not a change.
 void TShouYinForm::showChange()
 {
+    if (m_till->lines().isEmpty()) {
+        m_changeLabel->setText(changeAtRest());
+        return;
+    }
     if (m_till->mode() == SaleMode::Return) {
-        m_changeLabel->setText(m_till->lines().isEmpty() ? QString()
-                                                         : QStringLiteral("退款金额： ") + amount(m_till->saleTotal()) +
-                                                               QStringLiteral(" 元"));
+        m_changeLabel->setText(QStringLiteral("退款金额： ") + amount(m_till->saleTotal()) + QStringLiteral(" 元"));
         return;
     }
     const std::optional<double> tendered = TillInput::number(m_tendered->text());
-    if (!tendered || *tendered <= 0 || m_till->lines().isEmpty()) {
-        m_changeLabel->setText(QString());
+    if (!tendered || *tendered <= 0) {
+        m_changeLabel->setText(changeAtRest());
         return;
     }
     m_changeLabel->setText(QStringLiteral("找零金额： ") + amount(*tendered - m_till->saleTotal()) +
@@ -297,7 +299,7 @@ void TShouYinForm::ResetForNextSale()
     m_tendered->setText(QStringLiteral("0.00"));
     if (m_till->lines().isEmpty()) {
         m_totalLabel->setText(QStringLiteral("金额累计：     0.00 元"));
-        m_changeLabel->setText(QString());
+        m_changeLabel->setText(changeAtRest());
     } else {
         showTotals(); // the basket left open comes back with its total
     }

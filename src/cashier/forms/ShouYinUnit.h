@@ -108,6 +108,8 @@ private:
     void onCurrentLineChanged();
     void showTotals();
     void showChange();
+    // The change label while no money is tendered, as a new transaction opens with it.
+    static QString changeAtRest() { return QStringLiteral("找零金额：     0.00 元"); }
     void showMember();
     void finishSale(const SavedSale& sale);
     void setTillMode(SaleMode mode);

@@ -11,7 +11,7 @@
 
 using namespace MemberFormKit;
 
-TCunKuanForm::TCunKuanForm(QWidget* parent) : CardOperationForm(parent, "CunKuanForm", QStringLiteral("存款"))
+TCunKuanForm::TCunKuanForm(QWidget* parent) : CardOperationForm(parent, "TCunKuanForm", QStringLiteral("存款"))
 {
     m_form->addRow(new QLabel(QStringLiteral("存款充值"), this));
     m_cardNo = addShown("Edit1", "卡号：");

@@ -9,7 +9,7 @@
 
 using namespace MemberFormKit;
 
-TGuoHuForm::TGuoHuForm(QWidget* parent) : CardOperationForm(parent, "GuoHuForm", QStringLiteral("磁卡过户"))
+TGuoHuForm::TGuoHuForm(QWidget* parent) : CardOperationForm(parent, "TGuoHuForm", QStringLiteral("磁卡过户"))
 {
     m_cardNo = addShown("Edit1", "卡号：");
     m_holder = addShown("Edit2", "持卡人：");

@@ -9,7 +9,7 @@ class TJLJiFenForm : public CardOperationForm
     Q_OBJECT
 
 public:
-    explicit TJLJiFenForm(QWidget* parent = nullptr, const char* objectName = "JLJiFenForm",
+    explicit TJLJiFenForm(QWidget* parent = nullptr, const char* objectName = "TJLJiFenForm",
                           const QString& caption = QStringLiteral("奖励积分"), int sign = 1);
 
     void FormShow() override;

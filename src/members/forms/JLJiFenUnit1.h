@@ -9,7 +9,7 @@ class TJLJiFenForm1 : public TJLJiFenForm
 
 public:
     explicit TJLJiFenForm1(QWidget* parent = nullptr)
-        : TJLJiFenForm(parent, "JLJiFenForm1", QStringLiteral("奖励积分"), 1)
+        : TJLJiFenForm(parent, "TJLJiFenForm1", QStringLiteral("奖励积分"), 1)
     {
     }
 };

@@ -12,7 +12,7 @@
 
 using namespace MemberFormKit;
 
-TJinYongForm::TJinYongForm(QWidget* parent) : CardOperationForm(parent, "JinYongForm", QStringLiteral("磁卡禁用"))
+TJinYongForm::TJinYongForm(QWidget* parent) : CardOperationForm(parent, "TJinYongForm", QStringLiteral("磁卡禁用"))
 {
     m_cardNo = addShown("Edit1", "卡号：");
     m_holder = addShown("Edit2", "持卡人：");

@@ -9,7 +9,7 @@ class TKJJiFenForm : public TJLJiFenForm
 
 public:
     explicit TKJJiFenForm(QWidget* parent = nullptr)
-        : TJLJiFenForm(parent, "KJJiFenForm", QStringLiteral("扣减积分"), -1)
+        : TJLJiFenForm(parent, "TKJJiFenForm", QStringLiteral("扣减积分"), -1)
     {
     }
 };

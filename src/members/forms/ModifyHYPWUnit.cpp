@@ -8,7 +8,7 @@
 using namespace MemberFormKit;
 
 TModifyHYPWForm::TModifyHYPWForm(QWidget* parent)
-    : CardOperationForm(parent, "ModifyHYPWForm", QStringLiteral("修改磁卡密码"))
+    : CardOperationForm(parent, "TModifyHYPWForm", QStringLiteral("修改磁卡密码"))
 {
     m_confirmButton->setText(QStringLiteral("确认"));
     m_cardNo = addTyped("Edit1", "卡号：");

@@ -43,6 +43,9 @@ TShouKaForm::TShouKaForm(QWidget* parent, const char* objectName, const QString&
     m_periodEnd->setMinimumDate(noDate());
     m_periodEnd->setSpecialValueText(QStringLiteral("未填"));
     m_settlementTime = edit(this, "Edit12", QString(), true);
+    // The whole date and time in sight, also on a 1024 x 768 screen.
+    m_settlementTime->setMinimumWidth(
+        m_settlementTime->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) + 16);
     m_points = edit(this, "Edit13", QString(), true);
     m_level = list(this, "ComboBox4", {});
     m_level->setEnabled(false);
@@ -52,6 +55,7 @@ TShouKaForm::TShouKaForm(QWidget* parent, const char* objectName, const QString&
     auto* photo = label(this, "Image1", QStringLiteral("照片(双击选择右键清空)"));
     photo->setFrameShape(QFrame::Box);
     photo->setAlignment(Qt::AlignCenter);
+    photo->setWordWrap(true); // the caption wraps inside the box instead of being cut at its edges
     photo->setMinimumSize(120, 140);
     m_confirmButton = button(this, "Button1", "保存");
     m_cancelButton = button(this, "Button2", "取消");

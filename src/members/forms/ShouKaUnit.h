@@ -18,7 +18,7 @@ class TShouKaForm : public MemberFormKit::Window
     Q_OBJECT
 
 public:
-    explicit TShouKaForm(QWidget* parent = nullptr, const char* objectName = "ShouKaForm",
+    explicit TShouKaForm(QWidget* parent = nullptr, const char* objectName = "TShouKaForm",
                          const QString& caption = QStringLiteral("磁卡修改"),
                          const QString& heading = QStringLiteral("磁卡资料"));
 

@@ -11,7 +11,7 @@
 using namespace MemberFormKit;
 
 TShouKaForm1::TShouKaForm1(QWidget* parent)
-    : TShouKaForm(parent, "ShouKaForm1", QStringLiteral("磁卡修改"), QStringLiteral("磁卡资料（修改）"))
+    : TShouKaForm(parent, "TShouKaForm1", QStringLiteral("磁卡修改"), QStringLiteral("磁卡资料（修改）"))
 {
     for (QLineEdit* e : {m_cardNo, m_amount, m_cardFee, m_settlementTime, m_points})
         setReadOnly(e, true);

@@ -9,7 +9,7 @@
 
 using namespace MemberFormKit;
 
-TXianJinJLForm::TXianJinJLForm(QWidget* parent) : CardOperationForm(parent, "XianJinJLForm", QStringLiteral("现金奖励"))
+TXianJinJLForm::TXianJinJLForm(QWidget* parent) : CardOperationForm(parent, "TXianJinJLForm", QStringLiteral("现金奖励"))
 {
     m_cardNo = addShown("Edit1", "卡号：");
     m_holder = addShown("Edit2", "持卡人：");

@@ -16,7 +16,7 @@
 using namespace MemberFormKit;
 
 TXiuGaiKaForm::TXiuGaiKaForm(QWidget* parent)
-    : TShouKaForm(parent, "XiuGaiKaForm", QStringLiteral("磁卡售卡"), QStringLiteral("磁卡资料----售卡"))
+    : TShouKaForm(parent, "TXiuGaiKaForm", QStringLiteral("磁卡售卡"), QStringLiteral("磁卡资料----售卡"))
 {
     m_confirmButton->setText(QStringLiteral("售卡"));
     m_discountMode->setCurrentText(QStringLiteral("会员折扣"));
