@@ -219,6 +219,47 @@ private Q_SLOTS:
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), -3.0);
     }
 
+    // At the size they open with, the slip and count windows show every column of their
+    // grids side by side: no figure (零售价, 数量, 金额, 盘点时间) hides behind a scroll bar.
+    void gridsShowEveryColumnAtOpeningSize()
+    {
+        TestShop shop;
+        addStock();
+        auto allInSight = [](QTableView* view) {
+            int width = 0;
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                width += view->columnWidth(c);
+            return width <= view->viewport()->width();
+        };
+
+        TJinTuiHuoRLForm entry;
+        entry.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&entry));
+        typeEnter(&entry, SlipEntryControls::code, "2001");
+        QVERIFY(allInSight(child<QTableView>(&entry, "DBGrid2")));
+        typeEnter(&entry, SlipEntryControls::quantity, "2");
+        typeEnter(&entry, SlipEntryControls::price, "8");
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&entry, SlipEntryControls::confirm)->click();
+
+        TJinTuiHuoCXForm lines;
+        lines.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lines));
+        child<QPushButton>(&lines, SlipLineQueryControls::query)->click();
+        QTableView* lineView = child<FooterGrid>(&lines, "DBGridEh1")->view();
+        QCOMPARE(lineView->model()->rowCount(), 1);
+        QVERIFY(allInSight(lineView));
+
+        TKuCunPDForm count;
+        count.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&count));
+        typeEnter(&count, StocktakeControls::code, "1001");
+        typeEnter(&count, StocktakeControls::count, "12");
+        QVERIFY(allInSight(child<QTableView>(&count, "DBGrid1")));
+        QVERIFY(allInSight(child<QTableView>(&count, "DBGrid2")));
+        count.close();
+    }
+
     void leavingAnUnconfirmedSlipAsks()
     {
         TestShop shop;

@@ -99,6 +99,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     foundView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     foundView->setFocusPolicy(Qt::NoFocus);
     foundView->setMaximumHeight(90);
+    fitColumns(foundView);
     helperLayout->addWidget(foundView);
     QPushButton* save = button(helper, "Button6", "保存");
     save->setFocusPolicy(Qt::NoFocus);
