@@ -304,6 +304,48 @@ private Q_SLOTS:
         QCOMPARE(form.modelRows()->rowCount(), 1);
     }
 
+    // Model counts corrected without Enter on "盘点数量" are the count: the next scan, "结束盘点"
+    // or closing the window keeps them. Models left as the book says stay a count never entered.
+    void correctedModelsWithoutEnterAreKept_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("corrected");
+        QTest::addColumn<QVariant>("storedCount"); // PDJL_TAB.PDSL of the scan
+        QTest::addColumn<double>("goodsStock");
+        QTest::addColumn<double>("firstModelStock");
+        QTest::newRow("next scan") << "scan" << true << QVariant(11) << 11.0 << 6.0;
+        QTest::newRow("end of count") << "end" << true << QVariant(11) << 11.0 << 6.0;
+        QTest::newRow("closed") << "close" << true << QVariant(11) << 12.0 << 7.0;
+        QTest::newRow("untouched, end of count") << "end" << false << QVariant() << 12.0 << 7.0;
+    }
+    void correctedModelsWithoutEnterAreKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, corrected);
+        QFETCH(QVariant, storedCount);
+        QFETCH(double, goodsStock);
+        QFETCH(double, firstModelStock);
+        TestShop shop;
+        addStock();
+        TKuCunPDForm form;
+        form.show();
+        typeEnter(&form, StocktakeControls::code, "6901");
+        if (corrected)
+            setCell(form.modelGrid(), 0, 2, "6");
+        if (action == "scan") {
+            typeEnter(&form, StocktakeControls::code, "2001");
+            QCOMPARE(form.countRows()->rows().at(0).at(2), storedCount);
+        }
+        if (action == "close")
+            form.close();
+        else
+            child<QPushButton>(&form, StocktakeControls::endCount)->click();
+        const QVariant stored = Sql::scalar("SELECT PDSL FROM PDJL_TAB WHERE SPBH = '1001'");
+        QCOMPARE(stored.isNull() ? QVariant() : QVariant(stored.toInt()), storedCount);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), goodsStock);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '1001' AND XHBH = 1"), firstModelStock);
+    }
+
     void stocktakingWindowCountsAndEnds()
     {
         TestShop shop;
