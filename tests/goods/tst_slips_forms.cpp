@@ -260,6 +260,33 @@ private Q_SLOTS:
         count.close();
     }
 
+    // "确认" with a goods typed in but not saved as a line says so before the slip is written
+    // without it; No keeps the slip open, Yes confirms the saved lines only.
+    void confirmingWithAnUnsavedGoodsAsks()
+    {
+        TestShop shop;
+        addStock();
+        TJinTuiHuoRLForm form;
+        form.show();
+        typeEnter(&form, SlipEntryControls::code, "2001");
+        typeEnter(&form, SlipEntryControls::quantity, "3");
+        typeEnter(&form, SlipEntryControls::price, "8");
+        typeEnter(&form, SlipEntryControls::code, "6901");
+        setCell(form.modelGrid(), 0, 2, "2");
+        MessageBox::takeShown();
+        MessageBox::queueAnswer(false);
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
+        QCOMPARE(MessageBox::lastText(), QString("商品“衬衫”还没有保存到货单，确认的货单将不包含它，是否继续?"));
+        QCOMPARE(shop.count("JTH_TAB"), 0);
+        QVERIFY(form.isVisible());
+        MessageBox::queueAnswer(true);
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
+        QCOMPARE(shop.count("JTHMX_TAB"), 1);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 8.0);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 12.0);
+    }
+
     void leavingAnUnconfirmedSlipAsks()
     {
         TestShop shop;
