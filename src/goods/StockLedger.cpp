@@ -45,11 +45,11 @@ void StockLedger::setCounted(const QString& goodsNo, const QVariant& modelNo, do
 
 int StockLedger::zeroAll() const
 {
-    const int branch = ChangeMarks::ownBranch(m_db);
-    ChangeMarks::update(m_db, Models, QStringLiteral("KC = 0"), QStringLiteral("QYBH = ? AND COALESCE(KC, 0) <> 0"),
-                        {branch});
-    return ChangeMarks::update(m_db, Goods, QStringLiteral("KC = 0"),
-                               QStringLiteral("QYBH = ? AND COALESCE(KC, 0) <> 0"), {branch});
+    // Every row: the goods on this computer are this shop's stock, also those written under
+    // a branch number the shop had before "店名设置" changed it (a shop downloads no other
+    // branch's goods), so "库存数清零成功" always means what it says.
+    ChangeMarks::update(m_db, Models, QStringLiteral("KC = 0"), QStringLiteral("COALESCE(KC, 0) <> 0"), {});
+    return ChangeMarks::update(m_db, Goods, QStringLiteral("KC = 0"), QStringLiteral("COALESCE(KC, 0) <> 0"), {});
 }
 
 int StockLedger::settleToModels() const

@@ -39,7 +39,7 @@ public:
     // A count: the stock becomes what was counted, for the goods or for its model row.
     void setCounted(const QString& goodsNo, const QVariant& modelNo, double counted) const;
 
-    // Every goods and model row of this shop to stock 0; returns the goods rows changed.
+    // Every goods and model row to stock 0; returns the goods rows changed.
     int zeroAll() const;
 
     // A goods' stock becomes the sum of its model rows' stock, where it has model rows.

@@ -24,7 +24,7 @@ enum Item {
 // Empties the tables of every item in items, all of them or none.
 void initialise(const QSqlDatabase& db, int items);
 
-// Every goods and model stock of this shop to 0; returns the goods changed.
+// Every goods and model stock to 0; returns the goods changed.
 int zeroStock(const QSqlDatabase& db);
 // Each goods with model rows takes the sum of their stock; returns the goods changed.
 int settleStock(const QSqlDatabase& db);

@@ -219,6 +219,74 @@ private Q_SLOTS:
         QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), -3.0);
     }
 
+    // At the size they open with, the slip and count windows show every column of their
+    // grids side by side: no figure (零售价, 数量, 金额, 盘点时间) hides behind a scroll bar.
+    void gridsShowEveryColumnAtOpeningSize()
+    {
+        TestShop shop;
+        addStock();
+        auto allInSight = [](QTableView* view) {
+            int width = 0;
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                width += view->columnWidth(c);
+            return width <= view->viewport()->width();
+        };
+
+        TJinTuiHuoRLForm entry;
+        entry.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&entry));
+        typeEnter(&entry, SlipEntryControls::code, "2001");
+        QVERIFY(allInSight(child<QTableView>(&entry, "DBGrid2")));
+        typeEnter(&entry, SlipEntryControls::quantity, "2");
+        typeEnter(&entry, SlipEntryControls::price, "8");
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&entry, SlipEntryControls::confirm)->click();
+
+        TJinTuiHuoCXForm lines;
+        lines.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lines));
+        child<QPushButton>(&lines, SlipLineQueryControls::query)->click();
+        QTableView* lineView = child<FooterGrid>(&lines, "DBGridEh1")->view();
+        QCOMPARE(lineView->model()->rowCount(), 1);
+        QVERIFY(allInSight(lineView));
+
+        TKuCunPDForm count;
+        count.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&count));
+        typeEnter(&count, StocktakeControls::code, "1001");
+        typeEnter(&count, StocktakeControls::count, "12");
+        QVERIFY(allInSight(child<QTableView>(&count, "DBGrid1")));
+        QVERIFY(allInSight(child<QTableView>(&count, "DBGrid2")));
+        count.close();
+    }
+
+    // "确认" with a goods typed in but not saved as a line says so before the slip is written
+    // without it; No keeps the slip open, Yes confirms the saved lines only.
+    void confirmingWithAnUnsavedGoodsAsks()
+    {
+        TestShop shop;
+        addStock();
+        TJinTuiHuoRLForm form;
+        form.show();
+        typeEnter(&form, SlipEntryControls::code, "2001");
+        typeEnter(&form, SlipEntryControls::quantity, "3");
+        typeEnter(&form, SlipEntryControls::price, "8");
+        typeEnter(&form, SlipEntryControls::code, "6901");
+        setCell(form.modelGrid(), 0, 2, "2");
+        MessageBox::takeShown();
+        MessageBox::queueAnswer(false);
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
+        QCOMPARE(MessageBox::lastText(), QString("商品“衬衫”还没有保存到货单，确认的货单将不包含它，是否继续?"));
+        QCOMPARE(shop.count("JTH_TAB"), 0);
+        QVERIFY(form.isVisible());
+        MessageBox::queueAnswer(true);
+        MessageBox::queueAnswer(true);
+        child<QPushButton>(&form, SlipEntryControls::confirm)->click();
+        QCOMPARE(shop.count("JTHMX_TAB"), 1);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '2001'"), 8.0);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), 12.0);
+    }
+
     void leavingAnUnconfirmedSlipAsks()
     {
         TestShop shop;
@@ -261,6 +329,48 @@ private Q_SLOTS:
         QCOMPARE(form.lineGrid()->footerSum(7), 2.0 - 5.0); // quantities and amounts net the return
         QCOMPARE(form.lineGrid()->footerSum(9), 10.0 - 50.0);
         QCOMPARE(form.modelRows()->rowCount(), 1);
+    }
+
+    // Model counts corrected without Enter on "盘点数量" are the count: the next scan, "结束盘点"
+    // or closing the window keeps them. Models left as the book says stay a count never entered.
+    void correctedModelsWithoutEnterAreKept_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("corrected");
+        QTest::addColumn<QVariant>("storedCount"); // PDJL_TAB.PDSL of the scan
+        QTest::addColumn<double>("goodsStock");
+        QTest::addColumn<double>("firstModelStock");
+        QTest::newRow("next scan") << "scan" << true << QVariant(11) << 11.0 << 6.0;
+        QTest::newRow("end of count") << "end" << true << QVariant(11) << 11.0 << 6.0;
+        QTest::newRow("closed") << "close" << true << QVariant(11) << 12.0 << 7.0;
+        QTest::newRow("untouched, end of count") << "end" << false << QVariant() << 12.0 << 7.0;
+    }
+    void correctedModelsWithoutEnterAreKept()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, corrected);
+        QFETCH(QVariant, storedCount);
+        QFETCH(double, goodsStock);
+        QFETCH(double, firstModelStock);
+        TestShop shop;
+        addStock();
+        TKuCunPDForm form;
+        form.show();
+        typeEnter(&form, StocktakeControls::code, "6901");
+        if (corrected)
+            setCell(form.modelGrid(), 0, 2, "6");
+        if (action == "scan") {
+            typeEnter(&form, StocktakeControls::code, "2001");
+            QCOMPARE(form.countRows()->rows().at(0).at(2), storedCount);
+        }
+        if (action == "close")
+            form.close();
+        else
+            child<QPushButton>(&form, StocktakeControls::endCount)->click();
+        const QVariant stored = Sql::scalar("SELECT PDSL FROM PDJL_TAB WHERE SPBH = '1001'");
+        QCOMPARE(stored.isNull() ? QVariant() : QVariant(stored.toInt()), storedCount);
+        QCOMPARE(stock("SELECT KC FROM SP_INFO WHERE BH = '1001'"), goodsStock);
+        QCOMPARE(stock("SELECT KC FROM XHKCMX_TAB WHERE SPBH = '1001' AND XHBH = 1"), firstModelStock);
     }
 
     void stocktakingWindowCountsAndEnds()

@@ -8,6 +8,7 @@
 #include "common/forms/GridExporter.h"
 #include "common/forms/MessageBox.h"
 #include "common/forms/ReportPrinter.h"
+#include "goods/SizeColourGrid.h"
 #include "goods/SpreadsheetReader.h"
 #include "queries/forms/DGXSCXUnit.h"
 #include "queries/forms/KuCunCXUnit.h"
@@ -340,6 +341,41 @@ private Q_SLOTS:
         TKuCunCXForm form;
         QCOMPARE(form.checkAtLogin(), opens);
         QCOMPARE(form.model()->rowCount(), opens ? 1 : 0);
+    }
+
+    // The goods under the cursor shows its model stock as sizes × colours with totals; moving
+    // to a goods without models empties the grid.
+    void stockOfTheCurrentGoodsAsSizesByColours()
+    {
+        TestShop shop;
+        addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), 10, 20);
+        addGoods(QStringLiteral("B1"), QStringLiteral("裤子"), 1, 20);
+        Sql::exec(QStringLiteral("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC) VALUES "
+                                 "('A1', 1, 'S', 1, '红', 3), ('A1', 2, 'M', 1, '红', 2), "
+                                 "('A1', 3, 'M', 2, '蓝', 5)"));
+        TKuCunCXForm form;
+        form.resize(1024, 768);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.model()->rowCount(), 2);
+        auto* goods = child<FooterGrid>(&form, "DBGrid1")->view();
+        const int a1 = form.model()->result().value(0, "BH").toString() == QStringLiteral("A1") ? 0 : 1;
+        goods->setCurrentIndex(form.model()->index(a1, 0));
+
+        auto* grid = child<QTableView>(&form, "stockGrid");
+        QVERIFY(grid->isVisible());
+        const SizeColourGrid* cells = form.stockCells();
+        QCOMPARE(grid->model(), cells);
+        QCOMPARE(cells->sizes(), (QStringList{"S", "M"}));
+        QCOMPARE(cells->colours(), (QStringList{"红", "蓝"}));
+        QCOMPARE(cells->cell("S", "红").data().toDouble(), 3.0);
+        QCOMPARE(cells->cell("M", "蓝").data().toDouble(), 5.0);
+        QVERIFY(!cells->isQuantityCell(cells->cell("S", "蓝")));
+        QCOMPARE(cells->total(), 10.0);
+        QVERIFY(!(cells->flags(cells->cell("S", "红")) & Qt::ItemIsEditable));
+
+        goods->setCurrentIndex(form.model()->index(1 - a1, 0));
+        QCOMPARE(cells->rowCount(), 0);
     }
 
     void cashierFiguresOfTheCurrentRow()

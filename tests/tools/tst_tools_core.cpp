@@ -267,9 +267,10 @@ private Q_SLOTS:
     void stockCommands()
     {
         TestShop shop;
-        Sql::exec("INSERT INTO SP_INFO (BH, KC, QYBH) VALUES ('1001', 12, 0), ('2001', 5, 0), ('3001', 4, 0)");
+        // 3001 was written before the shop's branch number changed from 4 to 0.
+        Sql::exec("INSERT INTO SP_INFO (BH, KC, QYBH) VALUES ('1001', 12, 0), ('2001', 5, 0), ('3001', 4, 4)");
         Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, KC, QYBH) VALUES ('1001', 1, 7, 0), ('1001', 2, 3, 0), "
-                  "('3001', 1, 4, 0)");
+                  "('3001', 1, 4, 4)");
         QCOMPARE(Housekeeping::settleStock(shop.db()), 1);
         QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = '1001'").toDouble(), 10.0);
         QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = '2001'").toDouble(), 5.0);

@@ -26,6 +26,7 @@ const char* const kStartCleanup = "Button1";      // 开始清理
 const char* const kInitialise = "Button1";        // 开始初始化
 const char* const kExportGoods = "Button2";       // 导出商品数据
 const char* const kZeroStock = "Button3";         // 库存数清零
+const char* const kSettleStock = "Button4";       // 库存数整理
 
 } // namespace
 
@@ -148,6 +149,15 @@ private Q_SLOTS:
         click(&form, kZeroStock);
         QCOMPARE(MessageBox::lastText(), QString("库存数清零成功"));
         QCOMPARE(shop.count("SP_INFO", "KC = 0"), 1);
+
+        // Settling to the models rewrites stock: only after a Yes.
+        Sql::exec("INSERT INTO XHKCMX_TAB (SPBH, XHBH, KC, QYBH) VALUES ('1001', 1, 2, 0)");
+        MessageBox::queueAnswer(false);
+        click(&form, kSettleStock);
+        QCOMPARE(shop.count("SP_INFO", "KC = 0"), 1);
+        MessageBox::queueAnswer(true);
+        click(&form, kSettleStock);
+        QCOMPARE(shop.count("SP_INFO", "KC = 2"), 1);
 
         QTemporaryDir folder;
         const QString path = QDir(folder.path()).filePath("goods");

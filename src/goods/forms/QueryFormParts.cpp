@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace QueryFormParts {
 
 QDateEdit* datePicker(QWidget* parent, const char* name)
@@ -36,7 +38,9 @@ QLineEdit* edit(QWidget* parent, const char* name)
     return e;
 }
 
-void readOnlyRows(QTableView* view)
+namespace {
+
+void selectWholeRows(QTableView* view)
 {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -44,9 +48,36 @@ void readOnlyRows(QTableView* view)
     view->horizontalHeader()->setStretchLastSection(true);
 }
 
+} // namespace
+
+void readOnlyRows(QTableView* view)
+{
+    selectWholeRows(view);
+    fitColumns(view);
+}
+
+void fitColumns(QTableView* view)
+{
+    QAbstractItemModel* model = view->model();
+    if (!model)
+        return;
+    auto fit = [view] {
+        // A long goods name must not push the figures out of sight.
+        const int widest = std::max(160, view->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 28);
+        view->resizeColumnsToContents();
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            view->setColumnWidth(c, std::min(view->columnWidth(c), widest));
+    };
+    QObject::connect(model, &QAbstractItemModel::modelReset, view, fit);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, view, fit);
+    fit();
+}
+
 void readOnlyRows(FooterGrid* grid)
 {
-    readOnlyRows(grid->view());
+    selectWholeRows(grid->view());
+    // The footer grid fits its columns to their figures and to the footer's sums.
+    grid->setColumnsFitContents(true);
 }
 
 } // namespace QueryFormParts

@@ -4,6 +4,8 @@
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "data/Sql.h"
+#include "goods/SizeColourGrid.h"
+#include "goods/forms/SizeColourView.h"
 #include "queries/SalesQueries.h"
 #include "queries/forms/QueryResultModel.h"
 
@@ -62,8 +64,19 @@ TKuCunCXForm::TKuCunCXForm(QWidget* parent)
     m_modelsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_modelsView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_modelsView->horizontalHeader()->setStretchLastSection(true);
-    m_modelsView->setMaximumHeight(180);
-    body()->addWidget(m_modelsView);
+    // The same rows as sizes × colours with their totals, the way a clothing shop reads stock.
+    m_stockCells = new SizeColourGrid(this);
+    m_stockCells->setSource(m_models, {0, 1, 2});
+    m_stockGrid = new SizeColourView(this);
+    m_stockGrid->setObjectName(QStringLiteral("stockGrid"));
+    m_stockGrid->setGrid(m_stockCells);
+    m_stockGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* models = new QHBoxLayout;
+    models->addWidget(m_modelsView, 2);
+    models->addWidget(m_stockGrid, 3);
+    for (QTableView* view : {m_modelsView, static_cast<QTableView*>(m_stockGrid)})
+        view->setMaximumHeight(180);
+    body()->addLayout(models);
     connect(reportGrid()->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &TKuCunCXForm::showGoodsModels);
 }

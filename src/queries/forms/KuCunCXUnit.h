@@ -6,6 +6,8 @@ class QComboBox;
 class QLineEdit;
 class QRadioButton;
 class QTableView;
+class SizeColourGrid;
+class SizeColourView;
 
 // "库存情况查询": goods by a stock condition, or below their alarm quantity (also the
 // low-stock check after login); below, the model rows of the goods under the cursor.
@@ -28,6 +30,7 @@ public:
 
     QueryResultModel* model() const { return m_model; }
     QueryResultModel* models() const { return m_models; }
+    SizeColourGrid* stockCells() const { return m_stockCells; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -41,5 +44,7 @@ private:
     QueryResultModel* m_model;
     QueryResultModel* m_models;
     QTableView* m_modelsView;
+    SizeColourGrid* m_stockCells;
+    SizeColourView* m_stockGrid;
     bool m_fresh = false; // the login check's result is still on screen
 };

@@ -14,6 +14,8 @@ PathWindowButtons buildPathWindow(QWidget* window, const QString& heading, const
     for (const QString& line : notes)
         layout->addWidget(new QLabel(line, window));
     auto* pathRow = new QHBoxLayout;
+    // Room for a whole folder or file path, such as /media/usb/备份/20090715.db.
+    path->setMinimumWidth(path->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 44);
     pathRow->addWidget(path, 1);
     auto* choose = new QPushButton(chooseCaption, window);
     choose->setObjectName(QStringLiteral("Button1"));

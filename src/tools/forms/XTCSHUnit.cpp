@@ -139,6 +139,9 @@ void TXTCSHForm::onZeroStock()
 
 void TXTCSHForm::onSettleStock()
 {
+    // It rewrites stock figures, so a stray click must not: asked as "库存数清零" is.
+    if (!MessageBox::ask(this, QStringLiteral("确定将有型号的商品的库存数改为其各型号库存之和吗？")))
+        return;
     int changed = 0;
     if (ErrorDisplay::run(this, [&] { changed = Housekeeping::settleStock(Sql::db()); })) {
         Q_EMIT dataChanged();

@@ -10,6 +10,7 @@
 #include "data/TableObject.h"
 #include "goods/DictionaryService.h"
 #include "goods/RowsModel.h"
+#include "goods/forms/QueryFormParts.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -82,6 +83,8 @@ TYuanGongGLForm::TYuanGongGLForm(TBaseInfoDM* dm, QWidget* parent)
     m_commissionGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_commissionGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_commissionGrid->verticalHeader()->hide();
+    m_commissionGrid->horizontalHeader()->setStretchLastSection(true);
+    QueryFormParts::fitColumns(m_commissionGrid); // all eight columns in sight, 收银员 too
     cl->addWidget(m_commissionGrid);
 
     auto* buttons = new QHBoxLayout;

@@ -99,6 +99,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     foundView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     foundView->setFocusPolicy(Qt::NoFocus);
     foundView->setMaximumHeight(90);
+    fitColumns(foundView);
     helperLayout->addWidget(foundView);
     QPushButton* save = button(helper, "Button6", "保存");
     save->setFocusPolicy(Qt::NoFocus);
@@ -334,6 +335,13 @@ void TJinTuiHuoRLForm::onConfirmSlip()
         MessageBox::info(this, QStringLiteral("货单中没有商品，请先录入商品"));
         return;
     }
+    // Goods found and given a quantity but not saved as a line would be left off the slip
+    // without a word, and its stock with it.
+    commitGridEditor();
+    if (m_goods && (!m_quantity->text().trimmed().isEmpty() || m_models->sum() != 0) &&
+        !MessageBox::ask(this, QStringLiteral("商品“%1”还没有保存到货单，确认的货单将不包含它，是否继续?")
+                                   .arg(m_goods->name)))
+        return;
     if (!MessageBox::ask(this, QStringLiteral("确定保存货单录入数据")))
         return;
     if (m_kind->currentText() == SlipKind::giveBack() && !returnBelowStockAccepted())

@@ -183,6 +183,7 @@ void TKuCunPDForm::FormShow()
 
 void TKuCunPDForm::closeEvent(QCloseEvent* event)
 {
+    keepCorrectedModels();
     // The batch's rows stay; the next opening starts a new batch.
     m_batch = 0;
     clearEntry();
@@ -214,6 +215,8 @@ void TKuCunPDForm::onCodeEntered()
 {
     const QString code = m_code->text().trimmed();
     if (code.isEmpty() || m_batch == 0)
+        return;
+    if (!keepCorrectedModels())
         return;
     std::optional<CountScan> scan;
     if (!ErrorDisplay::run(this, [&] { scan = Stocktake::scan(Sql::db(), m_batch, code, Clock::now()); }))
@@ -260,6 +263,27 @@ void TKuCunPDForm::onCountEntered()
     m_code->setFocus();
 }
 
+bool TKuCunPDForm::keepCorrectedModels()
+{
+    if (!m_scan || m_countEntered || m_scan->models.isEmpty())
+        return true;
+    m_modelView->setCurrentIndex(QModelIndex()); // a model count still being typed counts
+    const QList<CountModel> typed = m_models->rows();
+    bool corrected = false;
+    for (int i = 0; i < typed.size() && i < m_scan->models.size(); ++i)
+        corrected = corrected || typed.at(i).counted != m_scan->models.at(i).counted;
+    // Scanned and left as the book says: still a count never entered, which changes nothing.
+    if (!corrected)
+        return true;
+    CountScan scan = *m_scan;
+    scan.models = typed;
+    if (!ErrorDisplay::run(this, [&] { Stocktake::enterCount(Sql::db(), scan, QString()); }))
+        return false;
+    m_countEntered = true;
+    refreshList();
+    return true;
+}
+
 void TKuCunPDForm::modelCorrected(const QModelIndex& index)
 {
     if (!m_scan || !m_countEntered || index.row() < 0 || index.row() >= m_models->rows().size())
@@ -275,7 +299,7 @@ void TKuCunPDForm::modelCorrected(const QModelIndex& index)
 
 void TKuCunPDForm::onEndCount()
 {
-    if (m_batch == 0)
+    if (m_batch == 0 || !keepCorrectedModels())
         return;
     const int batch = m_batch;
     if (!ErrorDisplay::run(this, [&] { Stocktake::endCount(Sql::db(), batch); }))

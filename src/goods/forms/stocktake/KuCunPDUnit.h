@@ -60,6 +60,9 @@ protected:
 
 private:
     void modelCorrected(const QModelIndex& index);
+    // Model counts corrected for a scan whose count was not entered yet are stored as its
+    // count before anything else happens to the scan; false when they were refused.
+    bool keepCorrectedModels();
     void refreshList();
     void clearEntry();
 
