@@ -1,20 +1,17 @@
-// Start-up: from process start to the login dialog mapped on a real X server, with the data
-// modules, the main window and every window of the start-up list created. Its floor is a
-// separate minimal program (startup_floor: QtWidgets alone, one dialog), and the two are run
-// alternately, one of each per iteration, so both meet the same machine load and caches. The
-// goal is the till program within 1.5 times the floor. Each run is a fresh process (this
-// program again, in a child mode, for the till). An Xvfb of its own (-noreset, so the server
-// does not reset between clients) is started for the run.
+// Start-up: from process start to the login dialog mapped on a real X server, through the
+// till program's own start-up library (startup_till), so the same shared libraries load as
+// for retail-pos. Its floor is a separate minimal program (startup_floor: QtWidgets alone,
+// one dialog), and the two are run alternately, one of each per iteration, so both meet the
+// same machine load and caches. The goal is the till program within 1.5 times the floor.
+// Beside it: the time the till program then takes to load the rest of itself and join it to
+// the login shell, which happens while the operator types. Each run is a fresh process. An
+// Xvfb of its own (-noreset, so the server does not reset between clients) is started for
+// the run.
 #include "app/ShopSetup.h"
-#include "app/forms/AppShell.h"
-#include "app/forms/LoginUnit.h"
-#include "app/forms/MainUnit.h"
-#include "common/LocalSettings.h"
 #include "data/ShopDatabase.h"
-#include "support/MappedProbe.h"
 #include "support/Samples.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,20 +25,7 @@
 
 namespace {
 
-QString g_program;
 QProcessEnvironment g_env;
-
-int tillChild(int argc, char** argv, const QString& home)
-{
-    QApplication app(argc, argv);
-    ShopSetup::openShop(home, false);
-    LocalSettings::setFile(QDir(home).filePath(QStringLiteral("retail-pos.ini")));
-    AppShell shell(home);
-    MappedProbe probe;
-    probe.watch(shell.loginForm());
-    shell.mainWindow()->show();
-    return app.exec();
-}
 
 double childrenCpuUs()
 {
@@ -86,7 +70,12 @@ void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
     for (auto _ : state) {
         tillFirst = !tillFirst;
         const auto runTill = [&] {
-            return runChild(g_program, {QStringLiteral("--till"), home.path()}, till, &tillKb);
+            const bool mapped = runChild(QStringLiteral(STARTUP_TILL_PROGRAM), {QStringLiteral("--home"), home.path()},
+                                         till, &tillKb);
+            // The probe ends the program at once, leaving its shop lock behind; a till that was
+            // closed leaves none, and the next start would otherwise time a stale-lock check.
+            QFile::remove(QDir(home.path()).filePath(QStringLiteral("database/sydb.lock")));
+            return mapped;
         };
         const auto runFloor = [&] { return runChild(QStringLiteral(STARTUP_FLOOR_PROGRAM), {}, floor, &floorKb); };
         const bool ok = tillFirst ? (runTill() && runFloor()) : (runFloor() && runTill());
@@ -105,6 +94,32 @@ void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
     Goals::ratioAtMost("start to login mapped / minimal Qt dialog (medians)", ratio, 1.5);
 }
 BENCHMARK(BM_StartupToLoginMapped_vs_minimal)->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// After the login is mapped: loading the rest of the program and joining it to the shell
+// (its data modules and the registered windows; the windows themselves are made one per turn
+// of the event loop afterwards). It must be done before an operator has typed a password.
+void BM_ProgramLoadedAfterLogin(benchmark::State& state)
+{
+    QTemporaryDir home;
+    ShopSetup::openShop(home.path(), true); // the demo shop
+    ShopDatabase::close();
+    Samples load;
+    for (auto _ : state) {
+        QProcess process;
+        process.setProcessEnvironment(g_env);
+        process.start(QStringLiteral(STARTUP_TILL_PROGRAM), {QStringLiteral("--load"), home.path()});
+        process.waitForFinished(20000);
+        const QByteArray line = process.readAllStandardOutput();
+        if (process.exitCode() != 0 || !line.startsWith("loaded ")) {
+            state.SkipWithError("the program part did not load");
+            return;
+        }
+        load.add(std::chrono::microseconds(line.mid(7).trimmed().toLong()));
+    }
+    load.report(state);
+    Goals::millisecondsAtMost("login mapped to program loaded and joined (median)", load.medianMs(), 500);
+}
+BENCHMARK(BM_ProgramLoadedAfterLogin)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 // An X server of our own for the run; none when Xvfb cannot start (then nothing is measured).
 std::unique_ptr<QProcess> startXvfb(const QString& display)
@@ -125,11 +140,7 @@ std::unique_ptr<QProcess> startXvfb(const QString& display)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && QByteArray(argv[1]) == "--till")
-        return tillChild(argc, argv, QString::fromLocal8Bit(argv[2]));
-
     QCoreApplication app(argc, argv);
-    g_program = QCoreApplication::applicationFilePath();
     const QString display = QStringLiteral(":%1").arg(90 + (::getpid() % 100));
     const std::unique_ptr<QProcess> xvfb = startXvfb(display);
     if (!xvfb) {

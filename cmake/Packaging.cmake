@@ -3,6 +3,8 @@
 include(GNUInstallDirs)
 
 install(TARGETS retail-pos RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The till program's start-up library and the part it loads after the login is on screen.
+install(TARGETS retail_start retail_program LIBRARY DESTINATION ${RETAIL_PRIVATE_LIBDIR})
 if(TARGET retail-server)
     install(TARGETS retail-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -13,9 +13,42 @@ constexpr int iterations = 20000;
 constexpr int saltBytes = 16;
 constexpr int keyBytes = 32;
 
+} // namespace
+
+namespace PasswordHash {
+
+// PBKDF2 (RFC 8018) over QtCore's HMAC: the same keys as Qt's network module derives, without
+// loading that module (and what it pulls in) for a login.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length)
+{
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(index, 4);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        for (int i = 1; i < rounds; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (qsizetype j = 0; j < t.size(); ++j)
+                t[j] = char(t.at(j) ^ u.at(j));
+        }
+        key += t;
+    }
+    return key.left(length);
+}
+
+} // namespace PasswordHash
+
+namespace {
+
 QByteArray derive(const QString& password, const QByteArray& salt, int rounds)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, rounds, keyBytes);
+    return PasswordHash::pbkdf2Sha256(password.toUtf8(), salt, rounds, keyBytes);
 }
 
 // Compares without stopping at the first difference, so timing tells nothing.

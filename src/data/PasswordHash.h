@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -18,5 +19,8 @@ QString make(const QString& password);
 bool verify(const QString& typed, const QVariant& stored);
 
 bool isHash(const QString& stored);
+
+// PBKDF2-HMAC-SHA256 (RFC 8018): length bytes of key from password and salt.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int rounds, int length);
 
 } // namespace PasswordHash

@@ -9,7 +9,9 @@
 #include "data/XTGJDMUnit.h"
 #include "support/TestShop.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QPasswordDigestor>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -49,6 +51,36 @@ private Q_SLOTS:
         QVERIFY(!PasswordHash::verify(QString(), a));
         QCOMPARE(PasswordHash::make(QString()), QString(""));
         QVERIFY(!PasswordHash::verify(QStringLiteral("x"), QStringLiteral("pbkdf2-sha256$1$$")));
+    }
+
+    // Hashes stored before keys were derived on QtCore alone must still verify: the same bytes
+    // as Qt's own PBKDF2, over salts and lengths that cross a block.
+    void pbkdf2MatchesQt_data()
+    {
+        QTest::addColumn<QByteArray>("password");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<int>("length");
+        QTest::newRow("one round") << QByteArray("password") << QByteArray("salt") << 1 << 32;
+        QTest::newRow("stored form") << QStringLiteral("密码1'").toUtf8() << QByteArray(16, '\x9c') << 20000 << 32;
+        QTest::newRow("two blocks, cut") << QByteArray("pw") << QByteArray("NaCl") << 3 << 45;
+        QTest::newRow("empty password") << QByteArray() << QByteArray("s") << 2 << 16;
+    }
+
+    void pbkdf2MatchesQt()
+    {
+        QFETCH(QByteArray, password);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, rounds);
+        QFETCH(int, length);
+        QCOMPARE(PasswordHash::pbkdf2Sha256(password, salt, rounds, length),
+                 QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, rounds, length));
+    }
+
+    void pbkdf2PublishedVector()
+    {
+        QCOMPARE(PasswordHash::pbkdf2Sha256("password", "salt", 4096, 32).toHex(),
+                 QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"));
     }
 
     void login_data()

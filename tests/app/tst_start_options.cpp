@@ -1,5 +1,8 @@
 #include "app/ShopHome.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -78,6 +81,66 @@ private Q_SLOTS:
         const QString error = QString::fromUtf8(program.readAllStandardError());
         QVERIFY2(error.contains(QStringLiteral("--bogus")) && error.contains(QStringLiteral("usage")),
                  qPrintable(error));
+    }
+
+    // The login comes up before the chart, print, spreadsheet, barcode, serial-port and network
+    // libraries are loaded: none of them is in what the program needs to start.
+    void startNeedsOnlyTheLoginLibraries()
+    {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QStringLiteral(RETAIL_POS_PROGRAM)});
+        QVERIFY(ldd.waitForFinished(30000));
+        const QString needed = QString::fromLocal8Bit(ldd.readAllStandardOutput());
+        QVERIFY2(needed.contains(QStringLiteral("libQt6Widgets")) && needed.contains(QStringLiteral("libQt6Sql")),
+                 qPrintable(needed));
+        for (const char* heavy : {"Qt6Network", "Qt6Charts", "Qt6PrintSupport", "Qt6SerialPort", "quazip", "freexl",
+                                  "zint", "not found"})
+            QVERIFY2(!needed.contains(QString::fromLatin1(heavy)), heavy);
+    }
+
+    // The till joins the rest of itself once the login is up, with nobody at the keyboard.
+    void restOfTheProgramJoinsWhileTheLoginWaits()
+    {
+        QTemporaryDir home;
+        QProcess till;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        till.setProcessEnvironment(environment);
+        till.start(QStringLiteral(RETAIL_POS_PROGRAM), {QStringLiteral("--home"), home.path(), QStringLiteral("--demo")});
+        QVERIFY(till.waitForStarted(30000));
+        const QString maps = QStringLiteral("/proc/%1/maps").arg(till.processId());
+        const auto mapped = [&maps] {
+            QFile file(maps);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("/retail-program.so");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(mapped(), 60000);
+        till.kill();
+        till.waitForFinished(30000);
+    }
+
+    // A replication pass needs the loadable part; without it the program says which file is
+    // missing and fails, instead of starting half.
+    void missingPartIsNamed()
+    {
+        QTemporaryDir copy;
+        const QString program = copy.filePath(QStringLiteral("retail-pos"));
+        QVERIFY(QFile::copy(QStringLiteral(RETAIL_POS_PROGRAM), program));
+        QProcess till;
+        till.start(program, {QStringLiteral("--home"), copy.filePath(QStringLiteral("shop")), QStringLiteral("--sync")});
+        QVERIFY(till.waitForFinished(60000));
+        QCOMPARE(till.exitCode(), 1);
+        const QString error = QString::fromUtf8(till.readAllStandardError());
+        QVERIFY2(error.contains(QStringLiteral("retail-program.so")) && error.contains(QStringLiteral("缺失")),
+                 qPrintable(error));
+
+        // Beside the program it is found: the pass itself runs (and fails for want of a key).
+        QProcess beside;
+        beside.start(QStringLiteral(RETAIL_POS_PROGRAM),
+                     {QStringLiteral("--home"), copy.filePath(QStringLiteral("shop")), QStringLiteral("--sync")});
+        QVERIFY(beside.waitForFinished(60000));
+        const QString passError = QString::fromUtf8(beside.readAllStandardError());
+        QVERIFY2(passError.contains(QStringLiteral("同步失败")) && !passError.contains(QStringLiteral("retail-program")),
+                 qPrintable(passError));
     }
 };
 

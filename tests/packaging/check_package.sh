@@ -12,6 +12,14 @@ want=(./usr/bin/retail-pos ./usr/share/applications/retail-pos.desktop
       ./usr/share/icons/hicolor/scalable/apps/retail-pos.svg ./usr/lib/systemd/system/retail-server.service
       ./etc/retail-server/retail-server.conf)
 if [ -x src/server/retail-server ]; then want+=(./usr/bin/retail-server); fi
+# The till program's start-up library and the part it loads after the login, where
+# retail-pos looks for them.
+libdir=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -m1 '/retail/libretail-start.so$' | xargs -r dirname)
+if [ -z "$libdir" ]; then
+    echo "missing from $deb: libretail-start.so"
+    exit 1
+fi
+want+=("$libdir/retail-program.so")
 status=0
 for f in "${want[@]}"; do
     if ! grep -qx -- "$f" <<<"$contents"; then
@@ -32,6 +40,22 @@ unit_dir=$(mktemp -d)
 trap 'rm -rf "$unit_dir"' EXIT
 dpkg-deb -x "$deb" "$unit_dir/root"
 unit="$unit_dir/root/usr/lib/systemd/system/retail-server.service"
+# The till program as installed finds its start-up library, and a command that needs the rest
+# of the program (a replication pass, here without a server) finds the loadable part.
+if ! "$unit_dir/root/usr/bin/retail-pos" --version >/dev/null; then
+    echo "the installed retail-pos does not start"
+    status=1
+fi
+if ! "$unit_dir/root/usr/bin/retail-pos" --home "$unit_dir/shop" --init; then
+    echo "the installed retail-pos cannot make a shop"
+    status=1
+fi
+"$unit_dir/root/usr/bin/retail-pos" --home "$unit_dir/shop" --sync >/dev/null 2>"$unit_dir/sync.err" || true
+if grep -q "retail-program.so" "$unit_dir/sync.err"; then
+    echo "the installed retail-pos does not find its loadable part:"
+    cat "$unit_dir/sync.err"
+    status=1
+fi
 for line in "AmbientCapabilities=CAP_NET_BIND_SERVICE" "LimitNOFILE="; do
     if ! grep -q "^$line" "$unit"; then
         echo "retail-server.service lacks $line"
