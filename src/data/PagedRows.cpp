@@ -13,7 +13,8 @@ constexpr int pagesKept = 64;
 
 } // namespace
 
-void PagedRows::open(const QSqlDatabase& db, Statement statement, const QStringList& sumColumns)
+void PagedRows::open(const QSqlDatabase& db, Statement statement, const QStringList& sumColumns,
+                     const CountedAgainst& against)
 {
     clear();
     m_db = db;
@@ -26,16 +27,33 @@ void PagedRows::open(const QSqlDatabase& db, Statement statement, const QStringL
         storePage(0, first);
         if (m_columns.isEmpty())
             throw DbError(0, QStringLiteral("PagedRows: the statement gave no columns"));
-        // Count and sums in one pass over the whole result; column names are ours, never typed.
+        // Count and sums in one pass over the whole result. Only names the result has reach
+        // the statement text, and those are the statement's own.
+        QStringList sums;
+        for (const QString& column : sumColumns) {
+            if (m_columns.contains(column))
+                sums << column;
+        }
+        const bool net = m_columns.contains(against.column);
         QString sql = QStringLiteral("SELECT COUNT(*)");
-        for (const QString& column : sumColumns)
+        QVariantList binds;
+        for (const QString& column : std::as_const(sums)) {
             sql += QStringLiteral(", SUM(R.%1)").arg(column);
+            if (net) {
+                sql += QStringLiteral(", SUM(CASE WHEN R.%1 = ? THEN -R.%2 ELSE R.%2 END)").arg(against.column, column);
+                binds << against.value;
+            }
+        }
         sql += QStringLiteral(" FROM (") + m_statement.sql + QStringLiteral(") R");
-        QSqlQuery q = Sql::exec(m_db, sql, m_statement.binds);
+        QSqlQuery q = Sql::exec(m_db, sql, binds + m_statement.binds);
         if (q.next()) {
             m_size = q.value(0).toInt();
-            for (int i = 0; i < sumColumns.size(); ++i)
-                m_sums.insert(sumColumns.at(i), q.value(i + 1).toDouble());
+            const int step = net ? 2 : 1;
+            for (int i = 0; i < sums.size(); ++i) {
+                m_sums.insert(sums.at(i), q.value(1 + i * step).toDouble());
+                if (net)
+                    m_netSums.insert(sums.at(i), q.value(2 + i * step).toDouble());
+            }
         }
     } catch (...) {
         clear();
@@ -48,6 +66,7 @@ void PagedRows::clear()
     m_columns.clear();
     m_size = 0;
     m_sums.clear();
+    m_netSums.clear();
     m_pages.clear();
     m_pagesRead = 0;
 }

@@ -24,8 +24,17 @@ public:
         QVariantList binds;
     };
 
-    // Throws DbError; the rows are then empty. sumColumns are column names of the result.
-    void open(const QSqlDatabase& db, Statement statement, const QStringList& sumColumns = {});
+    // Rows whose column holds the value count against the net sums (returns against sales).
+    struct CountedAgainst
+    {
+        QString column;
+        QVariant value;
+    };
+
+    // Throws DbError; the rows are then empty. sumColumns are column names of the result (a
+    // name it does not have sums to 0).
+    void open(const QSqlDatabase& db, Statement statement, const QStringList& sumColumns = {},
+              const CountedAgainst& against = {});
     void clear();
 
     int size() const { return m_size; }
@@ -37,6 +46,8 @@ public:
     QVariant value(int row, const QString& column) const { return at(row, columnIndex(column)); }
     // The sum over every row of a column named at the opening (0 for any other).
     double sum(const QString& column) const { return m_sums.value(column, 0.0); }
+    // The same with the rows named at the opening counted against it (the plain sum without).
+    double netSum(const QString& column) const { return m_netSums.value(column, sum(column)); }
     // Pages read since the opening, the first included (a measure for tests).
     int pagesRead() const { return m_pagesRead; }
 
@@ -49,6 +60,7 @@ private:
     QStringList m_columns;
     int m_size = 0;
     QHash<QString, double> m_sums;
+    QHash<QString, double> m_netSums;
     mutable QHash<int, QVector<QVariant>> m_pages; // cells row after row, by page number
     mutable int m_pagesRead = 0;
 };

@@ -122,11 +122,10 @@ double FooterGrid::footerSum(int column) const
     if (!m_model)
         return 0;
     // A model that reads its rows as they are shown knows its sums without reading them all.
-    if (m_negatedColumn < 0) {
-        const QVariant known = m_model->headerData(column, Qt::Horizontal, ColumnRoles::TotalRole);
-        if (known.isValid())
-            return known.toDouble();
-    }
+    const int role = m_negatedColumn < 0 ? ColumnRoles::TotalRole : ColumnRoles::NetTotalRole;
+    const QVariant known = m_model->headerData(column, Qt::Horizontal, role);
+    if (known.isValid())
+        return known.toDouble();
     double total = 0;
     const int rows = m_model->rowCount();
     for (int r = 0; r < rows; ++r) {
