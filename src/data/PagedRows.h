@@ -12,7 +12,9 @@
 // of the chosen columns, so a list of a million lines opens as quickly as one of ten and its
 // footer still sums every row. The statement must order its rows completely (its ORDER BY
 // ends with a unique key) and must not limit them itself: pages are its LIMIT and OFFSET.
-// The row count is that of the opening; a row deleted since reads as nulls.
+// The row count and sums are those of the opening; a page read after rows were written or
+// deleted shows the rows now at its place (rows past the end read as nulls), as a list read
+// whole and refreshed would.
 class PagedRows
 {
 public:
