@@ -26,6 +26,10 @@ FooterGrid::FooterGrid(QWidget* parent)
     layout->addLayout(footerRow);
 
     m_view->setObjectName(QStringLiteral("view"));
+    // Fitting a column looks at the first hundred rows, not a thousand: a model that reads its
+    // rows as they are shown then reads one page for it.
+    m_view->verticalHeader()->setResizeContentsPrecision(100);
+    m_view->horizontalHeader()->setResizeContentsPrecision(100);
     m_footer->setObjectName(QStringLiteral("footer"));
     m_footer->setRowCount(1);
     m_footer->horizontalHeader()->hide();
