@@ -50,6 +50,19 @@ int drain(QSqlQuery& q)
     return rows;
 }
 
+// Runs both, the first one first every other time, so that each meets the same caches.
+template <typename A, typename B> void inTurn(bool& aFirst, A&& a, B&& b)
+{
+    aFirst = !aFirst;
+    if (aFirst) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
+}
+
 template <typename F> void measure(benchmark::State& state, F&& run)
 {
     shop();
@@ -176,7 +189,6 @@ void BM_StatisticsWindowRefresh_vs_sql(benchmark::State& state)
     Samples floor;
     bool windowFirst = false;
     for (auto _ : state) {
-        windowFirst = !windowFirst;
         const auto viaWindow = [&] {
             timed(window, [&] {
                 form.querySalesTotals();
@@ -184,13 +196,7 @@ void BM_StatisticsWindowRefresh_vs_sql(benchmark::State& state)
             });
         };
         const auto bare = [&] { timed(floor, [] { benchmark::DoNotOptimize(statisticsFloor()); }); };
-        if (windowFirst) {
-            viaWindow();
-            bare();
-        } else {
-            bare();
-            viaWindow();
-        }
+        inTurn(windowFirst, viaWindow, bare);
     }
     window.report(state);
     state.counters["sql_median_us"] = floor.percentile(0.5);
@@ -219,7 +225,6 @@ void BM_MonthDetailsWindow_vs_wholeResult(benchmark::State& state)
     Samples held;
     bool windowFirst = false;
     for (auto _ : state) {
-        windowFirst = !windowFirst;
         const auto viaWindow = [&] {
             timed(window, [&] {
                 form.onFind();
@@ -229,13 +234,7 @@ void BM_MonthDetailsWindow_vs_wholeResult(benchmark::State& state)
         const auto viaWhole = [&] {
             timed(held, [&] { whole.setResult(SalesQueries(Sql::db()).querySalesLines(criteria)); });
         };
-        if (windowFirst) {
-            viaWindow();
-            viaWhole();
-        } else {
-            viaWhole();
-            viaWindow();
-        }
+        inTurn(windowFirst, viaWindow, viaWhole);
     }
     window.report(state);
     state.counters["rows"] = form.model()->rowCount();
