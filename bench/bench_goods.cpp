@@ -31,10 +31,11 @@ struct Catalogue
 };
 
 double g_laterShow100k = 0;
+double g_firstShow100k = 0;
 
-void BM_CatalogueFirstShow_100k(benchmark::State& state)
+double firstShow(benchmark::State& state, const QString& home)
 {
-    BenchData::OpenCopy shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(home);
     Samples samples;
     for (auto _ : state) {
         state.PauseTiming();
@@ -46,9 +47,23 @@ void BM_CatalogueFirstShow_100k(benchmark::State& state)
         state.ResumeTiming();
     }
     samples.report(state);
-    Goals::millisecondsAtMost("catalogue first shown, 100k goods (median)", samples.medianMs(), 250);
+    return samples.medianMs();
+}
+
+void BM_CatalogueFirstShow_100k(benchmark::State& state)
+{
+    g_firstShow100k = firstShow(state, BenchData::fullShopHome());
+    Goals::millisecondsAtMost("catalogue first shown, 100k goods (median)", g_firstShow100k, 250);
 }
 BENCHMARK(BM_CatalogueFirstShow_100k)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_CatalogueFirstShow_1k(benchmark::State& state)
+{
+    const double median = firstShow(state, BenchData::smallShopHome());
+    if (median > 0 && g_firstShow100k > 0)
+        Goals::ratioAtMost("catalogue first shown, 100k goods / 1k goods", g_firstShow100k / median, 1.5);
+}
+BENCHMARK(BM_CatalogueFirstShow_1k)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 double laterShow(benchmark::State& state, const QString& home)
 {
@@ -80,10 +95,12 @@ void BM_CatalogueShown_1k(benchmark::State& state)
 }
 BENCHMARK(BM_CatalogueShown_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
 
+double g_categoryOpened100k = 0;
+
 // A category opened in the tree: its goods read and shown, its list filled.
-void BM_CategoryOpened_100k(benchmark::State& state)
+double categoryOpened(benchmark::State& state, const QString& home)
 {
-    BenchData::OpenCopy shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(home);
     Catalogue catalogue;
     showAndPaint(catalogue.form);
     QTreeWidget* tree = catalogue.form.tree();
@@ -103,8 +120,22 @@ void BM_CategoryOpened_100k(benchmark::State& state)
         });
     }
     samples.report(state);
+    return samples.medianMs();
+}
+
+void BM_CategoryOpened_100k(benchmark::State& state)
+{
+    g_categoryOpened100k = categoryOpened(state, BenchData::fullShopHome());
 }
 BENCHMARK(BM_CategoryOpened_100k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_CategoryOpened_1k(benchmark::State& state)
+{
+    const double median = categoryOpened(state, BenchData::smallShopHome());
+    if (median > 0 && g_categoryOpened100k > 0)
+        Goals::ratioAtMost("category opened, 100k goods / 1k goods", g_categoryOpened100k / median, 1.5);
+}
+BENCHMARK(BM_CategoryOpened_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 bool writeWorkbook(const QString& path, int rows, const QString& prefix)
 {

@@ -30,8 +30,10 @@ QString cardNumber(int i)
 }
 
 double g_laterShow50k = 0;
+double g_firstShow50k = 0;
+double g_afterChange50k = 0;
 
-void firstShow(benchmark::State& state, const QString& home, const char* figure)
+double firstShow(benchmark::State& state, const QString& home, const char* figure)
 {
     BenchData::OpenCopy shop(home);
     Samples samples;
@@ -47,6 +49,7 @@ void firstShow(benchmark::State& state, const QString& home, const char* figure)
     samples.report(state);
     if (figure)
         Goals::millisecondsAtMost(figure, samples.medianMs(), 300);
+    return samples.medianMs();
 }
 
 void laterShow(benchmark::State& state, const QString& home, double* median)
@@ -66,9 +69,17 @@ void laterShow(benchmark::State& state, const QString& home, double* median)
 
 void BM_MemberWindowFirstShow_50k(benchmark::State& state)
 {
-    firstShow(state, BenchData::fullShopHome(), "member window first shown, 50k cards (median)");
+    g_firstShow50k = firstShow(state, BenchData::fullShopHome(), "member window first shown, 50k cards (median)");
 }
 BENCHMARK(BM_MemberWindowFirstShow_50k)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_MemberWindowFirstShow_1k(benchmark::State& state)
+{
+    const double median = firstShow(state, BenchData::smallShopHome(), nullptr);
+    if (median > 0 && g_firstShow50k > 0)
+        Goals::ratioAtMost("member window first shown, 50k cards / 1k cards", g_firstShow50k / median, 1.5);
+}
+BENCHMARK(BM_MemberWindowFirstShow_1k)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_MemberWindowShown_50k(benchmark::State& state)
 {
@@ -78,9 +89,9 @@ void BM_MemberWindowShown_50k(benchmark::State& state)
 BENCHMARK(BM_MemberWindowShown_50k)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // Shown again after a sale changed a card in between, so the list is read afresh.
-void BM_MemberWindowShownAfterAChange_50k(benchmark::State& state)
+double shownAfterAChange(benchmark::State& state, const QString& home, int cards)
 {
-    BenchData::OpenCopy shop(BenchData::fullShopHome());
+    BenchData::OpenCopy shop(home);
     THuiYuanForm form;
     showAndPaint(form);
     Samples samples;
@@ -89,14 +100,28 @@ void BM_MemberWindowShownAfterAChange_50k(benchmark::State& state)
         state.PauseTiming();
         form.hide();
         Sql::exec(QStringLiteral("UPDATE HY_INFO SET LJXF = LJXF + 1 WHERE KH = ?"),
-                  {cardNumber(1 + (i++ * 7919) % 50000)});
+                  {cardNumber(1 + (i++ * 7919) % cards)});
         state.ResumeTiming();
         timed(samples, [&] { showAndPaint(form); });
     }
     samples.report(state);
-    Goals::millisecondsAtMost("member window shown after a change, 50k cards (median)", samples.medianMs(), 300);
+    return samples.medianMs();
+}
+
+void BM_MemberWindowShownAfterAChange_50k(benchmark::State& state)
+{
+    g_afterChange50k = shownAfterAChange(state, BenchData::fullShopHome(), 50000);
+    Goals::millisecondsAtMost("member window shown after a change, 50k cards (median)", g_afterChange50k, 300);
 }
 BENCHMARK(BM_MemberWindowShownAfterAChange_50k)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_MemberWindowShownAfterAChange_1k(benchmark::State& state)
+{
+    const double median = shownAfterAChange(state, BenchData::smallShopHome(), 1000);
+    if (median > 0 && g_afterChange50k > 0)
+        Goals::ratioAtMost("member window shown after a change, 50k cards / 1k cards", g_afterChange50k / median, 1.5);
+}
+BENCHMARK(BM_MemberWindowShownAfterAChange_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_MemberWindowShown_1k(benchmark::State& state)
 {

@@ -3,7 +3,8 @@
 // low-stock query, each beside a like statement run bare through QtSql on the same indexes
 // (the floor), its rows read but not kept; and the sales statistics window's whole refresh
 // (both queries, the grid's model, the two charts, painted offscreen) alternating with its
-// two statements run bare.
+// two statements run bare; and the sales details window's refresh over a month's lines beside
+// reading those lines whole into its model.
 #include "support/BenchData.h"
 #include "support/Samples.h"
 
@@ -11,9 +12,12 @@
 #include "data/Sql.h"
 #include "common/Clock.h"
 #include "queries/SalesQueries.h"
+#include "queries/forms/QueryResultModel.h"
+#include "queries/forms/XiaoFeiCXUnit.h"
 #include "queries/forms/XiaoFeiUnit.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -44,6 +48,19 @@ int drain(QSqlQuery& q)
         ++rows;
     }
     return rows;
+}
+
+// Runs both, the first one first every other time, so that each meets the same caches.
+template <typename A, typename B> void inTurn(bool& aFirst, A&& a, B&& b)
+{
+    aFirst = !aFirst;
+    if (aFirst) {
+        a();
+        b();
+    } else {
+        b();
+        a();
+    }
 }
 
 template <typename F> void measure(benchmark::State& state, F&& run)
@@ -172,7 +189,6 @@ void BM_StatisticsWindowRefresh_vs_sql(benchmark::State& state)
     Samples floor;
     bool windowFirst = false;
     for (auto _ : state) {
-        windowFirst = !windowFirst;
         const auto viaWindow = [&] {
             timed(window, [&] {
                 form.querySalesTotals();
@@ -180,19 +196,50 @@ void BM_StatisticsWindowRefresh_vs_sql(benchmark::State& state)
             });
         };
         const auto bare = [&] { timed(floor, [] { benchmark::DoNotOptimize(statisticsFloor()); }); };
-        if (windowFirst) {
-            viaWindow();
-            bare();
-        } else {
-            bare();
-            viaWindow();
-        }
+        inTurn(windowFirst, viaWindow, bare);
     }
     window.report(state);
     state.counters["sql_median_us"] = floor.percentile(0.5);
     const double ratio = window.percentile(0.5) / floor.percentile(0.5);
     state.counters["x_sql"] = ratio;
     Goals::ratioAtMost("month sales statistics window / its SQL (medians)", ratio, 1.3);
+    Clock::reset();
+}
+
+// The sales details window asked for a month's lines (about 42,000 of them): its whole
+// refresh (the first page read and painted, the count and footer sums in one query), alternating
+// with the same month read whole into the grid's model, as a list that holds every row does.
+void BM_MonthDetailsWindow_vs_wholeResult(benchmark::State& state)
+{
+    shop();
+    Clock::set(QDateTime(QDate(2026, 10, 31), QTime(12, 0)));
+    TXiaoFeiCXForm form;
+    form.resize(1000, 700);
+    form.show();
+    form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(month.from.date());
+    QApplication::processEvents();
+    QueryResultModel whole(form.model()->columns());
+    SalesLinesCriteria criteria;
+    criteria.range = month;
+    Samples window;
+    Samples held;
+    bool windowFirst = false;
+    for (auto _ : state) {
+        const auto viaWindow = [&] {
+            timed(window, [&] {
+                form.onFind();
+                QApplication::processEvents();
+            });
+        };
+        const auto viaWhole = [&] {
+            timed(held, [&] { whole.setResult(SalesQueries(Sql::db()).querySalesLines(criteria)); });
+        };
+        inTurn(windowFirst, viaWindow, viaWhole);
+    }
+    window.report(state);
+    state.counters["rows"] = form.model()->rowCount();
+    state.counters["whole_median_us"] = held.percentile(0.5);
+    state.counters["x_whole"] = window.percentile(0.5) / held.percentile(0.5);
     Clock::reset();
 }
 
@@ -222,6 +269,7 @@ BENCHMARK(BM_MonthRanking)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthRankingFloor)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAlarm)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAlarmFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthDetailsWindow_vs_wholeResult)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatisticsWindowRefresh_vs_sql)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

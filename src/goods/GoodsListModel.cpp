@@ -1,7 +1,7 @@
 #include "goods/GoodsListModel.h"
 
+#include "common/ColumnRoles.h"
 #include "common/TextFormat.h"
-#include "data/Sql.h"
 
 GoodsListModel::GoodsListModel(QObject* parent, const QString& connection)
     : QAbstractTableModel(parent), m_connection(connection)
@@ -17,32 +17,35 @@ QStringList GoodsListModel::captions()
             QStringLiteral("会员价"),   QStringLiteral("促销价")};
 }
 
+namespace {
+
+// The result's column of each shown column: the computed ones are computed in SQL, so that
+// their footer sums come from the same query as the others'.
+const char* const resultColumns[GoodsListModel::ColumnCount] = {"BH", "TXM", "LBMC", "MC",   "LSJ",  "GG",  "KC",
+                                                                "YSC", "HJJE", "DWMC", "JHJ", "JHHJ", "HYJ", "CXJ"};
+
+} // namespace
+
 void GoodsListModel::load(const QString& where, const QVariant& bind)
 {
-    QSqlQuery q = Sql::exec(QSqlDatabase::database(m_connection, false),
-                            QStringLiteral("SELECT BH, TXM, LBMC, MC, LSJ, GG, KC, YSC, DWMC, JHJ, HYZK, CXZK "
-                                           "FROM SP_INFO WHERE ") +
-                                where + QStringLiteral(" ORDER BY rowid"),
-                            {bind});
-    QVector<Row> rows;
-    while (q.next()) {
-        Row r;
-        r.number = q.value(0).toString();
-        r.barcode = q.value(1).toString();
-        r.category = q.value(2).toString();
-        r.name = q.value(3).toString();
-        r.retail = q.value(4).toDouble();
-        r.size = q.value(5).toString();
-        r.stock = q.value(6).toDouble();
-        r.sold = q.value(7).toDouble();
-        r.unit = q.value(8).toString();
-        r.purchase = q.value(9).toDouble();
-        r.memberDiscount = q.value(10).toDouble();
-        r.promotionDiscount = q.value(11).toDouble();
-        rows.append(r);
+    QStringList sums;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (isNumeric(c))
+            sums << QString::fromLatin1(resultColumns[c]);
     }
     beginResetModel();
-    m_rows = std::move(rows);
+    try {
+        m_rows.open(QSqlDatabase::database(m_connection, false),
+                    {QStringLiteral("SELECT BH, TXM, LBMC, MC, LSJ, GG, KC, YSC, KC * LSJ AS HJJE, DWMC, JHJ, "
+                                    "KC * JHJ AS JHHJ, LSJ * HYZK / 100 AS HYJ, LSJ * CXZK / 100 AS CXJ "
+                                    "FROM SP_INFO WHERE ") +
+                         where + QStringLiteral(" ORDER BY rowid"),
+                     {bind}},
+                    sums);
+    } catch (...) {
+        endResetModel();
+        throw;
+    }
     endResetModel();
 }
 
@@ -92,41 +95,11 @@ bool GoodsListModel::isNumeric(int column)
 
 QVariant GoodsListModel::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (column < 0 || column >= ColumnCount || row < 0 || row >= m_rows.size())
         return QVariant();
-    const Row& r = m_rows.at(row);
-    switch (column) {
-    case Number:
-        return r.number;
-    case Barcode:
-        return r.barcode;
-    case CategoryName:
-        return r.category;
-    case Name:
-        return r.name;
-    case RetailPrice:
-        return r.retail;
-    case Size:
-        return r.size;
-    case Stock:
-        return r.stock;
-    case Sold:
-        return r.sold;
-    case StockValue:
-        return r.stock * r.retail;
-    case UnitName:
-        return r.unit;
-    case PurchasePrice:
-        return r.purchase;
-    case PurchaseValue:
-        return r.stock * r.purchase;
-    case MemberPrice:
-        return r.retail * r.memberDiscount / 100;
-    case PromotionPrice:
-        return r.retail * r.promotionDiscount / 100;
-    default:
-        return QVariant();
-    }
+    const QVariant v = m_rows.at(row, column);
+    // Numbers as numbers, whatever the engine handed back (an empty cell is 0).
+    return isNumeric(column) ? QVariant(v.toDouble()) : QVariant(v.toString());
 }
 
 QVariant GoodsListModel::data(const QModelIndex& index, int role) const
@@ -145,17 +118,22 @@ QVariant GoodsListModel::data(const QModelIndex& index, int role) const
 
 QVariant GoodsListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return captions().at(section);
+    if (orientation == Qt::Horizontal && section >= 0 && section < ColumnCount) {
+        if (role == Qt::DisplayRole)
+            return captions().at(section);
+        if (role == ColumnRoles::NumericRole)
+            return isNumeric(section);
+        if (role == ColumnRoles::TotalRole && isNumeric(section))
+            return sum(section);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 double GoodsListModel::sum(int column) const
 {
-    double total = 0;
-    for (int r = 0; r < m_rows.size(); ++r)
-        total += value(r, column).toDouble();
-    return total;
+    return column >= 0 && column < ColumnCount && isNumeric(column)
+               ? m_rows.sum(QString::fromLatin1(resultColumns[column]))
+               : 0.0;
 }
 
 QString GoodsListModel::toHtml(const QString& title, const QString& shop, const QDateTime& printedAt) const

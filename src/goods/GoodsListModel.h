@@ -1,14 +1,17 @@
 #pragma once
 
+#include "data/PagedRows.h"
+
 #include <QAbstractTableModel>
 #include <QDateTime>
-#include <QSqlDatabase>
 #include <QStringList>
-#include <QVector>
 
 // The catalogue's goods list (QR_SP_INFO): the goods directly in one category, or one
 // goods, read-only, with four computed columns: stock value at retail and at purchase
-// price, and the member and promotion prices.
+// price, and the member and promotion prices. The rows are read a page at a time as they
+// are shown, in the order they were entered (the category's index gives it without a sort);
+// the footer sums of every numeric column come from one query over the whole list
+// (ColumnRoles::TotalRole).
 class GoodsListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -47,21 +50,19 @@ public:
     static QStringList captions();
     // The value of a cell: text for text columns, a number for the others.
     QVariant value(int row, int column) const;
+    // The sum of a numeric column over every listed goods (0 for a text column).
     double sum(int column) const;
+    // Pages of rows read since the list was last filled (a measure for tests).
+    int pagesRead() const { return m_rows.pagesRead(); }
 
     // The listed goods for printing: a heading (title, then the shop and the print time),
     // then a table over the full width of the page, one line per goods.
     QString toHtml(const QString& title, const QString& shop, const QDateTime& printedAt) const;
 
 private:
-    struct Row
-    {
-        QString number, barcode, category, name, size, unit;
-        double retail = 0, stock = 0, sold = 0, purchase = 0, memberDiscount = 100, promotionDiscount = 100;
-    };
     void load(const QString& where, const QVariant& bind);
     static bool isNumeric(int column);
 
     QString m_connection;
-    QVector<Row> m_rows;
+    PagedRows m_rows;
 };

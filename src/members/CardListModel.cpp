@@ -24,21 +24,31 @@ CardListModel::CardListModel(QList<MemberListModel::Column> columns, QObject* pa
 
 void CardListModel::search(const QSqlDatabase& db, const MemberSearch& search)
 {
+    QPair<qint64, qint64> stamp;
+    try {
+        const MemberQueries queries(db);
+        stamp = queries.changeStamp();
+        // The same list with nothing written since: the views keep their rows, mapping and
+        // place, so showing the window again costs the same with 50 cards or 50,000.
+        if (m_search && sameSearch(*m_search, search) && stamp == m_stamp &&
+            m_db.connectionName() == db.connectionName()) {
+            m_pagesRead = 0;
+            return;
+        }
+    } catch (...) {
+        clear();
+        throw;
+    }
     beginResetModel();
     try {
         const MemberQueries queries(db);
-        const QPair<qint64, qint64> stamp = queries.changeStamp();
-        const bool same = m_search && sameSearch(*m_search, search) && stamp == m_stamp &&
-                          m_db.connectionName() == db.connectionName();
-        if (!same) {
-            m_search.reset();
-            m_pages.clear();
-            m_db = db;
-            m_ids = queries.memberIds(search);
-            m_totals = queries.memberTotals(search);
-            m_search = search;
-            m_stamp = stamp;
-        }
+        m_search.reset();
+        m_pages.clear();
+        m_db = db;
+        m_ids = queries.memberIds(search);
+        m_totals = queries.memberTotals(search);
+        m_search = search;
+        m_stamp = stamp;
         m_pagesRead = 0;
     } catch (...) {
         m_search.reset();

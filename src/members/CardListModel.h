@@ -14,7 +14,7 @@
 // opening the list or searching costs the same with 50 cards or 50,000. The columns are
 // those of MemberQueries::memberColumns; the footer sums of 卡内金额, 累积消费 and 积分 are
 // given as ColumnRoles::TotalRole. The same search again, with nothing written to the
-// database in between, keeps what was read.
+// database in between, keeps what was read and does not reset the model.
 class CardListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,8 +24,8 @@ public:
 
     explicit CardListModel(QList<MemberListModel::Column> columns, QObject* parent = nullptr);
 
-    // Lists the cards the search finds (a reset of the model, always). Throws DbError; the
-    // list is then empty.
+    // Lists the cards the search finds (a reset of the model, unless it is the list already
+    // held with nothing written since). Throws DbError; the list is then empty.
     void search(const QSqlDatabase& db, const MemberSearch& search);
     void clear();
 

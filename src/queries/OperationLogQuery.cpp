@@ -8,6 +8,13 @@ namespace OperationLogQuery {
 
 QueryResult find(const QSqlDatabase& db, const LogCriteria& criteria)
 {
+    const PagedRows::Statement found = statement(criteria);
+    QSqlQuery q = Sql::exec(db, found.sql, found.binds);
+    return QueryResult::read(q);
+}
+
+PagedRows::Statement statement(const LogCriteria& criteria)
+{
     QString sql = QStringLiteral("SELECT SJ, CZY, SYJ, CZ, DJH, SPBH, YZ, XZ FROM CZRZ_TAB WHERE 1 = 1");
     QVariantList binds;
     if (criteria.operatorName) {
@@ -23,8 +30,7 @@ QueryResult find(const QSqlDatabase& db, const LogCriteria& criteria)
         sql += QStringLiteral(" AND SJ >= ? AND SJ <= ?");
         binds << criteria.range->fromText() << criteria.range->toText();
     }
-    QSqlQuery q = Sql::exec(db, sql + QStringLiteral(" ORDER BY SJ DESC, rowid DESC"), binds);
-    return QueryResult::read(q);
+    return {sql + QStringLiteral(" ORDER BY SJ DESC, rowid DESC"), binds};
 }
 
 } // namespace OperationLogQuery

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PagedRows.h"
 #include "queries/QueryCriteria.h"
 #include "queries/QueryResult.h"
 
@@ -18,5 +19,7 @@ namespace OperationLogQuery {
 
 // Columns SJ, CZY, SYJ, CZ, DJH, SPBH, YZ, XZ, newest first. Throws DbError.
 QueryResult find(const QSqlDatabase& db, const LogCriteria& criteria);
+// The same as a statement, to read a page at a time.
+PagedRows::Statement statement(const LogCriteria& criteria);
 
 } // namespace OperationLogQuery

@@ -85,6 +85,12 @@ QueryResult SalesQueries::querySalesTotals(const SalesTotalsCriteria& criteria) 
 
 QueryResult SalesQueries::querySalesLines(const SalesLinesCriteria& criteria) const
 {
+    const PagedRows::Statement statement = salesLinesStatement(criteria);
+    return run(statement.sql, statement.binds);
+}
+
+PagedRows::Statement SalesQueries::salesLinesStatement(const SalesLinesCriteria& criteria) const
+{
     QVariantList binds;
     // Lines of goods since deleted from the catalogue are still listed.
     QString sql = QStringLiteral("SELECT B.RQ AS RQ, B.TXM AS TXM, B.MC AS MC, B.SL AS SL, B.DJ AS DJ, B.ZK AS ZK, "
@@ -93,8 +99,9 @@ QueryResult SalesQueries::querySalesLines(const SalesLinesCriteria& criteria) co
                   goodsJoin(QStringLiteral("B"), QStringLiteral("C"));
     addSalesOfKind(sql, binds, criteria.range, criteria.kind, criteria.branch);
     addGoodsFilter(sql, binds, criteria.category, criteria.goodsNumber);
-    sql += QStringLiteral(" ORDER BY B.RQ, A.DJH");
-    return run(sql, binds);
+    // In the shop, lines of one receipt keep the order they were rung up in (their row id).
+    sql += m_scope == Scope::Shop ? QStringLiteral(" ORDER BY B.RQ, A.DJH, B.rowid") : QStringLiteral(" ORDER BY B.RQ, A.DJH");
+    return {sql, binds};
 }
 
 QueryResult SalesQueries::querySalesRanking(const RankingCriteria& criteria) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PagedRows.h"
 #include "queries/QueryCriteria.h"
 #include "queries/QueryResult.h"
 
@@ -25,6 +26,8 @@ public:
     QueryResult querySalesTotals(const SalesTotalsCriteria& criteria) const;
     // Every sold line: RQ, TXM, MC, SL, DJ, ZK, JE, HYKH, SYY, QYBH, oldest first.
     QueryResult querySalesLines(const SalesLinesCriteria& criteria) const;
+    // The same as a statement, to read a page at a time (the shop's own database only).
+    PagedRows::Statement salesLinesStatement(const SalesLinesCriteria& criteria) const;
     // Per goods and receipt kind, biggest first, at most criteria.top rows:
     // BH, MC, LSJ, LB, SL, JE, KC, YSC.
     QueryResult querySalesRanking(const RankingCriteria& criteria) const;

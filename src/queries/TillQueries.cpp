@@ -20,6 +20,12 @@ TillQueries::TillQueries(const QSqlDatabase& db) : m_db(db) {}
 
 QueryResult TillQueries::queryReceipts(const ReceiptCriteria& criteria) const
 {
+    const PagedRows::Statement statement = receiptsStatement(criteria);
+    return run(m_db, statement.sql, statement.binds);
+}
+
+PagedRows::Statement TillQueries::receiptsStatement(const ReceiptCriteria& criteria) const
+{
     QVariantList binds{criteria.range.fromText(), criteria.range.toText()};
     QString sql = QStringLiteral("SELECT LB, DJH, SYSJ, JYJE, ZK, SKJE, ZLJE, HYKH, XJ, HYK, XFQ, MD, YHK, HYKXJ "
                                  "FROM SYJL_TAB WHERE SYSJ >= ? AND SYSJ <= ?");
@@ -28,7 +34,7 @@ QueryResult TillQueries::queryReceipts(const ReceiptCriteria& criteria) const
         binds << criteria.kind;
     }
     sql += QStringLiteral(" ORDER BY SYSJ, DJH");
-    return run(m_db, sql, binds);
+    return {sql, binds};
 }
 
 QueryResult TillQueries::queryReceiptLines(const QString& receiptNumber) const
@@ -91,6 +97,13 @@ QueryResult TillQueries::queryAssistantSales(const AssistantCriteria& criteria) 
 
 QueryResult TillQueries::queryAssistantLines(const AssistantCriteria& criteria, const QString& assistant) const
 {
+    const PagedRows::Statement statement = assistantLinesStatement(criteria, assistant);
+    return run(m_db, statement.sql, statement.binds);
+}
+
+PagedRows::Statement TillQueries::assistantLinesStatement(const AssistantCriteria& criteria,
+                                                          const QString& assistant) const
+{
     QVariantList binds;
     QString sql = QStringLiteral("SELECT B.MC AS MC, B.DJ AS DJ, B.ZK AS ZK, B.SL AS SL, B.JE AS JE, B.RQ AS RQ, "
                                  "B.DJH AS DJH, A.LB AS LB, A.DGY AS DGY") +
@@ -99,6 +112,7 @@ QueryResult TillQueries::queryAssistantLines(const AssistantCriteria& criteria, 
         sql += QStringLiteral(" AND A.DGY = ?");
         binds << assistant;
     }
-    sql += QStringLiteral(" ORDER BY B.RQ, B.DJH");
-    return run(m_db, sql, binds);
+    // The line's row id last: lines of one receipt keep the order they were rung up in.
+    sql += QStringLiteral(" ORDER BY B.RQ, B.DJH, B.rowid");
+    return {sql, binds};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PagedRows.h"
 #include "queries/QueryCriteria.h"
 #include "queries/QueryResult.h"
 
@@ -14,6 +15,7 @@ public:
 
     // LB, DJH, SYSJ, JYJE, ZK, SKJE, ZLJE, HYKH, XJ, HYK, XFQ, MD, YHK, HYKXJ in time order.
     QueryResult queryReceipts(const ReceiptCriteria& criteria) const;
+    PagedRows::Statement receiptsStatement(const ReceiptCriteria& criteria) const; // the same, to page
     // TXM, MC, SBMC, XHMC, DJ, ZK, SL, JE of one receipt, in the order rung up.
     QueryResult queryReceiptLines(const QString& receiptNumber) const;
     // Per cashier: SYY, XJ, HYK, HYKXJ, CKJE, XFQ, MD, YHK. Each receipt and each deposit of
@@ -24,6 +26,7 @@ public:
     // The lines behind one assistant's figures (every assistant's when empty):
     // MC, DJ, ZK, SL, JE, RQ, DJH, LB, DGY.
     QueryResult queryAssistantLines(const AssistantCriteria& criteria, const QString& assistant) const;
+    PagedRows::Statement assistantLinesStatement(const AssistantCriteria& criteria, const QString& assistant) const;
 
 private:
     QString assistantFilter(const AssistantCriteria& criteria, QVariantList& binds) const;

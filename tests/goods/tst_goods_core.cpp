@@ -1,5 +1,7 @@
 #include "SheetFiles.h"
+#include "common/ColumnRoles.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/PagedRows.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
 #include "goods/DictionaryService.h"
@@ -105,6 +107,58 @@ private Q_SLOTS:
         QCOMPARE(list.rowCount(), 1);
         QCOMPARE(list.value(0, GoodsListModel::Name).toString(), QString("长袖衬衫"));
         QVERIFY(list.toHtml("商品列表", "总店", QDateTime(QDate(2026, 12, 13), QTime(9, 0))).contains("长袖衬衫"));
+    }
+
+    // A category longer than a page: the same rows in the same order as reading them all,
+    // read a page at a time as they are asked for, footers summing every row.
+    void longCategoryIsReadInPagesWithWholeSums()
+    {
+        TestShop shop;
+        addCategory(1, "上衣", -1);
+        addCategory(2, "裤子", -1);
+        const int count = 2 * PagedRows::pageSize + 37;
+        for (int i = 0; i < count; ++i) {
+            // Numbers not in entry order, and other goods in between: the order is the entry order.
+            addGoods(QString("Z%1").arg(count - i, 4, 10, QChar('0')), QString("衫%1").arg(i), 1, i % 7, i % 3,
+                     10 + i, 5);
+            if (i % 50 == 0)
+                addGoods(QString("P%1").arg(i), "裤", 2, 100, 100, 1, 1);
+        }
+        QStringList expected;
+        double stock = 0, sold = 0, stockValue = 0;
+        QSqlQuery plain = Sql::exec("SELECT BH, KC, YSC, LSJ FROM SP_INFO WHERE LBBH = 1 ORDER BY rowid");
+        while (plain.next()) {
+            expected << plain.value(0).toString();
+            stock += plain.value(1).toDouble();
+            sold += plain.value(2).toDouble();
+            stockValue += plain.value(1).toDouble() * plain.value(3).toDouble();
+        }
+
+        GoodsListModel list;
+        list.showCategory(1);
+        QCOMPARE(list.rowCount(), count);
+        QCOMPARE(list.pagesRead(), 1);
+        QCOMPARE(list.headerData(GoodsListModel::Stock, Qt::Horizontal, ColumnRoles::TotalRole).toDouble(), stock);
+        QCOMPARE(list.headerData(GoodsListModel::Sold, Qt::Horizontal, ColumnRoles::TotalRole).toDouble(), sold);
+        QCOMPARE(list.sum(GoodsListModel::StockValue), stockValue);
+        QCOMPARE(list.pagesRead(), 1);
+        QCOMPARE(list.value(count - 1, GoodsListModel::Number).toString(), expected.last());
+        QCOMPARE(list.pagesRead(), 2);
+        QStringList shown;
+        for (int r = 0; r < list.rowCount(); ++r)
+            shown << list.value(r, GoodsListModel::Number).toString();
+        QCOMPARE(shown, expected);
+        QCOMPARE(list.pagesRead(), 3);
+        QVERIFY(!list.value(count, GoodsListModel::Number).isValid());
+
+        // A goods saved since shows its new values when the list is filled again.
+        Sql::exec("UPDATE SP_INFO SET MC = ?, KC = KC + 1000 WHERE BH = ?", {"改名", expected.first()});
+        list.showCategory(1);
+        QCOMPARE(list.value(0, GoodsListModel::Name).toString(), QString("改名"));
+        QCOMPARE(list.sum(GoodsListModel::Stock), stock + 1000);
+        list.showCategory(3);
+        QCOMPARE(list.rowCount(), 0);
+        QCOMPARE(list.sum(GoodsListModel::Stock), 0.0);
     }
 
     void priceDisplay_data()

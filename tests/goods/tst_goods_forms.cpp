@@ -6,8 +6,10 @@
 #include "common/forms/MessageBox.h"
 #include "common/forms/StatusLine.h"
 #include "data/BaseInfoDMUnit.h"
+#include "data/PagedRows.h"
 #include "data/Sql.h"
 #include "data/TableObject.h"
+#include "data/Transaction.h"
 #include "goods/GoodsListModel.h"
 #include "goods/RowsModel.h"
 #include "goods/ShangPinGLDMUnit.h"
@@ -138,6 +140,46 @@ private Q_SLOTS:
         click(&form, CatalogueControls::save);
         QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LSJ = 99 AND CXZK = 80 AND HYZK = 95 AND UP_STATE = '待更新'"),
                  1);
+    }
+
+    // A category with more goods than a page shows at once with its whole footer; a goods
+    // edited and saved is in the list with its new values when the category is shown again.
+    void longCategoryShowsAtOnceAndSavesStillShow()
+    {
+        TestShop shop;
+        addCategory(1, "上衣", -1);
+        const int count = 3 * PagedRows::pageSize + 11;
+        {
+            Transaction tx(Sql::db());
+            for (int i = 0; i < count; ++i)
+                addGoods(QString("L%1").arg(i, 4, 10, QChar('0')), QString("衫%1").arg(i), 1, 2, 1);
+            tx.commit();
+        }
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.resize(1000, 700);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTreeWidgetItem* tops = find(form.tree(), "上衣");
+        form.tree()->setCurrentItem(tops);
+        QCOMPARE(form.goodsList()->rowCount(), count);
+        QVERIFY2(form.goodsList()->pagesRead() <= 2, qPrintable(QString::number(form.goodsList()->pagesRead())));
+        QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString::number(2 * count));
+        QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Sold), QString::number(count));
+
+        // The last goods, edited in the panel and saved.
+        tops->setExpanded(true);
+        form.tree()->setCurrentItem(find(form.tree(), QString("衫%1").arg(count - 1)));
+        type(&form, CatalogueControls::goodsName, "末件");
+        type(&form, CatalogueControls::retailPrice, "25");
+        click(&form, CatalogueControls::save);
+        QCOMPARE(form.goodsList()->value(0, GoodsListModel::Name).toString(), QString("末件"));
+        form.tree()->setCurrentItem(tops);
+        QCOMPARE(form.goodsList()->rowCount(), count);
+        QCOMPARE(form.goodsList()->value(count - 1, GoodsListModel::Name).toString(), QString("末件"));
+        QCOMPARE(form.goodsList()->value(count - 1, GoodsListModel::StockValue).toDouble(), 50.0);
+        QCOMPARE(form.goodsList()->value(count - 2, GoodsListModel::Name).toString(), QString("衫%1").arg(count - 2));
     }
 
     void goodsCannotBeAddedAtTheRoot()

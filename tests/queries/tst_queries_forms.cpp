@@ -8,8 +8,11 @@
 #include "common/forms/GridExporter.h"
 #include "common/forms/MessageBox.h"
 #include "common/forms/ReportPrinter.h"
+#include "data/PagedRows.h"
+#include "data/Transaction.h"
 #include "goods/SizeColourGrid.h"
 #include "goods/SpreadsheetReader.h"
+#include "queries/SalesQueries.h"
 #include "queries/forms/DGXSCXUnit.h"
 #include "queries/forms/KuCunCXUnit.h"
 #include "queries/forms/QueryResultModel.h"
@@ -243,6 +246,48 @@ private Q_SLOTS:
         QVERIFY2(visible >= 8, qPrintable(QString("%1 receipt rows visible").arg(visible)));
         const int number = receipts.receipts()->columnOf("DJH");
         QVERIFY(rows->horizontalHeader()->sectionSize(number) >= rows->fontMetrics().horizontalAdvance("S31"));
+    }
+
+    // A period with many lines: the window lists them all, in the order of the plain query,
+    // reading only the pages it shows; the footer sums every line.
+    void longSalesDetailsAreReadInPages()
+    {
+        TestShop shop;
+        addGoods(QStringLiteral("A1"), QStringLiteral("上衣"), 0, 2);
+        addGoods(QStringLiteral("B1"), QStringLiteral("裤子"), 20, 2);
+        const int receipts = 600;
+        {
+            Transaction tx(Sql::db());
+            // Four lines a receipt, two receipts a second apart in the same second: the order
+            // within a receipt is the order rung up.
+            for (int i = 0; i < receipts; ++i)
+                addReceipt(QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0')), sale,
+                           QStringLiteral("2009-06-10 10:%1:00").arg(i / 20 % 60, 2, 10, QLatin1Char('0')),
+                           {{"A1", 1, 10.5 + i}, {"B1", 2, 20}, {"A1", 3, 1}, {"B1", 1, 0.25}});
+            tx.commit();
+        }
+        SalesLinesCriteria c;
+        c.range = DateRange::wholeDays(QDate(2009, 6, 1), QDate(2009, 6, 30));
+        const QueryResult plain = SalesQueries(Sql::db()).querySalesLines(c);
+        QCOMPARE(plain.size(), receipts * 4);
+
+        TXiaoFeiCXForm form;
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 1));
+        form.resize(900, 600);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QueryResultModel* model = form.model();
+        QVERIFY(model->isPaged());
+        QCOMPARE(model->rowCount(), plain.size());
+        const int pages = (plain.size() + PagedRows::pageSize - 1) / PagedRows::pageSize;
+        QVERIFY2(model->pagesRead() < pages / 2, qPrintable(QString::number(model->pagesRead())));
+        const int amount = model->columnOf("JE");
+        QCOMPARE(form.reportGrid()->footerSum(amount), plain.sum("JE"));
+        QCOMPARE(form.reportGrid()->footerSum(model->columnOf("SL")), plain.sum("SL"));
+        for (int r = 0; r < plain.size(); ++r) {
+            QCOMPARE(model->value(r, "MC"), plain.value(r, "MC"));
+            QCOMPARE(model->data(model->index(r, amount), Qt::EditRole).toDouble(), plain.number(r, "JE"));
+        }
     }
 
     void detailsCategoryFilterCanBeCleared()

@@ -26,6 +26,10 @@ FooterGrid::FooterGrid(QWidget* parent)
     layout->addLayout(footerRow);
 
     m_view->setObjectName(QStringLiteral("view"));
+    // Fitting a column looks at the first hundred rows, not a thousand: a model that reads its
+    // rows as they are shown then reads one page for it.
+    m_view->verticalHeader()->setResizeContentsPrecision(100);
+    m_view->horizontalHeader()->setResizeContentsPrecision(100);
     m_footer->setObjectName(QStringLiteral("footer"));
     m_footer->setRowCount(1);
     m_footer->horizontalHeader()->hide();
@@ -122,11 +126,10 @@ double FooterGrid::footerSum(int column) const
     if (!m_model)
         return 0;
     // A model that reads its rows as they are shown knows its sums without reading them all.
-    if (m_negatedColumn < 0) {
-        const QVariant known = m_model->headerData(column, Qt::Horizontal, ColumnRoles::TotalRole);
-        if (known.isValid())
-            return known.toDouble();
-    }
+    const int role = m_negatedColumn < 0 ? ColumnRoles::TotalRole : ColumnRoles::NetTotalRole;
+    const QVariant known = m_model->headerData(column, Qt::Horizontal, role);
+    if (known.isValid())
+        return known.toDouble();
     double total = 0;
     const int rows = m_model->rowCount();
     for (int r = 0; r < rows; ++r) {

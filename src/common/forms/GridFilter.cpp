@@ -132,7 +132,7 @@ bool GridFilter::acceptsSourceRow(int sourceRow) const
 
 QVariant GridFilter::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role == ColumnRoles::TotalRole && (m_leader || !m_conditions.isEmpty()))
+    if ((role == ColumnRoles::TotalRole || role == ColumnRoles::NetTotalRole) && (m_leader || !m_conditions.isEmpty()))
         return {};
     return QSortFilterProxyModel::headerData(section, orientation, role);
 }

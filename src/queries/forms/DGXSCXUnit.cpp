@@ -119,6 +119,7 @@ void TDGXSCXForm::showAssistantLines()
         }
         assistant = name.toString();
     }
-    runGuarded(
-        [this, &assistant] { m_lines->setResult(TillQueries(Sql::db()).queryAssistantLines(m_last, assistant)); });
+    runGuarded([this, &assistant] {
+        m_lines->setPagedResult(Sql::db(), TillQueries(Sql::db()).assistantLinesStatement(m_last, assistant));
+    });
 }

@@ -90,7 +90,7 @@ void TOPLogCXForm::onFind()
         setPeriod(QString());
     }
     stampPrintTime();
-    runGuarded([&] { m_model->setResult(OperationLogQuery::find(Sql::db(), criteria)); });
+    runGuarded([&] { m_model->setPagedResult(Sql::db(), OperationLogQuery::statement(criteria)); });
 }
 
 void TOPLogCXForm::onPurge()

@@ -13,10 +13,31 @@ QueryResultModel::QueryResultModel(QList<Column> columns, QObject* parent)
 void QueryResultModel::setResult(QueryResult result)
 {
     beginResetModel();
+    m_pages.clear();
+    m_paged = false;
     m_result = std::move(result);
-    m_totals.clear();
-    for (int c = 0; c < m_columns.size(); ++c)
-        m_sourceColumns[c] = m_result.columnIndex(m_columns.at(c).key);
+    mapColumns();
+    endResetModel();
+}
+
+void QueryResultModel::setPagedResult(const QSqlDatabase& db, PagedRows::Statement statement)
+{
+    QStringList sums;
+    for (const Column& c : m_columns) {
+        if (c.kind == Kind::Number)
+            sums << c.key;
+    }
+    beginResetModel();
+    m_result = {};
+    m_paged = true;
+    try {
+        m_pages.open(db, std::move(statement), sums, m_negated);
+    } catch (...) {
+        mapColumns();
+        endResetModel();
+        throw;
+    }
+    mapColumns();
     endResetModel();
 }
 
@@ -24,11 +45,31 @@ void QueryResultModel::setColumns(QList<Column> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
+    mapColumns();
+    endResetModel();
+}
+
+void QueryResultModel::mapColumns()
+{
     m_totals.clear();
     m_sourceColumns.fill(-1, m_columns.size());
     for (int c = 0; c < m_columns.size(); ++c)
-        m_sourceColumns[c] = m_result.columnIndex(m_columns.at(c).key);
-    endResetModel();
+        m_sourceColumns[c] = sourceColumnOf(m_columns.at(c).key);
+}
+
+int QueryResultModel::sourceColumnOf(const QString& key) const
+{
+    return m_paged ? m_pages.columnIndex(key) : m_result.columnIndex(key);
+}
+
+QVariant QueryResultModel::cell(int row, int sourceColumn) const
+{
+    return m_paged ? m_pages.at(row, sourceColumn) : m_result.at(row, sourceColumn);
+}
+
+QVariant QueryResultModel::value(int row, const QString& key) const
+{
+    return row >= 0 && row < rowCount() ? cell(row, sourceColumnOf(key)) : QVariant();
 }
 
 int QueryResultModel::columnOf(const QString& key) const
@@ -42,7 +83,7 @@ int QueryResultModel::columnOf(const QString& key) const
 
 int QueryResultModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_result.size();
+    return parent.isValid() ? 0 : m_paged ? m_pages.size() : m_result.size();
 }
 
 int QueryResultModel::columnCount(const QModelIndex& parent) const
@@ -52,10 +93,10 @@ int QueryResultModel::columnCount(const QModelIndex& parent) const
 
 QVariant QueryResultModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_result.size() || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
         return {};
     const int source = m_sourceColumns.at(index.column());
-    const QVariant value = source >= 0 ? m_result.at(index.row(), source) : QVariant();
+    const QVariant value = source >= 0 ? cell(index.row(), source) : QVariant();
     const Kind kind = m_columns.at(index.column()).kind;
     switch (role) {
     case Qt::DisplayRole: {
@@ -91,6 +132,8 @@ double QueryResultModel::total(int column) const
     const auto known = m_totals.constFind(column);
     if (known != m_totals.constEnd())
         return *known;
+    if (m_paged)
+        return m_pages.sum(m_columns.at(column).key);
     // What the edit role gives, summed: an unreadable number counts as nothing.
     double sum = 0;
     const int source = m_sourceColumns.value(column, -1);
@@ -107,6 +150,10 @@ QVariant QueryResultModel::headerData(int section, Qt::Orientation orientation, 
     if (role == ColumnRoles::TotalRole && orientation == Qt::Horizontal && section >= 0 &&
         section < m_columns.size() && m_columns.at(section).kind == Kind::Number)
         return total(section);
+    // A whole result's footer nets its rows itself; a paged one cannot walk them.
+    if (role == ColumnRoles::NetTotalRole && m_paged && !m_negated.column.isEmpty() && orientation == Qt::Horizontal &&
+        section >= 0 && section < m_columns.size() && m_columns.at(section).kind == Kind::Number)
+        return m_pages.netSum(m_columns.at(section).key);
     if (role == ColumnRoles::NumericRole && orientation == Qt::Horizontal && section >= 0 && section < m_columns.size())
         return m_columns.at(section).kind == Kind::Number;
     if (role == ColumnRoles::DateTimeRole && orientation == Qt::Horizontal && section >= 0 &&

@@ -198,6 +198,7 @@ void QueryWindow::setFooterSums(const QStringList& sumKeys)
     m_grid->clearFooter();
     // Returns count against sales in every total, as the statistics windows count them.
     m_grid->setNegatedRows(m_model->columnOf(QStringLiteral("LB")), QStringLiteral("退货"));
+    m_model->setNegatedRows(QStringLiteral("LB"), QStringLiteral("退货"));
     if (m_model->columnCount() > 0)
         m_grid->setFooterText(0, QStringLiteral("合计："));
     for (const QString& key : sumKeys) {

@@ -149,9 +149,10 @@ void TSYDJCXForm::queryReceipts()
     c.range = m_dates.range();
     c.kind = m_kind->currentIndex() == 0 ? QString() : m_kind->currentText();
     runGuarded([this, &c] {
-        const QueryResult result = TillQueries(Sql::db()).queryReceipts(c);
-        m_receipts->setResult(result);
-        m_payments->setResult(result);
+        // A long period's receipts are read a page at a time as they are shown.
+        const PagedRows::Statement receipts = TillQueries(Sql::db()).receiptsStatement(c);
+        m_receipts->setPagedResult(Sql::db(), receipts);
+        m_payments->setPagedResult(Sql::db(), receipts);
     });
 }
 
@@ -171,7 +172,7 @@ void TSYDJCXForm::selectReceipt(int row)
 void TSYDJCXForm::showReceiptLines()
 {
     const int row = m_receiptFilter->sourceRow(reportGrid()->view()->currentIndex().row());
-    const QVariant number = m_receipts->result().value(row, QStringLiteral("DJH"));
+    const QVariant number = m_receipts->value(row, QStringLiteral("DJH"));
     if (number.isNull()) {
         m_lines->setResult({});
         return;

@@ -96,7 +96,9 @@ void TXiaoFeiCXForm::querySalesLines()
     stampPrintTime();
     const SalesLinesCriteria c = criteria();
     runGuarded([this, &c] {
-        m_model->setResult(queriesServer() ? askServer(ChainQueries::salesLinesProvider(), c.toJson())
-                                           : SalesQueries(Sql::db()).querySalesLines(c));
+        if (queriesServer())
+            m_model->setResult(askServer(ChainQueries::salesLinesProvider(), c.toJson()));
+        else
+            m_model->setPagedResult(Sql::db(), SalesQueries(Sql::db()).salesLinesStatement(c));
     });
 }
