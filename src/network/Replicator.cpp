@@ -10,6 +10,7 @@
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
+#include "network/JsonRows.h"
 #include "network/WireValues.h"
 
 #include <QJsonArray>
@@ -210,9 +211,10 @@ void Replicator::upload(const SyncTable& table, Report& report)
         bool first = false; // carries the tombstones
         QList<QPair<qint64, QVariantList>> sent;
         Writes before; // others' writes before the rows were read
-        QJsonObject body;
+        QByteArray body; // a JSON object's text
+        bool withDeletions = false;
         QJsonObject answer;
-        bool empty() const { return sent.isEmpty() && !body.contains(QStringLiteral("deletions")); }
+        bool empty() const { return sent.isEmpty() && !withDeletions; }
     };
     const auto read = [&](qint64 after, bool first) {
         Batch batch;
@@ -224,16 +226,17 @@ void Replicator::upload(const SyncTable& table, Report& report)
         binds << limit;
         batch.before = othersWrites();
         QSqlQuery& q = cache.exec(select, binds);
-        QJsonArray rows;
+        JsonRows rows;
         while (q.next()) {
             QVariantList values;
-            QJsonArray json;
+            values.reserve(columns.size());
+            rows.beginRow();
             for (int i = 0; i < columns.size(); ++i) {
                 values << q.value(i + 1);
-                json << WireValues::toJson(values.constLast(), types.at(i));
+                rows.add(values.constLast(), types.at(i));
             }
+            rows.endRow();
             batch.sent << qMakePair(q.value(0).toLongLong(), values);
-            rows << json;
         }
         q.finish();
         QJsonArray bases;
@@ -256,14 +259,19 @@ void Replicator::upload(const SyncTable& table, Report& report)
         }
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
             return batch;
-        batch.body.insert(QStringLiteral("op"), QStringLiteral("upload"));
-        batch.body.insert(QStringLiteral("table"), table.name);
-        batch.body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
-        batch.body.insert(QStringLiteral("rows"), rows);
+        QJsonObject body;
+        body.insert(QStringLiteral("op"), QStringLiteral("upload"));
+        body.insert(QStringLiteral("table"), table.name);
+        body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
         if (first)
-            batch.body.insert(QStringLiteral("deletions"), deletions);
+            body.insert(QStringLiteral("deletions"), deletions);
         if (!baseSql.isEmpty())
-            batch.body.insert(QStringLiteral("bases"), bases);
+            body.insert(QStringLiteral("bases"), bases);
+        // The rows, by far the largest part, go in as written.
+        batch.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        batch.body.chop(1);
+        batch.body += ",\"rows\":" + rows.text() + '}';
+        batch.withDeletions = first;
         return batch;
     };
     // Confirmed: marked here, unless the row changed again meanwhile. In short transactions,

@@ -181,6 +181,11 @@ QJsonObject ServerClient::call(const QString& provider, const QJsonObject& body)
 
 std::unique_ptr<ServerClient::Pending> ServerClient::start(const QString& provider, const QJsonObject& body) const
 {
+    return start(provider, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+std::unique_ptr<ServerClient::Pending> ServerClient::start(const QString& provider, const QByteArray& bytes) const
+{
     QNetworkRequest request(m_address.providerUrl(provider));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     request.setRawHeader(WireValues::BranchHeader, QByteArray::number(m_branch));
@@ -188,7 +193,6 @@ std::unique_ptr<ServerClient::Pending> ServerClient::start(const QString& provid
     request.setTransferTimeout(m_timeoutMs);
     if (m_address.tls)
         request.setSslConfiguration(m_ssl);
-    const QByteArray bytes = QJsonDocument(body).toJson(QJsonDocument::Compact);
     if (m_observer)
         m_observer(provider, bytes);
     if (!m_thread)

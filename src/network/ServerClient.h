@@ -77,6 +77,8 @@ public:
     };
     // Sends a call and returns at once: the request travels while the caller works.
     std::unique_ptr<Pending> start(const QString& provider, const QJsonObject& body) const;
+    // The same with the body already written as a JSON object's text.
+    std::unique_ptr<Pending> start(const QString& provider, const QByteArray& body) const;
     // Waits for a started call's answer; as call().
     QJsonObject finish(Pending& pending) const;
 
