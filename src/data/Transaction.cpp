@@ -7,10 +7,12 @@
 #include <QFileInfo>
 
 #include <QHash>
-#include <QThread>
 #include <QSqlError>
 #include <QVector>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -64,9 +66,55 @@ quint64 nextId()
 // without waiting, whenever another connection committed meanwhile (a replication pass, a
 // backup, a second program), and a sale must not fail for that. PostgreSQL takes row locks
 // as it goes.
+// The foreground writers of this program waiting for the write lock, and a signal for the
+// background writers that hand it over to them.
+struct WaitingWriters
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int count = 0;
+};
+
+WaitingWriters& waitingState()
+{
+    static WaitingWriters writers;
+    return writers;
+}
+
+// Counts a foreground writer as waiting while it asks for the lock.
+class AskingForLock
+{
+public:
+    explicit AskingForLock(bool counted) : m_counted(counted)
+    {
+        if (!m_counted)
+            return;
+        WaitingWriters& w = waitingState();
+        const std::lock_guard<std::mutex> lock(w.mutex);
+        ++w.count;
+    }
+    ~AskingForLock()
+    {
+        if (!m_counted)
+            return;
+        WaitingWriters& w = waitingState();
+        {
+            const std::lock_guard<std::mutex> lock(w.mutex);
+            --w.count;
+        }
+        w.changed.notify_all();
+    }
+    AskingForLock(const AskingForLock&) = delete;
+    AskingForLock& operator=(const AskingForLock&) = delete;
+
+private:
+    bool m_counted;
+};
+
 void beginWriting(QSqlDatabase db)
 {
     if (db.driverName() == QLatin1String("QSQLITE")) {
+        const AskingForLock asking(!YieldingWriter::activeOn(db.connectionName()));
         Sql::execRaw(db, QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }
@@ -145,10 +193,8 @@ void Transaction::commit()
         Sql::execRaw(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));
     }
     openStacks()[m_db.connectionName()].resize(m_level);
-    if (m_level == 0) {
-        if (const int pause = YieldingWriter::pauseOf(m_db.connectionName()))
-            QThread::msleep(static_cast<unsigned long>(pause));
-    }
+    if (m_level == 0 && YieldingWriter::activeOn(m_db.connectionName()))
+        YieldingWriter::letWaitingWritersIn();
     // What this level did now stands or falls with the level outside it.
     UndoList undo = takeUndo(m_db.connectionName(), m_level);
     if (m_level > 0) {
@@ -174,28 +220,43 @@ void Transaction::onRollback(const QSqlDatabase& db, std::function<void()> undo)
 }
 
 namespace {
-QHash<QString, int>& pauses()
+// The connections of this thread in a yielding scope, with the scopes' depth.
+QHash<QString, int>& yieldingScopes()
 {
     static thread_local QHash<QString, int> map;
     return map;
 }
 } // namespace
 
-YieldingWriter::YieldingWriter(const QSqlDatabase& db, int pauseMs) : m_connection(db.connectionName())
+YieldingWriter::YieldingWriter(const QSqlDatabase& db) : m_connection(db.connectionName())
 {
-    m_before = pauses().value(m_connection);
-    pauses()[m_connection] = pauseMs;
+    ++yieldingScopes()[m_connection];
 }
 
 YieldingWriter::~YieldingWriter()
 {
-    if (m_before)
-        pauses()[m_connection] = m_before;
-    else
-        pauses().remove(m_connection);
+    QHash<QString, int>& scopes = yieldingScopes();
+    if (--scopes[m_connection] <= 0)
+        scopes.remove(m_connection);
 }
 
-int YieldingWriter::pauseOf(const QString& connection)
+bool YieldingWriter::activeOn(const QString& connection)
 {
-    return pauses().value(connection);
+    return yieldingScopes().value(connection) > 0;
+}
+
+void YieldingWriter::letWaitingWritersIn(int maxWaitMs)
+{
+    WaitingWriters& w = waitingState();
+    std::unique_lock<std::mutex> lock(w.mutex);
+    if (w.count == 0)
+        return;
+    w.changed.wait_for(lock, std::chrono::milliseconds(maxWaitMs), [&w] { return w.count == 0; });
+}
+
+int YieldingWriter::waitingWriters()
+{
+    WaitingWriters& w = waitingState();
+    const std::lock_guard<std::mutex> lock(w.mutex);
+    return w.count;
 }

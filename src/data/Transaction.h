@@ -38,21 +38,27 @@ private:
 };
 
 // Work in the background that writes in many short transactions (a replication pass) on
-// connection db, for a scope: after each of its commits it pauses a moment. SQLite hands
-// the write lock to whoever asks first after it is free, and a waiting connection only
-// looks again after sleeping; without the pause a writer that begins again at once could
-// keep the till waiting past its busy timeout.
+// connection db, for a scope: after each of its commits, the writers of this program that
+// are waiting for the write lock at that moment (the till's sale) get it before the
+// background work begins its next transaction. SQLite hands the lock to whoever asks first
+// after it is free, and a waiting connection only looks again after sleeping; without the
+// handover a writer that begins again at once could keep the till waiting past its busy
+// timeout. Nothing waits when no writer does, so the background work runs at full speed.
 class YieldingWriter
 {
 public:
-    explicit YieldingWriter(const QSqlDatabase& db, int pauseMs = 15);
+    explicit YieldingWriter(const QSqlDatabase& db);
     ~YieldingWriter();
     YieldingWriter(const YieldingWriter&) = delete;
     YieldingWriter& operator=(const YieldingWriter&) = delete;
 
-    static int pauseOf(const QString& connection); // 0 outside any scope
+    static bool activeOn(const QString& connection);
+    // After a commit in a scope: returns once the writers that were waiting have the lock,
+    // or after at most maxWaitMs (one may be waiting for a third connection).
+    static void letWaitingWritersIn(int maxWaitMs = 100);
+    // Writers of this program now waiting to begin a transaction outside any scope.
+    static int waitingWriters();
 
 private:
     QString m_connection;
-    int m_before = 0;
 };

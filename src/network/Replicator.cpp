@@ -11,11 +11,13 @@
 #include "data/TableSpecs.h"
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
+#include "network/JsonRows.h"
 #include "replication/SqlText.h"
 #include "replication/UpState.h"
 #include "replication/WireValues.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLockFile>
 #include <QSqlQuery>
 #include <QUuid>
@@ -191,9 +193,11 @@ void Replicator::upload(const SyncTable& table, Report& report)
         qint64 after = -1; // the rows come after this rowid
         bool first = false; // carries the tombstones
         QList<QPair<qint64, QVariantList>> sent;
-        QJsonObject body;
+        Writes before; // others' writes before the rows were read
+        QByteArray body; // a JSON object's text
+        bool withDeletions = false;
         QJsonObject answer;
-        bool empty() const { return sent.isEmpty() && !body.contains(QStringLiteral("deletions")); }
+        bool empty() const { return sent.isEmpty() && !withDeletions; }
     };
     const auto read = [&](qint64 after, bool first) {
         Batch batch;
@@ -203,17 +207,19 @@ void Replicator::upload(const SyncTable& table, Report& report)
         if (table.ownBranchOnly)
             binds << m_branch;
         binds << limit;
+        batch.before = othersWrites();
         QSqlQuery& q = cache.exec(select, binds);
-        QJsonArray rows;
+        JsonRows rows;
         while (q.next()) {
             QVariantList values;
-            QJsonArray json;
+            values.reserve(columns.size());
+            rows.beginRow();
             for (int i = 0; i < columns.size(); ++i) {
                 values << q.value(i + 1);
-                json << WireValues::toJson(values.constLast(), types.at(i));
+                rows.add(values.constLast(), types.at(i));
             }
+            rows.endRow();
             batch.sent << qMakePair(q.value(0).toLongLong(), values);
-            rows << json;
         }
         q.finish();
         QJsonArray bases;
@@ -236,23 +242,30 @@ void Replicator::upload(const SyncTable& table, Report& report)
         }
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
             return batch;
-        batch.body.insert(QStringLiteral("op"), QStringLiteral("upload"));
-        batch.body.insert(QStringLiteral("table"), table.name);
-        batch.body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
-        batch.body.insert(QStringLiteral("rows"), rows);
+        QJsonObject body;
+        body.insert(QStringLiteral("op"), QStringLiteral("upload"));
+        body.insert(QStringLiteral("table"), table.name);
+        body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
         if (first)
-            batch.body.insert(QStringLiteral("deletions"), deletions);
+            body.insert(QStringLiteral("deletions"), deletions);
         if (!baseSql.isEmpty())
-            batch.body.insert(QStringLiteral("bases"), bases);
+            body.insert(QStringLiteral("bases"), bases);
+        // The rows, by far the largest part, go in as written.
+        batch.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+        batch.body.chop(1);
+        batch.body += ",\"rows\":" + rows.text() + '}';
+        batch.withDeletions = first;
         return batch;
     };
     // Confirmed: marked here, unless the row changed again meanwhile. In short transactions,
     // so the till never waits long for the database; a row left pending by a cut here is
     // sent again and replaces itself.
     const auto markDone = [&](const Batch& batch) {
+        const qint64 changesBefore = changesHere();
         const QList<QPair<qint64, QVariantList>>& sent = batch.sent;
         if (baseSql.isEmpty()) {
-            markUploaded(table, columns, sent, batch.first ? tombstones : QList<QPair<qint64, QVariantList>>());
+            markUploaded(table, columns, sent, batch.first ? tombstones : QList<QPair<qint64, QVariantList>>(),
+                         batch.before);
         } else {
             const QJsonArray merged = batch.answer.value(QStringLiteral("merged")).toArray();
             const bool merging = merged.size() == sent.size();
@@ -272,6 +285,7 @@ void Replicator::upload(const SyncTable& table, Report& report)
                 tx.commit();
             }
         }
+        m_ownChanges += changesHere() - changesBefore;
         if (batch.first)
             report.deletionsSent += static_cast<int>(deletions.size());
         report.uploaded += static_cast<int>(sent.size());
@@ -319,11 +333,58 @@ void Replicator::upload(const SyncTable& table, Report& report)
         markDone(*confirmed);
 }
 
+qint64 Replicator::changesHere() const
+{
+    return StatementCache::of(m_db).scalar(QStringLiteral("SELECT total_changes()")).toLongLong();
+}
+
+Replicator::Writes Replicator::othersWrites() const
+{
+    // data_version moves with any other connection's commit, total_changes() with every row
+    // this connection writes; the pass's own rows are taken off.
+    QSqlQuery& q =
+        StatementCache::of(m_db).exec(QStringLiteral("SELECT data_version, total_changes() FROM pragma_data_version"));
+    Writes writes;
+    if (q.next()) {
+        writes.version = q.value(0).toLongLong();
+        writes.changes = q.value(1).toLongLong() - m_ownChanges;
+    }
+    q.finish();
+    return writes;
+}
+
 void Replicator::markUploaded(const SyncTable& table, const QStringList& columns,
                               const QList<QPair<qint64, QVariantList>>& sent,
-                              const QList<QPair<qint64, QVariantList>>& tombstones)
+                              const QList<QPair<qint64, QVariantList>>& tombstones, const Writes& before)
 {
     StatementCache& cache = StatementCache::of(m_db);
+    const QString dropTombstone = table.tombstone.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("DELETE FROM ") + table.tombstone +
+                                            QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
+    {
+        // Nobody else wrote to the file since the rows were read (the write lock held now
+        // keeps it so): every sent row is still as sent, and its rowid alone marks it. The
+        // batch's rowids are one bound value.
+        Transaction tx(m_db);
+        if (before.version >= 0 && othersWrites() == before) {
+            for (const auto& t : tombstones)
+                cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+            if (!sent.isEmpty()) {
+                QJsonArray rowids;
+                for (const auto& row : sent)
+                    rowids << row.first;
+                cache
+                    .exec(QStringLiteral("UPDATE ") + table.name +
+                              QStringLiteral(" SET UP_STATE = ? WHERE UP_STATE = ? AND rowid IN "
+                                             "(SELECT value FROM json_each(?))"),
+                          {Uploaded, Pending, QString::fromUtf8(QJsonDocument(rowids).toJson(QJsonDocument::Compact))})
+                    .finish();
+            }
+            tx.commit();
+            return;
+        }
+    }
     // The rows as sent go into a scratch table first: writing it takes no lock on the shop's
     // database, so the marks of a whole batch are then one short statement and one commit.
     const QString scratch = QStringLiteral("SENT_") + table.name;
@@ -353,10 +414,6 @@ void Replicator::markUploaded(const SyncTable& table, const QStringList& columns
                          QStringLiteral("(SELECT T.rowid FROM temp.") + scratch + QStringLiteral(" AS S JOIN ") +
                          table.name + QStringLiteral(" AS T ON T.rowid = S.RID WHERE T.UP_STATE = ? AND ") +
                          same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    const QString dropTombstone = table.tombstone.isEmpty()
-                                      ? QString()
-                                      : QStringLiteral("DELETE FROM ") + table.tombstone +
-                                            QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
     Transaction tx(m_db);
     for (const auto& t : tombstones)
         cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();

@@ -40,11 +40,21 @@ public:
 private:
     void upload(const SyncTable& table, Report& report);
     void download(const SyncTable& table, Report& report);
-    // The values of a row's amounts as the server now has them become this shop's base.
+    // What others wrote to the shop's file so far: it moves whenever another connection (the
+    // till, another program) commits, or this one writes outside the pass's own work.
+    struct Writes
+    {
+        qint64 version = -1;
+        qint64 changes = -1;
+        bool operator==(const Writes& o) const { return version == o.version && changes == o.changes; }
+    };
+    Writes othersWrites() const;
+    qint64 changesHere() const;
     // The sent rows (rowid, values) that are still as sent, and the sent tombstones, marked
-    // done in one transaction.
+    // done in one transaction. before: othersWrites() just before the rows were read.
     void markUploaded(const SyncTable& table, const QStringList& columns, const QList<QPair<qint64, QVariantList>>& sent,
-                      const QList<QPair<qint64, QVariantList>>& tombstones);
+                      const QList<QPair<qint64, QVariantList>>& tombstones, const Writes& before);
+    // The values of a row's amounts as the server now has them become this shop's base.
     void writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts);
     // The server's merged amounts of an uploaded row, applied here.
     void takeMerged(const SyncTable& table, const QVariantList& sentRow, const QList<int>& keyAt,
@@ -57,4 +67,5 @@ private:
     int m_branch = 0;
     QString m_serverId;
     std::function<void(const QString&, bool)> m_hook;
+    qint64 m_ownChanges = 0; // rows the pass itself wrote on its connection so far
 };

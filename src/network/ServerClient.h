@@ -12,9 +12,6 @@
 #include <memory>
 #include <stdexcept>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 // A failed call to the server. Unreachable means no server answered at that address (the
 // connection was refused); Network a socket failure or a timeout; Refused that the server
 // answered with a refusal (a bad key, a row of another branch, a bad request), whose text
@@ -34,14 +31,18 @@ private:
     QString m_text;
 };
 
+class CallThread;
+struct CallState;
+
 // One shop's calls to the server: POST of a JSON object to a provider, which always carries
-// the branch number and its key. Synchronous with a timeout (it runs an event loop of its
-// own), for a worker thread or a program without windows. Never logs the key.
+// the branch number and its key. Synchronous with a timeout for the caller (it runs an event
+// loop of its own while it waits), for a worker thread or a program without windows. Never
+// logs the key.
 //
-// A client keeps one network manager, made in the thread of its first call, so that all its
-// calls share one keep-alive connection (and its TLS session) instead of connecting anew
-// for every call. A copy starts with a manager of its own: a client handed to another
-// thread never shares a manager across threads.
+// The calls travel on a thread of the client's own, made at its first call, with one network
+// manager, so that all its calls share one keep-alive connection (and its TLS session)
+// instead of connecting anew for every call, and a started call goes out at once while its
+// caller does other work. A copy starts with a thread of its own.
 class ServerClient
 {
 public:
@@ -58,7 +59,8 @@ public:
     QJsonObject call(const QString& provider, const QJsonObject& body) const;
 
     // A call on its way: started, its answer not yet taken. Dropping it abandons the call
-    // (the server may or may not have done it, as after a lost answer).
+    // (the server may or may not have done it, as after a lost answer). It must not outlive
+    // its client.
     class Pending
     {
     public:
@@ -69,11 +71,14 @@ public:
     private:
         friend class ServerClient;
         Pending() = default;
-        QNetworkReply* m_reply = nullptr;
+        std::shared_ptr<CallState> m_state;
+        std::shared_ptr<CallThread> m_thread;
         qsizetype m_bytes = 0;
     };
-    // Sends a call and returns at once, so that the caller can work while it travels.
+    // Sends a call and returns at once: the request travels while the caller works.
     std::unique_ptr<Pending> start(const QString& provider, const QJsonObject& body) const;
+    // The same with the body already written as a JSON object's text.
+    std::unique_ptr<Pending> start(const QString& provider, const QByteArray& body) const;
     // Waits for a started call's answer; as call().
     QJsonObject finish(Pending& pending) const;
 
@@ -82,16 +87,13 @@ public:
     void setCallObserver(CallObserver observer) { m_observer = std::move(observer); }
 
 private:
-    QNetworkAccessManager& manager() const;
-    void dropManager() const;
-
     ServerAddress m_address;
     int m_branch;
     QString m_key;
     int m_timeoutMs;
     QList<QSslCertificate> m_ca;
     CallObserver m_observer;
-    mutable QNetworkAccessManager* m_manager = nullptr;
+    mutable std::shared_ptr<CallThread> m_thread;
     // The TLS settings of the next call: the CA certificates and the session ticket of the
     // last handshake, so that a new connection resumes the session.
     mutable QSslConfiguration m_ssl;

@@ -5,6 +5,12 @@
 #include <QTcpSocket>
 #include <exception>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 // Qt stops taking bytes from the kernel beyond this until they are read: a connection never
@@ -88,6 +94,14 @@ void HttpConnection::arm(int ms)
 
 void HttpConnection::readMore()
 {
+#if defined(Q_OS_LINUX) && defined(TCP_QUICKACK)
+    // What arrived is acknowledged at once: a client that holds the rest of a request back
+    // until its first part is acknowledged (Nagle's rule; the shop's network library writes
+    // head and body apart) would otherwise wait out the delayed acknowledgement, some 40 ms,
+    // on every call.
+    const int on = 1;
+    setsockopt(static_cast<int>(m_socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+#endif
     switch (m_state) {
     case State::Head:
         readHead();

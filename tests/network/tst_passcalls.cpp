@@ -1,7 +1,9 @@
 // How a pass uses the wire: one connection for all its calls, and calls that fit the
 // server's body cap.
 #include "data/ChangeMarks.h"
+#include "data/ShopDatabase.h"
 #include "data/Sql.h"
+#include "data/StatementCache.h"
 #include "data/Transaction.h"
 #include "network/ChainFixture.h"
 
@@ -105,19 +107,33 @@ private Q_SLOTS:
 
     // A line changed (or deleted and its tombstone added) while its call is on the way stays
     // as it is now: pending, and sent again by the next pass; the rest of the batch is marked.
+    // The change may come from the till's own connection or from the pass's.
+    void rowChangedDuringItsCallStaysPending_data()
+    {
+        QTest::addColumn<bool>("fromTill");
+        QTest::newRow("till's connection") << true;
+        QTest::newRow("pass's connection") << false;
+    }
     void rowChangedDuringItsCallStaysPending()
     {
+        QFETCH(bool, fromTill);
         Chain chain(QStringLiteral("sqlite"), 2);
         ChainShop& shop = chain.shop(1);
         addLines(shop, 10, 10);
+        const QString till = QStringLiteral("till-of-shop-1");
+        ShopDatabase::open(ShopDatabase::databasePath(shop.home()), ShopDatabase::OpenMode::ExistingOnly, till);
+        QSqlDatabase writer = fromTill ? QSqlDatabase::database(till, false) : shop.db();
         bool changed = false;
         shop.sync([&](const QString& table, bool answered) {
             if (table == QLatin1String("SYSPMX_TAB") && !answered && !changed) {
                 changed = true;
-                ChangeMarks::update(shop.db(), QStringLiteral("SYSPMX_TAB"), QStringLiteral("SL = ?"),
+                ChangeMarks::update(writer, QStringLiteral("SYSPMX_TAB"), QStringLiteral("SL = ?"),
                                     QStringLiteral("BH = 'G4'"), {3});
             }
         });
+        writer = QSqlDatabase();
+        StatementCache::of(till).clear();
+        ShopDatabase::close(till);
         QCOMPARE(pendingLines(shop), 1);
         QCOMPARE(shop.count(QStringLiteral("SYSPMX_TAB"), QStringLiteral("UP_STATE = ? AND BH = 'G4'"), {Pending}), 1);
         shop.sync();
