@@ -8,7 +8,6 @@
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
 #include "replication/SqlText.h"
-#include "replication/SyncTables.h"
 #include "replication/WireValues.h"
 
 #include <QJsonArray>

@@ -6,8 +6,8 @@
 #include <QSqlDatabase>
 #include <functional>
 
-// One replication pass of a shop: the uploads of the eleven shared and nine branch tables,
-// then the downloads of the eleven shared tables, in that order (31 steps). Each upload
+// One replication pass of a shop: the uploads of every replicated table (shared tables first,
+// then branch tables), then the downloads of the shared tables, in that order. Each upload
 // sends a table's pending rows and tombstones in calls of at most batchSize rows and marks
 // them locally in one transaction once the server confirmed; a row changed again while its
 // call was on the way stays pending. Each download applies a batch of other branches'
@@ -34,8 +34,6 @@ public:
     // Called before each call to the server and after each answer, before it is applied
     // (tests cut a pass there).
     void setCallHook(std::function<void(const QString& table, bool answered)> hook) { m_hook = std::move(hook); }
-
-    static int stepCount() { return 31; }
 
 private:
     void upload(const SyncTable& table, Report& report);
