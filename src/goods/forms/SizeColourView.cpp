@@ -1,9 +1,24 @@
 #include "goods/forms/SizeColourView.h"
 
 #include "goods/SizeColourGrid.h"
+#include "goods/forms/QueryFormParts.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+
+QTableView* createModelRowsView(QWidget* parent, const char* name, QAbstractItemModel* rows)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(rows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    QueryFormParts::fitColumns(view);
+    return view;
+}
 
 SizeColourView::SizeColourView(QWidget* parent) : QTableView(parent)
 {
