@@ -308,6 +308,16 @@ private Q_SLOTS:
         scan(form, count ? StocktakeControls::code : SlipEntryControls::code, "6901");
         auto* rows = field<QTableView>(form, count ? "DBGrid3" : "DBGrid1");
         auto* grid = field<SizeColourView>(form, "sizeColourGrid");
+        // Enter on the code goes on to the goods' quantity; Tab reaches both views from there.
+        QList<QWidget*> tabs{field<QLineEdit>(form, count ? StocktakeControls::count : SlipEntryControls::quantity)};
+        if (!count)
+            tabs << field<QLineEdit>(form, SlipEntryControls::price);
+        tabs << rows << grid;
+        QTRY_VERIFY(tabs.first()->hasFocus());
+        for (int t = 1; t < tabs.size(); ++t) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(tabs.at(t)->hasFocus(), qPrintable(QString::number(t)));
+        }
         QAbstractItemModel* rowModel = rows->model();
         QCOMPARE(rowModel->headerData(0, Qt::Horizontal).toString(), QString(count ? "型号" : "商品型号"));
         QCOMPARE(rowModel->headerData(1, Qt::Horizontal).toString(), QString("色标"));

@@ -1,7 +1,6 @@
 #include "goods/forms/SizeColourView.h"
 
 #include "goods/SizeColourGrid.h"
-#include "goods/forms/QueryFormParts.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,11 +11,15 @@ QTableView* createModelRowsView(QWidget* parent, const char* name, QAbstractItem
     view->setObjectName(QString::fromLatin1(name));
     view->setModel(rows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only one column takes figures: Tab moves on to the next control, arrows between rows.
+    view->setTabKeyNavigation(false);
     view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                           QAbstractItemView::EditKeyPressed);
+    // Beside the size × colour grid the rows have little room: model and colour as wide as
+    // their names, the quantity takes the rest, so nothing hides behind a scroll bar.
     view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
-    QueryFormParts::fitColumns(view);
     return view;
 }
 

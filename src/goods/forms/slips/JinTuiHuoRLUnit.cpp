@@ -130,8 +130,9 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     linesLayout->addWidget(m_memo);
 
     auto* body = new QHBoxLayout;
-    body->addLayout(left, 2);
-    body->addWidget(linesBox, 3);
+    // The entry side holds the model rows and the size × colour grid side by side.
+    body->addLayout(left, 4);
+    body->addWidget(linesBox, 5);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -150,7 +151,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     layout->addLayout(headerBar);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
-    resize(980, 560);
+    resize(1000, 560);
 
     setTabOrder(m_code, m_quantity);
     setTabOrder(m_quantity, m_price);
