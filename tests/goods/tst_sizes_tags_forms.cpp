@@ -10,8 +10,8 @@
 #include "goods/SizeColourModels.h"
 #include "goods/forms/SizeColourView.h"
 #include "goods/forms/catalogue/GoodsPanel.h"
-#include "goods/forms/catalogue/SizeColourDialog.h"
 #include "goods/forms/catalogue/ShangPinUnit.h"
+#include "goods/forms/catalogue/SizeColourDialog.h"
 #include "goods/forms/slips/HuoDanCXUnit.h"
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
 #include "goods/forms/stocktake/KuCunPDUnit.h"
@@ -23,10 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QListWidget>
 #include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -211,7 +211,8 @@ private Q_SLOTS:
         scan(&form, SlipEntryControls::code, "6901");
         QTRY_VERIFY(field<QLineEdit>(&form, SlipEntryControls::quantity)->hasFocus());
         SizeColourView* view = form.sizeColourView();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->grid()->cell("S", "红")).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->grid()->cell("S", "红")).center());
         QTRY_VERIFY(view->hasFocus());
         QCOMPARE(view->grid()->sizes(), QStringList({"S", "M", "L"}));
         QCOMPARE(view->currentIndex(), view->grid()->cell("S", "红"));
@@ -363,6 +364,38 @@ private Q_SLOTS:
                      count ? i.value() : 2 + i.value());
         }
         QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toInt(), count ? 20 : 28);
+    }
+
+    // A figure still being typed, in either view, counts when "保存" is pressed without Enter.
+    void slipSavesAFigureStillBeingTyped_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("model rows") << "DBGrid1";
+        QTest::newRow("size × colour grid") << "sizeColourGrid";
+    }
+    void slipSavesAFigureStillBeingTyped()
+    {
+        QFETCH(QString, view);
+        TestShop shop;
+        styleF1(shop, 2);
+        TJinTuiHuoRLForm form;
+        activate(&form);
+        scan(&form, SlipEntryControls::code, "6901");
+        keyIn(&form, SlipEntryControls::price, "35");
+        auto* into = field<QTableView>(&form, qPrintable(view));
+        const SlipModelRow& first = form.modelGrid()->rows().first();
+        const QModelIndex cell = view == "DBGrid1"
+                                     ? into->model()->index(0, 2)
+                                     : form.sizeColourView()->grid()->cell(first.modelName, first.colourName);
+        into->setFocus();
+        into->setCurrentIndex(cell);
+        QTest::keyClick(into, Qt::Key_F2);
+        typeText(QApplication::focusWidget(), "4");
+        QCOMPARE(form.modelGrid()->sum(), 0); // not yet in the rows
+        field<QPushButton>(&form, SlipEntryControls::saveLine)->click();
+        QCOMPARE(form.lines().size(), 1);
+        QCOMPARE(form.lines().first().quantity, 4);
+        QCOMPARE(form.lines().first().models.first().quantity, 4);
     }
 
     // A tag in PDF: a scanner (zbarimg, when installed) reads its barcode back, and the bars
