@@ -10,8 +10,8 @@
 #include "goods/SizeColourModels.h"
 #include "goods/forms/SizeColourView.h"
 #include "goods/forms/catalogue/GoodsPanel.h"
-#include "goods/forms/catalogue/SizeColourDialog.h"
 #include "goods/forms/catalogue/ShangPinUnit.h"
+#include "goods/forms/catalogue/SizeColourDialog.h"
 #include "goods/forms/slips/HuoDanCXUnit.h"
 #include "goods/forms/slips/JinTuiHuoRLUnit.h"
 #include "goods/forms/stocktake/KuCunPDUnit.h"
@@ -23,9 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QListWidget>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QListWidget>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -198,9 +199,9 @@ private Q_SLOTS:
         QCOMPARE(Sql::scalar("SELECT COUNT(DISTINCT XHBH) FROM XHKCMX_TAB WHERE SPBH = 'A1'").toInt(), 5);
     }
 
-    // Scanned goods with models put the keyboard in the grid: Enter moves across and down,
-    // arrows move back, typing replaces; the line is the sum, one model row per cell, and the
-    // confirmed slip moves each model's stock.
+    // A click puts the keyboard in the grid: Enter moves across and down, arrows move back,
+    // typing replaces; the line is the sum, one model row per cell, and the confirmed slip
+    // moves each model's stock.
     void slipLineThroughTheGrid()
     {
         TestShop shop;
@@ -208,7 +209,10 @@ private Q_SLOTS:
         TJinTuiHuoRLForm form;
         activate(&form);
         scan(&form, SlipEntryControls::code, "6901");
-        SizeColourView* view = form.modelView();
+        QTRY_VERIFY(field<QLineEdit>(&form, SlipEntryControls::quantity)->hasFocus());
+        SizeColourView* view = form.sizeColourView();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->grid()->cell("S", "红")).center());
         QTRY_VERIFY(view->hasFocus());
         QCOMPARE(view->grid()->sizes(), QStringList({"S", "M", "L"}));
         QCOMPARE(view->currentIndex(), view->grid()->cell("S", "红"));
@@ -264,7 +268,7 @@ private Q_SLOTS:
         TKuCunPDForm form;
         activate(&form);
         scan(&form, StocktakeControls::code, "6901");
-        SizeColourGrid* grid = form.modelView()->grid();
+        SizeColourGrid* grid = form.sizeColourView()->grid();
         QCOMPARE(grid->sizes(), QStringList({"S", "M"}));
         QCOMPARE(grid->index(2, 2).data().toString(), QString("8"));
         QVERIFY(grid->setData(grid->cell("M", "蓝"), "5"));
@@ -274,6 +278,124 @@ private Q_SLOTS:
         expectLast("盘点成功");
         QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toDouble(), 11.0);
         QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE XHMC = 'M' AND SBMC = '蓝'").toDouble(), 5.0);
+    }
+
+    // The model rows and the size × colour grid are two views of one set of quantities: a
+    // figure typed into either shows in the other at once, the goods' quantity is their sum,
+    // and the slip or the count writes each model's row and stock.
+    void modelRowsAndGridAgree_data()
+    {
+        QTest::addColumn<bool>("count");
+        QTest::addColumn<bool>("intoRows"); // typed into the model rows, else into the grid
+        QTest::newRow("slip, model rows") << false << true;
+        QTest::newRow("slip, size × colour grid") << false << false;
+        QTest::newRow("count, model rows") << true << true;
+        QTest::newRow("count, size × colour grid") << true << false;
+    }
+    void modelRowsAndGridAgree()
+    {
+        QFETCH(bool, count);
+        QFETCH(bool, intoRows);
+        TestShop shop;
+        styleF1(shop, 2);
+        Sql::exec("UPDATE XHKCMX_TAB SET KC = 2");
+        Sql::exec("UPDATE SP_INFO SET KC = 8");
+        const QMap<QPair<QString, QString>, int> typed{
+            {{"S", "红"}, 5}, {{"S", "蓝"}, 0}, {{"M", "红"}, 12}, {{"M", "蓝"}, 3}};
+        TJinTuiHuoRLForm slip;
+        TKuCunPDForm stocktake;
+        QDialog* form = count ? static_cast<QDialog*>(&stocktake) : &slip;
+        activate(form);
+        scan(form, count ? StocktakeControls::code : SlipEntryControls::code, "6901");
+        auto* rows = field<QTableView>(form, count ? "DBGrid3" : "DBGrid1");
+        auto* grid = field<SizeColourView>(form, "sizeColourGrid");
+        // Enter on the code goes on to the goods' quantity; Tab reaches both views from there.
+        QList<QWidget*> tabs{field<QLineEdit>(form, count ? StocktakeControls::count : SlipEntryControls::quantity)};
+        if (!count)
+            tabs << field<QLineEdit>(form, SlipEntryControls::price);
+        tabs << rows << grid;
+        QTRY_VERIFY(tabs.first()->hasFocus());
+        for (int t = 1; t < tabs.size(); ++t) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(tabs.at(t)->hasFocus(), qPrintable(QString::number(t)));
+        }
+        QAbstractItemModel* rowModel = rows->model();
+        QCOMPARE(rowModel->headerData(0, Qt::Horizontal).toString(), QString(count ? "型号" : "商品型号"));
+        QCOMPARE(rowModel->headerData(1, Qt::Horizontal).toString(), QString("色标"));
+        QCOMPARE(rowModel->headerData(2, Qt::Horizontal).toString(), QString("数量"));
+        QCOMPARE(rowModel->rowCount(), 4);
+        for (int r = 0; r < rowModel->rowCount(); ++r) {
+            const QString size = rowModel->index(r, 0).data().toString();
+            const QString colour = rowModel->index(r, 1).data().toString();
+            QVERIFY(!(rowModel->flags(rowModel->index(r, 0)) & Qt::ItemIsEditable));
+            QVERIFY(!(rowModel->flags(rowModel->index(r, 1)) & Qt::ItemIsEditable));
+            QVERIFY(typed.contains({size, colour}));
+            const int quantity = typed.value({size, colour});
+            const QModelIndex cell = grid->grid()->cell(size, colour);
+            QTableView* into = intoRows ? rows : static_cast<QTableView*>(grid);
+            into->setCurrentIndex(intoRows ? rowModel->index(r, 2) : cell);
+            typeIntoCell(into, QString::number(quantity));
+            QCOMPARE(rowModel->index(r, 2).data().toInt(), quantity);
+            QCOMPARE(cell.data().toInt(), quantity);
+        }
+        auto* total = field<QLineEdit>(form, count ? StocktakeControls::count : SlipEntryControls::quantity);
+        QCOMPARE(total->text(), QString("20"));
+        QCOMPARE(grid->grid()->total(), 20.0);
+
+        if (count) {
+            QTest::keyClick(total, Qt::Key_Return);
+            field<QPushButton>(form, StocktakeControls::endCount)->click();
+            s_expected << QStringLiteral("盘点成功");
+        } else {
+            keyIn(form, SlipEntryControls::price, "35");
+            QTest::keyClick(field<QLineEdit>(form, SlipEntryControls::price), Qt::Key_Return);
+            QCOMPARE(slip.lines().size(), 1);
+            MessageBox::queueAnswer(true);
+            field<QPushButton>(form, SlipEntryControls::confirm)->click();
+            s_expected << QStringLiteral("确定保存货单录入数据") << MessageBox::lastText();
+        }
+        // A slip adds to the stock; a count replaces it.
+        const QString rowsWritten = count ? "SELECT SUM(PDSL) FROM PDMX_TAB WHERE XHMC = ? AND SBMC = ?"
+                                          : "SELECT SUM(SL) FROM JTHXHMX_TAB WHERE XHMC = ? AND SBMC = ?";
+        for (auto i = typed.cbegin(); i != typed.cend(); ++i) {
+            const QVariantList model{i.key().first, i.key().second};
+            QCOMPARE(Sql::scalar(rowsWritten, model).toInt(), i.value());
+            QCOMPARE(Sql::scalar("SELECT KC FROM XHKCMX_TAB WHERE XHMC = ? AND SBMC = ?", model).toInt(),
+                     count ? i.value() : 2 + i.value());
+        }
+        QCOMPARE(Sql::scalar("SELECT KC FROM SP_INFO WHERE BH = 'F1'").toInt(), count ? 20 : 28);
+    }
+
+    // A figure still being typed, in either view, counts when "保存" is pressed without Enter.
+    void slipSavesAFigureStillBeingTyped_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::newRow("model rows") << "DBGrid1";
+        QTest::newRow("size × colour grid") << "sizeColourGrid";
+    }
+    void slipSavesAFigureStillBeingTyped()
+    {
+        QFETCH(QString, view);
+        TestShop shop;
+        styleF1(shop, 2);
+        TJinTuiHuoRLForm form;
+        activate(&form);
+        scan(&form, SlipEntryControls::code, "6901");
+        keyIn(&form, SlipEntryControls::price, "35");
+        auto* into = field<QTableView>(&form, qPrintable(view));
+        const SlipModelRow& first = form.modelGrid()->rows().first();
+        const QModelIndex cell = view == "DBGrid1"
+                                     ? into->model()->index(0, 2)
+                                     : form.sizeColourView()->grid()->cell(first.modelName, first.colourName);
+        into->setFocus();
+        into->setCurrentIndex(cell);
+        QTest::keyClick(into, Qt::Key_F2);
+        typeText(QApplication::focusWidget(), "4");
+        QCOMPARE(form.modelGrid()->sum(), 0); // not yet in the rows
+        field<QPushButton>(&form, SlipEntryControls::saveLine)->click();
+        QCOMPARE(form.lines().size(), 1);
+        QCOMPARE(form.lines().first().quantity, 4);
+        QCOMPARE(form.lines().first().models.first().quantity, 4);
     }
 
     // A tag in PDF: a scanner (zbarimg, when installed) reads its barcode back, and the bars

@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(MessageBox::lastText(), QString("商品不存在，请重新输入"));
 
         typeEnter(&form, SlipEntryControls::code, "6901");
-        QTRY_VERIFY(form.modelView()->hasFocus()); // the quantities go into the size × colour grid
+        QTRY_VERIFY(child<QLineEdit>(&form, SlipEntryControls::quantity)->hasFocus());
         QCOMPARE(form.modelGrid()->rowCount(), 2);
         QVERIFY(!form.modelGrid()->setData(form.modelGrid()->index(0, 2), "1.5"));
         setCell(form.modelGrid(), 0, 2, "6");

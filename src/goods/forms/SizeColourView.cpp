@@ -5,6 +5,24 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+QTableView* createModelRowsView(QWidget* parent, const char* name, QAbstractItemModel* rows)
+{
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(rows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Only one column takes figures: Tab moves on to the next control, arrows between rows.
+    view->setTabKeyNavigation(false);
+    view->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed);
+    // Beside the size × colour grid the rows have little room: model and colour as wide as
+    // their names, the quantity takes the rest, so nothing hides behind a scroll bar.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
 SizeColourView::SizeColourView(QWidget* parent) : QTableView(parent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);

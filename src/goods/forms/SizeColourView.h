@@ -4,6 +4,11 @@
 
 class SizeColourGrid;
 
+// The row form of the quantities a size × colour grid shows: one row per model and colour,
+// only the quantity editable. Both views edit the same rows, so each shows the other's
+// typing at once.
+QTableView* createModelRowsView(QWidget* parent, const char* name, QAbstractItemModel* rows);
+
 // The size × colour grid on screen. Arrows move between cells; Enter moves on to the next
 // cell the user can type in (across, then down), also after typing; typing a figure
 // replaces what the cell held.

@@ -39,7 +39,8 @@ using namespace QueryFormParts;
 TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     : QDialog(parent), m_kind(new QComboBox(this)), m_supplier(new QComboBox(this)), m_enteredBy(edit(this, "Edit1")),
       m_date(new DateEdit(this)), m_code(edit(this, "Edit2")), m_quantity(edit(this, "Edit3")),
-      m_price(edit(this, "Edit4")), m_modelView(new SizeColourView(this)), m_models(new SlipModelGrid(this)),
+      m_price(edit(this, "Edit4")), m_models(new SlipModelGrid(this)),
+      m_modelRowsView(createModelRowsView(this, "DBGrid1", m_models)), m_sizeColourView(new SizeColourView(this)),
       m_modelCells(new SizeColourGrid(this)),
       m_found(new RowsModel(
           {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库存"), QStringLiteral("零售价")},
@@ -84,12 +85,15 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     entryGrid->addWidget(m_quantity, 1, 1, 1, 2);
     entryGrid->addWidget(new QLabel(QStringLiteral("进货单价:"), entry), 2, 0);
     entryGrid->addWidget(m_price, 2, 1, 1, 2);
-    // Quantities per model are typed in a size × colour grid; its total is the line's quantity.
-    m_modelView->setObjectName(QStringLiteral("DBGrid1"));
+    // Quantities per model go into the model rows or, the same figures, the size × colour
+    // grid beside them; their sum is the line's quantity.
+    m_sizeColourView->setObjectName(QStringLiteral("sizeColourGrid"));
     m_modelCells->setSource(m_models, {0, 1, 2});
-    m_modelView->setGrid(m_modelCells);
-    m_modelView->setFocusPolicy(Qt::ClickFocus);
-    entryGrid->addWidget(m_modelView, 3, 0, 1, 3);
+    m_sizeColourView->setGrid(m_modelCells);
+    auto* modelViews = new QHBoxLayout;
+    modelViews->addWidget(m_modelRowsView, 1);
+    modelViews->addWidget(m_sizeColourView, 1);
+    entryGrid->addLayout(modelViews, 3, 0, 1, 3);
 
     auto* helper = new QGroupBox(QStringLiteral("辅助查询表:"), this);
     auto* helperLayout = new QVBoxLayout(helper);
@@ -126,8 +130,9 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     linesLayout->addWidget(m_memo);
 
     auto* body = new QHBoxLayout;
-    body->addLayout(left, 2);
-    body->addWidget(linesBox, 3);
+    // The entry side holds the model rows and the size × colour grid side by side.
+    body->addLayout(left, 4);
+    body->addWidget(linesBox, 5);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -146,16 +151,18 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     layout->addLayout(headerBar);
     layout->addLayout(body, 1);
     layout->addLayout(bottom);
-    resize(980, 560);
+    resize(1000, 560);
 
     setTabOrder(m_code, m_quantity);
     setTabOrder(m_quantity, m_price);
+    setTabOrder(m_price, m_modelRowsView);
+    setTabOrder(m_modelRowsView, m_sizeColourView);
 
     EnterKey::onEnter(m_code, [this] { onCodeEntered(); });
     EnterKey::onEnter(m_quantity, [this] { onQuantityEntered(); });
     EnterKey::onEnter(m_price, [this] { onPriceEntered(); });
     m_models->attach(this, m_quantity);
-    connect(m_modelView, &SizeColourView::passedLastCell, m_price, qOverload<>(&QWidget::setFocus));
+    connect(m_sizeColourView, &SizeColourView::passedLastCell, m_price, qOverload<>(&QWidget::setFocus));
     connect(confirm, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onConfirmSlip);
     connect(remove, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onDeleteLine);
     connect(slips, &QPushButton::clicked, this, &TJinTuiHuoRLForm::onShowSlips);
@@ -250,18 +257,17 @@ void TJinTuiHuoRLForm::refreshLines()
 
 void TJinTuiHuoRLForm::commitGridEditor()
 {
-    // A quantity still being typed in the model grid counts: moving off the cell commits it.
-    m_modelView->setCurrentIndex(QModelIndex());
+    // A quantity still being typed in either model view counts: moving off the cell commits it.
+    m_modelRowsView->setCurrentIndex(QModelIndex());
+    m_sizeColourView->setCurrentIndex(QModelIndex());
 }
 
 void TJinTuiHuoRLForm::onCodeEntered()
 {
     if (m_code->text().trimmed().isEmpty())
         return;
-    if (!addGoods(m_code->text()))
-        return;
-    // Goods kept per model take their quantities in the grid; the others in "数量:".
-    if (!m_modelView->focusFirstCell())
+    // The keyboard goes on to "数量:"; the model views take their quantities by mouse or Tab.
+    if (addGoods(m_code->text()))
         m_quantity->setFocus();
 }
 
@@ -372,8 +378,7 @@ void TJinTuiHuoRLForm::onLookUpGoods()
     if (addGoods(code)) {
         m_code->setText(code);
         m_goodsCode = code.trimmed();
-        if (!m_modelView->focusFirstCell())
-            m_quantity->setFocus();
+        m_quantity->setFocus();
     }
 }
 

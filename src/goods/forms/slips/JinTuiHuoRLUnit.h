@@ -41,8 +41,10 @@ public:
 
     const QList<SlipLine>& lines() const { return m_lines; }
     SlipModelGrid* modelGrid() const { return m_models; }
-    // The same rows as sizes × colours, where the quantities are typed.
-    SizeColourView* modelView() const { return m_modelView; }
+    // The model rows on screen, one per model and colour.
+    QTableView* modelRowsView() const { return m_modelRowsView; }
+    // The same rows as sizes × colours.
+    SizeColourView* sizeColourView() const { return m_sizeColourView; }
 
     void FormShow();
     void onCodeEntered();     // 编号/条码
@@ -84,8 +86,9 @@ private:
     QLineEdit* m_code;
     QLineEdit* m_quantity;
     QLineEdit* m_price;
-    SizeColourView* m_modelView;
     SlipModelGrid* m_models;
+    QTableView* m_modelRowsView;
+    SizeColourView* m_sizeColourView;
     SizeColourGrid* m_modelCells;
     RowsModel* m_found;
     RowsModel* m_lineRows;

@@ -60,7 +60,8 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
       m_goodsRows(new RowsModel(
           {QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("库存"), QStringLiteral("零售价")},
           this)),
-      m_models(new CountModelGrid(this)), m_countView(new QTableView(this)), m_modelView(new SizeColourView(this)),
+      m_models(new CountModelGrid(this)), m_countView(new QTableView(this)),
+      m_modelRowsView(createModelRowsView(this, "DBGrid3", m_models)), m_sizeColourView(new SizeColourView(this)),
       m_modelCells(new SizeColourGrid(this))
 {
     setObjectName(QStringLiteral("TKuCunPDForm"));
@@ -108,11 +109,15 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     entryGrid->addWidget(lookup, 0, 2);
     entryGrid->addWidget(new QLabel(QStringLiteral("盘点数量："), entry), 1, 0);
     entryGrid->addWidget(m_count, 1, 1, 1, 2);
-    // Counts per model are corrected in a size × colour grid; the goods' count is their sum.
-    m_modelView->setObjectName(QStringLiteral("DBGrid3"));
+    // Counts per model are corrected in the model rows or, the same figures, the size ×
+    // colour grid beside them; the goods' count is their sum.
+    m_sizeColourView->setObjectName(QStringLiteral("sizeColourGrid"));
     m_modelCells->setSource(m_models, {0, 1, 2});
-    m_modelView->setGrid(m_modelCells);
-    entryGrid->addWidget(m_modelView, 2, 0, 1, 3);
+    m_sizeColourView->setGrid(m_modelCells);
+    auto* modelViews = new QHBoxLayout;
+    modelViews->addWidget(m_modelRowsView, 1);
+    modelViews->addWidget(m_sizeColourView, 1);
+    entryGrid->addLayout(modelViews, 2, 0, 1, 3);
     entryGrid->addWidget(new QLabel(QStringLiteral("库存数："), entry), 3, 0);
     entryGrid->addWidget(m_book, 3, 1, 1, 2);
 
@@ -148,8 +153,9 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     resize(980, 580);
 
     setTabOrder(m_code, m_count);
-    setTabOrder(m_count, m_modelView);
-    setTabOrder(m_modelView, lookup);
+    setTabOrder(m_count, m_modelRowsView);
+    setTabOrder(m_modelRowsView, m_sizeColourView);
+    setTabOrder(m_sizeColourView, lookup);
 
     EnterKey::onEnter(m_code, [this] { onCodeEntered(); });
     EnterKey::onEnter(m_count, [this] { onCountEntered(); });
@@ -211,6 +217,13 @@ void TKuCunPDForm::clearEntry()
     m_goodsRows->setRows({});
 }
 
+void TKuCunPDForm::commitModelTyping()
+{
+    // A model count still being typed in either view counts: moving off the cell commits it.
+    m_modelRowsView->setCurrentIndex(QModelIndex());
+    m_sizeColourView->setCurrentIndex(QModelIndex());
+}
+
 void TKuCunPDForm::onCodeEntered()
 {
     const QString code = m_code->text().trimmed();
@@ -249,7 +262,7 @@ void TKuCunPDForm::onCountEntered()
     }
     if (m_count->text().trimmed().isEmpty() && m_scan->models.isEmpty())
         return;
-    m_modelView->setCurrentIndex(QModelIndex()); // a model count still being typed counts
+    commitModelTyping();
     CountScan scan = *m_scan;
     scan.models = m_models->rows();
     if (!ErrorDisplay::run(this, [&] { Stocktake::enterCount(Sql::db(), scan, m_count->text()); }))
@@ -267,7 +280,7 @@ bool TKuCunPDForm::keepCorrectedModels()
 {
     if (!m_scan || m_countEntered || m_scan->models.isEmpty())
         return true;
-    m_modelView->setCurrentIndex(QModelIndex()); // a model count still being typed counts
+    commitModelTyping();
     const QList<CountModel> typed = m_models->rows();
     bool corrected = false;
     for (int i = 0; i < typed.size() && i < m_scan->models.size(); ++i)

@@ -37,8 +37,10 @@ public:
     int batch() const { return m_batch; }
     RowsModel* countRows() const { return m_countRows; }
     CountModelGrid* modelGrid() const { return m_models; }
-    // The same rows as sizes × colours, where the counts are corrected.
-    SizeColourView* modelView() const { return m_modelView; }
+    // The model counts on screen, one row per model and colour.
+    QTableView* modelRowsView() const { return m_modelRowsView; }
+    // The same rows as sizes × colours.
+    SizeColourView* sizeColourView() const { return m_sizeColourView; }
 
     void FormShow();
     void onCodeEntered();      // 编号/条码
@@ -65,6 +67,7 @@ private:
     bool keepCorrectedModels();
     void refreshList();
     void clearEntry();
+    void commitModelTyping();
 
     std::function<QString()> m_lookup;
     int m_batch = 0;
@@ -79,6 +82,7 @@ private:
     RowsModel* m_goodsRows;
     CountModelGrid* m_models;
     QTableView* m_countView;
-    SizeColourView* m_modelView;
+    QTableView* m_modelRowsView;
+    SizeColourView* m_sizeColourView;
     SizeColourGrid* m_modelCells;
 };
