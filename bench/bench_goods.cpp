@@ -5,6 +5,7 @@
 #include "support/BenchData.h"
 #include "support/Painted.h"
 #include "support/Samples.h"
+#include "support/WindowBenchMain.h"
 
 #include "data/BaseInfoDMUnit.h"
 #include "data/ShopDatabase.h"
@@ -211,13 +212,5 @@ BENCHMARK(BM_Import10000Rows)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    // Both shops exist before anything is timed.
-    BenchData::fullShopHome();
-    BenchData::smallShopHome();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return Goals::report("bench_goods");
+    return runWindowBenchmarks(argc, argv, "bench_goods");
 }

@@ -6,6 +6,7 @@
 #include "support/BenchData.h"
 #include "support/Painted.h"
 #include "support/Samples.h"
+#include "support/WindowBenchMain.h"
 
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
@@ -221,13 +222,5 @@ BENCHMARK(BM_CardHistory)->Iterations(500)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-    // Both shops exist before anything is timed.
-    BenchData::fullShopHome();
-    BenchData::smallShopHome();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return Goals::report("bench_members");
+    return runWindowBenchmarks(argc, argv, "bench_members");
 }

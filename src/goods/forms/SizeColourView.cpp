@@ -2,6 +2,7 @@
 
 #include "goods/SizeColourGrid.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -21,6 +22,18 @@ QTableView* createModelRowsView(QWidget* parent, const char* name, QAbstractItem
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setStretchLastSection(true);
     return view;
+}
+
+QHBoxLayout* modelRowsBesideGrid(QTableView* rowsView, SizeColourView* gridView, SizeColourGrid* cells,
+                                 QAbstractItemModel* rows)
+{
+    gridView->setObjectName(QStringLiteral("sizeColourGrid"));
+    cells->setSource(rows, {0, 1, 2});
+    gridView->setGrid(cells);
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(rowsView, 1);
+    layout->addWidget(gridView, 1);
+    return layout;
 }
 
 SizeColourView::SizeColourView(QWidget* parent) : QTableView(parent)

@@ -9,6 +9,14 @@ class SizeColourGrid;
 // typing at once.
 QTableView* createModelRowsView(QWidget* parent, const char* name, QAbstractItemModel* rows);
 
+class QHBoxLayout;
+class SizeColourView;
+
+// The model rows and, beside them, the size × colour grid over the same rows (model, colour
+// and quantity in columns 0, 1 and 2), as the slip entry and the stocktake show them.
+QHBoxLayout* modelRowsBesideGrid(QTableView* rowsView, SizeColourView* gridView, SizeColourGrid* cells,
+                                 QAbstractItemModel* rows);
+
 // The size × colour grid on screen. Arrows move between cells; Enter moves on to the next
 // cell the user can type in (across, then down), also after typing; typing a figure
 // replaces what the cell held.

@@ -567,15 +567,23 @@ void TShangPinForm::onExit()
     close();
 }
 
-void TShangPinForm::onAddModel()
+bool TShangPinForm::savedGoodsSelected()
 {
     TableObject* goods = m_catalogue->goods();
     if (nodeKind(m_tree->currentItem()) != GoodsNode || m_goodsRow < 0 || m_goodsRow >= goods->rowCount())
-        return;
+        return false;
     if (goods->isNew(m_goodsRow)) {
         MessageBox::info(this, QStringLiteral("请先保存新增的商品"));
-        return;
+        return false;
     }
+    return true;
+}
+
+void TShangPinForm::onAddModel()
+{
+    if (!savedGoodsSelected())
+        return;
+    TableObject* goods = m_catalogue->goods();
     FormSupport::guard(this, [&] {
         const int row = m_catalogue->addModelRow(goods->value(m_goodsRow, col("BH")).toString());
         m_panel->setModelColumnsEditable(true);
@@ -609,13 +617,9 @@ void TShangPinForm::onColourNameEntered(int row, const QString& name)
 
 void TShangPinForm::onSizeColours()
 {
+    if (!savedGoodsSelected())
+        return;
     TableObject* goods = m_catalogue->goods();
-    if (nodeKind(m_tree->currentItem()) != GoodsNode || m_goodsRow < 0 || m_goodsRow >= goods->rowCount())
-        return;
-    if (goods->isNew(m_goodsRow)) {
-        MessageBox::info(this, QStringLiteral("请先保存新增的商品"));
-        return;
-    }
     const QString number = goods->value(m_goodsRow, col("BH")).toString();
     FormSupport::guard(this, [&] {
         const QSqlDatabase db = goods->database();

@@ -75,6 +75,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // A goods is selected in the tree and already saved (else says so): models belong to it.
+    bool savedGoodsSelected();
     void buildLayout();
     QWidget* buildButtonBar();
     void currentNodeChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);

@@ -87,13 +87,7 @@ TJinTuiHuoRLForm::TJinTuiHuoRLForm(QWidget* parent)
     entryGrid->addWidget(m_price, 2, 1, 1, 2);
     // Quantities per model go into the model rows or, the same figures, the size × colour
     // grid beside them; their sum is the line's quantity.
-    m_sizeColourView->setObjectName(QStringLiteral("sizeColourGrid"));
-    m_modelCells->setSource(m_models, {0, 1, 2});
-    m_sizeColourView->setGrid(m_modelCells);
-    auto* modelViews = new QHBoxLayout;
-    modelViews->addWidget(m_modelRowsView, 1);
-    modelViews->addWidget(m_sizeColourView, 1);
-    entryGrid->addLayout(modelViews, 3, 0, 1, 3);
+    entryGrid->addLayout(modelRowsBesideGrid(m_modelRowsView, m_sizeColourView, m_modelCells, m_models), 3, 0, 1, 3);
 
     auto* helper = new QGroupBox(QStringLiteral("辅助查询表:"), this);
     auto* helperLayout = new QVBoxLayout(helper);

@@ -111,13 +111,7 @@ TKuCunPDForm::TKuCunPDForm(QWidget* parent)
     entryGrid->addWidget(m_count, 1, 1, 1, 2);
     // Counts per model are corrected in the model rows or, the same figures, the size ×
     // colour grid beside them; the goods' count is their sum.
-    m_sizeColourView->setObjectName(QStringLiteral("sizeColourGrid"));
-    m_modelCells->setSource(m_models, {0, 1, 2});
-    m_sizeColourView->setGrid(m_modelCells);
-    auto* modelViews = new QHBoxLayout;
-    modelViews->addWidget(m_modelRowsView, 1);
-    modelViews->addWidget(m_sizeColourView, 1);
-    entryGrid->addLayout(modelViews, 2, 0, 1, 3);
+    entryGrid->addLayout(modelRowsBesideGrid(m_modelRowsView, m_sizeColourView, m_modelCells, m_models), 2, 0, 1, 3);
     entryGrid->addWidget(new QLabel(QStringLiteral("库存数："), entry), 3, 0);
     entryGrid->addWidget(m_book, 3, 1, 1, 2);
 
