@@ -63,14 +63,12 @@ void threeDaysOfSales()
     addReceipt(QStringLiteral("S3"), sale, QStringLiteral("2009-06-12 10:00:00"), {{"B1", 2, 150}});
 }
 
-// The headings of a grid, left to right.
+// The headings of a grid, left to right; every grid is found as a table view by its name.
 QStringList headings(QWidget* form, const char* gridName)
 {
-    QWidget* grid = child<QWidget>(form, gridName);
-    auto* footer = qobject_cast<FooterGrid*>(grid);
-    QTableView* view = footer ? footer->view() : qobject_cast<QTableView*>(grid);
+    QTableView* view = child<QTableView>(form, gridName);
     QStringList texts;
-    for (int c = 0; view && c < view->model()->columnCount(); ++c)
+    for (int c = 0; c < view->model()->columnCount(); ++c)
         texts << view->model()->headerData(c, Qt::Horizontal).toString();
     return texts;
 }

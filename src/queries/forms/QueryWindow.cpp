@@ -171,6 +171,8 @@ void QueryWindow::addReportArea(QueryResultModel* model, const QStringList& sumK
     m_grid->setObjectName(QString::fromLatin1(gridName));
     m_grid->setModel(model);
     QTableView* view = m_grid->view();
+    // The rows answer to the grid's name as a table view too, as the other grids do.
+    view->setObjectName(m_grid->objectName());
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
