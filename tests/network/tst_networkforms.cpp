@@ -251,6 +251,12 @@ private Q_SLOTS:
              QStringLiteral("LSJ")},
             {QStringLiteral("G100"), QStringLiteral("6900000000100"), QStringLiteral("羊毛衫"), 10, 199.0});
         source.sync();
+        // The same goods in this shop's own row on the server: found, but no source.
+        ChainShop own(0, server.port());
+        ChangeMarks::insert(own.db(), QStringLiteral("SP_INFO"),
+                            {QStringLiteral("BH"), QStringLiteral("MC"), QStringLiteral("KC")},
+                            {QStringLiteral("G100"), QStringLiteral("羊毛衫"), 3});
+        own.sync();
 
         TGoodsDHForm window;
         ServerAddress address;
@@ -265,11 +271,11 @@ private Q_SLOTS:
         QTest::keyClicks(number, QStringLiteral("G100"));
         QVERIFY(window.findChild<QPushButton*>(kTransferSearch));
         QTest::keyClick(number, Qt::Key_Return); // Enter searches, as "查询" does
-        QCOMPARE(found->rowCount(), 1);
-        QCOMPARE(found->item(0, 0)->text(), QStringLiteral("西湖店"));
-        QCOMPARE(found->item(0, 2)->text(), QStringLiteral("羊毛衫"));
+        QCOMPARE(found->rowCount(), 2);
+        QCOMPARE(found->item(1, 0)->text(), QStringLiteral("西湖店"));
+        QCOMPARE(found->item(1, 2)->text(), QStringLiteral("羊毛衫"));
 
-        found->selectRow(0);
+        found->selectAll();
         QTimer::singleShot(0, &window, [&window] {
             QDialog* dialog = window.findChild<QDialog*>(QStringLiteral("TDHSumForm"));
             auto* edit = dialog->findChild<QLineEdit*>(kPromptField);
@@ -280,6 +286,7 @@ private Q_SLOTS:
         QTest::mouseClick(window.findChild<QPushButton*>(kTransferStage), Qt::LeftButton);
         QCOMPARE(staged->rowCount(), 1);
         QCOMPARE(staged->item(0, 2)->text(), QStringLiteral("4"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("有1行没有加入：本店的商品和没有库存的商品不能调货")});
 
         auto* save = window.findChild<QPushButton*>(kTransferSave);
         QTest::mouseClick(save, Qt::LeftButton);

@@ -181,8 +181,12 @@ void TGoodsDHForm::onStage()
     for (int row : rows)
         sources << m_found.value(row);
     ErrorDisplay::run(this, [&] {
-        transfer().stage(sources, *quantity);
+        const int staged = transfer().stage(sources, *quantity);
         showStaged();
+        // This shop's own rows and rows without stock are no source of a transfer.
+        if (staged < sources.size())
+            MessageBox::info(this, QStringLiteral("有%1行没有加入：本店的商品和没有库存的商品不能调货")
+                                       .arg(sources.size() - staged));
     });
 }
 
