@@ -434,6 +434,43 @@ private Q_SLOTS:
         QCOMPARE(form.figure(QStringLiteral("存款：")), QStringLiteral("500"));
     }
 
+    // The receipts and their payment split move together: a row chosen in either grid is
+    // chosen in the other and its lines show; the kind list narrows to sales or returns.
+    void receiptGridsMoveTogether()
+    {
+        TestShop shop;
+        threeDaysOfSales();
+        addReceipt(QStringLiteral("T1"), QStringLiteral("退货"), QStringLiteral("2009-06-12 11:00:00"),
+                   {{"A1", 1, 100}});
+        TSYDJCXForm form;
+        child<QDateEdit>(&form, QueryControls::FromDate)->setDate(QDate(2009, 6, 10));
+        form.show();
+        auto* receipts = child<QTableView>(&form, "DBGrid1");
+        auto* payments = child<QTableView>(&form, "DBGrid2");
+        auto* lines = child<QTableView>(&form, "DBGrid3");
+        const auto receiptAt = [receipts](int row) {
+            return receipts->model()->index(row, 1).data().toString(); // 单据号
+        };
+        QCOMPARE(receipts->model()->rowCount(), 4);
+        QCOMPARE(receipts->currentIndex().row(), 0);
+        QCOMPARE(payments->currentIndex().row(), 0);
+        QCOMPARE(lines->model()->rowCount(), 2); // S1's two lines
+
+        QTest::mouseClick(payments->viewport(), Qt::LeftButton, {},
+                          payments->visualRect(payments->model()->index(2, 0)).center());
+        QCOMPARE(receipts->currentIndex().row(), 2);
+        QCOMPARE(receiptAt(2), QStringLiteral("S3"));
+        QCOMPARE(lines->model()->index(0, 0).data().toString(), QStringLiteral("69B1"));
+
+        auto* kind = child<QComboBox>(&form, "ComboBox1");
+        kind->setCurrentText(QStringLiteral("退货"));
+        QTest::mouseClick(child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+        QCOMPARE(receipts->model()->rowCount(), 1);
+        QCOMPARE(receiptAt(0), QStringLiteral("T1"));
+        QCOMPARE(payments->currentIndex().row(), 0);
+        QCOMPARE(lines->model()->rowCount(), 1);
+    }
+
     // "汇总" lists the lines of the assistant under the cursor, "明细" every assistant's.
     void assistantSummaryAndDetails()
     {

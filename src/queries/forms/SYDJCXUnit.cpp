@@ -166,7 +166,13 @@ void TSYDJCXForm::showFirstReceipt()
 
 void TSYDJCXForm::selectReceipt(int row)
 {
+    // Both grids are set here: the payment grid's new rows arrive after the receipts', when
+    // the receipts grid may already stand on the row and so tells nobody it moved.
+    m_syncing = true;
     reportGrid()->view()->selectRow(row);
+    m_paymentView->selectRow(row);
+    m_syncing = false;
+    showReceiptLines();
 }
 
 void TSYDJCXForm::showReceiptLines()
