@@ -7,6 +7,7 @@
 #include "data/Sql.h"
 #include "data/StatementCache.h"
 #include "network/ChainFixture.h"
+#include "network/forms/DHSumUnit.h"
 #include "network/forms/GoodsDHUnit.h"
 #include "network/forms/NetModelUnit.h"
 #include "network/forms/RegSerUnit.h"
@@ -229,6 +230,54 @@ private Q_SLOTS:
         QVERIFY(goods.isVisible());
         QVERIFY(!goods.isMinimized());
         Session::instance().setConnected(false);
+    }
+
+    // "输入调货数量": every showing starts at 1; "确定" takes a positive whole number and
+    // refuses anything else with the dialog still open.
+    void quantityDialog_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("quantity"); // 0: refused
+        QTest::newRow("whole") << QStringLiteral("12") << 12;
+        QTest::newRow("blanks around") << QStringLiteral(" 3 ") << 3;
+        QTest::newRow("fraction") << QStringLiteral("1.5") << 0;
+        QTest::newRow("zero") << QStringLiteral("0") << 0;
+        QTest::newRow("negative") << QStringLiteral("-2") << 0;
+        QTest::newRow("text") << QStringLiteral("五") << 0;
+    }
+    void quantityDialog()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, quantity);
+        TDHSumForm dialog;
+        // A quantity confirmed before is not what the next showing starts from.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            auto* edit = dialog.findChild<QLineEdit*>(kPromptField);
+            edit->setText(QStringLiteral("7"));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QCOMPARE(dialog.run(), std::optional<int>(7));
+        QString shownAtStart;
+        bool openAfterConfirm = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            auto* edit = dialog.findChild<QLineEdit*>(kPromptField);
+            shownAtStart = edit->text();
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return); // Enter presses "确定"
+            openAfterConfirm = dialog.isVisible();
+            if (openAfterConfirm)
+                dialog.reject();
+        });
+        const std::optional<int> result = dialog.run();
+        QCOMPARE(shownAtStart, QStringLiteral("1"));
+        if (quantity > 0) {
+            QCOMPARE(result, std::optional<int>(quantity));
+            QVERIFY(shownTexts().isEmpty());
+        } else {
+            QVERIFY(openAfterConfirm);
+            QVERIFY(!result);
+            QCOMPARE(shownTexts(), QStringList{QStringLiteral("调货数量必须是正整数")});
+        }
     }
 
     // The transfer window against a real server: the goods of another branch are found,
