@@ -432,6 +432,22 @@ private Q_SLOTS:
         QCOMPARE(form.model()->rowCount(), 1);
         QCOMPARE(form.figure(QStringLiteral("散客现金消费：")), QStringLiteral("530"));
         QCOMPARE(form.figure(QStringLiteral("存款：")), QStringLiteral("500"));
+
+        // A second cashier: the captions follow the row chosen in the grid, and a new search
+        // shows the first row's figures again.
+        addReceipt(QStringLiteral("S4"), sale, QStringLiteral("2009-06-12 12:00:00"), {{"B1", 1, 60}},
+                   QStringLiteral("李四"));
+        QTest::mouseClick(child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+        QTableView* grid = child<QTableView>(&form, "DBGrid1");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        const int liSi = grid->model()->index(0, 0).data().toString() == QStringLiteral("李四") ? 0 : 1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(liSi, 0)).center());
+        QCOMPARE(form.figure(QStringLiteral("散客现金消费：")), QStringLiteral("60"));
+        QCOMPARE(form.figure(QStringLiteral("存款：")), QStringLiteral("0"));
+        QTest::mouseClick(child<QPushButton>(&form, "Button1"), Qt::LeftButton);
+        QCOMPARE(form.figure(QStringLiteral("散客现金消费：")),
+                 grid->model()->index(0, 1).data().toString());
     }
 
     // The receipts and their payment split move together: a row chosen in either grid is
