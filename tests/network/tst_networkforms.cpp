@@ -195,6 +195,22 @@ private Q_SLOTS:
         QCOMPARE(m_button->text(), QStringLiteral("连接网络"));
     }
 
+    // Closing the registration without "确定" registers nothing, and with no host known the
+    // connection fails as it would for an unknown server.
+    void registrationClosedWithoutConfirming()
+    {
+        QTimer::singleShot(0, m_reg.get(), [this] {
+            QTest::keyClicks(m_reg->findChild<QLineEdit*>(kPromptField), QStringLiteral("noshop"));
+            QTest::keyClick(m_reg->findChild<QLineEdit*>(kPromptField), Qt::Key_Escape);
+        });
+        m_button->click();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("连接收银服务器失败!")});
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT COUNT(*) FROM SERVER_INFO")).toInt(), 0);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT NEXT_OBJ_ID FROM OBJ_ID WHERE CLASS_ID = 12")).toInt(), 1);
+        QVERIFY(!Session::instance().isConnected());
+        QCOMPARE(m_button->text(), QStringLiteral("连接网络"));
+    }
+
     void refusedBeforeConnecting_data()
     {
         QTest::addColumn<QString>("interval");
