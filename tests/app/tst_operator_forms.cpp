@@ -190,6 +190,25 @@ private Q_SLOTS:
         QCOMPARE(row(6), QStringLiteral("小店'铺//"));
     }
 
+    // A parameter without its row keeps what its controls show and gets no row on "确定";
+    // the others are saved as usual.
+    void missingParameterRowIsNotCreated()
+    {
+        TestShop shop;
+        Sql::exec(QStringLiteral("DELETE FROM PARAMS_TAB WHERE P_ID = 13"));
+        AppShell shell(shop.home());
+        auto* form = shell.registry().get<TXiTongSZForm>(QStringLiteral("TXiTongSZForm"));
+        child<QLineEdit>(form, "Edit7")->setText(QStringLiteral("55"));
+        form->show();
+        QCOMPARE(child<QLineEdit>(form, "Edit7")->text(), QStringLiteral("55"));
+        child<QLineEdit>(form, "Edit2")->setText(QStringLiteral("新店名"));
+        press(form, SettingsButtons::save);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(shop.count("PARAMS_TAB", "P_ID = 13"), 0);
+        QCOMPARE(Sql::scalar(QStringLiteral("SELECT VALUE1 FROM PARAMS_TAB WHERE P_ID = 6")).toString(),
+                 QStringLiteral("新店名"));
+    }
+
     void clearingStocktakeMarks()
     {
         TestShop shop;
