@@ -4,7 +4,8 @@
 // (the floor), its rows read but not kept; and the sales statistics window's whole refresh
 // (both queries, the grid's model, the two charts, painted offscreen) alternating with its
 // two statements run bare; and the sales details window's refresh over a month's lines beside
-// reading those lines whole into its model.
+// reading those lines whole into its model; and the stock query window over the goods in stock
+// (most of the catalogue) beside reading them whole into its model.
 #include "support/BenchData.h"
 #include "support/Samples.h"
 
@@ -13,11 +14,15 @@
 #include "common/Clock.h"
 #include "queries/SalesQueries.h"
 #include "queries/forms/QueryResultModel.h"
+#include "queries/forms/KuCunCXUnit.h"
 #include "queries/forms/XiaoFeiCXUnit.h"
 #include "queries/forms/XiaoFeiUnit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -243,6 +248,43 @@ void BM_MonthDetailsWindow_vs_wholeResult(benchmark::State& state)
     Clock::reset();
 }
 
+// The stock query window asked for the goods with stock (KC >= 0, nearly all 100,000 of them):
+// its whole refresh (the first page read and painted, the count and footer sums in one query,
+// the model rows of the first goods), alternating with the same goods read whole into the
+// grid's model, as a list that holds every row does.
+void BM_StockWindow_vs_wholeResult(benchmark::State& state)
+{
+    shop();
+    TKuCunCXForm form;
+    form.resize(1000, 700);
+    form.findChild<QRadioButton*>(QStringLiteral("RadioButton1"))->setChecked(true);
+    form.findChild<QComboBox*>(QStringLiteral("ComboBox1"))->setCurrentIndex(int(StockCondition::AtLeast));
+    form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("0"));
+    form.show();
+    QApplication::processEvents();
+    QueryResultModel whole(form.model()->columns());
+    const StockCriteria criteria{StockCondition::AtLeast, 0, AllBranches};
+    Samples window;
+    Samples held;
+    bool windowFirst = false;
+    for (auto _ : state) {
+        const auto viaWindow = [&] {
+            timed(window, [&] {
+                form.onQuery();
+                QApplication::processEvents();
+            });
+        };
+        const auto viaWhole = [&] {
+            timed(held, [&] { whole.setResult(SalesQueries(Sql::db()).queryStock(criteria)); });
+        };
+        inTurn(windowFirst, viaWindow, viaWhole);
+    }
+    window.report(state);
+    state.counters["rows"] = form.model()->rowCount();
+    state.counters["whole_median_us"] = held.percentile(0.5);
+    state.counters["x_whole"] = window.percentile(0.5) / held.percentile(0.5);
+}
+
 void BM_StockAlarm(benchmark::State& state)
 {
     measure(state, [] { return SalesQueries(Sql::db()).queryStock(StockCriteria{}).size(); });
@@ -270,6 +312,7 @@ BENCHMARK(BM_MonthRankingFloor)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAlarm)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StockAlarmFloor)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MonthDetailsWindow_vs_wholeResult)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockWindow_vs_wholeResult)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatisticsWindowRefresh_vs_sql)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

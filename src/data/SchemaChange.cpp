@@ -38,6 +38,15 @@ SchemaChange SchemaChange::retypeColumn(const QString& table, const ColumnDef& c
     return c;
 }
 
+SchemaChange SchemaChange::dropIndex(const QString& table, const IndexDef& index)
+{
+    SchemaChange c;
+    c.kind = Kind::DropIndex;
+    c.table = table;
+    c.index = index;
+    return c;
+}
+
 void SchemaChange::applyTo(QList<TableDef>& tables) const
 {
     if (kind == Kind::AddTable) {
@@ -54,6 +63,14 @@ void SchemaChange::applyTo(QList<TableDef>& tables) const
         case Kind::AddIndex:
             def.indexes << index;
             return;
+        case Kind::DropIndex:
+            for (int i = 0; i < def.indexes.size(); ++i) {
+                if (def.indexes.at(i).columns == index.columns && def.indexes.at(i).unique == index.unique) {
+                    def.indexes.removeAt(i);
+                    return;
+                }
+            }
+            break;
         case Kind::RetypeColumn:
             for (ColumnDef& c : def.columns) {
                 if (c.name == column.name) {
@@ -66,5 +83,5 @@ void SchemaChange::applyTo(QList<TableDef>& tables) const
             break;
         }
     }
-    throw std::logic_error("schema change names an unknown table or column: " + table.toStdString());
+    throw std::logic_error("schema change names an unknown table, column or index: " + table.toStdString());
 }

@@ -68,8 +68,8 @@ TableDef shiftTable()
             << column("KXCS", ColumnType::Integer, "0") << column("UP_STATE", ColumnType::Text);
     return TableDef{QStringLiteral("JB_TAB"),
                     columns,
-                    {IndexDef{{QStringLiteral("BH"), QStringLiteral("QYBH")}, true},
-                     index({QStringLiteral("KSSJ")}), index({QStringLiteral("JSSJ")})}};
+                    {IndexDef{{QStringLiteral("BH"), QStringLiteral("QYBH")}, true}, index({QStringLiteral("KSSJ")}),
+                     index({QStringLiteral("JSSJ")})}};
 }
 
 // CZRZ_TAB: the operation log, one row per sensitive action, never updated.
@@ -193,7 +193,9 @@ QList<SchemaStep> numbered()
         // till and keeps, once closed, the figures of its report and the cash counted; it is
         // the branch's and travels upward like a receipt. The log (CZRZ_TAB) records the
         // sensitive actions; local only. Their windows are rights of their own.
-        {13, {SchemaChange::addTable(shiftTable()), SchemaChange::addTable(logTable())}, nullptr,
+        {13,
+         {SchemaChange::addTable(shiftTable()), SchemaChange::addTable(logTable())},
+         nullptr,
          MigrationWork::grantShiftRights},
 
         // Opening the cash drawer at the till without a sale is a right of its own.
@@ -209,6 +211,11 @@ QList<SchemaStep> numbered()
                                                                    QStringLiteral("MC"), QStringLiteral("PYM")}))},
          nullptr,
          MigrationWork::fillGoodsInitials},
+
+        // Sale lines by receipt number are found through the index that starts with DJH and
+        // covers the statistics' columns; the index of DJH alone only cost every line rung up
+        // one more update.
+        {16, {SchemaChange::dropIndex(QStringLiteral("SYSPMX_TAB"), index({QStringLiteral("DJH")}))}},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

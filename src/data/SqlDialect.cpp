@@ -69,8 +69,8 @@ QString SqlDialect::dropIndexIfExists(const QString& name) const
 QString SqlDialect::createPartialIndex(const QString& name, const QString& table, const QStringList& columns,
                                        const QString& condition) const
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + name + QStringLiteral(" ON ") + table + QStringLiteral(" (") +
-           columns.join(QStringLiteral(", ")) + QStringLiteral(") WHERE ") + condition;
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + name + QStringLiteral(" ON ") + table +
+           QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") WHERE ") + condition;
 }
 
 QStringList SqlDialect::createTable(const TableDef& table, const QStringList& extraColumns) const
@@ -101,6 +101,8 @@ QStringList SqlDialect::apply(const SchemaChange& change, const QList<TableDef>&
                 columnSql(change.column)};
     case SchemaChange::Kind::AddIndex:
         return {createIndex(change.table, change.index)};
+    case SchemaChange::Kind::DropIndex:
+        return {dropIndexIfExists(indexName(change.table, change.index))};
     case SchemaChange::Kind::RetypeColumn:
         break;
     }

@@ -58,6 +58,13 @@ namespace SlipQueries {
 
 QVector<QVariantList> slips(const QSqlDatabase& db, const SlipCriteria& c)
 {
+    const PagedRows::Statement statement = slipsStatement(c);
+    QSqlQuery q = Sql::exec(db, statement.sql, statement.binds);
+    return readAll(q, {6}, {3, 5});
+}
+
+PagedRows::Statement slipsStatement(const SlipCriteria& c)
+{
     QString sql =
         QStringLiteral("SELECT DJH, DJLB, GYS, JHRQ, RLR, RLSJ, JE FROM JTH_TAB WHERE JHRQ >= ? AND JHRQ <= ?");
     QVariantList binds = {TextFormat::isoDate(c.from), TextFormat::isoDate(c.to)};
@@ -65,8 +72,7 @@ QVector<QVariantList> slips(const QSqlDatabase& db, const SlipCriteria& c)
         addExact(sql, binds, "DJLB", c.kind);
     addExact(sql, binds, "GYS", c.supplier);
     sql += QStringLiteral(" ORDER BY JHRQ, rowid");
-    QSqlQuery q = Sql::exec(db, sql, binds);
-    return readAll(q, {6}, {3, 5});
+    return {sql, binds};
 }
 
 QVector<QVariantList> slipLines(const QSqlDatabase& db, const QString& slipNo)
@@ -90,8 +96,16 @@ QVector<QVariantList> lineModels(const QSqlDatabase& db, const QString& slipNo, 
 
 QVector<QVariantList> lines(const QSqlDatabase& db, const LineCriteria& c)
 {
+    const PagedRows::Statement statement = linesStatement(c);
+    QSqlQuery q = Sql::exec(db, statement.sql, statement.binds);
+    return readAll(q, {7, 8, 9}, {0});
+}
+
+PagedRows::Statement linesStatement(const LineCriteria& c)
+{
     QString sql =
-        QStringLiteral("SELECT A.JHRQ, A.DJLB, C.BH, C.TXM, C.MC, C.LBMC, C.DWMC, B.SL, B.JHJ, B.JE, A.DJH, B.HH "
+        QStringLiteral("SELECT A.JHRQ AS JHRQ, A.DJLB AS DJLB, C.BH AS BH, C.TXM AS TXM, C.MC AS MC, C.LBMC AS LBMC, "
+                       "C.DWMC AS DWMC, B.SL AS SL, B.JHJ AS JHJ, B.JE AS JE, A.DJH AS DJH, B.HH AS HH "
                        "FROM JTH_TAB A JOIN JTHMX_TAB B ON A.DJH = B.DJH JOIN SP_INFO C ON B.SPBH = C.BH "
                        "WHERE A.JHRQ >= ? AND A.JHRQ <= ?");
     QVariantList binds = {TextFormat::isoDate(c.from), TextFormat::isoDate(c.to)};
@@ -103,8 +117,7 @@ QVector<QVariantList> lines(const QSqlDatabase& db, const LineCriteria& c)
     addExact(sql, binds, "C.TXM", c.barcode);
     addExact(sql, binds, "C.MC", c.goodsName);
     sql += QStringLiteral(" ORDER BY A.JHRQ, A.rowid, B.HH, B.rowid");
-    QSqlQuery q = Sql::exec(db, sql, binds);
-    return readAll(q, {7, 8, 9}, {0});
+    return {sql, binds};
 }
 
 } // namespace SlipQueries

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/PagedRows.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -33,11 +35,15 @@ struct LineCriteria
 
 // DJH, DJLB, GYS, JHRQ, RLR, RLSJ, JE (dates as date text), newest slip last.
 QVector<QVariantList> slips(const QSqlDatabase& db, const SlipCriteria& c);
+// The same as stored, to read a page at a time.
+PagedRows::Statement slipsStatement(const SlipCriteria& c);
 // SPBH, SPMC, SL, JHJ, JE, then the line number HH.
 QVector<QVariantList> slipLines(const QSqlDatabase& db, const QString& slipNo);
 // XHMC, SBMC, SL of one line.
 QVector<QVariantList> lineModels(const QSqlDatabase& db, const QString& slipNo, const QString& goodsNo, int lineNo);
 // JHRQ, DJLB, BH, TXM, MC, LBMC, DWMC, SL, JHJ, JE, then DJH and HH.
 QVector<QVariantList> lines(const QSqlDatabase& db, const LineCriteria& c);
+// The same as stored, to read a page at a time.
+PagedRows::Statement linesStatement(const LineCriteria& c);
 
 } // namespace SlipQueries

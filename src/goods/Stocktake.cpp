@@ -154,9 +154,9 @@ int setModelCount(const QSqlDatabase& db, const CountScan& scan, const CountMode
                         QStringLiteral("PC = ? AND HH = ? AND XHBH = ?"),
                         {model.counted, scan.batch, scan.lineNo, model.modelNo});
     // The goods' count follows its models, so that what the list shows is what is written.
-    const double sum = stored(Sql::scalar(
-        db, QStringLiteral("SELECT COALESCE(SUM(PDSL), 0) FROM PDMX_TAB WHERE PC = ? AND HH = ?"),
-        {scan.batch, scan.lineNo}));
+    const double sum =
+        stored(Sql::scalar(db, QStringLiteral("SELECT COALESCE(SUM(PDSL), 0) FROM PDMX_TAB WHERE PC = ? AND HH = ?"),
+                           {scan.batch, scan.lineNo}));
     const int rows = ChangeMarks::update(db, QStringLiteral("PDJL_TAB"), QStringLiteral("PDSL = ?"),
                                          QStringLiteral("PC = ? AND HH = ?"), {sum, scan.batch, scan.lineNo});
     if (rows == 0)
@@ -221,7 +221,10 @@ int endCount(const QSqlDatabase& db, int batch)
         ChangeMarks::update(db, QStringLiteral("SP_INFO"), QStringLiteral("SFPD = 1"), QStringLiteral("BH = ?"),
                             {row.goodsNo});
     }
-    OperationLog::record(db, {OperationLog::stockCorrection(), {}, {}, QStringLiteral("盘点批次%1").arg(batch),
+    OperationLog::record(db, {OperationLog::stockCorrection(),
+                              {},
+                              {},
+                              QStringLiteral("盘点批次%1").arg(batch),
                               QStringLiteral("%1种商品按盘点数量入库存").arg(rows.size())});
     tx.commit();
     return static_cast<int>(rows.size());
@@ -248,6 +251,23 @@ QVector<QVariantList> batchRows(const QSqlDatabase& db, int batch)
 
 QVector<QVariantList> counts(const QSqlDatabase& db, const CountCriteria& c)
 {
+    const PagedRows::Statement statement = countsStatement(c);
+    QVector<QVariantList> out;
+    QSqlQuery q = Sql::exec(db, statement.sql, statement.binds);
+    while (q.next()) {
+        out << QVariantList{q.value(0),
+                            q.value(1),
+                            q.value(2),
+                            stored(q.value(3)),
+                            q.value(4).isNull() ? QVariant() : QVariant(stored(q.value(4))),
+                            dateTimeText(q.value(5)),
+                            q.value(6)};
+    }
+    return out;
+}
+
+PagedRows::Statement countsStatement(const CountCriteria& c)
+{
     // The second date counts whole: a count at 18:00 on that day is inside the range.
     QString sql =
         QStringLiteral("SELECT PC, SPBH, SPMC, PDQSL, PDSL, PDSJ, HH FROM PDJL_TAB WHERE PDSJ >= ? AND PDSJ < ?");
@@ -268,18 +288,7 @@ QVector<QVariantList> counts(const QSqlDatabase& db, const CountCriteria& c)
         binds << c.goodsName.trimmed();
     }
     sql += QStringLiteral(" ORDER BY PC, HH, rowid");
-    QVector<QVariantList> out;
-    QSqlQuery q = Sql::exec(db, sql, binds);
-    while (q.next()) {
-        out << QVariantList{q.value(0),
-                            q.value(1),
-                            q.value(2),
-                            stored(q.value(3)),
-                            q.value(4).isNull() ? QVariant() : QVariant(stored(q.value(4))),
-                            dateTimeText(q.value(5)),
-                            q.value(6)};
-    }
-    return out;
+    return {sql, binds};
 }
 
 QVector<QVariantList> modelCounts(const QSqlDatabase& db, int batch, const QString& goodsNo, int lineNo)

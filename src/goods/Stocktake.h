@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/UserError.h"
+#include "data/PagedRows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -58,8 +59,8 @@ void removeLine(const QSqlDatabase& db, int batch, int lineNo);
 void clear(const QSqlDatabase& db, int batch);
 
 // Sets the stock of every goods counted in the batch (and of its models) to the counts and
-// marks it counted (a goods kept per model to the sum of its model stocks); rows whose count was never entered change nothing, and a goods scanned
-// twice takes its later count. One transaction. Returns the number of count rows applied.
+// marks it counted (a goods kept per model to the sum of its model stocks); rows whose count was never entered change
+// nothing, and a goods scanned twice takes its later count. One transaction. Returns the number of count rows applied.
 int endCount(const QSqlDatabase& db, int batch);
 
 // The batch's count rows: SPBH, SPMC, PDSL, PDQSL, PDBS ("是"/"否"), PDSJ, then HH.
@@ -75,6 +76,8 @@ struct CountCriteria
 };
 // PC, SPBH, SPMC, PDQSL, PDSL, PDSJ, then HH. Throws UserError for a batch that is not a number.
 QVector<QVariantList> counts(const QSqlDatabase& db, const CountCriteria& c);
+// The same as stored (PDSL null while never entered), to read a page at a time.
+PagedRows::Statement countsStatement(const CountCriteria& c);
 // XHMC, SBMC, PDSL, PDQSL of one count row.
 QVector<QVariantList> modelCounts(const QSqlDatabase& db, int batch, const QString& goodsNo, int lineNo);
 

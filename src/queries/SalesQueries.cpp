@@ -100,7 +100,8 @@ PagedRows::Statement SalesQueries::salesLinesStatement(const SalesLinesCriteria&
     addSalesOfKind(sql, binds, criteria.range, criteria.kind, criteria.branch);
     addGoodsFilter(sql, binds, criteria.category, criteria.goodsNumber);
     // In the shop, lines of one receipt keep the order they were rung up in (their row id).
-    sql += m_scope == Scope::Shop ? QStringLiteral(" ORDER BY B.RQ, A.DJH, B.rowid") : QStringLiteral(" ORDER BY B.RQ, A.DJH");
+    sql += m_scope == Scope::Shop ? QStringLiteral(" ORDER BY B.RQ, A.DJH, B.rowid")
+                                  : QStringLiteral(" ORDER BY B.RQ, A.DJH");
     return {sql, binds};
 }
 
@@ -143,6 +144,12 @@ QueryResult SalesQueries::querySalesRanking(const RankingCriteria& criteria) con
 
 QueryResult SalesQueries::queryStock(const StockCriteria& criteria) const
 {
+    const PagedRows::Statement statement = stockStatement(criteria);
+    return run(statement.sql, statement.binds);
+}
+
+PagedRows::Statement SalesQueries::stockStatement(const StockCriteria& criteria) const
+{
     QVariantList binds;
     QString sql = QStringLiteral("SELECT A.BH AS BH, A.TXM AS TXM, A.MC AS MC, A.GG AS GG, A.KC AS KC, A.YSC AS YSC, "
                                  "A.LBMC AS LBMC, A.DWMC AS DWMC, A.LSJ AS LSJ, A.BJSL AS BJSL, A.BZQ AS BZQ, "
@@ -166,8 +173,9 @@ QueryResult SalesQueries::queryStock(const StockCriteria& criteria) const
         break;
     }
     addBranch(sql, binds, criteria.branch);
+    // Goods are unique by number and branch, so the order is complete, as pages need.
     sql += QStringLiteral(" ORDER BY A.BH, A.QYBH");
-    return run(sql, binds);
+    return {sql, binds};
 }
 
 QueryResult SalesQueries::queryModelStock(const QString& goodsNumber) const

@@ -33,6 +33,8 @@ public:
     QueryResult querySalesRanking(const RankingCriteria& criteria) const;
     // BH, TXM, MC, GG, KC, YSC, LBMC, DWMC, LSJ, BJSL, BZQ, QYBH by goods number.
     QueryResult queryStock(const StockCriteria& criteria) const;
+    // The same as a statement, to read a page at a time (the shop's own database only).
+    PagedRows::Statement stockStatement(const StockCriteria& criteria) const;
     // The model rows of one goods: XHMC, SBMC, KC.
     QueryResult queryModelStock(const QString& goodsNumber) const;
     // Sales per day (the amount of sales less returns): RQ (2009-06-01), JE.

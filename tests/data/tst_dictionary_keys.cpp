@@ -42,6 +42,46 @@ private:
 private Q_SLOTS:
     void cleanup() { ShopDatabase::close(); }
 
+    // The indexes of the shop's tables by name, with their statements.
+    static QMap<QString, QString> indexes()
+    {
+        QMap<QString, QString> found;
+        QSqlQuery q = Sql::exec("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+        while (q.next())
+            found.insert(q.value(0).toString(), q.value(1).toString());
+        return found;
+    }
+
+    // A shop upgraded from the first version ends with the indexes of a new shop: those the
+    // schema declares, less the receipt-line index on DJH alone, which the covering index
+    // starting with DJH replaces.
+    void upgradedShopHasTheIndexesOfANewOne()
+    {
+        QTemporaryDir dir;
+        const QString oldPath = dir.filePath(QStringLiteral("old.db"));
+        makeFirstVersion(oldPath, [](const QSqlDatabase& db) {
+            QVERIFY(Sql::scalar(db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'IX_SYSPMX_TAB_DJH'").toInt() ==
+                    1);
+        });
+        ShopDatabase::open(oldPath, ShopDatabase::OpenMode::ExistingOnly);
+        const QMap<QString, QString> upgraded = indexes();
+        ShopDatabase::close();
+        ShopDatabase::open(dir.filePath(QStringLiteral("new.db")), ShopDatabase::OpenMode::CreateIfMissing);
+        const QMap<QString, QString> created = indexes();
+
+        QCOMPARE(upgraded, created);
+        QVERIFY(!created.contains("IX_SYSPMX_TAB_DJH"));
+        QVERIFY(created.contains("IX_SYSPMX_TAB_DJH_QYBH_BH_SL_JE_MC_TXM"));
+        QStringList declared;
+        for (const TableDef& table : Schema::shopTables()) {
+            for (const IndexDef& index : table.indexes)
+                declared << SqlDialect::indexName(table.name, index);
+        }
+        declared << "IX_SP_INFO_ALARM"; // partial, made by its step's work
+        declared.sort();
+        QCOMPARE(QStringList(created.keys()), declared);
+    }
+
     void supplierTelephonesBecomeTextAsTyped()
     {
         QTemporaryDir dir;

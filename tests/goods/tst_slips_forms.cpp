@@ -4,8 +4,13 @@
 #include "common/forms/FooterGrid.h"
 #include "common/forms/MessageBox.h"
 #include "common/forms/StatusLine.h"
+#include "data/PagedRows.h"
 #include "data/Sql.h"
+#include "data/Transaction.h"
+#include "goods/PagedListModel.h"
 #include "goods/RowsModel.h"
+#include "goods/SlipQueries.h"
+#include "goods/Stocktake.h"
 #include "goods/forms/SizeColourView.h"
 #include "goods/forms/slips/HuoDanCXUnit.h"
 #include "goods/forms/slips/JinTuiHuoCXUnit.h"
@@ -193,6 +198,113 @@ private Q_SLOTS:
         QTableView* slips = query.slipGrid()->view();
         QVERIFY(slips->horizontalHeader()->sectionSize(0) > slips->fontMetrics().horizontalAdvance(slipNo));
         QCOMPARE(query.modelRows()->rowCount(), 2);
+    }
+
+    // Many slips of a day, a third of them returns, one line each: both query windows list
+    // them all in the plain query's order and with its figures, read only the pages shown,
+    // net the returns in their footers, and follow the cursor down to the last page.
+    void longSlipListsAreReadInPages()
+    {
+        TestShop shop;
+        addStock();
+        const int slips = 2 * PagedRows::pageSize + 13;
+        {
+            Transaction tx(Sql::db());
+            // Entered last number first, so neither list is in the order of the numbers.
+            for (int i = slips; i > 0; --i) {
+                const QString number = QString("H-%1").arg(i, 4, 10, QLatin1Char('0'));
+                const QString kind = i % 3 == 0 ? "退货" : "进货";
+                Sql::exec("INSERT INTO JTH_TAB (DJH, DJLB, GYS, JHRQ, RLSJ, JE) VALUES (?, ?, '华丰', '2009-07-15', "
+                          "'2009-07-15 10:00:00', ?)",
+                          {number, kind, i + 0.5});
+                Sql::exec(
+                    "INSERT INTO JTHMX_TAB (DJH, HH, SPBH, SPMC, SL, JHJ, JE) VALUES (?, 1, '1001', '衬衫', ?, 5, ?)",
+                    {number, i % 4 + 1, (i % 4 + 1) * 5});
+            }
+            tx.commit();
+        }
+        const QString returned = "退货";
+        const QDate day(2009, 7, 15);
+
+        THuoDanCXForm query;
+        query.show();
+        const QVector<QVariantList> plainSlips = SlipQueries::slips(Sql::db(), {day, day, "所有", ""});
+        QCOMPARE(plainSlips.size(), slips);
+        PagedListModel* slipRows = query.slipRows();
+        QCOMPARE(slipRows->rowCount(), slips);
+        QCOMPARE(slipRows->pagesRead(), 1);
+        double net = 0;
+        for (int r = 0; r < slips; ++r) {
+            const QVariantList& plain = plainSlips.at(r);
+            QCOMPARE(slipRows->value(r, "DJH"), plain.at(0));
+            QCOMPARE(slipRows->index(r, 3).data().toString(), plain.at(3).toString());
+            QCOMPARE(slipRows->index(r, 6).data(Qt::EditRole).toDouble(), plain.at(6).toDouble());
+            net += plain.at(1).toString() == returned ? -plain.at(6).toDouble() : plain.at(6).toDouble();
+        }
+        QCOMPARE(query.slipGrid()->footerSum(6), net);
+        query.slipGrid()->view()->setCurrentIndex(slipRows->index(slips - 1, 0));
+        QCOMPARE(query.lineGrid()->model()->rowCount(), 1);
+        QCOMPARE(query.lineGrid()->footerSum(2), (plainSlips.last().at(0).toString().mid(2).toInt() % 4 + 1) * 1.0);
+
+        TJinTuiHuoCXForm lines;
+        lines.show();
+        child<QPushButton>(&lines, SlipLineQueryControls::query)->click();
+        const QVector<QVariantList> plainLines = SlipQueries::lines(Sql::db(), {day, day, "所有", "", "", "", "", ""});
+        PagedListModel* lineRows = lines.lineRows();
+        QCOMPARE(lineRows->rowCount(), plainLines.size());
+        QCOMPARE(lineRows->pagesRead(), 1);
+        double quantity = 0;
+        double amount = 0;
+        for (int r = 0; r < plainLines.size(); ++r) {
+            const QVariantList& plain = plainLines.at(r);
+            QCOMPARE(lineRows->value(r, "DJH"), plain.at(10));
+            const double sign = plain.at(1).toString() == returned ? -1 : 1;
+            quantity += sign * plain.at(7).toDouble();
+            amount += sign * plain.at(9).toDouble();
+        }
+        QCOMPARE(lines.lineGrid()->footerSum(7), quantity);
+        QCOMPARE(lines.lineGrid()->footerSum(9), amount);
+        Sql::exec("INSERT INTO JTHXHMX_TAB (DJH, HH, SPBH, XHBH, XHMC, SL) VALUES (?, 1, '1001', 1, 'M1', 2)",
+                  {plainLines.last().at(10)});
+        lines.lineGrid()->view()->setCurrentIndex(lineRows->index(plainLines.size() - 1, 0));
+        QCOMPARE(lines.modelRows()->rowCount(), 1);
+    }
+
+    // A whole shop's count: the count query lists every row in the plain query's order,
+    // reading only the pages shown; a count never entered stays blank, and the model counts
+    // follow the cursor to the last page.
+    void longCountListIsReadInPages()
+    {
+        TestShop shop;
+        const int rows = 2 * PagedRows::pageSize + 9;
+        {
+            Transaction tx(Sql::db());
+            for (int i = rows; i > 0; --i)
+                Sql::exec("INSERT INTO PDJL_TAB (PC, HH, SPBH, SPMC, PDQSL, PDSL, PDSJ) VALUES (?, ?, ?, '衬衫', ?, ?, "
+                          "'2009-07-15 09:30:00')",
+                          {i % 2 + 1, i, QString("G%1").arg(i), i, i % 7 == 0 ? QVariant() : QVariant(i + 1)});
+            tx.commit();
+        }
+        const QDate day(2009, 7, 15);
+        const QVector<QVariantList> plain = Stocktake::counts(Sql::db(), {day, day, "", "", ""});
+        QCOMPARE(plain.size(), rows);
+
+        TPDDCXForm query;
+        query.show();
+        PagedListModel* counts = query.countRows();
+        QCOMPARE(counts->rowCount(), rows);
+        QCOMPARE(counts->pagesRead(), 1);
+        for (int r = 0; r < rows; ++r) {
+            QCOMPARE(counts->value(r, "SPBH"), plain.at(r).at(1));
+            QCOMPARE(counts->index(r, 4).data().toString(),
+                     plain.at(r).at(4).isNull() ? QString() : QString::number(plain.at(r).at(4).toDouble()));
+            QCOMPARE(counts->index(r, 5).data().toString(), plain.at(r).at(5).toString());
+        }
+        const QVariantList& last = plain.last();
+        Sql::exec("INSERT INTO PDMX_TAB (PC, HH, SPBH, XHBH, XHMC, PDQSL, PDSL) VALUES (?, ?, ?, 1, 'M1', 1, 1)",
+                  {last.at(0), last.at(6), last.at(1)});
+        query.findChild<QTableView*>("DBGridEh1")->setCurrentIndex(counts->index(rows - 1, 0));
+        QCOMPARE(query.modelRows()->rowCount(), 1);
     }
 
     // A return beyond the stock names the goods and the stock it would leave, and asks.

@@ -402,7 +402,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.model()->rowCount(), 2);
         auto* goods = child<FooterGrid>(&form, "DBGrid1")->view();
-        const int a1 = form.model()->result().value(0, "BH").toString() == QStringLiteral("A1") ? 0 : 1;
+        const int a1 = form.model()->value(0, "BH").toString() == QStringLiteral("A1") ? 0 : 1;
         goods->setCurrentIndex(form.model()->index(a1, 0));
 
         auto* grid = child<QTableView>(&form, "stockGrid");
@@ -419,6 +419,49 @@ private Q_SLOTS:
 
         goods->setCurrentIndex(form.model()->index(1 - a1, 0));
         QCOMPARE(cells->rowCount(), 0);
+    }
+
+    // A catalogue where most goods are low on stock: the list shows every one in the plain
+    // query's order, reading only the pages shown; the footer sums all of them; the model
+    // grid beside follows the cursor down to the last page.
+    void longStockListIsReadInPages()
+    {
+        TestShop shop;
+        const int goods = 4 * PagedRows::pageSize + 37;
+        {
+            Transaction tx(Sql::db());
+            // Entered last number first, so the list's order is not the order of entry.
+            for (int i = goods; i > 0; --i)
+                addGoods(QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("上衣"), i % 9 - 2,
+                         i % 5 == 0 ? -10 : 5);
+            tx.commit();
+        }
+        const QueryResult plain = SalesQueries(Sql::db()).queryStock({StockCondition::BelowAlarm, 0, AllBranches});
+        QVERIFY(plain.size() > 2 * PagedRows::pageSize);
+        const QString last = plain.value(plain.size() - 1, "BH").toString();
+        Sql::exec(QStringLiteral("INSERT INTO XHKCMX_TAB (SPBH, XHBH, XHMC, SBBH, SBMC, KC) VALUES (?, 1, 'L', 1, "
+                                 "'黑', 4)"),
+                  {last});
+
+        TKuCunCXForm form;
+        form.resize(1024, 768);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QueryResultModel* model = form.model();
+        QVERIFY(model->isPaged());
+        QCOMPARE(model->rowCount(), plain.size());
+        QCOMPARE(model->pagesRead(), 1);
+        FooterGrid* grid = child<FooterGrid>(&form, "DBGrid1");
+        for (const char* key : {"KC", "YSC"})
+            QCOMPARE(grid->footerSum(model->columnOf(key)), plain.sum(key));
+        for (int r = 0; r < plain.size(); ++r) {
+            QCOMPARE(model->value(r, "BH"), plain.value(r, "BH"));
+            QCOMPARE(model->value(r, "KC").toDouble(), plain.number(r, "KC"));
+        }
+
+        const int lastRow = plain.size() - 1;
+        grid->view()->setCurrentIndex(model->index(lastRow, 0));
+        QCOMPARE(form.stockCells()->cell("L", "黑").data().toDouble(), 4.0);
     }
 
     void cashierFiguresOfTheCurrentRow()

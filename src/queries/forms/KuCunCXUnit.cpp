@@ -130,8 +130,11 @@ bool TKuCunCXForm::queryStock()
     c.branch = branchValue(m_branches);
     stampPrintTime();
     const bool ok = runGuarded([this, &c] {
-        m_model->setResult(queriesServer() ? askServer(ChainQueries::stockProvider(), c.toJson())
-                                           : SalesQueries(Sql::db()).queryStock(c));
+        // A whole catalogue can meet the condition: the shop's rows are read a page at a time.
+        if (queriesServer())
+            m_model->setResult(askServer(ChainQueries::stockProvider(), c.toJson()));
+        else
+            m_model->setPagedResult(Sql::db(), SalesQueries(Sql::db()).stockStatement(c));
     });
     if (m_model->rowCount() > 0)
         reportGrid()->view()->selectRow(0);
@@ -143,7 +146,7 @@ bool TKuCunCXForm::queryStock()
 void TKuCunCXForm::showGoodsModels()
 {
     const int row = reportGrid()->view()->currentIndex().row();
-    const QVariant number = m_model->result().value(row, QStringLiteral("BH"));
+    const QVariant number = m_model->value(row, QStringLiteral("BH"));
     if (number.isNull()) {
         m_models->setResult({});
         return;

@@ -4,6 +4,7 @@
 #include "common/forms/EscapeKey.h"
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
+#include "goods/PagedListModel.h"
 #include "goods/RowsModel.h"
 #include "goods/SlipQueries.h"
 #include "goods/forms/QueryFormParts.h"
@@ -25,10 +26,14 @@ using namespace QueryFormParts;
 THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     : QWidget(parent, Qt::Window), m_from(datePicker(this, "DateTimePicker1")),
       m_to(datePicker(this, "DateTimePicker2")), m_kind(new QComboBox(this)), m_supplier(new QLineEdit(this)),
-      m_slipRows(new RowsModel({QStringLiteral("单据号"), QStringLiteral("单据类别"), QStringLiteral("供应商"),
-                                QStringLiteral("进货日期"), QStringLiteral("录入人"), QStringLiteral("录入时间"),
-                                QStringLiteral("金额")},
-                               this)),
+      m_slipRows(new PagedListModel({{QStringLiteral("DJH"), QStringLiteral("单据号")},
+                                     {QStringLiteral("DJLB"), QStringLiteral("单据类别")},
+                                     {QStringLiteral("GYS"), QStringLiteral("供应商")},
+                                     {QStringLiteral("JHRQ"), QStringLiteral("进货日期"), PagedListModel::Kind::Date},
+                                     {QStringLiteral("RLR"), QStringLiteral("录入人")},
+                                     {QStringLiteral("RLSJ"), QStringLiteral("录入时间"), PagedListModel::Kind::Date},
+                                     {QStringLiteral("JE"), QStringLiteral("金额"), PagedListModel::Kind::Number}},
+                                    this)),
       m_lineRows(new RowsModel({QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("数量"),
                                 QStringLiteral("进货价"), QStringLiteral("金额")},
                                this)),
@@ -69,6 +74,7 @@ THuoDanCXForm::THuoDanCXForm(QWidget* parent)
     m_slipGrid->setFooterText(5, QStringLiteral("合计："));
     m_slipGrid->setFooterSum(6);
     m_slipGrid->setNegatedRows(1, QStringLiteral("退货")); // returns net against purchases
+    m_slipRows->setNegatedRows(QStringLiteral("DJLB"), QStringLiteral("退货"));
     readOnlyRows(m_slipGrid);
     m_slipGrid->setColumnsFitContents(true); // slip numbers show whole
     m_lineGrid->setObjectName(QStringLiteral("DBGridEh2"));
@@ -113,26 +119,29 @@ void THuoDanCXForm::showEvent(QShowEvent* event)
 
 void THuoDanCXForm::onQuery()
 {
-    QVector<QVariantList> rows;
+    // Years of slips are read a page at a time as they are shown.
     ErrorDisplay::run(this, [&] {
-        rows = SlipQueries::slips(Sql::db(), {m_from->date(), m_to->date(), m_kind->currentText(), m_supplier->text()});
+        m_slipRows->setStatement(Sql::db(), SlipQueries::slipsStatement({m_from->date(), m_to->date(),
+                                                                         m_kind->currentText(), m_supplier->text()}));
     });
-    m_slipRows->setRows(rows);
     m_slipGrid->refreshFooter();
-    if (!rows.isEmpty())
+    if (m_slipRows->rowCount() > 0)
         m_slipGrid->view()->setCurrentIndex(m_slipRows->index(0, 0));
     else
         slipChanged();
 }
 
+QString THuoDanCXForm::currentSlip() const
+{
+    return m_slipRows->value(m_slipGrid->view()->currentIndex().row(), QStringLiteral("DJH")).toString();
+}
+
 void THuoDanCXForm::slipChanged()
 {
-    const int row = m_slipGrid->view()->currentIndex().row();
+    const QString slip = currentSlip();
     QVector<QVariantList> lines;
-    if (row >= 0 && row < m_slipRows->rows().size()) {
-        const QString slip = m_slipRows->rows().at(row).at(0).toString();
+    if (!slip.isEmpty())
         ErrorDisplay::run(this, [&] { lines = SlipQueries::slipLines(Sql::db(), slip); });
-    }
     m_lineRows->setRows(lines);
     m_lineGrid->refreshFooter();
     if (!lines.isEmpty())
@@ -143,11 +152,10 @@ void THuoDanCXForm::slipChanged()
 
 void THuoDanCXForm::lineChanged()
 {
-    const int slipRow = m_slipGrid->view()->currentIndex().row();
+    const QString slip = currentSlip();
     const int row = m_lineGrid->view()->currentIndex().row();
     QVector<QVariantList> models;
-    if (slipRow >= 0 && slipRow < m_slipRows->rows().size() && row >= 0 && row < m_lineRows->rows().size()) {
-        const QString slip = m_slipRows->rows().at(slipRow).at(0).toString();
+    if (!slip.isEmpty() && row >= 0 && row < m_lineRows->rows().size()) {
         const QVariantList& line = m_lineRows->rows().at(row);
         ErrorDisplay::run(this, [&] {
             models = SlipQueries::lineModels(Sql::db(), slip, line.at(0).toString(), line.at(5).toInt());
@@ -160,9 +168,9 @@ void THuoDanCXForm::onPriceTags()
 {
     if (!m_tagWindow)
         m_tagWindow = new PriceTagForm(this);
-    const int row = m_slipGrid->view()->currentIndex().row();
-    if (row >= 0 && row < m_slipRows->rows().size())
-        m_tagWindow->addSlip(m_slipRows->rows().at(row).at(0).toString());
+    const QString slip = currentSlip();
+    if (!slip.isEmpty())
+        m_tagWindow->addSlip(slip);
     m_tagWindow->show();
     m_tagWindow->raise();
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class FooterGrid;
+class PagedListModel;
 class PriceTagForm;
 class QComboBox;
 class QDateEdit;
@@ -19,6 +20,7 @@ public:
     explicit THuoDanCXForm(QWidget* parent = nullptr);
 
     FooterGrid* slipGrid() const { return m_slipGrid; }
+    PagedListModel* slipRows() const { return m_slipRows; }
     FooterGrid* lineGrid() const { return m_lineGrid; }
     RowsModel* modelRows() const { return m_modelRows; }
 
@@ -30,6 +32,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QString currentSlip() const; // "" when no slip is current
     void slipChanged();
     void lineChanged();
 
@@ -37,7 +40,7 @@ private:
     QDateEdit* m_to;
     QComboBox* m_kind;
     QLineEdit* m_supplier;
-    RowsModel* m_slipRows;
+    PagedListModel* m_slipRows;
     RowsModel* m_lineRows;
     RowsModel* m_modelRows;
     FooterGrid* m_slipGrid;

@@ -4,6 +4,7 @@
 #include "common/forms/EscapeKey.h"
 #include "common/forms/FooterGrid.h"
 #include "data/Sql.h"
+#include "goods/PagedListModel.h"
 #include "goods/RowsModel.h"
 #include "goods/SlipQueries.h"
 #include "goods/forms/QueryFormParts.h"
@@ -26,11 +27,17 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
       m_to(datePicker(this, "DateTimePicker2")), m_kind(new QComboBox(this)), m_supplier(edit(this, "Edit1")),
       m_category(edit(this, "Edit2")), m_goodsNo(edit(this, "Edit3")), m_barcode(edit(this, "Edit4")),
       m_name(edit(this, "Edit5")),
-      m_lineRows(new RowsModel({QStringLiteral("进货日期"), QStringLiteral("单据类别"), QStringLiteral("商品编号"),
-                                QStringLiteral("条形码"), QStringLiteral("商品名称"), QStringLiteral("类别"),
-                                QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("单价"),
-                                QStringLiteral("金额")},
-                               this)),
+      m_lineRows(new PagedListModel({{QStringLiteral("JHRQ"), QStringLiteral("进货日期"), PagedListModel::Kind::Date},
+                                     {QStringLiteral("DJLB"), QStringLiteral("单据类别")},
+                                     {QStringLiteral("BH"), QStringLiteral("商品编号")},
+                                     {QStringLiteral("TXM"), QStringLiteral("条形码")},
+                                     {QStringLiteral("MC"), QStringLiteral("商品名称")},
+                                     {QStringLiteral("LBMC"), QStringLiteral("类别")},
+                                     {QStringLiteral("DWMC"), QStringLiteral("单位")},
+                                     {QStringLiteral("SL"), QStringLiteral("数量"), PagedListModel::Kind::Number},
+                                     {QStringLiteral("JHJ"), QStringLiteral("单价"), PagedListModel::Kind::Number},
+                                     {QStringLiteral("JE"), QStringLiteral("金额"), PagedListModel::Kind::Number}},
+                                    this)),
       m_modelRows(new RowsModel({QStringLiteral("商品型号"), QStringLiteral("色标"), QStringLiteral("数量")}, this)),
       m_lineGrid(new FooterGrid(this)), m_modelView(new QTableView(this))
 {
@@ -79,6 +86,7 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
     m_lineGrid->setFooterSum(7);
     m_lineGrid->setFooterSum(9);
     m_lineGrid->setNegatedRows(1, QStringLiteral("退货")); // returns net against purchases
+    m_lineRows->setNegatedRows(QStringLiteral("DJLB"), QStringLiteral("退货"));
     readOnlyRows(m_lineGrid);
     m_modelView->setObjectName(QStringLiteral("DBGridEh2"));
     m_modelView->setModel(m_modelRows);
@@ -101,15 +109,15 @@ TJinTuiHuoCXForm::TJinTuiHuoCXForm(QWidget* parent)
 
 void TJinTuiHuoCXForm::onQuery()
 {
-    QVector<QVariantList> rows;
+    // Every line of a long period may match: they are read a page at a time as they are shown.
     ErrorDisplay::run(this, [&] {
-        rows =
-            SlipQueries::lines(Sql::db(), {m_from->date(), m_to->date(), m_kind->currentText(), m_supplier->text(),
-                                           m_category->text(), m_goodsNo->text(), m_barcode->text(), m_name->text()});
+        m_lineRows->setStatement(
+            Sql::db(),
+            SlipQueries::linesStatement({m_from->date(), m_to->date(), m_kind->currentText(), m_supplier->text(),
+                                         m_category->text(), m_goodsNo->text(), m_barcode->text(), m_name->text()}));
     });
-    m_lineRows->setRows(rows);
     m_lineGrid->refreshFooter();
-    if (!rows.isEmpty())
+    if (m_lineRows->rowCount() > 0)
         m_lineGrid->view()->setCurrentIndex(m_lineRows->index(0, 0));
     else
         lineChanged();
@@ -125,13 +133,12 @@ void TJinTuiHuoCXForm::onLookUpGoods()
 void TJinTuiHuoCXForm::lineChanged()
 {
     const int row = m_lineGrid->view()->currentIndex().row();
+    const QString slip = m_lineRows->value(row, QStringLiteral("DJH")).toString();
     QVector<QVariantList> models;
-    if (row >= 0 && row < m_lineRows->rows().size()) {
-        const QVariantList& line = m_lineRows->rows().at(row);
-        ErrorDisplay::run(this, [&] {
-            models =
-                SlipQueries::lineModels(Sql::db(), line.at(10).toString(), line.at(2).toString(), line.at(11).toInt());
-        });
+    if (!slip.isEmpty()) {
+        const QString goods = m_lineRows->value(row, QStringLiteral("BH")).toString();
+        const int line = m_lineRows->value(row, QStringLiteral("HH")).toInt();
+        ErrorDisplay::run(this, [&] { models = SlipQueries::lineModels(Sql::db(), slip, goods, line); });
     }
     m_modelRows->setRows(models);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 class FooterGrid;
+class PagedListModel;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
@@ -21,6 +22,7 @@ public:
     // The goods lookup of "F": returns the chosen goods number ("" when none).
     void setGoodsLookup(std::function<QString()> lookup) { m_lookup = std::move(lookup); }
     FooterGrid* lineGrid() const { return m_lineGrid; }
+    PagedListModel* lineRows() const { return m_lineRows; }
     RowsModel* modelRows() const { return m_modelRows; }
 
     void onQuery();       // 查询
@@ -38,7 +40,7 @@ private:
     QLineEdit* m_goodsNo;
     QLineEdit* m_barcode;
     QLineEdit* m_name;
-    RowsModel* m_lineRows;
+    PagedListModel* m_lineRows;
     RowsModel* m_modelRows;
     FooterGrid* m_lineGrid;
     QTableView* m_modelView;

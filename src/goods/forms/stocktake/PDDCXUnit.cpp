@@ -1,8 +1,9 @@
 #include "goods/forms/stocktake/PDDCXUnit.h"
 
-#include "common/forms/EscapeKey.h"
 #include "common/forms/ErrorDisplay.h"
+#include "common/forms/EscapeKey.h"
 #include "data/Sql.h"
+#include "goods/PagedListModel.h"
 #include "goods/RowsModel.h"
 #include "goods/Stocktake.h"
 #include "goods/forms/QueryFormParts.h"
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +26,14 @@ TPDDCXForm::TPDDCXForm(QWidget* parent)
     : QWidget(parent, Qt::Window), m_from(datePicker(this, "DateTimePicker1")),
       m_to(datePicker(this, "DateTimePicker2")), m_batch(edit(this, "Edit1")), m_goodsNo(edit(this, "Edit2")),
       m_name(edit(this, "Edit4")),
-      m_countRows(new RowsModel({QStringLiteral("批次"), QStringLiteral("商品编号"), QStringLiteral("商品名称"),
-                                 QStringLiteral("盘点前数量"), QStringLiteral("盘点数量"), QStringLiteral("盘点时间")},
-                                this)),
+      m_countRows(
+          new PagedListModel({{QStringLiteral("PC"), QStringLiteral("批次")},
+                              {QStringLiteral("SPBH"), QStringLiteral("商品编号")},
+                              {QStringLiteral("SPMC"), QStringLiteral("商品名称")},
+                              {QStringLiteral("PDQSL"), QStringLiteral("盘点前数量"), PagedListModel::Kind::Number},
+                              {QStringLiteral("PDSL"), QStringLiteral("盘点数量"), PagedListModel::Kind::Entered},
+                              {QStringLiteral("PDSJ"), QStringLiteral("盘点时间"), PagedListModel::Kind::DateTime}},
+                             this)),
       m_modelRows(new RowsModel(
           {QStringLiteral("型号"), QStringLiteral("色标"), QStringLiteral("盘点数量"), QStringLiteral("盘点前数量")},
           this)),
@@ -66,6 +73,9 @@ TPDDCXForm::TPDDCXForm(QWidget* parent)
 
     m_countView->setObjectName(QStringLiteral("DBGridEh1"));
     m_countView->setModel(m_countRows);
+    // The columns fit the first rows, not every row of a whole shop's count.
+    m_countView->verticalHeader()->setResizeContentsPrecision(100);
+    m_countView->horizontalHeader()->setResizeContentsPrecision(100);
     readOnlyRows(m_countView);
     m_modelView->setObjectName(QStringLiteral("DBGridEh2"));
     m_modelView->setModel(m_modelRows);
@@ -93,13 +103,14 @@ void TPDDCXForm::showEvent(QShowEvent* event)
 
 void TPDDCXForm::onQuery()
 {
-    QVector<QVariantList> rows;
+    // A whole shop's count is read a page at a time as it is shown; a refused batch number
+    // leaves the list empty.
+    m_countRows->clear();
     ErrorDisplay::run(this, [&] {
-        rows = Stocktake::counts(Sql::db(),
-                                 {m_from->date(), m_to->date(), m_batch->text(), m_goodsNo->text(), m_name->text()});
+        m_countRows->setStatement(Sql::db(), Stocktake::countsStatement({m_from->date(), m_to->date(), m_batch->text(),
+                                                                         m_goodsNo->text(), m_name->text()}));
     });
-    m_countRows->setRows(rows);
-    if (!rows.isEmpty())
+    if (m_countRows->rowCount() > 0)
         m_countView->setCurrentIndex(m_countRows->index(0, 0));
     else
         rowChanged();
@@ -115,13 +126,12 @@ void TPDDCXForm::onLookUpGoods()
 void TPDDCXForm::rowChanged()
 {
     const int row = m_countView->currentIndex().row();
+    const QVariant batch = m_countRows->value(row, QStringLiteral("PC"));
     QVector<QVariantList> models;
-    if (row >= 0 && row < m_countRows->rows().size()) {
-        const QVariantList& count = m_countRows->rows().at(row);
-        ErrorDisplay::run(this, [&] {
-            models =
-                Stocktake::modelCounts(Sql::db(), count.at(0).toInt(), count.at(1).toString(), count.at(6).toInt());
-        });
+    if (!batch.isNull()) {
+        const QString goods = m_countRows->value(row, QStringLiteral("SPBH")).toString();
+        const int line = m_countRows->value(row, QStringLiteral("HH")).toInt();
+        ErrorDisplay::run(this, [&] { models = Stocktake::modelCounts(Sql::db(), batch.toInt(), goods, line); });
     }
     m_modelRows->setRows(models);
 }

@@ -5,6 +5,7 @@
 
 class QDateEdit;
 class QLineEdit;
+class PagedListModel;
 class QTableView;
 class RowsModel;
 
@@ -17,7 +18,7 @@ public:
     explicit TPDDCXForm(QWidget* parent = nullptr);
 
     void setGoodsLookup(std::function<QString()> lookup) { m_lookup = std::move(lookup); }
-    RowsModel* countRows() const { return m_countRows; }
+    PagedListModel* countRows() const { return m_countRows; }
     RowsModel* modelRows() const { return m_modelRows; }
 
     void onQuery();       // 查询
@@ -35,7 +36,7 @@ private:
     QLineEdit* m_batch;
     QLineEdit* m_goodsNo;
     QLineEdit* m_name;
-    RowsModel* m_countRows;
+    PagedListModel* m_countRows;
     RowsModel* m_modelRows;
     QTableView* m_countView;
     QTableView* m_modelView;
