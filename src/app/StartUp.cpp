@@ -112,33 +112,35 @@ int runWindows(QCoreApplication& app, const QString& home, ProgramLoader& loader
     QApplication::setQuitOnLastWindowClosed(false);
     LoginShell shell(home);
     ProgramJoin program(shell, loader);
-    TMainForm* main = shell.mainWindow();
     TLoginForm* login = shell.loginForm();
-    QObject::connect(main, &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // A new shop's first-run window belongs to the rest of the program: only a new shop
-    // loads it before the login.
-    main->setFirstRun([&program](QWidget* parent) {
-        if (!FirstRun::isNeeded())
-            return;
-        if (ShopProgram* loaded = program.loaded())
-            loaded->offerFirstRun(parent);
-    });
-    // The rest of the program loads as soon as the login is on screen, and its windows are
-    // made while the operator types; a login faster than that waits for it.
-    QObject::connect(login, &TLoginForm::shown, main, [login, main, &program] {
-        AfterFirstPaint::run(login, main, [login, &program] {
+    // The login is the first thing on screen. The main window and the rest of the program are
+    // made as soon as it is painted, while the operator types; a login faster than that waits
+    // for them.
+    QObject::connect(login, &TLoginForm::shown, login, [login, &program] {
+        AfterFirstPaint::run(login, login, [login, &program] {
             if (!program.join())
                 login->reject();
         });
     });
-    main->setLoginPrompt([login, &program]() -> std::optional<QString> {
-        std::optional<QString> name = login->ask();
-        if (name && !program.join())
-            return std::nullopt;
-        return name;
-    });
     if (observeLogin)
         observeLogin(login);
+    // A new shop's first-run window comes before the login; it belongs to the rest of the
+    // program, so only a new shop loads that before the login.
+    if (FirstRun::isNeeded()) {
+        if (ShopProgram* loaded = program.loaded())
+            loaded->offerFirstRun(shell.mainWindow());
+    }
+    std::optional<QString> name = login->ask();
+    if (name && !program.join())
+        name.reset();
+
+    TMainForm* main = shell.mainWindow();
+    QObject::connect(main, &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (!name) {
+        // A cancelled login ends the program the way closing the main window does.
+        main->close();
+        return 0;
+    }
     // After the first login the database is checked in the background; the till is
     // usable meanwhile, and damage is reported as soon as it is found.
     IntegrityWatch integrity;
@@ -149,6 +151,9 @@ int runWindows(QCoreApplication& app, const QString& home, ProgramLoader& loader
         Qt::SingleShotConnection);
     QObject::connect(&integrity, &IntegrityWatch::damaged, main,
                      [main](const QString& text) { MessageBox::error(main, text); });
+    // The login was answered before the main window came up; showing it goes on from there
+    // (labels, rights, the sale screen).
+    main->setLoginPrompt([name] { return name; });
     main->show();
     return app.exec();
 }
