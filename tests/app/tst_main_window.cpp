@@ -3,7 +3,8 @@
 using namespace ShellKit;
 
 // The main window as an operator meets it: every button and menu entry with its caption, its
-// right number, where it sits and the window it opens, and the panel's labels.
+// right number, where it sits and the window it opens, and the panel's labels; the login's and
+// the about box's words.
 class TestMainWindow : public QObject, private ShellCase
 {
     Q_OBJECT
@@ -33,9 +34,8 @@ private Q_SLOTS:
         TMainForm fresh(m_shop->home());
         TMainForm* main = &fresh;
         const QList<std::pair<const char*, const char*>> labels = {
-            {"Label1", "今天是："},     {"Label2", "年月日"}, {"Label3", "星期"},
-            {"Label4", "时间："},       {"Label5", "当前操作员："}, {"Label6", "用户名"},
-            {"Label7", "联网模式:"}, {"Label8", "断开"},
+            {"Label1", "今天是："},     {"Label2", "年月日"}, {"Label3", "星期"},      {"Label4", "时间："},
+            {"Label5", "当前操作员："}, {"Label6", "用户名"}, {"Label7", "联网模式:"}, {"Label8", "断开"},
         };
         for (const auto& [name, text] : labels)
             QCOMPARE(child<QLabel>(main, name)->text(), QString::fromUtf8(text));
@@ -47,15 +47,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("window"); // empty: opens no window of the registry
-        QTest::newRow("Button1") << "Button1" << "会员管理" << 1 << "THuiYuanForm";
-        QTest::newRow("Button2") << "Button2" << "商品管理" << 30 << "TShangPinForm";
-        QTest::newRow("Button3") << "Button3" << "消费统计" << 0 << "TXiaoFeiForm";
-        QTest::newRow("Button4") << "Button4" << "系统菜单" << 0 << "";
-        QTest::newRow("Button5") << "Button5" << "锁定系统" << 0 << "";
-        QTest::newRow("Button6") << "Button6" << "数据备份" << 18 << "TShuJuBFForm";
-        QTest::newRow("Button7") << "Button7" << "参数设置" << 22 << "TXiTongSZForm";
-        QTest::newRow("Button9") << "Button9" << "连接网络" << 0 << "";
-        QTest::newRow("Button8") << "Button8" << "退出系统" << 0 << "";
+        QTest::newRow("Button1") << "Button1"
+                                 << "会员管理" << 1 << "THuiYuanForm";
+        QTest::newRow("Button2") << "Button2"
+                                 << "商品管理" << 30 << "TShangPinForm";
+        QTest::newRow("Button3") << "Button3"
+                                 << "消费统计" << 0 << "TXiaoFeiForm";
+        QTest::newRow("Button4") << "Button4"
+                                 << "系统菜单" << 0 << "";
+        QTest::newRow("Button5") << "Button5"
+                                 << "锁定系统" << 0 << "";
+        QTest::newRow("Button6") << "Button6"
+                                 << "数据备份" << 18 << "TShuJuBFForm";
+        QTest::newRow("Button7") << "Button7"
+                                 << "参数设置" << 22 << "TXiTongSZForm";
+        QTest::newRow("Button9") << "Button9"
+                                 << "连接网络" << 0 << "";
+        QTest::newRow("Button8") << "Button8"
+                                 << "退出系统" << 0 << "";
     }
 
     void buttons()
@@ -78,8 +87,8 @@ private Q_SLOTS:
     {
         mainWindow()->show();
         int above = -1;
-        for (const char* name : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button9",
-                                 "Button8"}) {
+        for (const char* name :
+             {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button9", "Button8"}) {
             const int y = child<QPushButton>(mainWindow(), name)->y();
             QVERIFY2(y > above, name);
             above = y;
@@ -181,6 +190,27 @@ private Q_SLOTS:
             QVERIFY2(entry->menu(), name);
             QCOMPARE(entry->text(), QString::fromUtf8(caption));
         }
+    }
+
+    // The login's own words, and the about box: "关于" with one button, "确定".
+    void loginAndAboutTexts()
+    {
+        TLoginForm login;
+        QStringList texts;
+        for (QLabel* label : login.findChildren<QLabel*>())
+            texts << label->text();
+        for (const char* text :
+             {"操作员登录", "         为了系统数据的安全与完整，请验证您的姓名和密码。", "您的姓名：", "您的密码："})
+            QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+        QCOMPARE(child<QPushButton>(&login, "Button1")->text(), QStringLiteral("确定"));
+        QCOMPARE(child<QPushButton>(&login, "Button2")->text(), QStringLiteral("取消"));
+
+        QWidget* about = m_shell->registry().window(QStringLiteral("TAboutForm"));
+        QVERIFY(about);
+        QCOMPARE(about->windowTitle(), QStringLiteral("关于"));
+        const QList<QPushButton*> buttons = about->findChildren<QPushButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QCOMPARE(buttons.first()->text(), QStringLiteral("确定"));
     }
 
 private:
