@@ -213,6 +213,30 @@ private Q_SLOTS:
         QCOMPARE(buttons.first()->text(), QStringLiteral("确定"));
     }
 
+    // 系统菜单 pops the menu up on the press itself; the operator label opens the handover.
+    void menuButtonAndOperatorLabel()
+    {
+        auto* menuButton = child<QPushButton>(mainWindow(), "Button4");
+        QTest::mousePress(menuButton, Qt::LeftButton);
+        QTRY_VERIFY(mainWindow()->systemMenu()->isVisible());
+        mainWindow()->systemMenu()->hide();
+        QTest::mouseRelease(menuButton, Qt::LeftButton);
+
+        QTest::mouseClick(child<QLabel>(mainWindow(), "Label6"), Qt::LeftButton);
+        QCOMPARE(lastRequested(), QStringLiteral("TJiaoBanForm"));
+    }
+
+    // Last, since it closes the shared main window: 退出系统, button and entry, close it.
+    void exitButtonAndEntryClose()
+    {
+        QSignalSpy closed(mainWindow(), &TMainForm::closed);
+        child<QPushButton>(mainWindow(), "Button8")->click();
+        QCOMPARE(closed.count(), 1);
+        mainWindow()->show();
+        child<QAction>(mainWindow(), "N10")->trigger();
+        QCOMPARE(closed.count(), 2);
+    }
+
 private:
     TMainForm* mainWindow() const { return m_shell->mainWindow(); }
     QString lastRequested() const
