@@ -2,7 +2,9 @@
 // till program's own start-up library (startup_till), so the same shared libraries load as
 // for retail-pos. Its floor is a separate minimal program (startup_floor: QtWidgets alone,
 // one dialog), and the two are run alternately, one of each per iteration, so both meet the
-// same machine load and caches. The goal is the till program within 1.5 times the floor.
+// same machine load and caches. The goal is the till program within 1.5 times the floor, both
+// to its login on screen and to its login ready for use (the shop is opened once the login is
+// painted).
 // Beside it: the time the till program then takes to load the rest of itself and join it to
 // the login shell, which happens while the operator types. Each run is a fresh process. An
 // Xvfb of its own (-noreset, so the server does not reset between clients) is started for
@@ -56,8 +58,10 @@ bool runChild(const QString& program, const QStringList& arguments, Samples& sam
     return true;
 }
 
-// One floor run and one till run per iteration, the order swapped every time.
-void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
+// One floor run and one till run per iteration, the order swapped every time. The till is
+// timed to its login on screen, or (ready) to its login able to take a login: the shop's
+// database open and the operators listed.
+void startupVsMinimal(benchmark::State& state, bool ready, const std::string& figure)
 {
     QTemporaryDir home;
     ShopSetup::openShop(home.path(), true); // the demo shop
@@ -70,8 +74,10 @@ void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
     for (auto _ : state) {
         tillFirst = !tillFirst;
         const auto runTill = [&] {
-            const bool mapped = runChild(QStringLiteral(STARTUP_TILL_PROGRAM), {QStringLiteral("--home"), home.path()},
-                                         till, &tillKb);
+            QStringList arguments{QStringLiteral("--home"), home.path()};
+            if (ready)
+                arguments.prepend(QStringLiteral("--ready"));
+            const bool mapped = runChild(QStringLiteral(STARTUP_TILL_PROGRAM), arguments, till, &tillKb);
             // The probe ends the program at once, leaving its shop lock behind; a till that was
             // closed leaves none, and the next start would otherwise time a stale-lock check.
             QFile::remove(QDir(home.path()).filePath(QStringLiteral("database/sydb.lock")));
@@ -91,9 +97,20 @@ void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
     state.counters["floor_rss_mb"] = static_cast<double>(floorKb) / 1024.0;
     const double ratio = till.percentile(0.5) / floor.percentile(0.5);
     state.counters["x_minimal"] = ratio;
-    Goals::ratioAtMost("start to login mapped / minimal Qt dialog (medians)", ratio, 1.5);
+    Goals::ratioAtMost(figure, ratio, 1.5);
+}
+
+void BM_StartupToLoginMapped_vs_minimal(benchmark::State& state)
+{
+    startupVsMinimal(state, false, "start to login mapped / minimal Qt dialog (medians)");
+}
+
+void BM_StartupToLoginReady_vs_minimal(benchmark::State& state)
+{
+    startupVsMinimal(state, true, "start to login ready (shop open) / minimal Qt dialog (medians)");
 }
 BENCHMARK(BM_StartupToLoginMapped_vs_minimal)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToLoginReady_vs_minimal)->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // After the login is mapped: loading the rest of the program and joining it to the shell
 // (its data modules and the registered windows; the windows themselves are made one per turn

@@ -1,7 +1,8 @@
 // The till program's own start-up, run by bench_startup: the start-up library retail-pos runs
 // (so the same shared libraries load, in the same order), with a probe on the login dialog.
-// With --load HOME it instead times loading the rest of the program and joining it to a
-// login shell, which the real program does once the login is on screen.
+// With --ready first, the probe waits until the login can be used. With --load HOME it instead
+// times loading the rest of the program and joining it to a login shell, which the real
+// program does once the login is on screen.
 #include "app/ProgramLoader.h"
 #include "app/ShopProgram.h"
 #include "app/ShopSetup.h"
@@ -43,5 +44,16 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && QByteArray(argv[1]) == "--load")
         return timeProgramLoad(argc, argv, QString::fromLocal8Bit(argv[2]));
-    return StartUp::run(argc, argv, [](QWidget* login) { (new MappedProbe(login))->watch(login); });
+    // --ready: the probe waits until the login takes a login (its "确定" enabled), not only
+    // until it is on screen.
+    const bool ready = argc > 1 && QByteArray(argv[1]) == "--ready";
+    if (ready) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
+    return StartUp::run(argc, argv, [ready](QWidget* login) {
+        QWidget* confirm = ready ? login->findChild<QWidget*>(QStringLiteral("Button1")) : nullptr;
+        (new MappedProbe(login))->watch(login, confirm);
+    });
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 #include <cstdio>
@@ -9,14 +10,19 @@
 #include <unistd.h>
 
 // Prints "mapped <peak RSS in kB>" once the widget's window is exposed (mapped and drawable),
-// then ends the process: what a start-up benchmark times from the outside.
+// then ends the process: what a start-up benchmark times from the outside. Given a control
+// as well, it waits until that control is also enabled (a dialog that is on screen but not
+// yet ready to be used does not count).
 class MappedProbe : public QObject
 {
 public:
     using QObject::QObject;
 
-    void watch(QWidget* widget)
+    void watch(QWidget* widget, QWidget* mustBeEnabled = nullptr)
     {
+        m_control = mustBeEnabled;
+        if (mustBeEnabled)
+            mustBeEnabled->installEventFilter(this);
         widget->winId(); // makes the native window now, so the filter sees its first exposure
         widget->windowHandle()->installEventFilter(this);
     }
@@ -25,7 +31,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* window = qobject_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Expose && window && window->isExposed()) {
+        if (event->type() == QEvent::Expose && window && window->isExposed())
+            m_exposed = true;
+        if ((event->type() == QEvent::Expose || event->type() == QEvent::EnabledChange) && m_exposed &&
+            (!m_control || m_control->isEnabled())) {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("mapped %ld\n", usage.ru_maxrss);
@@ -34,4 +43,8 @@ protected:
         }
         return false;
     }
+
+private:
+    QPointer<QWidget> m_control;
+    bool m_exposed = false;
 };

@@ -4,38 +4,25 @@
 #include "app/IntegrityWatch.h"
 #include "app/ProgramLoader.h"
 #include "app/ShopHome.h"
+#include "app/ShopOpening.h"
 #include "app/ShopProgram.h"
-#include "app/ShopSetup.h"
 #include "app/forms/AfterFirstPaint.h"
 #include "app/forms/LoginShell.h"
 #include "app/forms/LoginUnit.h"
 #include "app/forms/MainUnit.h"
-#include "common/LocalSettings.h"
 #include "common/forms/ChineseUi.h"
 #include "common/forms/MessageBox.h"
 #include "data/DbError.h"
 #include "data/ShopDatabase.h"
-#include "data/Sql.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <memory>
+#include <utility>
 
 namespace {
-
-QString startRefusedText(const QString& reason)
-{
-    return QStringLiteral("无法打开本店数据库，程序不能启动。\n%1").arg(reason);
-}
-
-int fail(const QString& text)
-{
-    QTextStream(stderr) << text << Qt::endl;
-    return 1;
-}
 
 QStringList rawArguments(int argc, char** argv)
 {
@@ -92,7 +79,7 @@ public:
         ShopProgram* program = m_loader.program();
         if (!program) {
             m_failed = true;
-            fail(m_loader.error());
+            ShopOpening::fail(m_loader.error());
             MessageBox::error(m_shell.mainWindow(), m_loader.error());
         }
         return program;
@@ -105,40 +92,65 @@ private:
     bool m_failed = false;
 };
 
-int runWindows(QCoreApplication& app, const QString& home, ProgramLoader& loader,
+int runWindows(QCoreApplication& app, ShopOpening& shop, const QString& home, ProgramLoader& loader,
                const StartUp::LoginObserver& observeLogin)
 {
     // Windows outlive the main window's closing only until the event loop ends.
     QApplication::setQuitOnLastWindowClosed(false);
     LoginShell shell(home);
     ProgramJoin program(shell, loader);
-    TMainForm* main = shell.mainWindow();
     TLoginForm* login = shell.loginForm();
-    QObject::connect(main, &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    // A new shop's first-run window belongs to the rest of the program: only a new shop
-    // loads it before the login.
-    main->setFirstRun([&program](QWidget* parent) {
-        if (!FirstRun::isNeeded())
-            return;
-        if (ShopProgram* loaded = program.loaded())
-            loaded->offerFirstRun(parent);
-    });
-    // The rest of the program loads as soon as the login is on screen, and its windows are
-    // made while the operator types; a login faster than that waits for it.
-    QObject::connect(login, &TLoginForm::shown, main, [login, main, &program] {
-        AfterFirstPaint::run(login, main, [login, &program] {
+    bool firstRunWanted = false;
+    // The login is the first thing on screen. Once it is painted the shop is opened (a new
+    // shop was opened before it) and the login filled; then the main window and the rest of
+    // the program are made while the operator types. A login faster than that waits for them.
+    QObject::connect(login, &TLoginForm::shown, login, [login, &program, &shop, &firstRunWanted] {
+        AfterFirstPaint::run(login, login, [login, &program, &shop, &firstRunWanted] {
+            if (!shop.isOpen()) {
+                if (!shop.open(login)) {
+                    login->reject();
+                    return;
+                }
+                if (FirstRun::isNeeded()) {
+                    firstRunWanted = true;
+                    login->reject();
+                    return;
+                }
+                login->setShopOpen(true);
+                login->repaint(); // the filled list is seen before the program loads
+            }
             if (!program.join())
                 login->reject();
         });
     });
-    main->setLoginPrompt([login, &program]() -> std::optional<QString> {
-        std::optional<QString> name = login->ask();
-        if (name && !program.join())
-            return std::nullopt;
-        return name;
-    });
     if (observeLogin)
         observeLogin(login);
+    std::optional<QString> name;
+    for (;;) {
+        // A new shop's first-run window comes before the login; it belongs to the rest of the
+        // program, so only a new shop loads that before the login.
+        if (shop.isOpen() && FirstRun::isNeeded()) {
+            if (ShopProgram* loaded = program.loaded())
+                loaded->offerFirstRun(shell.mainWindow());
+        }
+        login->setShopOpen(shop.isOpen());
+        name = login->ask();
+        // Refused, or cancelled before the shop was opened: there is nothing to copy.
+        if (!shop.isOpen())
+            return shop.status();
+        if (!std::exchange(firstRunWanted, false))
+            break;
+    }
+    if (name && !program.join())
+        name.reset();
+
+    TMainForm* main = shell.mainWindow();
+    QObject::connect(main, &TMainForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (!name) {
+        // A cancelled login ends the program the way closing the main window does.
+        main->close();
+        return 0;
+    }
     // After the first login the database is checked in the background; the till is
     // usable meanwhile, and damage is reported as soon as it is found.
     IntegrityWatch integrity;
@@ -149,6 +161,9 @@ int runWindows(QCoreApplication& app, const QString& home, ProgramLoader& loader
         Qt::SingleShotConnection);
     QObject::connect(&integrity, &IntegrityWatch::damaged, main,
                      [main](const QString& text) { MessageBox::error(main, text); });
+    // The login was answered before the main window came up; showing it goes on from there
+    // (labels, rights, the sale screen).
+    main->setLoginPrompt([name] { return name; });
     main->show();
     return app.exec();
 }
@@ -185,53 +200,33 @@ int StartUp::run(int argc, char** argv, const LoginObserver& observeLogin)
     if (options.home.isEmpty())
         options.home = ShopHome::defaultHome(QCoreApplication::applicationDirPath());
 
-    QString lockError;
-    const std::unique_ptr<QLockFile> lock = ShopSetup::lockShop(options.home, &lockError);
-    // A pass beside the running till is what the till's own timer does: --sync goes ahead
-    // on the existing database (passes exclude each other).
-    const bool syncBesideTill = !lock && options.sync && QFileInfo::exists(ShopDatabase::databasePath(options.home));
-    if (!lock && !syncBesideTill) {
-        if (!options.init && !options.sync)
-            MessageBox::error(nullptr, lockError);
-        return fail(lockError);
-    }
-    try {
-        if (syncBesideTill)
-            ShopDatabase::open(ShopDatabase::databasePath(options.home), ShopDatabase::OpenMode::ExistingOnly,
-                               QStringLiteral("myodbc"));
-        else {
-            ShopSetup::openShop(options.home, options.demo);
-            ShopSetup::removeLeftovers(options.home);
-        }
-    } catch (const DbError& error) {
-        // A cashier starts the program from an icon: the reason must be on screen too.
-        const int status = fail(error.text());
-        if (!options.init && !options.sync)
-            MessageBox::error(nullptr, startRefusedText(error.text()));
-        return status;
-    }
+    // A new shop is made (and offered its first-run window) before the login appears; an
+    // existing one is opened once the login is on screen.
+    ShopOpening shop(options);
+    const bool openFirst = options.init || options.sync || !QFileInfo::exists(ShopDatabase::databasePath(options.home));
+    if (openFirst && !shop.open())
+        return shop.status();
     if (options.init)
         return 0;
 
-    LocalSettings::setFile(QDir(options.home).filePath(QStringLiteral("retail-pos.ini")));
     ProgramLoader loader(ProgramLoader::defaultFolders(QCoreApplication::applicationDirPath()));
     if (options.sync) {
         ShopProgram* program = loader.program();
         if (!program)
-            return fail(loader.error());
+            return ShopOpening::fail(loader.error());
         QString summary;
         QString error;
         const int status = program->sync(&summary, &error);
         if (status != 0)
-            return fail(QStringLiteral("同步失败：%1").arg(error)) * status;
+            return ShopOpening::fail(QStringLiteral("同步失败：%1").arg(error)) * status;
         QTextStream(stdout) << summary << Qt::endl;
         return 0;
     }
     try {
-        return runWindows(*app, options.home, loader, observeLogin);
+        return runWindows(*app, shop, options.home, loader, observeLogin);
     } catch (const DbError& error) {
-        const int status = fail(error.text());
-        MessageBox::error(nullptr, startRefusedText(error.text()));
+        const int status = ShopOpening::fail(error.text());
+        MessageBox::error(nullptr, ShopOpening::refusedText(error.text()));
         return status;
     }
 }

@@ -151,6 +151,32 @@ private Q_SLOTS:
         QVERIFY(login.isVisible());
     }
 
+    // The login is on screen before the shop's database is open: until then it takes no
+    // login, whatever is pressed, and it is filled as soon as the shop is open.
+    void loginWaitsForTheShop()
+    {
+        TestShop shop;
+        TLoginForm login;
+        login.setShopOpen(false);
+        login.show();
+        auto* names = child<QComboBox>(&login, "ComboBox1");
+        auto* password = child<QLineEdit>(&login, "Edit1");
+        QCOMPARE(names->count(), 0);
+        QVERIFY(!names->isEnabled() && !password->isEnabled() && !child<QPushButton>(&login, "Button1")->isEnabled());
+        QVERIFY(child<QPushButton>(&login, "Button2")->isEnabled());
+        login.onConfirm();
+        QTest::keyClick(password, Qt::Key_Return);
+        QVERIFY(login.isVisible());
+        QCOMPARE(login.operatorName(), QString());
+
+        login.setShopOpen(true);
+        QCOMPARE(names->currentText(), QStringLiteral("系统管理员"));
+        QVERIFY(password->isEnabled());
+        QTest::keyClick(password, Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(login.operatorName(), QStringLiteral("系统管理员"));
+    }
+
     void cancelledLoginClosesAndLeavesTheCopy()
     {
         TestShop shop;

@@ -98,10 +98,26 @@ private Q_SLOTS:
             QVERIFY2(!needed.contains(QString::fromLatin1(heavy)), heavy);
     }
 
-    // The till joins the rest of itself once the login is up, with nobody at the keyboard.
+    // The till joins the rest of itself once the login is up, with nobody at the keyboard: a
+    // new shop is made before the login, an existing one is opened after it is painted.
+    void restOfTheProgramJoinsWhileTheLoginWaits_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new shop") << false;
+        QTest::newRow("existing shop") << true;
+    }
+
     void restOfTheProgramJoinsWhileTheLoginWaits()
     {
+        QFETCH(bool, existing);
         QTemporaryDir home;
+        if (existing) {
+            QProcess init;
+            init.start(QStringLiteral(RETAIL_POS_PROGRAM),
+                       {QStringLiteral("--home"), home.path(), QStringLiteral("--init"), QStringLiteral("--demo")});
+            QVERIFY(init.waitForFinished(60000));
+            QCOMPARE(init.exitCode(), 0);
+        }
         QProcess till;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

@@ -69,7 +69,22 @@ void TLoginForm::showEvent(QShowEvent* event)
 void TLoginForm::FormShow()
 {
     m_operator.clear();
-    resetOperatorPrompt(this, m_operatorName, m_password);
+    if (m_shopOpen) {
+        resetOperatorPrompt(this, m_operatorName, m_password);
+    } else {
+        m_operatorName->clear();
+        m_password->clear();
+    }
+}
+
+void TLoginForm::setShopOpen(bool open)
+{
+    m_shopOpen = open;
+    m_operatorName->setEnabled(open);
+    m_password->setEnabled(open);
+    if (isVisible())
+        FormShow();
+    m_okButton->setEnabled(open); // last: once it is enabled, the dialog is ready
 }
 
 std::optional<QString> TLoginForm::ask()
@@ -81,6 +96,8 @@ std::optional<QString> TLoginForm::ask()
 
 void TLoginForm::onConfirm()
 {
+    if (!m_shopOpen)
+        return;
     const QString name = m_operatorName->currentText();
     if (!operatorKnown(this, name))
         return;

@@ -20,6 +20,9 @@ public:
     QString operatorName() const { return m_operator; }
 
     void FormShow(); // fills the operator list, clears the password
+    // Until the shop's database is open the dialog can be seen but takes no login: the name
+    // list is empty and only "取消" works. Open by default.
+    void setShopOpen(bool open);
     void onConfirm();
 
 Q_SIGNALS:
@@ -34,4 +37,5 @@ private:
     QPushButton* m_okButton;
     QPushButton* m_cancelButton;
     QString m_operator;
+    bool m_shopOpen = true;
 };
