@@ -1,5 +1,6 @@
 #include "data/SchemaSteps.h"
 
+#include "data/CardSums.h"
 #include "data/MigrationWork.h"
 #include "data/PhoneRepairStep.h"
 
@@ -209,6 +210,10 @@ QList<SchemaStep> numbered()
                                                                    QStringLiteral("MC"), QStringLiteral("PYM")}))},
          nullptr,
          MigrationWork::fillGoodsInitials},
+
+        // The member list's card count and sums over every card, kept by triggers as cards
+        // change, so that the whole list opens without reading every card. Local only.
+        {16, {SchemaChange::addTable(CardSums::table())}, nullptr, CardSums::install},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {
