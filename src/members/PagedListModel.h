@@ -13,6 +13,8 @@ class PagedListModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    static constexpr int pageSize = PagedRows::pageSize;
+
     explicit PagedListModel(QList<MemberListModel::Column> columns, QObject* parent = nullptr);
 
     // Lists the statement's rows (a reset of the model). Throws DbError; the list is then empty.
