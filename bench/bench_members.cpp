@@ -1,6 +1,7 @@
 // Figures of the membership desk, through the real windows (offscreen): the member window's
-// first and later showings with 50,000 cards and with 1,000 (a later showing with nothing
-// written in between keeps the list it read; one after a change reads it afresh), a card-number search typed into
+// first and later showings with 50,000 cards and with 1,000 (the first showings of the two
+// sizes alternate; a later showing with nothing written in between keeps the list it read,
+// one after a change reads it afresh), a card-number search typed into
 // the window and run with its button, and the history of one card. Beside them, as a
 // reference, the whole card list read into memory the way a plain list would hold it.
 #include "support/BenchData.h"
@@ -13,6 +14,7 @@
 #include "members/CardListModel.h"
 #include "members/MemberListModel.h"
 #include "members/MemberQueries.h"
+#include "members/PagedListModel.h"
 #include "members/forms/HuiYuanUnit.h"
 
 #include <QApplication>
@@ -31,27 +33,57 @@ QString cardNumber(int i)
 }
 
 double g_laterShow50k = 0;
-double g_firstShow50k = 0;
 double g_afterChange50k = 0;
 
-double firstShow(benchmark::State& state, const QString& home, const char* figure)
+// Both shops copied once; one of them open as the program's connection at a time.
+class TwoShops
 {
-    BenchData::OpenCopy shop(home);
-    Samples samples;
+public:
+    TwoShops()
+    {
+        m_paths[0] = ShopDatabase::databasePath(BenchData::freshCopy(BenchData::fullShopHome(), m_dirs[0].path()));
+        m_paths[1] = ShopDatabase::databasePath(BenchData::freshCopy(BenchData::smallShopHome(), m_dirs[1].path()));
+    }
+    ~TwoShops() { ShopDatabase::close(); }
+    void open(int which)
+    {
+        ShopDatabase::close();
+        ShopDatabase::open(m_paths[which], ShopDatabase::OpenMode::ExistingOnly);
+    }
+
+private:
+    QTemporaryDir m_dirs[2];
+    QString m_paths[2];
+};
+
+// A new window shown for the first time, on the big and the small shop in turn, so that a
+// machine busier at one moment than at another weighs on both sizes alike. Opening the shop
+// and making the window are not timed.
+void BM_MemberWindowFirstShow(benchmark::State& state)
+{
+    TwoShops shops;
+    Samples samples[2];
+    int turn = 0;
     for (auto _ : state) {
+        const int which = turn++ % 2;
         state.PauseTiming();
+        shops.open(which);
         auto form = std::make_unique<THuiYuanForm>();
         state.ResumeTiming();
-        timed(samples, [&] { showAndPaint(*form); });
+        timed(samples[which], [&] { showAndPaint(*form); });
         state.PauseTiming();
         form.reset();
         state.ResumeTiming();
     }
-    samples.report(state);
-    if (figure)
-        Goals::millisecondsAtMost(figure, samples.medianMs(), 300);
-    return samples.medianMs();
+    samples[0].report(state);
+    state.counters["median_1k_us"] = samples[1].percentile(0.5);
+    state.counters["cpu_median_1k_us"] = samples[1].cpuPercentile(0.5);
+    Goals::millisecondsAtMost("member window first shown, 50k cards (median)", samples[0].medianMs(), 300);
+    if (samples[1].medianMs() > 0)
+        Goals::ratioAtMost("member window first shown, 50k cards / 1k cards",
+                           samples[0].medianMs() / samples[1].medianMs(), 1.5);
 }
+BENCHMARK(BM_MemberWindowFirstShow)->Iterations(40)->Unit(benchmark::kMillisecond);
 
 void laterShow(benchmark::State& state, const QString& home, double* median)
 {
@@ -67,20 +99,6 @@ void laterShow(benchmark::State& state, const QString& home, double* median)
     state.counters["cards"] = form.model()->rowCount();
     *median = samples.medianMs();
 }
-
-void BM_MemberWindowFirstShow_50k(benchmark::State& state)
-{
-    g_firstShow50k = firstShow(state, BenchData::fullShopHome(), "member window first shown, 50k cards (median)");
-}
-BENCHMARK(BM_MemberWindowFirstShow_50k)->Iterations(10)->Unit(benchmark::kMillisecond);
-
-void BM_MemberWindowFirstShow_1k(benchmark::State& state)
-{
-    const double median = firstShow(state, BenchData::smallShopHome(), nullptr);
-    if (median > 0 && g_firstShow50k > 0)
-        Goals::ratioAtMost("member window first shown, 50k cards / 1k cards", g_firstShow50k / median, 1.5);
-}
-BENCHMARK(BM_MemberWindowFirstShow_1k)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_MemberWindowShown_50k(benchmark::State& state)
 {
@@ -205,12 +223,14 @@ void BM_CardHistory(benchmark::State& state)
 {
     BenchData::OpenCopy shop(BenchData::fullShopHome());
     const MemberQueries queries(Sql::db());
+    PagedListModel model(MemberQueries::historyColumns());
     Samples samples;
     int i = 0;
     for (auto _ : state) {
         const QString card = cardNumber(1 + (i++ * 7919) % 50000);
+        // What the history window reads: its counts, and the list's first page with its size.
         timed(samples, [&] {
-            benchmark::DoNotOptimize(queries.history(card, {QDate(2000, 1, 1), QDate(2100, 1, 1)}));
+            model.open(Sql::db(), MemberQueries::historyStatement(card, {QDate(2000, 1, 1), QDate(2100, 1, 1)}));
             benchmark::DoNotOptimize(queries.historyCounts(card));
         });
     }
