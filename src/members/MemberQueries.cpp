@@ -172,11 +172,10 @@ MemberTotals MemberQueries::memberTotals(const MemberSearch& search) const
     // Summed as the running figures are, so a search and the whole list agree to the cent.
     QVariantList binds;
     const QString where = memberCondition(search, binds);
-    QSqlQuery q = run(QStringLiteral("SELECT COUNT(*), SUM(") + CardSums::millionths(QStringLiteral("KNJE")) +
-                          QStringLiteral("), SUM(") + CardSums::millionths(QStringLiteral("LJXF")) +
-                          QStringLiteral("), SUM(") + CardSums::millionths(QStringLiteral("JF")) +
-                          QStringLiteral(") FROM HY_INFO") + where,
-                      binds);
+    QString sql = QStringLiteral("SELECT COUNT(*)");
+    for (const char* column : {"KNJE", "LJXF", "JF"})
+        sql += QStringLiteral(", SUM(") + CardSums::millionths(QString::fromLatin1(column)) + QLatin1Char(')');
+    QSqlQuery q = run(sql + QStringLiteral(" FROM HY_INFO") + where, binds);
     if (q.next()) {
         totals.cards = q.value(0).toInt();
         totals.balance = CardSums::fromMillionths(q.value(1).toLongLong());

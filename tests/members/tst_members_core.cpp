@@ -4,10 +4,10 @@
 #include "data/CardSums.h"
 #include "data/DbError.h"
 #include "data/Migrations.h"
-#include "data/SchemaSteps.h"
-#include "data/SqlDialect.h"
 #include "data/PasswordHash.h"
+#include "data/SchemaSteps.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "members/CardDesk.h"
 #include "members/CardLedger.h"
@@ -735,11 +735,12 @@ private Q_SLOTS:
         check("rolled back");
         // As a replication pass writes rows: a row's columns set whole, a merged amount, a
         // new row, a row replaced by its key, a deletion from elsewhere.
-        Sql::exec("UPDATE HY_INFO SET KNJE = ?, LJXF = ?, JF = ?, UP_STATE = '已更新' WHERE KH = ?", {12.5, 3, 1, "B2"});
+        Sql::exec("UPDATE HY_INFO SET KNJE = ?, LJXF = ?, JF = ?, UP_STATE = '已更新' WHERE KH = ?",
+                  {12.5, 3, 1, "B2"});
         Sql::exec("UPDATE HY_INFO SET KNJE = ROUND(COALESCE(KNJE, 0) + ?, 4) WHERE KH = ?", {0.3333, "B2"});
-        Sql::exec("INSERT INTO HY_INFO (KH, KNJE, LJXF, JF, UP_STATE) VALUES (?, ?, ?, ?, '已更新')", {"R1", 9.99, 1, 1});
-        Sql::exec(SqlDialect::forDriver(shop.db().driverName())
-                      .upsert("HY_INFO", {"KH", "KNJE", "JF"}, {"KH"}),
+        Sql::exec("INSERT INTO HY_INFO (KH, KNJE, LJXF, JF, UP_STATE) VALUES (?, ?, ?, ?, '已更新')",
+                  {"R1", 9.99, 1, 1});
+        Sql::exec(SqlDialect::forDriver(shop.db().driverName()).upsert("HY_INFO", {"KH", "KNJE", "JF"}, {"KH"}),
                   {"R1", 5.01, 4});
         Sql::exec("DELETE FROM HY_INFO WHERE KH = ?", {"B3"});
         check("replicated rows");

@@ -564,7 +564,8 @@ private Q_SLOTS:
 
         history->findChild<QRadioButton*>(QStringLiteral("RadioButton3"))->click(); // 存款记录
         QCOMPARE(history->model()->rowCount(), rows / 5);
-        QCOMPARE(history->model()->value(0, 1), MemberQueries(shop.db()).history("H1", days, QStringLiteral("存款记录")).first().at(1));
+        const QVector<QVariantList> deposits = MemberQueries(shop.db()).history("H1", days, QStringLiteral("存款记录"));
+        QCOMPARE(history->model()->value(0, 1), deposits.first().at(1));
     }
 
     void historyWindowFromTheMenuAndForTwoCards()

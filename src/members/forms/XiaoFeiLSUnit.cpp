@@ -130,8 +130,8 @@ void TXiaoFeiLSForm::list()
         const HistoryCounts counts = queries.historyCounts(cardNo);
         m_depositCountLabel->setText(QStringLiteral("存款次数:") + QString::number(counts.deposits));
         m_spendingCountLabel->setText(QStringLiteral("消费次数:") + QString::number(counts.spendings));
-        m_model->open(db(), MemberQueries::historyStatement(cardNo, {m_fromDate->date(), m_toDate->date()},
-                                                           selectedKind()));
+        m_model->open(db(),
+                      MemberQueries::historyStatement(cardNo, {m_fromDate->date(), m_toDate->date()}, selectedKind()));
     });
 }
 
