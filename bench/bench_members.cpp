@@ -1,8 +1,9 @@
 // Figures of the membership desk, through the real windows (offscreen): the member window's
-// first and later showings with 50,000 cards and with 1,000 (a later showing with nothing
-// written in between keeps the list it read; one after a change reads it afresh), a card-number search typed into
-// the window and run with its button, and the history of one card. Beside them, as a
-// reference, the whole card list read into memory the way a plain list would hold it.
+// first and later showings with 50,000 cards and with 1,000, the two sizes in turn (a later
+// showing with nothing written in between keeps the list it read, one after a change reads it
+// afresh), a card-number search typed into the window and run with its button, and the history
+// of one card as its window reads it. Beside them, as a reference, the whole card list read
+// into memory the way a plain list would hold it.
 #include "support/BenchData.h"
 #include "support/Painted.h"
 #include "support/Samples.h"
@@ -13,6 +14,7 @@
 #include "members/CardListModel.h"
 #include "members/MemberListModel.h"
 #include "members/MemberQueries.h"
+#include "members/PagedMemberListModel.h"
 #include "members/forms/HuiYuanUnit.h"
 
 #include <QApplication>
@@ -30,108 +32,106 @@ QString cardNumber(int i)
     return QStringLiteral("8%1").arg(i, 7, 10, QLatin1Char('0'));
 }
 
-double g_laterShow50k = 0;
-double g_firstShow50k = 0;
-double g_afterChange50k = 0;
-
-double firstShow(benchmark::State& state, const QString& home, const char* figure)
+// Both shops copied once; one of them open as the program's connection at a time.
+class TwoShops
 {
-    BenchData::OpenCopy shop(home);
-    Samples samples;
+public:
+    TwoShops()
+    {
+        m_paths[0] = ShopDatabase::databasePath(BenchData::freshCopy(BenchData::fullShopHome(), m_dirs[0].path()));
+        m_paths[1] = ShopDatabase::databasePath(BenchData::freshCopy(BenchData::smallShopHome(), m_dirs[1].path()));
+    }
+    ~TwoShops() { ShopDatabase::close(); }
+    void open(int which)
+    {
+        ShopDatabase::close();
+        ShopDatabase::open(m_paths[which], ShopDatabase::OpenMode::ExistingOnly);
+    }
+
+private:
+    QTemporaryDir m_dirs[2];
+    QString m_paths[2];
+};
+
+// The 50k shop's median beside the 1k shop's, with its goal and the goal of their ratio.
+void reportSizes(benchmark::State& state, const Samples (&samples)[2], const char* figure, const char* ratio)
+{
+    samples[0].report(state);
+    state.counters["median_1k_us"] = samples[1].percentile(0.5);
+    state.counters["cpu_median_1k_us"] = samples[1].cpuPercentile(0.5);
+    Goals::millisecondsAtMost(figure, samples[0].medianMs(), 300);
+    if (samples[1].medianMs() > 0)
+        Goals::ratioAtMost(ratio, samples[0].medianMs() / samples[1].medianMs(), 1.5);
+}
+
+// A new window shown for the first time, on the big and the small shop in turn, so that a
+// machine busier at one moment than at another weighs on both sizes alike. Opening the shop
+// and making the window are not timed.
+void BM_MemberWindowFirstShow(benchmark::State& state)
+{
+    TwoShops shops;
+    Samples samples[2];
+    int turn = 0;
     for (auto _ : state) {
+        const int which = turn++ % 2;
         state.PauseTiming();
+        shops.open(which);
         auto form = std::make_unique<THuiYuanForm>();
         state.ResumeTiming();
-        timed(samples, [&] { showAndPaint(*form); });
+        timed(samples[which], [&] { showAndPaint(*form); });
         state.PauseTiming();
         form.reset();
         state.ResumeTiming();
     }
-    samples.report(state);
-    if (figure)
-        Goals::millisecondsAtMost(figure, samples.medianMs(), 300);
-    return samples.medianMs();
+    reportSizes(state, samples, "member window first shown, 50k cards (median)",
+                "member window first shown, 50k cards / 1k cards");
 }
+BENCHMARK(BM_MemberWindowFirstShow)->Iterations(40)->Unit(benchmark::kMillisecond);
 
-void laterShow(benchmark::State& state, const QString& home, double* median)
+// One window shown again and again, hidden in between, in short rounds on the big and the
+// small shop in turn. With a change: a sale changed a card before each showing, so the list is
+// read afresh; without: nothing was written, so the window keeps what it read.
+void shownAgainInRounds(benchmark::State& state, bool afterAChange, const char* figure, const char* ratio)
 {
-    BenchData::OpenCopy shop(home);
-    THuiYuanForm form;
-    showAndPaint(form);
-    Samples samples;
+    constexpr int showsPerRound = 5;
+    const int cards[2] = {50000, 1000};
+    TwoShops shops;
+    Samples samples[2];
+    int turn = 0;
+    int change = 0;
     for (auto _ : state) {
-        form.hide();
-        timed(samples, [&] { showAndPaint(form); });
-    }
-    samples.report(state);
-    state.counters["cards"] = form.model()->rowCount();
-    *median = samples.medianMs();
-}
-
-void BM_MemberWindowFirstShow_50k(benchmark::State& state)
-{
-    g_firstShow50k = firstShow(state, BenchData::fullShopHome(), "member window first shown, 50k cards (median)");
-}
-BENCHMARK(BM_MemberWindowFirstShow_50k)->Iterations(10)->Unit(benchmark::kMillisecond);
-
-void BM_MemberWindowFirstShow_1k(benchmark::State& state)
-{
-    const double median = firstShow(state, BenchData::smallShopHome(), nullptr);
-    if (median > 0 && g_firstShow50k > 0)
-        Goals::ratioAtMost("member window first shown, 50k cards / 1k cards", g_firstShow50k / median, 1.5);
-}
-BENCHMARK(BM_MemberWindowFirstShow_1k)->Iterations(10)->Unit(benchmark::kMillisecond);
-
-void BM_MemberWindowShown_50k(benchmark::State& state)
-{
-    laterShow(state, BenchData::fullShopHome(), &g_laterShow50k);
-    Goals::millisecondsAtMost("member window shown again, 50k cards (median)", g_laterShow50k, 300);
-}
-BENCHMARK(BM_MemberWindowShown_50k)->Iterations(20)->Unit(benchmark::kMillisecond);
-
-// Shown again after a sale changed a card in between, so the list is read afresh.
-double shownAfterAChange(benchmark::State& state, const QString& home, int cards)
-{
-    BenchData::OpenCopy shop(home);
-    THuiYuanForm form;
-    showAndPaint(form);
-    Samples samples;
-    int i = 0;
-    for (auto _ : state) {
+        const int which = turn++ % 2;
         state.PauseTiming();
-        form.hide();
-        Sql::exec(QStringLiteral("UPDATE HY_INFO SET LJXF = LJXF + 1 WHERE KH = ?"),
-                  {cardNumber(1 + (i++ * 7919) % cards)});
+        shops.open(which);
+        {
+            THuiYuanForm form;
+            showAndPaint(form);
+            for (int i = 0; i < showsPerRound; ++i) {
+                form.hide();
+                if (afterAChange)
+                    Sql::exec(QStringLiteral("UPDATE HY_INFO SET LJXF = LJXF + 1 WHERE KH = ?"),
+                              {cardNumber(1 + (change++ * 7919) % cards[which])});
+                timed(samples[which], [&] { showAndPaint(form); });
+            }
+        }
         state.ResumeTiming();
-        timed(samples, [&] { showAndPaint(form); });
     }
-    samples.report(state);
-    return samples.medianMs();
+    reportSizes(state, samples, figure, ratio);
 }
 
-void BM_MemberWindowShownAfterAChange_50k(benchmark::State& state)
+void BM_MemberWindowShownAgain(benchmark::State& state)
 {
-    g_afterChange50k = shownAfterAChange(state, BenchData::fullShopHome(), 50000);
-    Goals::millisecondsAtMost("member window shown after a change, 50k cards (median)", g_afterChange50k, 300);
+    shownAgainInRounds(state, false, "member window shown again, 50k cards (median)",
+                       "member window shown again, 50k cards / 1k cards");
 }
-BENCHMARK(BM_MemberWindowShownAfterAChange_50k)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberWindowShownAgain)->Iterations(16)->Unit(benchmark::kMillisecond);
 
-void BM_MemberWindowShownAfterAChange_1k(benchmark::State& state)
+void BM_MemberWindowShownAfterAChange(benchmark::State& state)
 {
-    const double median = shownAfterAChange(state, BenchData::smallShopHome(), 1000);
-    if (median > 0 && g_afterChange50k > 0)
-        Goals::ratioAtMost("member window shown after a change, 50k cards / 1k cards", g_afterChange50k / median, 1.5);
+    shownAgainInRounds(state, true, "member window shown after a change, 50k cards (median)",
+                       "member window shown after a change, 50k cards / 1k cards");
 }
-BENCHMARK(BM_MemberWindowShownAfterAChange_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
-
-void BM_MemberWindowShown_1k(benchmark::State& state)
-{
-    double median = 0;
-    laterShow(state, BenchData::smallShopHome(), &median);
-    if (median > 0 && g_laterShow50k > 0)
-        Goals::ratioAtMost("member window shown, 50k cards / 1k cards", g_laterShow50k / median, 1.5);
-}
-BENCHMARK(BM_MemberWindowShown_1k)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberWindowShownAfterAChange)->Iterations(16)->Unit(benchmark::kMillisecond);
 
 // Typed into the window and run with "查找(&F)", right after the full list was shown.
 void BM_CardSearchThroughWindow(benchmark::State& state)
@@ -205,12 +205,14 @@ void BM_CardHistory(benchmark::State& state)
 {
     BenchData::OpenCopy shop(BenchData::fullShopHome());
     const MemberQueries queries(Sql::db());
+    PagedMemberListModel model(MemberQueries::historyColumns());
     Samples samples;
     int i = 0;
     for (auto _ : state) {
         const QString card = cardNumber(1 + (i++ * 7919) % 50000);
+        // What the history window reads: its counts, and the list's first page with its size.
         timed(samples, [&] {
-            benchmark::DoNotOptimize(queries.history(card, {QDate(2000, 1, 1), QDate(2100, 1, 1)}));
+            model.open(Sql::db(), MemberQueries::historyStatement(card, {QDate(2000, 1, 1), QDate(2100, 1, 1)}));
             benchmark::DoNotOptimize(queries.historyCounts(card));
         });
     }

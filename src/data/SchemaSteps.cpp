@@ -1,5 +1,6 @@
 #include "data/SchemaSteps.h"
 
+#include "data/CardSums.h"
 #include "data/MigrationWork.h"
 #include "data/PhoneRepairStep.h"
 
@@ -216,6 +217,10 @@ QList<SchemaStep> numbered()
         // covers the statistics' columns; the index of DJH alone only cost every line rung up
         // one more update.
         {16, {SchemaChange::dropIndex(QStringLiteral("SYSPMX_TAB"), index({QStringLiteral("DJH")}))}},
+
+        // The member list's card count and sums over every card, kept by triggers as cards
+        // change, so that the whole list opens without reading every card. Local only.
+        {17, {SchemaChange::addTable(CardSums::table())}, nullptr, CardSums::install},
     };
     // A shop's version says which steps it has had: a gap or a repeat would skip or rerun one.
     for (int i = 0; i < steps.size(); ++i) {

@@ -29,7 +29,7 @@ void CardListModel::search(const QSqlDatabase& db, const MemberSearch& search)
         const MemberQueries queries(db);
         stamp = queries.changeStamp();
         // The same list with nothing written since: the views keep their rows, mapping and
-        // place, so showing the window again costs the same with 50 cards or 50,000.
+        // place.
         if (m_search && sameSearch(*m_search, search) && stamp == m_stamp &&
             m_db.connectionName() == db.connectionName()) {
             m_pagesRead = 0;
@@ -41,20 +41,13 @@ void CardListModel::search(const QSqlDatabase& db, const MemberSearch& search)
     }
     beginResetModel();
     try {
-        const MemberQueries queries(db);
-        m_search.reset();
-        m_pages.clear();
+        forget();
         m_db = db;
-        m_ids = queries.memberIds(search);
-        m_totals = queries.memberTotals(search);
+        m_totals = MemberQueries(db).memberTotals(search);
         m_search = search;
         m_stamp = stamp;
-        m_pagesRead = 0;
     } catch (...) {
-        m_search.reset();
-        m_ids.clear();
-        m_totals = {};
-        m_pages.clear();
+        forget();
         endResetModel();
         throw;
     }
@@ -64,24 +57,41 @@ void CardListModel::search(const QSqlDatabase& db, const MemberSearch& search)
 void CardListModel::clear()
 {
     beginResetModel();
+    forget();
+    endResetModel();
+}
+
+void CardListModel::forget()
+{
     m_search.reset();
-    m_ids.clear();
     m_totals = {};
     m_pages.clear();
-    endResetModel();
+    m_pageEnds.clear();
+    m_pagesRead = 0;
 }
 
 void CardListModel::readPage(int page) const
 {
     if (m_pages.size() >= pagesKept)
         m_pages.clear();
-    const int first = page * pageSize;
-    const QVector<qint64> ids = m_ids.mid(first, pageSize);
-    QHash<qint64, QVariantList>& rows = m_pages[page];
+    // From the end of the nearest page before it that was read, else from the first row.
+    std::optional<qint64> after;
+    int skip = page * pageSize;
+    auto known = m_pageEnds.lowerBound(page);
+    if (known != m_pageEnds.begin()) {
+        --known;
+        after = known.value();
+        skip = (page - known.key() - 1) * pageSize;
+    }
+    QVector<QVariantList>& rows = m_pages[page];
     ++m_pagesRead;
     try {
-        for (auto& [id, values] : MemberQueries(m_db).membersById(ids))
-            rows.insert(id, std::move(values));
+        const auto read = MemberQueries(m_db).memberPage(*m_search, after, skip, pageSize);
+        rows.reserve(read.size());
+        for (const auto& [id, values] : read)
+            rows << values;
+        if (read.size() == pageSize)
+            m_pageEnds.insert(page, read.last().first);
     } catch (const DbError& e) {
         // A view asks while painting and cannot be told: the rows stay empty.
         qWarning() << "member list page" << page << e.what();
@@ -90,14 +100,14 @@ void CardListModel::readPage(int page) const
 
 const QVariantList* CardListModel::row(int row) const
 {
-    if (row < 0 || row >= m_ids.size())
+    if (row < 0 || row >= m_totals.cards || !m_search)
         return nullptr;
     const int page = row / pageSize;
     if (!m_pages.contains(page))
         readPage(page);
-    const QHash<qint64, QVariantList>& rows = m_pages[page];
-    const auto it = rows.constFind(m_ids.at(row));
-    return it == rows.constEnd() ? nullptr : &*it;
+    const QVector<QVariantList>& rows = m_pages[page];
+    const int at = row % pageSize;
+    return at < rows.size() ? &rows.at(at) : nullptr;
 }
 
 QVariant CardListModel::value(int r, int column) const
@@ -108,7 +118,7 @@ QVariant CardListModel::value(int r, int column) const
 
 int CardListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_ids.size());
+    return parent.isValid() ? 0 : m_totals.cards;
 }
 
 int CardListModel::columnCount(const QModelIndex& parent) const
@@ -120,29 +130,17 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.column() >= m_columns.size())
         return {};
-    const MemberListModel::Kind kind = m_columns.at(index.column()).kind;
-    switch (role) {
-    case Qt::DisplayRole:
-        return MemberListModel::display(value(index.row(), index.column()), kind);
-    case Qt::EditRole:
-        return value(index.row(), index.column());
-    case Qt::TextAlignmentRole:
-        if (kind == MemberListModel::Kind::Number)
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::TextAlignmentRole)
         return {};
-    default:
-        return {};
-    }
+    return MemberListModel::cell(value(index.row(), index.column()), m_columns.at(index.column()).kind, role);
 }
 
 QVariant CardListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return m_columns.at(section).caption;
-    if (role == ColumnRoles::NumericRole)
-        return m_columns.at(section).kind == MemberListModel::Kind::Number;
+    if (role == Qt::DisplayRole || role == ColumnRoles::NumericRole)
+        return MemberListModel::heading(m_columns, section, role);
     if (role == ColumnRoles::TotalRole) {
         switch (section) {
         case MemberQueries::Balance:

@@ -5,16 +5,21 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QVector>
 #include <optional>
 
-// The member list over the database: a search reads only the matching cards' row ids and
-// the footer sums; the rows themselves are read a page at a time when they are shown, so
-// opening the list or searching costs the same with 50 cards or 50,000. The columns are
-// those of MemberQueries::memberColumns; the footer sums of 卡内金额, 累积消费 and 积分 are
-// given as ColumnRoles::TotalRole. The same search again, with nothing written to the
-// database in between, keeps what was read and does not reset the model.
+// The member list over the database: a search reads only how many cards it finds and their
+// footer sums (for the whole list the running figures kept beside the cards); the rows
+// themselves are read a page at a time, in SQL, when they are shown, so opening the list or
+// searching costs the same with 50 cards or 50,000. The columns are those of
+// MemberQueries::memberColumns; the footer sums of 卡内金额, 累积消费 and 积分 are given as
+// ColumnRoles::TotalRole. The same search again, with nothing written to the database in
+// between, keeps what was read and does not reset the model. A page read after cards were
+// written shows the cards now at its place, starting after the last card of the page before
+// it when that was read, so none is skipped or shown twice; rows past the cards left (some
+// deleted since the search) read empty.
 class CardListModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -42,14 +47,16 @@ public:
 private:
     const QVariantList* row(int row) const;
     void readPage(int page) const;
+    void forget();
 
     QList<MemberListModel::Column> m_columns;
     QSqlDatabase m_db;
     std::optional<MemberSearch> m_search; // what the list holds, while it is valid
     QPair<qint64, qint64> m_stamp;
-    QVector<qint64> m_ids;
     MemberTotals m_totals;
-    // Pages read so far, by page number; a row missing from its page was deleted since.
-    mutable QHash<int, QHash<qint64, QVariantList>> m_pages;
+    // Pages read so far, by page number (kept for a while only), and the row id each page
+    // ended on (kept), where the page after it starts.
+    mutable QHash<int, QVector<QVariantList>> m_pages;
+    mutable QMap<int, qint64> m_pageEnds;
     mutable int m_pagesRead = 0;
 };

@@ -58,18 +58,15 @@ QString MemberListModel::display(const QVariant& value, Kind kind)
     return value.toString();
 }
 
-QVariant MemberListModel::data(const QModelIndex& index, int role) const
+QVariant MemberListModel::cell(const QVariant& value, Kind kind, int role)
 {
-    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
-        return {};
-    const QVariant& v = m_rows.at(index.row()).value(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return display(v, m_columns.at(index.column()).kind);
+        return display(value, kind);
     case Qt::EditRole:
-        return v;
+        return value;
     case Qt::TextAlignmentRole:
-        if (m_columns.at(index.column()).kind == Kind::Number)
+        if (kind == Kind::Number)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
@@ -77,11 +74,27 @@ QVariant MemberListModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant MemberListModel::heading(const QList<Column>& columns, int section, int role)
+{
+    if (section < 0 || section >= columns.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return columns.at(section).caption;
+    if (role == ColumnRoles::NumericRole)
+        return columns.at(section).kind == Kind::Number;
+    return {};
+}
+
+QVariant MemberListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    return cell(m_rows.at(index.row()).value(index.column()), m_columns.at(index.column()).kind, role);
+}
+
 QVariant MemberListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
-        return m_columns.at(section).caption;
-    if (orientation == Qt::Horizontal && role == ColumnRoles::NumericRole && section >= 0 && section < m_columns.size())
-        return m_columns.at(section).kind == Kind::Number;
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == ColumnRoles::NumericRole))
+        return heading(m_columns, section, role);
     return QAbstractTableModel::headerData(section, orientation, role);
 }

@@ -33,6 +33,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     static QString display(const QVariant& value, Kind kind);
+    // What a list of these columns answers for a stored value and a role, and for its headings.
+    static QVariant cell(const QVariant& value, Kind kind, int role);
+    static QVariant heading(const QList<Column>& columns, int section, int role);
 
 private:
     QList<Column> m_columns;

@@ -1,6 +1,7 @@
 #include "members/MemberQueries.h"
 
 #include "common/TextFormat.h"
+#include "data/CardSums.h"
 #include "data/DbError.h"
 #include "data/Operators.h"
 #include "data/Parameters.h"
@@ -152,29 +153,62 @@ QVector<QVariantList> MemberQueries::members(const MemberSearch& search) const
                 memberColumnCount);
 }
 
-QVector<qint64> MemberQueries::memberIds(const MemberSearch& search) const
+bool MemberQueries::isWholeList(const MemberSearch& search)
 {
-    QVariantList binds;
-    const QString where = memberCondition(search, binds);
-    QSqlQuery q = run(QStringLiteral("SELECT rowid FROM HY_INFO") + where + QStringLiteral(" ORDER BY rowid"), binds);
-    QVector<qint64> ids;
-    while (q.next())
-        ids << q.value(0).toLongLong();
-    return ids;
+    return !search.cardNo && !search.state && (!search.holder || search.holder->trimmed().isEmpty());
 }
 
 MemberTotals MemberQueries::memberTotals(const MemberSearch& search) const
 {
+    MemberTotals totals;
+    if (isWholeList(search)) {
+        const CardSums::Figures figures = CardSums::read(m_db);
+        totals.cards = static_cast<int>(figures.cards);
+        totals.balance = figures.balance;
+        totals.spent = figures.spent;
+        totals.points = figures.points;
+        return totals;
+    }
+    // Summed as the running figures are, so a search and the whole list agree to the cent.
     QVariantList binds;
     const QString where = memberCondition(search, binds);
-    QSqlQuery q = run(QStringLiteral("SELECT TOTAL(KNJE), TOTAL(LJXF), TOTAL(JF) FROM HY_INFO") + where, binds);
-    MemberTotals totals;
+    QString sql = QStringLiteral("SELECT COUNT(*)");
+    for (const char* column : {"KNJE", "LJXF", "JF"})
+        sql += QStringLiteral(", SUM(") + CardSums::millionths(QString::fromLatin1(column)) + QLatin1Char(')');
+    QSqlQuery q = run(sql + QStringLiteral(" FROM HY_INFO") + where, binds);
     if (q.next()) {
-        totals.balance = q.value(0).toDouble();
-        totals.spent = q.value(1).toDouble();
-        totals.points = q.value(2).toDouble();
+        totals.cards = q.value(0).toInt();
+        totals.balance = CardSums::fromMillionths(q.value(1).toLongLong());
+        totals.spent = CardSums::fromMillionths(q.value(2).toLongLong());
+        totals.points = CardSums::fromMillionths(q.value(3).toLongLong());
     }
     return totals;
+}
+
+QVector<QPair<qint64, QVariantList>> MemberQueries::memberPage(const MemberSearch& search, std::optional<qint64> after,
+                                                               int skip, int count) const
+{
+    QVariantList binds;
+    QString sql = memberSelect + QStringLiteral(", rowid FROM HY_INFO") + memberCondition(search, binds);
+    // From a known row on, the page starts at once on the row id's order; only a jump past
+    // pages not read yet skips rows.
+    if (after) {
+        sql += QStringLiteral(" AND rowid > ?");
+        binds << *after;
+    }
+    sql += QStringLiteral(" ORDER BY rowid LIMIT ? OFFSET ?");
+    binds << count << skip;
+    QSqlQuery q = run(sql, binds);
+    QVector<QPair<qint64, QVariantList>> out;
+    out.reserve(count);
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(memberColumnCount);
+        for (int c = 0; c < memberColumnCount; ++c)
+            row << q.value(c);
+        out << qMakePair(q.value(memberColumnCount).toLongLong(), row);
+    }
+    return out;
 }
 
 QPair<qint64, qint64> MemberQueries::changeStamp() const
@@ -186,39 +220,6 @@ QPair<qint64, qint64> MemberQueries::changeStamp() const
     return {q.value(0).toLongLong(), q.value(1).toLongLong()};
 }
 
-QVector<QPair<qint64, QVariantList>> MemberQueries::membersById(const QVector<qint64>& ids) const
-{
-    QVector<QPair<qint64, QVariantList>> out;
-    if (ids.isEmpty())
-        return out;
-    // One placeholder per id; only their number is spliced into the text.
-    QString marks = QStringLiteral("?");
-    for (int i = 1; i < ids.size(); ++i)
-        marks += QStringLiteral(",?");
-    QVariantList binds;
-    binds.reserve(ids.size());
-    for (const qint64 id : ids)
-        binds << id;
-    QSqlQuery q =
-        run(memberSelect + QStringLiteral(", rowid FROM HY_INFO WHERE rowid IN (") + marks + QStringLiteral(")"), binds);
-    QHash<qint64, QVariantList> byId;
-    byId.reserve(ids.size());
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(memberColumnCount);
-        for (int c = 0; c < memberColumnCount; ++c)
-            row << q.value(c);
-        byId.insert(q.value(memberColumnCount).toLongLong(), row);
-    }
-    out.reserve(byId.size());
-    for (const qint64 id : ids) {
-        const auto it = byId.constFind(id);
-        if (it != byId.constEnd())
-            out << qMakePair(id, *it);
-    }
-    return out;
-}
-
 QList<MemberListModel::Column> MemberQueries::historyColumns()
 {
     return {{QStringLiteral("消费日期"), K::DateTime}, {QStringLiteral("单据号"), K::Text},
@@ -227,18 +228,25 @@ QList<MemberListModel::Column> MemberQueries::historyColumns()
             {QStringLiteral("操作员"), K::Text}};
 }
 
+PagedRows::Statement MemberQueries::historyStatement(const QString& cardNo, const DayRange& days, const QString& kind)
+{
+    PagedRows::Statement statement;
+    statement.sql = QStringLiteral("SELECT XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY FROM HYXFJL_TAB WHERE KH = ?");
+    statement.binds = {cardNo};
+    addCurrentIssue(statement.sql, statement.binds, QStringLiteral("HYXFJL_TAB"));
+    addDays(statement.sql, statement.binds, QStringLiteral("XFRQ"), days);
+    if (!kind.isEmpty()) {
+        statement.sql += QStringLiteral(" AND XFLX = ?");
+        statement.binds << kind;
+    }
+    statement.sql += QStringLiteral(" ORDER BY XFRQ, rowid");
+    return statement;
+}
+
 QVector<QVariantList> MemberQueries::history(const QString& cardNo, const DayRange& days, const QString& kind) const
 {
-    QString sql = QStringLiteral("SELECT XFRQ, DJH, XFSM, XFJE, CKJE, JCJE, CZY FROM HYXFJL_TAB WHERE KH = ?");
-    QVariantList binds{cardNo};
-    addCurrentIssue(sql, binds, QStringLiteral("HYXFJL_TAB"));
-    addDays(sql, binds, QStringLiteral("XFRQ"), days);
-    if (!kind.isEmpty()) {
-        sql += QStringLiteral(" AND XFLX = ?");
-        binds << kind;
-    }
-    sql += QStringLiteral(" ORDER BY XFRQ, rowid");
-    return rows(sql, binds, 7);
+    const PagedRows::Statement statement = historyStatement(cardNo, days, kind);
+    return rows(statement.sql, statement.binds, 7);
 }
 
 HistoryCounts MemberQueries::historyCounts(const QString& cardNo) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/PagedRows.h"
 #include "members/MemberListModel.h"
 
 #include <QDate>
@@ -45,9 +46,11 @@ struct CommissionQuery
     std::optional<QString> kind; // "售卡" or "充值"
 };
 
-// Footer sums of a member list: 卡内金额, 累积消费, 积分 over every matching card.
+// How many cards a member list holds, and its footer sums: 卡内金额, 累积消费, 积分 over every
+// matching card.
 struct MemberTotals
 {
+    int cards = 0;
     double balance = 0;
     double spent = 0;
     double points = 0;
@@ -72,20 +75,26 @@ public:
     static QList<MemberListModel::Column> memberColumns(const QString& limitedCaption = QStringLiteral("限期消费"));
     enum MemberColumn { State, CardNo, Issued, Holder, Balance, Spent, Points, Type, Level, Discount, Fee };
     QVector<QVariantList> members(const MemberSearch& search) const;
-    // The same search for a list that reads only the rows it shows: the matching cards' row
-    // ids in list order, their footer sums, and the rows of some ids (in the order given; a
-    // card deleted since is left out).
-    QVector<qint64> memberIds(const MemberSearch& search) const;
+    // The same search for a list that reads only the rows it shows. Its count and footer
+    // sums: for the whole list the running figures kept beside the cards (CardSums), for a
+    // search one query over the cards it finds.
     MemberTotals memberTotals(const MemberSearch& search) const;
-    QVector<QPair<qint64, QVariantList>> membersById(const QVector<qint64>& ids) const;
+    // A page of it in list order, each row with its row id: the rows after the row id after
+    // (none: from the first), skipping skip of them, at most count.
+    QVector<QPair<qint64, QVariantList>> memberPage(const MemberSearch& search, std::optional<qint64> after, int skip,
+                                                    int count) const;
+    // Whether the search lists every card.
+    static bool isWholeList(const MemberSearch& search);
     // Differs whenever anything was written to the database since it was last read, on this
     // connection or another: a list read before may be kept while it is the same.
     QPair<qint64, qint64> changeStamp() const;
 
     // Card history: 消费日期 单据号 消费说明 消费金额 存款金额 结存金额 操作员.
     static QList<MemberListModel::Column> historyColumns();
-    // kind empty: every kind.
+    // kind empty: every kind. The statement is the same list for a model that reads it a page
+    // at a time.
     QVector<QVariantList> history(const QString& cardNo, const DayRange& days, const QString& kind = {}) const;
+    static PagedRows::Statement historyStatement(const QString& cardNo, const DayRange& days, const QString& kind = {});
     HistoryCounts historyCounts(const QString& cardNo) const;
 
     // Card totals: 卡号 持卡人 卡类型 余额 消费类型 消费次数 存款次数 消费金额 存款金额.

@@ -1,8 +1,13 @@
 #include "common/Clock.h"
 #include "common/ColumnRoles.h"
+#include "common/TextFormat.h"
+#include "data/CardSums.h"
 #include "data/DbError.h"
+#include "data/Migrations.h"
 #include "data/PasswordHash.h"
+#include "data/SchemaSteps.h"
 #include "data/Sql.h"
+#include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "members/CardDesk.h"
 #include "members/CardLedger.h"
@@ -662,12 +667,119 @@ private Q_SLOTS:
         model.search(shop.db(), {});
         QCOMPARE(model.value(0, MemberQueries::Balance).toDouble(), 1000.0);
 
-        // A card deleted after the search shows as an empty row, not as its neighbour.
+        // A card deleted after its page was read: the next page still starts with the card
+        // after the last one shown, none is skipped and none is shown twice.
         model.clear();
         model.search(shop.db(), {});
+        const QString lastOfFirstPage = model.value(CardListModel::pageSize - 1, MemberQueries::CardNo).toString();
         Sql::exec("DELETE FROM HY_INFO WHERE KH = '60001'");
-        QVERIFY(model.value(1, MemberQueries::CardNo).isNull());
-        QCOMPARE(model.value(2, MemberQueries::CardNo).toString(), QStringLiteral("60002"));
+        QCOMPARE(model.value(1, MemberQueries::CardNo).toString(), QStringLiteral("60001"));
+        QCOMPARE(lastOfFirstPage, QStringLiteral("60199"));
+        QCOMPARE(model.value(CardListModel::pageSize, MemberQueries::CardNo).toString(), QStringLiteral("60200"));
+        QCOMPARE(model.value(cards + 1, MemberQueries::CardNo).toString(), QStringLiteral("0999"));
+        // One deleted before its page is read: the later cards move up, the last row reads empty.
+        model.clear();
+        model.search(shop.db(), {});
+        Sql::exec("DELETE FROM HY_INFO WHERE KH = '60002'");
+        QCOMPARE(model.value(1, MemberQueries::CardNo).toString(), QStringLiteral("60003")); // 60001 went before
+        QVERIFY(model.value(model.rowCount() - 1, MemberQueries::CardNo).isNull());
+    }
+
+    // The whole list's count and sums are running figures kept by triggers: after every kind
+    // of write to the cards they are what a plain sum over the cards gives.
+    void cardSumsFollowEveryWrite()
+    {
+        TestShop shop;
+        auto check = [&](const char* step) {
+            QSqlQuery q = Sql::exec("SELECT COUNT(*), TOTAL(KNJE), TOTAL(LJXF), TOTAL(JF) FROM HY_INFO");
+            QVERIFY(q.next());
+            const CardSums::Figures f = CardSums::read(shop.db());
+            QVERIFY2(f.cards == q.value(0).toLongLong(), step);
+            QVERIFY2(qFuzzyCompare(1 + f.balance, 1 + q.value(1).toDouble()), step);
+            QVERIFY2(qFuzzyCompare(1 + f.spent, 1 + q.value(2).toDouble()), step);
+            QVERIFY2(qFuzzyCompare(1 + f.points, 1 + q.value(3).toDouble()), step);
+            CardListModel model(MemberQueries::memberColumns());
+            model.search(shop.db(), {});
+            QVERIFY2(model.rowCount() == q.value(0).toInt(), step);
+            QVERIFY2(model.headerData(MemberQueries::Balance, Qt::Horizontal, ColumnRoles::TotalRole).toDouble() ==
+                         f.balance,
+                     step);
+        };
+        QCOMPARE(shop.count("HY_INFO_SUM"), 0); // a new shop's tables start empty
+        check("new shop");
+        CardDesk desk(shop.db());
+        desk.issue(newCard("C1", 150.25), {}, op);
+        desk.issue(newCard("C2", 80), {}, op);
+        check("issue");
+        desk.deposit("C1", 33.3, {}, op);
+        check("deposit");
+        CardLedger(shop.db()).creditSpending("C2", 19.9, 2.5);
+        CardLedger(shop.db()).changeBalance("C2", -19.9);
+        check("sale");
+        CardBatch batch;
+        batch.prefix = QStringLiteral("B");
+        batch.from = 1;
+        batch.to = 3;
+        batch.type = QStringLiteral("储值卡");
+        desk.issueBatch(batch, op);
+        check("batch issue, amounts left empty");
+        Sql::exec("UPDATE HY_INFO SET KNJE = NULL, JF = 7 WHERE KH = 'B1'");
+        check("an amount emptied");
+        desk.refund("C1", balance("C1"), op);
+        check("refund");
+        {
+            Transaction t(shop.db());
+            Sql::exec("UPDATE HY_INFO SET KNJE = KNJE + 1000");
+            Sql::exec("DELETE FROM HY_INFO WHERE KH = 'C2'");
+        }
+        check("rolled back");
+        // As a replication pass writes rows: a row's columns set whole, a merged amount, a
+        // new row, a row replaced by its key, a deletion from elsewhere.
+        Sql::exec("UPDATE HY_INFO SET KNJE = ?, LJXF = ?, JF = ?, UP_STATE = '已更新' WHERE KH = ?",
+                  {12.5, 3, 1, "B2"});
+        Sql::exec("UPDATE HY_INFO SET KNJE = ROUND(COALESCE(KNJE, 0) + ?, 4) WHERE KH = ?", {0.3333, "B2"});
+        Sql::exec("INSERT INTO HY_INFO (KH, KNJE, LJXF, JF, UP_STATE) VALUES (?, ?, ?, ?, '已更新')",
+                  {"R1", 9.99, 1, 1});
+        Sql::exec(SqlDialect::forDriver(shop.db().driverName()).upsert("HY_INFO", {"KH", "KNJE", "JF"}, {"KH"}),
+                  {"R1", 5.01, 4});
+        Sql::exec("DELETE FROM HY_INFO WHERE KH = ?", {"B3"});
+        check("replicated rows");
+        // Years of small amounts added and taken away: the figures do not drift.
+        {
+            Transaction t(shop.db());
+            for (int i = 0; i < 3000; ++i) {
+                Sql::exec("UPDATE HY_INFO SET KNJE = KNJE + 0.1, JF = JF + 0.01 WHERE KH = 'R1'");
+                Sql::exec("UPDATE HY_INFO SET KNJE = KNJE - 0.07 WHERE KH = 'C2'");
+            }
+            t.commit();
+        }
+        check("many small amounts");
+        Sql::exec("UPDATE HY_INFO SET KNJE = 0.1, LJXF = 0, JF = 0");
+        QCOMPARE(shop.count("HY_INFO"), 4);
+        QCOMPARE(TextFormat::amountText(CardSums::read(shop.db()).balance), QStringLiteral("0.4"));
+        Sql::exec("DELETE FROM HY_INFO");
+        check("all cards cleared");
+        QCOMPARE(CardSums::read(shop.db()).balance, 0.0);
+    }
+
+    // A shop that had cards before the running figures existed gets them at its upgrade.
+    void cardSumsMadeAtTheUpgrade()
+    {
+        TestShop shop;
+        addCard("K1", QStringLiteral("储值卡"), 10.5, 2);
+        addCard("K2", QStringLiteral("储值卡"), 20.25, 3);
+        for (const char* trigger : {"HY_INFO_SUM_INSERT", "HY_INFO_SUM_DELETE", "HY_INFO_SUM_UPDATE"})
+            Sql::execRaw(shop.db(), QStringLiteral("DROP TRIGGER ") + QLatin1String(trigger));
+        Sql::execRaw(shop.db(), QStringLiteral("DROP TABLE HY_INFO_SUM"));
+        const int before = SchemaSteps::all().last().version - 1;
+        Sql::execRaw(shop.db(), QStringLiteral("PRAGMA user_version = %1").arg(before));
+        Migrations::run(shop.db(), before);
+        CardSums::Figures f = CardSums::read(shop.db());
+        QCOMPARE(f.cards, qint64(2));
+        QCOMPARE(f.balance, 30.75);
+        QCOMPARE(f.points, 5.0);
+        addCard("K3", QStringLiteral("储值卡"), 1, 1);
+        QCOMPARE(CardSums::read(shop.db()).cards, qint64(3));
     }
 
     void historyListsWholeDaysAndCountsOneCard()

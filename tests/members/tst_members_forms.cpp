@@ -12,6 +12,8 @@
 #include "data/Transaction.h"
 #include "members/CardListModel.h"
 #include "members/MemberListModel.h"
+#include "members/MemberQueries.h"
+#include "members/PagedMemberListModel.h"
 #include "members/forms/HYXFSDPMUnit.h"
 #include "members/forms/HuiYuanUnit.h"
 #include "members/forms/KFKTCSZUnit.h"
@@ -524,6 +526,46 @@ private Q_SLOTS:
         QCOMPARE(field<QLabel>(history, History::kDepositCountLabel)->text(), QStringLiteral("存款次数:1"));
         QCOMPARE(history->model()->rowCount(), 1);
         QCOMPARE(history->model()->value(0, 5).toDouble(), 450.0);
+    }
+
+    // A busy card's history opens with the rows on screen only; its rows, order and counts are
+    // those of the plain query over the whole range, and a kind narrows it in SQL.
+    void busyCardHistoryReadsWhatIsShown()
+    {
+        TestShop shop;
+        addCard("H1", QStringLiteral("储值卡"), 40);
+        const int rows = 2 * PagedMemberListModel::pageSize + 50;
+        {
+            Transaction t(Sql::db());
+            for (int i = 0; i < rows; ++i)
+                // Written out of time order: the list goes by time, then by when it was written.
+                Sql::exec("INSERT INTO HYXFJL_TAB (KH, XFLX, XFRQ, XFJE, CKJE, JCJE, DJH) VALUES ('H1', ?, ?, 1, 0, "
+                          "?, ?)",
+                          {i % 5 ? QStringLiteral("消费记录") : QStringLiteral("存款记录"),
+                           QStringLiteral("2024-03-%1 10:00:00").arg(1 + (i * 7) % 14, 2, 10, QLatin1Char('0')), i,
+                           QStringLiteral("S%1").arg(i)});
+            t.commit();
+        }
+        Desk desk;
+        auto* history = qobject_cast<TXiaoFeiLSForm*>(desk.window("TXiaoFeiLSForm"));
+        history->setCard("H1", QStringLiteral("张三"), QStringLiteral("40"));
+        history->show();
+        QVERIFY(QTest::qWaitForWindowExposed(history));
+        QCOMPARE(history->model()->rowCount(), rows);
+        QCOMPARE(history->model()->pagesRead(), 1);
+        QCOMPARE(field<QLabel>(history, History::kSpendingCountLabel)->text(),
+                 QStringLiteral("消费次数:%1").arg(rows - rows / 5));
+        const DayRange days{QDate(2024, 2, 15), QDate(2024, 3, 15)};
+        const QVector<QVariantList> plain = MemberQueries(shop.db()).history("H1", days);
+        QCOMPARE(plain.size(), rows);
+        for (int r = rows - 1; r >= 0; r -= 37)
+            QCOMPARE(history->model()->value(r, 1), plain.at(r).at(1));
+        QCOMPARE(history->model()->value(rows - 1, 1), plain.last().at(1));
+
+        history->findChild<QRadioButton*>(QStringLiteral("RadioButton3"))->click(); // 存款记录
+        QCOMPARE(history->model()->rowCount(), rows / 5);
+        const QVector<QVariantList> deposits = MemberQueries(shop.db()).history("H1", days, QStringLiteral("存款记录"));
+        QCOMPARE(history->model()->value(0, 1), deposits.first().at(1));
     }
 
     void historyWindowFromTheMenuAndForTwoCards()

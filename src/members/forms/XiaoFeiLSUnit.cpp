@@ -4,6 +4,7 @@
 #include "common/TextFormat.h"
 #include "members/MemberCard.h"
 #include "members/MemberQueries.h"
+#include "members/PagedMemberListModel.h"
 
 #include <QButtonGroup>
 #include <QDateEdit>
@@ -24,7 +25,7 @@ const char* const kindCaptions[] = {"全部记录", "消费记录", "存款记�
 
 TXiaoFeiLSForm::TXiaoFeiLSForm(QWidget* parent)
     : Window(parent, "TXiaoFeiLSForm", QStringLiteral("消费记录查询")),
-      m_model(new MemberListModel(MemberQueries::historyColumns(), this))
+      m_model(new PagedMemberListModel(MemberQueries::historyColumns(), this))
 {
     auto* band = titleBand(this, QStringLiteral("消费记录"));
     auto* bandLayout = static_cast<QHBoxLayout*>(band->layout());
@@ -129,7 +130,8 @@ void TXiaoFeiLSForm::list()
         const HistoryCounts counts = queries.historyCounts(cardNo);
         m_depositCountLabel->setText(QStringLiteral("存款次数:") + QString::number(counts.deposits));
         m_spendingCountLabel->setText(QStringLiteral("消费次数:") + QString::number(counts.spendings));
-        m_model->setRows(queries.history(cardNo, {m_fromDate->date(), m_toDate->date()}, selectedKind()));
+        m_model->open(db(),
+                      MemberQueries::historyStatement(cardNo, {m_fromDate->date(), m_toDate->date()}, selectedKind()));
     });
 }
 

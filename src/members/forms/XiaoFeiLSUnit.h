@@ -8,9 +8,10 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 class QTableView;
-class MemberListModel;
+class PagedMemberListModel;
 
-// "消费记录查询": one card's history rows in a range of whole days, by kind.
+// "消费记录查询": one card's history rows in a range of whole days, by kind, read a page at a
+// time as they are shown.
 class TXiaoFeiLSForm : public MemberFormKit::Window
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     void onFind(); // 查找
     void kindClicked(int kind);
 
-    MemberListModel* model() const { return m_model; }
+    PagedMemberListModel* model() const { return m_model; }
 
 private:
     void list();
@@ -42,6 +43,6 @@ private:
     QLabel* m_balanceLabel;
     QLabel* m_depositCountLabel;
     QLabel* m_spendingCountLabel;
-    MemberListModel* m_model;
+    PagedMemberListModel* m_model;
     QTableView* m_grid;
 };
