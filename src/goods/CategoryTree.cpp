@@ -3,7 +3,7 @@
 #include "data/Sql.h"
 
 #include <QHash>
-#include <QSet>
+#include <QVector>
 
 namespace CategoryTree {
 
@@ -16,23 +16,20 @@ namespace {
 
 struct Flat
 {
-    QList<CategoryRecord> categories;             // in stored order
-    QHash<int, QList<int>> childrenOf;            // parent number -> indexes into categories
-    QSet<int> withGoods;                          // category numbers that have goods
+    QList<CategoryNode> categories;    // in stored order, without children
+    QHash<int, QList<int>> childrenOf; // parent number -> indexes into categories
 };
 
-void fill(CategoryNode& node, const Flat& flat, QSet<int>& placed)
+void fill(CategoryNode& node, const Flat& flat, QVector<bool>& placed)
 {
-    node.hasGoods = flat.withGoods.contains(node.record.number);
     const QList<int> children = flat.childrenOf.value(node.record.number);
+    node.children.reserve(children.size());
     for (int index : children) {
-        const CategoryRecord& record = flat.categories.at(index);
         // A number seen before (duplicate rows or a loop through P_BH) is not expanded again.
-        if (placed.contains(index))
+        if (placed.at(index))
             continue;
-        placed.insert(index);
-        CategoryNode child;
-        child.record = record;
+        placed[index] = true;
+        CategoryNode child = flat.categories.at(index);
         fill(child, flat, placed);
         node.children.append(std::move(child));
     }
@@ -40,39 +37,43 @@ void fill(CategoryNode& node, const Flat& flat, QSet<int>& placed)
 
 } // namespace
 
-CategoryNode load(const QSqlDatabase& db)
+CategoryNode load(const QSqlDatabase& db, QStringList* namesInStoredOrder)
 {
     Flat flat;
-    QSqlQuery categories = Sql::exec(db, QStringLiteral("SELECT BH, LM, SM, P_BH FROM SPFL_TAB ORDER BY rowid"));
+    // One statement: the rows, and whether goods are filed under each through one probe of
+    // the category index (not a walk over the goods).
+    QSqlQuery categories = Sql::exec(db, QStringLiteral("SELECT C.BH, C.LM, C.SM, C.P_BH, EXISTS (SELECT 1 FROM "
+                                                        "SP_INFO G WHERE G.LBBH = C.BH) FROM SPFL_TAB C ORDER BY "
+                                                        "C.rowid"));
     while (categories.next()) {
-        CategoryRecord r;
+        CategoryNode node;
+        CategoryRecord& r = node.record;
         r.number = categories.value(0).toInt();
         r.name = categories.value(1).toString();
         r.description = categories.value(2).toString();
         r.parent = categories.value(3).isNull() ? -1 : categories.value(3).toInt();
+        node.hasGoods = categories.value(4).toBool();
+        if (namesInStoredOrder)
+            namesInStoredOrder->append(r.name);
         flat.childrenOf[r.parent].append(static_cast<int>(flat.categories.size()));
-        flat.categories.append(r);
+        flat.categories.append(std::move(node));
     }
-    // One probe of the category index per category, not a walk over the goods.
-    QSqlQuery withGoods = Sql::exec(
-        db, QStringLiteral("SELECT C.BH FROM SPFL_TAB C WHERE EXISTS (SELECT 1 FROM SP_INFO G WHERE G.LBBH = C.BH)"));
-    while (withGoods.next())
-        flat.withGoods.insert(withGoods.value(0).toInt());
 
     CategoryNode root;
     root.record.number = -1;
     root.record.name = rootName();
-    QSet<int> placed;
+    QVector<bool> placed(flat.categories.size(), false);
     fill(root, flat, placed);
     root.hasGoods = false; // goods sit under categories only
     return root;
 }
 
-QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category)
+QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category, int offset, int limit)
 {
     QList<GoodsEntry> out;
-    QSqlQuery rows =
-        Sql::exec(db, QStringLiteral("SELECT BH, MC FROM SP_INFO WHERE LBBH = ? ORDER BY rowid"), {category});
+    // The category index gives the stored order; the goods skipped are not read.
+    QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT BH, MC FROM SP_INFO WHERE LBBH = ? ORDER BY rowid LIMIT ? OFFSET ?"),
+                               {category, limit, offset});
     while (rows.next())
         out.append({rows.value(0).toString(), rows.value(1).toString()});
     return out;

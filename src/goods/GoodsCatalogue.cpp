@@ -48,19 +48,14 @@ QStringList column(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
-CategoryNode GoodsCatalogue::tree() const
+CategoryNode GoodsCatalogue::tree(QStringList* categoryNames) const
 {
-    return CategoryTree::load(categories()->database());
+    return CategoryTree::load(categories()->database(), categoryNames);
 }
 
-QList<GoodsEntry> GoodsCatalogue::goodsOfCategory(int category) const
+QList<GoodsEntry> GoodsCatalogue::goodsOfCategory(int category, int offset, int limit) const
 {
-    return CategoryTree::goodsOf(categories()->database(), category);
-}
-
-QStringList GoodsCatalogue::categoryNames() const
-{
-    return column(categories()->database(), QStringLiteral("SELECT LM FROM SPFL_TAB ORDER BY rowid"));
+    return CategoryTree::goodsOf(categories()->database(), category, offset, limit);
 }
 
 QStringList GoodsCatalogue::unitNames() const

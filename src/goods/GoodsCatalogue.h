@@ -36,9 +36,11 @@ public:
     TableObject* models() const;
 
     // Throws DbError.
-    CategoryNode tree() const; // the categories; their goods through goodsOfCategory
-    QList<GoodsEntry> goodsOfCategory(int category) const;
-    QStringList categoryNames() const; // SPFL_TAB.LM, stored order
+    // The categories, their goods through goodsOfCategory; with categoryNames, the names of
+    // every category in stored order as well (the choices of the goods' category).
+    CategoryNode tree(QStringList* categoryNames = nullptr) const;
+    // The goods filed under a category, in stored order: at most limit after the first offset.
+    QList<GoodsEntry> goodsOfCategory(int category, int offset, int limit) const;
     QStringList unitNames() const;     // DW_TAB.MC
     QStringList modelNames() const;    // XH_TAB.MC
     QStringList colourNames() const;   // SB_TAB.MC

@@ -66,8 +66,9 @@ private Q_SLOTS:
         QCOMPARE(TShangPinForm::nodeKind(root), 0);
         QCOMPARE(childTexts(root), QStringList({"上衣"}));
         QTreeWidgetItem* tops = root->child(0);
-        // A category's goods are read when it is opened; until then it shows that it has some.
-        QCOMPARE(childTexts(tops), QStringList({"衬衫"}));
+        // A category's goods and sub-categories are made when it is opened; until then it
+        // shows that it has some.
+        QCOMPARE(childTexts(tops), QStringList());
         QCOMPARE(tops->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         tops->setExpanded(true);
         QCOMPARE(childTexts(tops), QStringList({"T恤", "背心", "衬衫"}));
@@ -168,9 +169,21 @@ private Q_SLOTS:
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString::number(2 * count));
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Sold), QString::number(count));
 
-        // The last goods, edited in the panel and saved.
+        // The tree reads the goods a page at a time as they scroll into sight: every one
+        // once, in stored order.
         tops->setExpanded(true);
-        form.tree()->setCurrentItem(find(form.tree(), QString("衫%1").arg(count - 1)));
+        QVERIFY(tops->childCount() < count);
+        for (int i = 0; i < 100 && tops->childCount() < count; ++i) {
+            form.tree()->scrollToBottom();
+            QTest::qWait(5);
+        }
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QString("衫%1").arg(i);
+        QCOMPARE(childTexts(tops), names);
+
+        // The last goods, edited in the panel and saved.
+        form.tree()->setCurrentItem(tops->child(count - 1));
         type(&form, CatalogueControls::goodsName, "末件");
         type(&form, CatalogueControls::retailPrice, "25");
         click(&form, CatalogueControls::save);
