@@ -6,6 +6,9 @@
 GoodsListModel::GoodsListModel(QObject* parent, const QString& connection)
     : QAbstractTableModel(parent), m_connection(connection)
 {
+    // The grid shows a dozen rows or two: a short page opens a long category as fast as a
+    // small one.
+    m_rows.setPageSize(64);
 }
 
 QStringList GoodsListModel::captions()

@@ -148,7 +148,12 @@ private Q_SLOTS:
         for (int r = 0; r < list.rowCount(); ++r)
             shown << list.value(r, GoodsListModel::Number).toString();
         QCOMPARE(shown, expected);
-        QCOMPARE(list.pagesRead(), 3);
+        // Each page once: a second pass reads nothing more.
+        const int pages = list.pagesRead();
+        QVERIFY2(pages > 2 && pages < count / 10, qPrintable(QString::number(pages)));
+        for (int r = 0; r < list.rowCount(); ++r)
+            list.value(r, GoodsListModel::Name);
+        QCOMPARE(list.pagesRead(), pages);
         QVERIFY(!list.value(count, GoodsListModel::Number).isValid());
 
         // A goods saved since shows its new values when the list is filled again.
