@@ -48,14 +48,19 @@ QStringList column(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
-CategoryNode GoodsCatalogue::tree(QStringList* categoryNames) const
+QList<CategoryNode> GoodsCatalogue::categoriesUnder(int parent) const
 {
-    return CategoryTree::load(categories()->database(), categoryNames);
+    return CategoryTree::childrenOf(categories()->database(), parent);
 }
 
 QList<GoodsEntry> GoodsCatalogue::goodsOfCategory(int category, int offset, int limit) const
 {
     return CategoryTree::goodsOf(categories()->database(), category, offset, limit);
+}
+
+QStringList GoodsCatalogue::categoryNames() const
+{
+    return column(categories()->database(), QStringLiteral("SELECT LM FROM SPFL_TAB ORDER BY rowid"));
 }
 
 QStringList GoodsCatalogue::unitNames() const

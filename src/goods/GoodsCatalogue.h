@@ -36,11 +36,12 @@ public:
     TableObject* models() const;
 
     // Throws DbError.
-    // The categories, their goods through goodsOfCategory; with categoryNames, the names of
-    // every category in stored order as well (the choices of the goods' category).
-    CategoryNode tree(QStringList* categoryNames = nullptr) const;
+    // The categories filed directly under parent (-1: the root), their own sub-categories
+    // and goods through these two as they are opened.
+    QList<CategoryNode> categoriesUnder(int parent) const;
     // The goods filed under a category, in stored order: at most limit after the first offset.
     QList<GoodsEntry> goodsOfCategory(int category, int offset, int limit) const;
+    QStringList categoryNames() const; // SPFL_TAB.LM, stored order
     QStringList unitNames() const;     // DW_TAB.MC
     QStringList modelNames() const;    // XH_TAB.MC
     QStringList colourNames() const;   // SB_TAB.MC

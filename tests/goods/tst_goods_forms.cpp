@@ -111,6 +111,33 @@ private Q_SLOTS:
         QVERIFY(!field<QLineEdit>(&form, CatalogueControls::goodsName)->isReadOnly());
     }
 
+    // Sub-categories are read level by level as they are opened: a category with only
+    // sub-categories shows an expander, a row filed under itself shows once and stops.
+    void categoriesAreReadAsTheyAreOpened()
+    {
+        TestShop shop;
+        smallShop();
+        addCategory(4, "外套", -1);
+        addCategory(5, "大衣", 4);
+        addCategory(2, "衬衫", 2); // a second row of 衬衫, filed under itself
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        QTreeWidgetItem* root = form.tree()->topLevelItem(0);
+        QCOMPARE(childTexts(root), QStringList({"上衣", "外套"}));
+        QTreeWidgetItem* coats = root->child(1);
+        QCOMPARE(coats->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        coats->setExpanded(true);
+        QCOMPARE(childTexts(coats), QStringList({"大衣"}));
+        QCOMPARE(coats->child(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+
+        openAll(root);
+        QTreeWidgetItem* shirts = root->child(0)->child(2);
+        QCOMPARE(childTexts(shirts), QStringList({"长袖", "衬衫"}));
+        QCOMPARE(childTexts(shirts->child(1)), QStringList({"长袖"}));
+    }
+
     void priceDisplaysFollowTheFields()
     {
         TestShop shop;

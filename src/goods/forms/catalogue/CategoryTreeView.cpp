@@ -123,19 +123,29 @@ int CategoryTreeView::goodsCount(const QTreeWidgetItem* category)
     return count;
 }
 
+void CategoryTreeView::settleIndicator(QTreeWidgetItem* category)
+{
+    if (goodsShown(category) && !branchOf(category) && !category->data(0, CategoriesPendingRole).toBool())
+        category->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
 void CategoryTreeView::ensureSubCategories(QTreeWidgetItem* category)
 {
-    const CategoryNode* branch = branchOf(category);
-    if (!branch)
-        return;
-    category->setData(0, BranchRole, QVariant());
-    QList<QTreeWidgetItem*> children;
-    children.reserve(branch->children.size());
-    for (const CategoryNode& c : branch->children)
-        children << makeBranchItem(c);
-    category->addChildren(children);
-    if (goodsShown(category))
-        category->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    if (const CategoryNode* branch = branchOf(category)) {
+        category->setData(0, BranchRole, QVariant());
+        QList<QTreeWidgetItem*> children;
+        children.reserve(branch->children.size());
+        for (const CategoryNode& c : branch->children)
+            children << makeBranchItem(c);
+        category->addChildren(children);
+    } else if (category->data(0, CategoriesPendingRole).toBool() && m_categoryLoader) {
+        const std::optional<QList<CategoryNode>> level = m_categoryLoader(categoryNumber(category));
+        if (!level)
+            return;
+        category->setData(0, CategoriesPendingRole, QVariant());
+        category->addChildren(makeLevel(*level));
+    }
+    settleIndicator(category);
 }
 
 void CategoryTreeView::ensureGoods(QTreeWidgetItem* category)
@@ -160,7 +170,7 @@ bool CategoryTreeView::readGoods(QTreeWidgetItem* category)
         return false;
     if (m_pageSize < 0 || goods->size() < m_pageSize) {
         category->setData(0, GoodsPendingRole, QVariant());
-        category->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        settleIndicator(category);
     }
     QList<QTreeWidgetItem*> items;
     items.reserve(goods->size());
@@ -277,20 +287,73 @@ QTreeWidgetItem* CategoryTreeView::makeBranchItem(const CategoryNode& node)
     return item;
 }
 
-void CategoryTreeView::rebuild(CategoryNode root)
+QTreeWidgetItem* CategoryTreeView::makeLevelItem(const CategoryNode& node)
+{
+    QTreeWidgetItem* item = makeCategoryOnly(node);
+    if (node.hasCategories) {
+        item->setData(0, CategoriesPendingRole, true);
+        item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    }
+    return item;
+}
+
+QList<QTreeWidgetItem*> CategoryTreeView::makeLevel(const QList<CategoryNode>& level)
+{
+    QList<QTreeWidgetItem*> items;
+    items.reserve(level.size());
+    for (const CategoryNode& c : level) {
+        // A row met before (duplicate rows or a loop through P_BH) is not shown again.
+        if (m_placedRows.contains(c.record.rowId))
+            continue;
+        m_placedRows.insert(c.record.rowId);
+        items << makeLevelItem(c);
+    }
+    return items;
+}
+
+void CategoryTreeView::clearTree()
 {
     clear();
     m_autoReadStopped = false;
-    m_structure = std::make_unique<const CategoryNode>(std::move(root));
+    m_structure.reset();
+    m_categoryLoader = nullptr;
+    m_placedRows.clear();
+}
+
+namespace {
+
+QTreeWidgetItem* makeRootItem(const QList<QTreeWidgetItem*>& children)
+{
     static const QIcon rootIcon = QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
-    auto* item = new QTreeWidgetItem(QStringList{CategoryTree::rootName()}, QTreeWidgetItem::UserType + RootNode);
-    item->setData(0, NumberRole, -1);
+    auto* item = new QTreeWidgetItem(QStringList{CategoryTree::rootName()}, QTreeWidgetItem::UserType +
+                                                                                CategoryTreeView::RootNode);
+    item->setData(0, CategoryTreeView::NumberRole, -1);
     item->setIcon(0, rootIcon);
+    item->addChildren(children);
+    return item;
+}
+
+} // namespace
+
+void CategoryTreeView::rebuild(CategoryNode root)
+{
+    clearTree();
+    m_structure = std::make_unique<const CategoryNode>(std::move(root));
     QList<QTreeWidgetItem*> children;
     children.reserve(m_structure->children.size());
     for (const CategoryNode& c : m_structure->children)
         children << makeBranchItem(c);
-    item->addChildren(children);
+    QTreeWidgetItem* item = makeRootItem(children);
+    addTopLevelItem(item);
+    item->setExpanded(true);
+}
+
+void CategoryTreeView::rebuild(CategoryLoader loader)
+{
+    clearTree();
+    m_categoryLoader = std::move(loader);
+    const std::optional<QList<CategoryNode>> top = m_categoryLoader(-1);
+    QTreeWidgetItem* item = makeRootItem(top ? makeLevel(*top) : QList<QTreeWidgetItem*>());
     addTopLevelItem(item);
     item->setExpanded(true);
 }

@@ -2,6 +2,7 @@
 
 #include "goods/CategoryTree.h"
 
+#include <QSet>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -20,7 +21,14 @@ class CategoryTreeView : public QTreeWidget
 
 public:
     enum NodeKind { RootNode = 0, CategoryNodeKind = 1, GoodsNode = 2 };
-    enum Role { NumberRole = Qt::UserRole + 1, DescriptionRole, ParentRole, GoodsPendingRole, BranchRole };
+    enum Role {
+        NumberRole = Qt::UserRole + 1,
+        DescriptionRole,
+        ParentRole,
+        GoodsPendingRole,      // goods not read yet
+        BranchRole,            // sub-categories not made yet, from the structure rebuilt from
+        CategoriesPendingRole, // sub-categories not read yet, through the category loader
+    };
 
     explicit CategoryTreeView(QWidget* parent = nullptr);
 
@@ -41,6 +49,11 @@ public:
 
     // Empties the tree and shows the root with its categories, the root expanded.
     void rebuild(CategoryNode root);
+    // The same reading one level at a time: the root's categories now, a category's
+    // sub-categories when it is opened (nothing: they could not be read, and the loader
+    // told the person why). A row met before is not shown again.
+    using CategoryLoader = std::function<std::optional<QList<CategoryNode>>(int parent)>;
+    void rebuild(CategoryLoader loader);
     QTreeWidgetItem* rootItem() const;
 
     static int nodeKind(const QTreeWidgetItem* item);       // -1 for none
@@ -65,7 +78,13 @@ protected:
 private:
     // A category whose sub-categories are made when it is opened.
     static QTreeWidgetItem* makeBranchItem(const CategoryNode& node);
+    // A category whose sub-categories are read when it is opened.
+    QTreeWidgetItem* makeLevelItem(const CategoryNode& node);
+    QList<QTreeWidgetItem*> makeLevel(const QList<CategoryNode>& level);
+    void clearTree();
     void ensureSubCategories(QTreeWidgetItem* category);
+    // Without an expander once nothing is left to read.
+    static void settleIndicator(QTreeWidgetItem* category);
     // The next page of the category's goods (all of them without a paged loader).
     bool readGoods(QTreeWidgetItem* category);
     static int goodsCount(const QTreeWidgetItem* category);
@@ -82,4 +101,6 @@ private:
     bool m_autoReadStopped = false;
     // The categories the tree was built from; the items not made yet point into it.
     std::unique_ptr<const CategoryNode> m_structure;
+    CategoryLoader m_categoryLoader;
+    QSet<qint64> m_placedRows; // category rows shown, through the loader
 };

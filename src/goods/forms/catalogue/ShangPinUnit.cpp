@@ -224,10 +224,14 @@ void TShangPinForm::FormShow()
     // A goods with unsaved model rows keeps the panel, so "保存数据(&F)" can still save them.
     if (m_catalogue->pendingNewGoods() < 0 && !m_catalogue->models()->hasPendingChanges())
         clearGoodsPanel();
+    // The root's categories now, the rest as they are opened.
+    m_tree->rebuild([this](int parent) {
+        std::optional<QList<CategoryNode>> level;
+        FormSupport::guard(this, [&] { level = m_catalogue->categoriesUnder(parent); });
+        return level;
+    });
     FormSupport::guard(this, [this] {
-        QStringList categoryNames;
-        m_tree->rebuild(m_catalogue->tree(&categoryNames));
-        m_panel->setChoices(categoryNames, m_catalogue->unitNames(), m_catalogue->modelNames(),
+        m_panel->setChoices(m_catalogue->categoryNames(), m_catalogue->unitNames(), m_catalogue->modelNames(),
                             m_catalogue->colourNames());
         m_panel->fields().load(m_catalogue->goods(), m_goodsRow);
     });
