@@ -55,6 +55,10 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // Its width comes from the layout, not from measuring every choice at the first
+        // showing: a chain has hundreds of categories.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(6);
         place(caption, c);
         m_fields.bind(c, QString::fromLatin1(column), caption);
         FormSupport::enterMovesFocus(c);
