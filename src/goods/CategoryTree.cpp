@@ -82,9 +82,9 @@ QList<CategoryNode> childrenOf(const QSqlDatabase& db, int parent)
     static const QString columns = QStringLiteral(
         "SELECT C.BH, C.LM, C.SM, C.P_BH, C.rowid, EXISTS (SELECT 1 FROM SP_INFO G WHERE G.LBBH = C.BH), "
         "EXISTS (SELECT 1 FROM SPFL_TAB S WHERE S.P_BH = C.BH) FROM SPFL_TAB C ");
-    QSqlQuery rows = parent == -1
-                         ? Sql::exec(db, columns + QStringLiteral("WHERE C.P_BH = -1 OR C.P_BH IS NULL ORDER BY C.rowid"))
-                         : Sql::exec(db, columns + QStringLiteral("WHERE C.P_BH = ? ORDER BY C.rowid"), {parent});
+    QSqlQuery rows =
+        parent == -1 ? Sql::exec(db, columns + QStringLiteral("WHERE C.P_BH = -1 OR C.P_BH IS NULL ORDER BY C.rowid"))
+                     : Sql::exec(db, columns + QStringLiteral("WHERE C.P_BH = ? ORDER BY C.rowid"), {parent});
     QList<CategoryNode> out;
     while (rows.next()) {
         CategoryNode node = nodeOf(rows);
@@ -98,8 +98,9 @@ QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category, int offset, int 
 {
     QList<GoodsEntry> out;
     // The category index gives the stored order; the goods skipped are not read.
-    QSqlQuery rows = Sql::exec(db, QStringLiteral("SELECT BH, MC FROM SP_INFO WHERE LBBH = ? ORDER BY rowid LIMIT ? OFFSET ?"),
-                               {category, limit, offset});
+    QSqlQuery rows =
+        Sql::exec(db, QStringLiteral("SELECT BH, MC FROM SP_INFO WHERE LBBH = ? ORDER BY rowid LIMIT ? OFFSET ?"),
+                  {category, limit, offset});
     while (rows.next())
         out.append({rows.value(0).toString(), rows.value(1).toString()});
     return out;

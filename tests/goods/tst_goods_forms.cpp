@@ -138,6 +138,30 @@ private Q_SLOTS:
         QCOMPARE(childTexts(shirts->child(1)), QStringList({"长袖"}));
     }
 
+    // "类别:" offers every category and changes the goods' category name only: the list shows
+    // the new name, the tree keeps the goods under the category its number files it in.
+    void categoryChoiceChangesTheNameOnly()
+    {
+        TestShop shop;
+        smallShop();
+        addCategory(4, "外套", -1);
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        auto* choice = field<QComboBox>(&form, CatalogueControls::categoryChoice);
+        QCOMPARE(choice->count(), 4);
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        QCOMPARE(choice->currentText(), QString());
+        choice->setCurrentIndex(choice->findText("外套"));
+        click(&form, CatalogueControls::save);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LBMC = '外套' AND LBBH = 1"), 1);
+        QCOMPARE(form.goodsList()->value(0, GoodsListModel::CategoryName).toString(), QString("外套"));
+        form.hide();
+        form.show();
+        QCOMPARE(find(form.tree(), "T恤")->parent()->text(0), QString("上衣"));
+    }
+
     void priceDisplaysFollowTheFields()
     {
         TestShop shop;

@@ -94,8 +94,7 @@ CategoryTreeView::CategoryTreeView(QWidget* parent) : QTreeWidget(parent)
     header()->resizeSection(0, 360);
     connect(this, &QTreeWidget::itemExpanded, this, &CategoryTreeView::ensureGoods);
     // Connected before any window's handler, so a selected category has its goods in place.
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { ensureGoods(current); });
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { ensureGoods(current); });
 }
 
 void CategoryTreeView::setGoodsLoader(GoodsLoader loader)
@@ -325,8 +324,8 @@ namespace {
 QTreeWidgetItem* makeRootItem(const QList<QTreeWidgetItem*>& children)
 {
     static const QIcon rootIcon = QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon);
-    auto* item = new QTreeWidgetItem(QStringList{CategoryTree::rootName()}, QTreeWidgetItem::UserType +
-                                                                                CategoryTreeView::RootNode);
+    auto* item = new QTreeWidgetItem(QStringList{CategoryTree::rootName()},
+                                     QTreeWidgetItem::UserType + CategoryTreeView::RootNode);
     item->setData(0, CategoryTreeView::NumberRole, -1);
     item->setIcon(0, rootIcon);
     item->addChildren(children);
