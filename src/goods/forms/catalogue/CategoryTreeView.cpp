@@ -197,7 +197,10 @@ void CategoryTreeView::readGoodsInSight(QTreeWidgetItem* node)
         return;
     if (nodeKind(node) == CategoryNodeKind && !goodsShown(node)) {
         const int count = goodsCount(node);
-        if (count == 0 || visualItemRect(node->child(count - 1)).top() < viewport()->height()) {
+        // Only while the last goods read is in sight: rows are never put above what the
+        // person is looking at, so the view does not jump.
+        const QRect last = count > 0 ? visualItemRect(node->child(count - 1)) : QRect();
+        if (count == 0 || (last.bottom() >= 0 && last.top() < viewport()->height())) {
             if (!readGoods(node)) {
                 m_autoReadStopped = true;
                 return;

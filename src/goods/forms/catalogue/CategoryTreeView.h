@@ -14,7 +14,7 @@
 // costs the same in a shop of five hundred categories and a hundred thousand goods as in a
 // small one: the root's categories at first, a category's goods and sub-categories when it is
 // expanded or selected. With a paged goods loader a category's goods come a page at a time,
-// the next page when the last goods read scrolls into sight.
+// the next page when the last goods read is in sight.
 class CategoryTreeView : public QTreeWidget
 {
     Q_OBJECT
@@ -88,7 +88,7 @@ private:
     // The next page of the category's goods (all of them without a paged loader).
     bool readGoods(QTreeWidgetItem* category);
     static int goodsCount(const QTreeWidgetItem* category);
-    // Reads the next page of every open category whose last goods read is in sight or above.
+    // Reads the next page of every open category whose last goods read is in sight.
     void readGoodsInSight();
     void readGoodsInSight(QTreeWidgetItem* node);
     void scheduleReadInSight();
