@@ -74,7 +74,7 @@ void PagedRows::clear()
 QSqlQuery PagedRows::pageQuery(int page) const
 {
     QVariantList binds = m_statement.binds;
-    binds << pageSize << page * pageSize;
+    binds << m_pageSize << page * m_pageSize;
     return Sql::exec(m_db, m_statement.sql + QStringLiteral(" LIMIT ? OFFSET ?"), binds);
 }
 
@@ -84,7 +84,7 @@ void PagedRows::storePage(int page, QSqlQuery& q) const
         m_pages.clear();
     const int width = static_cast<int>(m_columns.size());
     QVector<QVariant> cells;
-    cells.reserve(pageSize * width);
+    cells.reserve(m_pageSize * width);
     while (q.next()) {
         for (int c = 0; c < width; ++c)
             cells.append(q.value(c));
@@ -98,7 +98,7 @@ QVariant PagedRows::at(int row, int column) const
     const int width = static_cast<int>(m_columns.size());
     if (row < 0 || row >= m_size || column < 0 || column >= width)
         return {};
-    const int page = row / pageSize;
+    const int page = row / m_pageSize;
     auto it = m_pages.constFind(page);
     if (it == m_pages.constEnd()) {
         try {
@@ -111,6 +111,6 @@ QVariant PagedRows::at(int row, int column) const
         }
         it = m_pages.constFind(page);
     }
-    const qsizetype at = static_cast<qsizetype>(row % pageSize) * width + column;
+    const qsizetype at = static_cast<qsizetype>(row % m_pageSize) * width + column;
     return at < it->size() ? it->at(at) : QVariant();
 }

@@ -18,7 +18,10 @@
 class PagedRows
 {
 public:
-    static constexpr int pageSize = 200;
+    static constexpr int pageSize = 200; // the default
+
+    // Rows a page holds, for a list that shows few at a time (the next opening uses it).
+    void setPageSize(int rows) { m_pageSize = rows > 0 ? rows : pageSize; }
 
     struct Statement
     {
@@ -65,4 +68,5 @@ private:
     QHash<QString, double> m_netSums;
     mutable QHash<int, QVector<QVariant>> m_pages; // cells row after row, by page number
     mutable int m_pagesRead = 0;
+    int m_pageSize = pageSize;
 };

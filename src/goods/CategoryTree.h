@@ -9,15 +9,17 @@
 // level in the order the rows were stored. A category that cannot be reached from the root
 // and a goods whose category is not shown are left out.
 //
-// The categories come from two queries whatever the size of the shop; a category's goods
-// are read only when it is opened (goodsOf), so that showing the tree stays fast with
-// hundreds of categories and a hundred thousand goods.
+// The categories come from one query whatever the size of the shop (load), or one level at
+// a time as the tree is opened (childrenOf); a category's goods are read only when it is
+// opened (goodsOf), so that showing the tree stays fast with hundreds of categories and a
+// hundred thousand goods.
 struct CategoryRecord
 {
     int number = -1;     // SPFL_TAB.BH; -1 for the root
     QString name;        // LM
     QString description; // SM, empty when null
     int parent = -1;     // P_BH
+    qint64 rowId = 0;    // the row's rowid: duplicate numbers are told apart by it
 };
 
 struct GoodsEntry
@@ -29,7 +31,8 @@ struct GoodsEntry
 struct CategoryNode
 {
     CategoryRecord record;
-    bool hasGoods = false; // some goods are filed under the category (read through goodsOf)
+    bool hasGoods = false;      // some goods are filed under the category (read through goodsOf)
+    bool hasCategories = false; // some categories are filed under it (children, or through childrenOf)
     QList<CategoryNode> children;
 };
 
@@ -41,7 +44,13 @@ QString rootName(); // "商品"
 // Throws DbError.
 CategoryNode load(const QSqlDatabase& db);
 
-// The goods filed under one category, in stored order. Throws DbError.
-QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category);
+// One level of the tree: the categories filed directly under parent (-1: the root's, which
+// are also those with no parent), in stored order, without their children but with
+// hasGoods and hasCategories marked. Throws DbError.
+QList<CategoryNode> childrenOf(const QSqlDatabase& db, int parent);
+
+// The goods filed under one category, in stored order: at most limit of them (-1: all)
+// after the first offset ones. Throws DbError.
+QList<GoodsEntry> goodsOf(const QSqlDatabase& db, int category, int offset = 0, int limit = -1);
 
 } // namespace CategoryTree

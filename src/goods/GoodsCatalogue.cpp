@@ -48,14 +48,14 @@ QStringList column(const QSqlDatabase& db, const QString& sql)
 
 } // namespace
 
-CategoryNode GoodsCatalogue::tree() const
+QList<CategoryNode> GoodsCatalogue::categoriesUnder(int parent) const
 {
-    return CategoryTree::load(categories()->database());
+    return CategoryTree::childrenOf(categories()->database(), parent);
 }
 
-QList<GoodsEntry> GoodsCatalogue::goodsOfCategory(int category) const
+QList<GoodsEntry> GoodsCatalogue::goodsOfCategory(int category, int offset, int limit) const
 {
-    return CategoryTree::goodsOf(categories()->database(), category);
+    return CategoryTree::goodsOf(categories()->database(), category, offset, limit);
 }
 
 QStringList GoodsCatalogue::categoryNames() const

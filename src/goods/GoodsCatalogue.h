@@ -36,8 +36,11 @@ public:
     TableObject* models() const;
 
     // Throws DbError.
-    CategoryNode tree() const; // the categories; their goods through goodsOfCategory
-    QList<GoodsEntry> goodsOfCategory(int category) const;
+    // The categories filed directly under parent (-1: the root), their own sub-categories
+    // and goods through these two as they are opened.
+    QList<CategoryNode> categoriesUnder(int parent) const;
+    // The goods filed under a category, in stored order: at most limit after the first offset.
+    QList<GoodsEntry> goodsOfCategory(int category, int offset, int limit) const;
     QStringList categoryNames() const; // SPFL_TAB.LM, stored order
     QStringList unitNames() const;     // DW_TAB.MC
     QStringList modelNames() const;    // XH_TAB.MC

@@ -6,6 +6,9 @@
 GoodsListModel::GoodsListModel(QObject* parent, const QString& connection)
     : QAbstractTableModel(parent), m_connection(connection)
 {
+    // The grid shows a dozen rows or two: a short page opens a long category as fast as a
+    // small one.
+    m_rows.setPageSize(64);
 }
 
 QStringList GoodsListModel::captions()
@@ -21,7 +24,7 @@ namespace {
 
 // The result's column of each shown column: the computed ones are computed in SQL, so that
 // their footer sums come from the same query as the others'.
-const char* const resultColumns[GoodsListModel::ColumnCount] = {"BH", "TXM", "LBMC", "MC",   "LSJ",  "GG",  "KC",
+const char* const resultColumns[GoodsListModel::ColumnCount] = {"BH",  "TXM",  "LBMC", "MC",  "LSJ",  "GG",  "KC",
                                                                 "YSC", "HJJE", "DWMC", "JHJ", "JHHJ", "HYJ", "CXJ"};
 
 } // namespace

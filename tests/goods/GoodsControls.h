@@ -20,6 +20,7 @@ inline constexpr const char* categoryName = "DBEdit2";
 inline constexpr const char* categoryDescription = "DBEdit3";
 inline constexpr const char* goodsNumber = "DBEdit4";
 inline constexpr const char* barcode = "DBEdit5";
+inline constexpr const char* categoryChoice = "DBComboBox1";
 inline constexpr const char* goodsName = "DBEdit6";
 inline constexpr const char* stock = "DBEdit8";
 inline constexpr const char* retailPrice = "DBEdit10";

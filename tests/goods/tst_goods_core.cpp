@@ -119,8 +119,8 @@ private Q_SLOTS:
         const int count = 2 * PagedRows::pageSize + 37;
         for (int i = 0; i < count; ++i) {
             // Numbers not in entry order, and other goods in between: the order is the entry order.
-            addGoods(QString("Z%1").arg(count - i, 4, 10, QChar('0')), QString("衫%1").arg(i), 1, i % 7, i % 3,
-                     10 + i, 5);
+            addGoods(QString("Z%1").arg(count - i, 4, 10, QChar('0')), QString("衫%1").arg(i), 1, i % 7, i % 3, 10 + i,
+                     5);
             if (i % 50 == 0)
                 addGoods(QString("P%1").arg(i), "裤", 2, 100, 100, 1, 1);
         }
@@ -148,7 +148,12 @@ private Q_SLOTS:
         for (int r = 0; r < list.rowCount(); ++r)
             shown << list.value(r, GoodsListModel::Number).toString();
         QCOMPARE(shown, expected);
-        QCOMPARE(list.pagesRead(), 3);
+        // Each page once: a second pass reads nothing more.
+        const int pages = list.pagesRead();
+        QVERIFY2(pages > 2 && pages < count / 10, qPrintable(QString::number(pages)));
+        for (int r = 0; r < list.rowCount(); ++r)
+            list.value(r, GoodsListModel::Name);
+        QCOMPARE(list.pagesRead(), pages);
         QVERIFY(!list.value(count, GoodsListModel::Number).isValid());
 
         // A goods saved since shows its new values when the list is filled again.
@@ -501,8 +506,7 @@ private Q_SLOTS:
         rest += "</row>";
         if (shared) {
             QVERIFY(SheetFiles::writeStreamedXlsx(
-                path,
-                [&](QIODevice* out) { return out->write("<row r=\"1\"><c t=\"s\"><v>0</v></c>" + rest) > 0; },
+                path, [&](QIODevice* out) { return out->write("<row r=\"1\"><c t=\"s\"><v>0</v></c>" + rest) > 0; },
                 [&](QIODevice* out) {
                     return out->write("<sst><si><t>") > 0 && writeHuge(out) && out->write("</t></si></sst>") > 0;
                 }));

@@ -66,8 +66,9 @@ private Q_SLOTS:
         QCOMPARE(TShangPinForm::nodeKind(root), 0);
         QCOMPARE(childTexts(root), QStringList({"上衣"}));
         QTreeWidgetItem* tops = root->child(0);
-        // A category's goods are read when it is opened; until then it shows that it has some.
-        QCOMPARE(childTexts(tops), QStringList({"衬衫"}));
+        // A category's goods and sub-categories are made when it is opened; until then it
+        // shows that it has some.
+        QCOMPARE(childTexts(tops), QStringList());
         QCOMPARE(tops->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
         tops->setExpanded(true);
         QCOMPARE(childTexts(tops), QStringList({"T恤", "背心", "衬衫"}));
@@ -108,6 +109,57 @@ private Q_SLOTS:
         QVERIFY(field<QLineEdit>(&form, CatalogueControls::goodsNumber)->isReadOnly());
         QVERIFY(field<QLineEdit>(&form, CatalogueControls::stock)->isReadOnly());
         QVERIFY(!field<QLineEdit>(&form, CatalogueControls::goodsName)->isReadOnly());
+    }
+
+    // Sub-categories are read level by level as they are opened: a category with only
+    // sub-categories shows an expander, a row filed under itself shows once and stops.
+    void categoriesAreReadAsTheyAreOpened()
+    {
+        TestShop shop;
+        smallShop();
+        addCategory(4, "外套", -1);
+        addCategory(5, "大衣", 4);
+        addCategory(2, "衬衫", 2); // a second row of 衬衫, filed under itself
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        QTreeWidgetItem* root = form.tree()->topLevelItem(0);
+        QCOMPARE(childTexts(root), QStringList({"上衣", "外套"}));
+        QTreeWidgetItem* coats = root->child(1);
+        QCOMPARE(coats->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        coats->setExpanded(true);
+        QCOMPARE(childTexts(coats), QStringList({"大衣"}));
+        QCOMPARE(coats->child(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicatorWhenChildless);
+
+        openAll(root);
+        QTreeWidgetItem* shirts = root->child(0)->child(2);
+        QCOMPARE(childTexts(shirts), QStringList({"长袖", "衬衫"}));
+        QCOMPARE(childTexts(shirts->child(1)), QStringList({"长袖"}));
+    }
+
+    // "类别:" offers every category and changes the goods' category name only: the list shows
+    // the new name, the tree keeps the goods under the category its number files it in.
+    void categoryChoiceChangesTheNameOnly()
+    {
+        TestShop shop;
+        smallShop();
+        addCategory(4, "外套", -1);
+        TShangPinGLDM goods;
+        TBaseInfoDM base;
+        TShangPinForm form(&goods, &base);
+        form.show();
+        auto* choice = field<QComboBox>(&form, CatalogueControls::categoryChoice);
+        QCOMPARE(choice->count(), 4);
+        form.tree()->setCurrentItem(find(form.tree(), "T恤"));
+        QCOMPARE(choice->currentText(), QString());
+        choice->setCurrentIndex(choice->findText("外套"));
+        click(&form, CatalogueControls::save);
+        QCOMPARE(shop.count("SP_INFO", "BH = 'A1' AND LBMC = '外套' AND LBBH = 1"), 1);
+        QCOMPARE(form.goodsList()->value(0, GoodsListModel::CategoryName).toString(), QString("外套"));
+        form.hide();
+        form.show();
+        QCOMPARE(find(form.tree(), "T恤")->parent()->text(0), QString("上衣"));
     }
 
     void priceDisplaysFollowTheFields()
@@ -168,9 +220,21 @@ private Q_SLOTS:
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Stock), QString::number(2 * count));
         QCOMPARE(form.goodsGrid()->footerText(GoodsListModel::Sold), QString::number(count));
 
-        // The last goods, edited in the panel and saved.
+        // The tree reads the goods a page at a time as they scroll into sight: every one
+        // once, in stored order.
         tops->setExpanded(true);
-        form.tree()->setCurrentItem(find(form.tree(), QString("衫%1").arg(count - 1)));
+        QVERIFY(tops->childCount() < count);
+        for (int i = 0; i < 100 && tops->childCount() < count; ++i) {
+            form.tree()->scrollToBottom();
+            QTest::qWait(5);
+        }
+        QStringList names;
+        for (int i = 0; i < count; ++i)
+            names << QString("衫%1").arg(i);
+        QCOMPARE(childTexts(tops), names);
+
+        // The last goods, edited in the panel and saved.
+        form.tree()->setCurrentItem(tops->child(count - 1));
         type(&form, CatalogueControls::goodsName, "末件");
         type(&form, CatalogueControls::retailPrice, "25");
         click(&form, CatalogueControls::save);

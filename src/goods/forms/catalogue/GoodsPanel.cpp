@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -54,6 +55,10 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
+        // Its width comes from the layout, not from measuring every choice at the first
+        // showing: a chain has hundreds of categories.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->setMinimumContentsLength(6);
         place(caption, c);
         m_fields.bind(c, QString::fromLatin1(column), caption);
         FormSupport::enterMovesFocus(c);
@@ -77,6 +82,8 @@ GoodsPanel::GoodsPanel(TableObject* models, QWidget* parent) : QGroupBox(QString
 
     m_number = edit("DBEdit4", "BH", QStringLiteral("商品编号:"));
     m_categoryCombo = combo("DBComboBox1", "LBMC", QStringLiteral("类别:"));
+    m_categoryChoices = new QStringListModel(this);
+    m_categoryCombo->setModel(m_categoryChoices);
     edit("DBEdit5", "TXM", QStringLiteral("条形码:"));
     edit("DBEdit6", "MC", QStringLiteral("商品名称："));
     edit("DBEdit7", "GG", QStringLiteral("规格型号:"));
@@ -234,8 +241,8 @@ void GoodsPanel::setModelColumnsEditable(bool editable)
 void GoodsPanel::setChoices(const QStringList& categories, const QStringList& units, const QStringList& models,
                             const QStringList& colours)
 {
-    m_categoryCombo->clear();
-    m_categoryCombo->addItems(categories);
+    // One list for the model, not an item per category: a chain has hundreds.
+    m_categoryChoices->setStringList(categories);
     m_unitCombo->clear();
     m_unitCombo->addItems(units);
     m_modelPickList->setItems(models);

@@ -8,6 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStringListModel;
 class QTableView;
 class SizeColourGrid;
 class SizeColourView;
@@ -68,6 +69,7 @@ private:
     QLabel* m_promotionPrice = nullptr;
     QLabel* m_memberPrice = nullptr;
     QComboBox* m_categoryCombo = nullptr;
+    QStringListModel* m_categoryChoices = nullptr;
     QComboBox* m_unitCombo = nullptr;
     QTableView* m_modelGrid = nullptr;
     ColumnProxy* m_modelProxy = nullptr;

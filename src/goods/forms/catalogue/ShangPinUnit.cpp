@@ -104,11 +104,14 @@ void TShangPinForm::buildLayout()
 
     m_tree = new CategoryTreeView(this);
     m_tree->setMinimumWidth(140);
-    m_tree->setGoodsLoader([this](int category) {
-        std::optional<QList<GoodsEntry>> goods;
-        FormSupport::guard(this, [&] { goods = m_catalogue->goodsOfCategory(category); });
-        return goods;
-    });
+    // A page fills the tree's height on a large screen; more follow as it scrolls.
+    m_tree->setGoodsPageLoader(
+        [this](int category, int offset, int limit) {
+            std::optional<QList<GoodsEntry>> goods;
+            FormSupport::guard(this, [&] { goods = m_catalogue->goodsOfCategory(category, offset, limit); });
+            return goods;
+        },
+        64);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TShangPinForm::currentNodeChanged);
 
     // Category panel.
@@ -221,8 +224,13 @@ void TShangPinForm::FormShow()
     // A goods with unsaved model rows keeps the panel, so "保存数据(&F)" can still save them.
     if (m_catalogue->pendingNewGoods() < 0 && !m_catalogue->models()->hasPendingChanges())
         clearGoodsPanel();
+    // The root's categories now, the rest as they are opened.
+    m_tree->rebuild([this](int parent) {
+        std::optional<QList<CategoryNode>> level;
+        FormSupport::guard(this, [&] { level = m_catalogue->categoriesUnder(parent); });
+        return level;
+    });
     FormSupport::guard(this, [this] {
-        m_tree->rebuild(m_catalogue->tree());
         m_panel->setChoices(m_catalogue->categoryNames(), m_catalogue->unitNames(), m_catalogue->modelNames(),
                             m_catalogue->colourNames());
         m_panel->fields().load(m_catalogue->goods(), m_goodsRow);
