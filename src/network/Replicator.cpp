@@ -14,6 +14,7 @@
 #include "network/JsonRows.h"
 #include "replication/SqlText.h"
 #include "replication/UpState.h"
+#include "replication/WireFields.h"
 #include "replication/WireValues.h"
 
 #include <QJsonArray>
@@ -88,9 +89,9 @@ Replicator::Report Replicator::runPass()
         throw DbError(
             -1,
             QStringLiteral("本店分店编号 %1 与网络设置中的分店编号 %2 不一致").arg(m_branch).arg(m_client.branch()));
-    const QJsonObject hello = call(QStringLiteral("SelProvider"), QString(),
-                                   QJsonObject{{QStringLiteral("op"), QStringLiteral("hello")}}, report);
-    m_serverId = hello.value(QStringLiteral("server")).toString();
+    const QJsonObject hello =
+        call(QStringLiteral("SelProvider"), QString(), QJsonObject{{WireFields::Op, WireFields::OpHello}}, report);
+    m_serverId = hello.value(WireFields::Server).toString();
     if (m_serverId.isEmpty())
         throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("服务器没有给出标识"));
     for (const SyncTable& table : SyncTables::all())
@@ -247,13 +248,13 @@ void Replicator::upload(const SyncTable& table, Report& report)
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
             return batch;
         QJsonObject body;
-        body.insert(QStringLiteral("op"), QStringLiteral("upload"));
-        body.insert(QStringLiteral("table"), table.name);
-        body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
+        body.insert(WireFields::Op, WireFields::OpUpload);
+        body.insert(WireFields::Table, table.name);
+        body.insert(WireFields::Columns, QJsonArray::fromStringList(columns));
         if (first)
-            body.insert(QStringLiteral("deletions"), deletions);
+            body.insert(WireFields::Deletions, deletions);
         if (!baseSql.isEmpty())
-            body.insert(QStringLiteral("bases"), bases);
+            body.insert(WireFields::Bases, bases);
         // The rows, by far the largest part, go in as written.
         batch.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
         batch.body.chop(1);
@@ -271,7 +272,7 @@ void Replicator::upload(const SyncTable& table, Report& report)
                          batch.before);
         } else {
             const qint64 changesBefore = changesHere();
-            const QJsonArray merged = batch.answer.value(QStringLiteral("merged")).toArray();
+            const QJsonArray merged = batch.answer.value(WireFields::Merged).toArray();
             const bool merging = merged.size() == sent.size();
             if (batch.first) {
                 Transaction tx(m_db);
@@ -505,16 +506,16 @@ void Replicator::download(const SyncTable& table, Report& report)
     qint64 cursor = cache.scalar(cursorSql, {m_serverId, table.name}).toLongLong();
     for (;;) {
         QJsonObject body;
-        body.insert(QStringLiteral("op"), QStringLiteral("download"));
-        body.insert(QStringLiteral("table"), table.name);
-        body.insert(QStringLiteral("after"), cursor);
-        body.insert(QStringLiteral("limit"), m_batch);
+        body.insert(WireFields::Op, WireFields::OpDownload);
+        body.insert(WireFields::Table, table.name);
+        body.insert(WireFields::After, cursor);
+        body.insert(WireFields::Limit, m_batch);
         const QJsonObject answer = call(QStringLiteral("SelProvider"), table.name, body, report);
-        if (answer.value(QStringLiteral("server")).toString() != m_serverId)
+        if (answer.value(WireFields::Server).toString() != m_serverId)
             throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("服务器在同步过程中换了数据库"));
 
         // The server's columns that this shop also has; a newer server may have more.
-        const QJsonArray columnNames = answer.value(QStringLiteral("columns")).toArray();
+        const QJsonArray columnNames = answer.value(WireFields::Columns).toArray();
         QStringList columns;
         QList<int> positions;
         QList<ColumnType> types;
@@ -554,23 +555,22 @@ void Replicator::download(const SyncTable& table, Report& report)
         const QString remove =
             QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys);
 
-        const qint64 until = answer.value(QStringLiteral("until")).toVariant().toLongLong();
+        const qint64 until = answer.value(WireFields::Until).toVariant().toLongLong();
         const QString saveCursor = SqlDialect::forDriver(m_db.driverName())
                                        .upsert(QStringLiteral("SYNC_CURSOR"),
                                                {QStringLiteral("SERVER_ID"), QStringLiteral("TAB"), QStringLiteral("SEQ")},
                                                {QStringLiteral("SERVER_ID"), QStringLiteral("TAB")});
         // Nothing to apply: the new read position alone (in a transaction all the same, which
         // takes its turn after the till's writers).
-        if (answer.value(QStringLiteral("deletions")).toArray().isEmpty() &&
-            answer.value(QStringLiteral("rows")).toArray().isEmpty() &&
-            answer.value(QStringLiteral("moves")).toArray().isEmpty()) {
+        if (answer.value(WireFields::Deletions).toArray().isEmpty() &&
+            answer.value(WireFields::Rows).toArray().isEmpty() && answer.value(WireFields::Moves).toArray().isEmpty()) {
             if (until == cursor)
                 break;
             Transaction tx(m_db);
             cache.exec(saveCursor, {m_serverId, table.name, until}).finish();
             tx.commit();
             cursor = until;
-            if (!answer.value(QStringLiteral("more")).toBool())
+            if (!answer.value(WireFields::More).toBool())
                 break;
             continue;
         }
@@ -578,7 +578,7 @@ void Replicator::download(const SyncTable& table, Report& report)
         // Rows and deletions applied again after a cut come out the same, so the till may
         // write between them; the stock moves and the read position go last, together.
         SteppedTransaction tx(m_db);
-        for (const QJsonValue& d : answer.value(QStringLiteral("deletions")).toArray()) {
+        for (const QJsonValue& d : answer.value(WireFields::Deletions).toArray()) {
             const QJsonArray keyJson = d.toArray();
             QVariantList keys;
             for (int i = 0; i < table.keys.size(); ++i) {
@@ -592,7 +592,7 @@ void Replicator::download(const SyncTable& table, Report& report)
             q.finish();
             tx.handOver();
         }
-        for (const QJsonValue& r : answer.value(QStringLiteral("rows")).toArray()) {
+        for (const QJsonValue& r : answer.value(WireFields::Rows).toArray()) {
             const QJsonArray json = r.toArray();
             QVariantList values;
             for (int i = 0; i < positions.size(); ++i) {
@@ -633,7 +633,7 @@ void Replicator::download(const SyncTable& table, Report& report)
         }
         // Stock taken from this branch by a transfer: applied to the stock as it is now.
         const StockLedger ledger(m_db);
-        for (const QJsonValue& m : answer.value(QStringLiteral("moves")).toArray()) {
+        for (const QJsonValue& m : answer.value(WireFields::Moves).toArray()) {
             const QJsonArray move = m.toArray();
             ledger.receive(move.at(0).toString(), QVariant(), move.at(1).toDouble());
             ++report.moves;
@@ -641,7 +641,7 @@ void Replicator::download(const SyncTable& table, Report& report)
         cursor = until;
         cache.exec(saveCursor, {m_serverId, table.name, cursor}).finish();
         tx.commit();
-        if (!answer.value(QStringLiteral("more")).toBool())
+        if (!answer.value(WireFields::More).toBool())
             break;
     }
 }

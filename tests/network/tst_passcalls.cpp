@@ -82,7 +82,8 @@ void addLines(ChainShop& shop, int count, int bytes, int from = 0)
 QHash<QString, int> quantities(const QSqlDatabase& db, const QString& where = QString(), const QVariantList& binds = {})
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT BH, SL FROM SYSPMX_TAB") + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    q.prepare(QStringLiteral("SELECT BH, SL FROM SYSPMX_TAB") +
+              (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
     for (int i = 0; i < binds.size(); ++i)
         q.bindValue(i, binds.at(i));
     if (!q.exec())
@@ -189,11 +190,11 @@ private Q_SLOTS:
                 for (int i = 0; !stop.load(); ++i) {
                     if (i % 3 == 0) {
                         Transaction tx(db);
-                        ChangeMarks::insert(db, QStringLiteral("SYSPMX_TAB"),
-                                            {QStringLiteral("DJH"), QStringLiteral("BH"), QStringLiteral("SL"),
-                                             QStringLiteral("RQ")},
-                                            {QStringLiteral("S2026-12-13-1"), QStringLiteral("N%1").arg(i), 1,
-                                             QStringLiteral("2026-12-13 09:05:07")});
+                        ChangeMarks::insert(
+                            db, QStringLiteral("SYSPMX_TAB"),
+                            {QStringLiteral("DJH"), QStringLiteral("BH"), QStringLiteral("SL"), QStringLiteral("RQ")},
+                            {QStringLiteral("S2026-12-13-1"), QStringLiteral("N%1").arg(i), 1,
+                             QStringLiteral("2026-12-13 09:05:07")});
                         tx.commit();
                     } else {
                         const QString line = QStringLiteral("G%1").arg(rng.bounded(lines));
@@ -261,7 +262,8 @@ private Q_SLOTS:
                 while (!YieldingWriter::foregroundWaiting(db) && !deadline.hasExpired())
                     QThread::msleep(1);
                 handedOver = tx.handOver();
-                tillRowsSeenAfter = Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM DW_TAB WHERE BH = 902")).toInt();
+                tillRowsSeenAfter =
+                    Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM DW_TAB WHERE BH = 902")).toInt();
                 Sql::exec(db, QStringLiteral("INSERT INTO DW_TAB (BH, MC) VALUES (903, '件')"));
                 tx.commit();
             } catch (const DbError& e) {
