@@ -7,6 +7,7 @@
 #include "data/DbError.h"
 #include "data/RelaxedDurability.h"
 #include "data/StatementCache.h"
+#include "data/Transaction.h"
 
 #include <QSqlQuery>
 
@@ -111,14 +112,17 @@ void StoredBasket::insert(const QString& receiptNo, BasketLine& line, int branch
         QStringLiteral("DWBH"), QStringLiteral("DWMC"), QStringLiteral("RQ"),   QStringLiteral("QYBH")};
     // The line is written at once, so a crash of the program never loses it; the disk flush
     // is left to the next settlement (which flushes everything before it). A power cut may
-    // cost the open basket's newest lines, never a settled sale.
+    // cost the open basket's newest lines, never a settled sale. In a transaction of its own
+    // so that a replication pass under way hands the write lock over at once.
     RelaxedDurability relaxed(database());
+    Transaction tx(database());
     line.rowid = ChangeMarks::insert(
         database(), Lines, columns,
         {receiptNo, line.goodsNo, line.barcode, line.name, nullIfEmpty(line.modelNo),
          line.modelNo.isNull() ? QVariant() : QVariant(line.modelName), nullIfEmpty(line.colourNo),
          line.modelNo.isNull() ? QVariant() : QVariant(line.colourName), line.quantity, line.price, line.percent,
          line.amount, nullIfEmpty(line.unitNo), line.unitName, TextFormat::isoDateTime(line.rungUp), branch});
+    tx.commit();
     relaxed.restore();
 }
 

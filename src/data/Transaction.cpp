@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -66,60 +67,66 @@ quint64 nextId()
 // without waiting, whenever another connection committed meanwhile (a replication pass, a
 // backup, a second program), and a sale must not fail for that. PostgreSQL takes row locks
 // as it goes.
-// The foreground writers of this program waiting for the write lock, and a signal for the
-// background writers that hand it over to them.
-struct WaitingWriters
+//
+// Between this program's own connections to one file, the write lock is handed over by a
+// turn rather than by SQLite: a connection that finds the lock taken sleeps in fixed steps
+// (up to 15 ms and more) before it looks again, while a turn wakes the waiting writer the
+// moment the holder commits. The foreground (the till) comes first: a background writer
+// (a replication pass, in a YieldingWriter scope) begins no transaction while a foreground
+// writer waits or writes, and a foreground writer waits only for the background
+// transaction under way. Other programs still meet at SQLite's lock.
+struct FileTurn
+{
+    int foreground = 0; // waiting or writing
+    int background = 0; // writing
+};
+
+struct WriteTurns
 {
     std::mutex mutex;
     std::condition_variable changed;
-    int count = 0;
+    // Entries stay (a waiter holds on to its file's), one per file this program wrote to.
+    std::map<QString, FileTurn> files;
 };
 
-WaitingWriters& waitingState()
+WriteTurns& writeTurns()
 {
-    static WaitingWriters writers;
-    return writers;
+    static WriteTurns turns;
+    return turns;
 }
 
-// Counts a foreground writer as waiting while it asks for the lock.
-class AskingForLock
-{
-public:
-    explicit AskingForLock(bool counted) : m_counted(counted)
-    {
-        if (!m_counted)
-            return;
-        WaitingWriters& w = waitingState();
-        const std::lock_guard<std::mutex> lock(w.mutex);
-        ++w.count;
-    }
-    ~AskingForLock()
-    {
-        if (!m_counted)
-            return;
-        WaitingWriters& w = waitingState();
-        {
-            const std::lock_guard<std::mutex> lock(w.mutex);
-            --w.count;
-        }
-        w.changed.notify_all();
-    }
-    AskingForLock(const AskingForLock&) = delete;
-    AskingForLock& operator=(const AskingForLock&) = delete;
+// At most as long as SQLite's busy timeout: past it the writer asks SQLite itself, which
+// waits its own timeout and then says the database is busy.
+constexpr std::chrono::milliseconds TurnWait(5000);
 
-private:
-    bool m_counted;
-};
-
-void beginWriting(QSqlDatabase db)
+QString turnKey(const QSqlDatabase& db)
 {
-    if (db.driverName() == QLatin1String("QSQLITE")) {
-        const AskingForLock asking(!YieldingWriter::activeOn(db.connectionName()));
-        Sql::execRaw(db, QStringLiteral("BEGIN IMMEDIATE"));
-        return;
+    return QFileInfo(db.databaseName()).absoluteFilePath();
+}
+
+void takeTurn(const QString& file, bool background)
+{
+    WriteTurns& turns = writeTurns();
+    std::unique_lock<std::mutex> lock(turns.mutex);
+    FileTurn& turn = turns.files[file];
+    if (background) {
+        turns.changed.wait_for(lock, TurnWait, [&turn] { return turn.foreground == 0; });
+        ++turn.background;
+    } else {
+        ++turn.foreground;
+        turns.changed.wait_for(lock, TurnWait, [&turn] { return turn.background == 0; });
     }
-    if (!db.transaction())
-        throw DbError::fromSql(db.lastError());
+}
+
+void giveTurnBack(const QString& file, bool background)
+{
+    WriteTurns& turns = writeTurns();
+    {
+        const std::lock_guard<std::mutex> lock(turns.mutex);
+        FileTurn& turn = turns.files[file];
+        --(background ? turn.background : turn.foreground);
+    }
+    turns.changed.notify_all();
 }
 
 QString savepointName(int level)
@@ -135,13 +142,39 @@ Transaction::Transaction(const QSqlDatabase& db) : m_db(db)
     QVector<quint64>& stack = openStacks()[m_db.connectionName()];
     const int level = static_cast<int>(stack.size());
     if (level == 0) {
-        beginWriting(m_db);
+        begin();
     } else {
         Sql::execRaw(m_db, QStringLiteral("SAVEPOINT ") + savepointName(level));
     }
     m_level = level;
     m_id = nextId();
     stack.append(m_id);
+}
+
+void Transaction::begin()
+{
+    if (m_db.driverName() != QLatin1String("QSQLITE")) {
+        if (!m_db.transaction())
+            throw DbError::fromSql(m_db.lastError());
+        return;
+    }
+    m_turnFile = turnKey(m_db);
+    m_background = YieldingWriter::activeOn(m_db.connectionName());
+    takeTurn(m_turnFile, m_background);
+    try {
+        Sql::execRaw(m_db, QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        endTurn();
+        throw;
+    }
+}
+
+void Transaction::endTurn()
+{
+    if (m_turnFile.isEmpty())
+        return;
+    giveTurnBack(m_turnFile, m_background);
+    m_turnFile.clear();
 }
 
 bool Transaction::isOpen() const
@@ -166,6 +199,7 @@ Transaction::~Transaction()
     } catch (const DbError&) {
         // A destructor must not throw; the outer transaction still rolls back.
     }
+    endTurn();
     runUndo(undo);
 }
 
@@ -193,8 +227,7 @@ void Transaction::commit()
         Sql::execRaw(m_db, QStringLiteral("RELEASE ") + savepointName(m_level));
     }
     openStacks()[m_db.connectionName()].resize(m_level);
-    if (m_level == 0 && YieldingWriter::activeOn(m_db.connectionName()))
-        YieldingWriter::letWaitingWritersIn();
+    endTurn();
     // What this level did now stands or falls with the level outside it.
     UndoList undo = takeUndo(m_db.connectionName(), m_level);
     if (m_level > 0) {
@@ -245,18 +278,28 @@ bool YieldingWriter::activeOn(const QString& connection)
     return yieldingScopes().value(connection) > 0;
 }
 
-void YieldingWriter::letWaitingWritersIn(int maxWaitMs)
+bool YieldingWriter::foregroundWaiting(const QSqlDatabase& db)
 {
-    WaitingWriters& w = waitingState();
-    std::unique_lock<std::mutex> lock(w.mutex);
-    if (w.count == 0)
-        return;
-    w.changed.wait_for(lock, std::chrono::milliseconds(maxWaitMs), [&w] { return w.count == 0; });
+    WriteTurns& turns = writeTurns();
+    const std::lock_guard<std::mutex> lock(turns.mutex);
+    const auto it = turns.files.find(turnKey(db));
+    return it != turns.files.end() && it->second.foreground > 0;
 }
 
-int YieldingWriter::waitingWriters()
+SteppedTransaction::SteppedTransaction(const QSqlDatabase& db) : m_db(db), m_tx(std::in_place, db) {}
+
+bool SteppedTransaction::handOver()
 {
-    WaitingWriters& w = waitingState();
-    const std::lock_guard<std::mutex> lock(w.mutex);
-    return w.count;
+    // Inside another transaction a commit would not let go of the lock.
+    if (openStacks().value(m_db.connectionName()).size() != 1 || !YieldingWriter::foregroundWaiting(m_db))
+        return false;
+    m_tx->commit();
+    // The turn goes to the waiting writer first; this waits for it here.
+    m_tx.emplace(m_db);
+    return true;
+}
+
+void SteppedTransaction::commit()
+{
+    m_tx->commit();
 }

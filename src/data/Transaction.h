@@ -3,13 +3,15 @@
 #include <QSqlDatabase>
 
 #include <functional>
+#include <optional>
 
 // One operation, one transaction: begins on construction and rolls back unless commit()
 // was called. Nested transactions on the same connection become savepoints, so an
 // operation can be composed of smaller ones and still happen whole or not at all. On the
 // shop's SQLite file the outermost one begins IMMEDIATE: it holds the write lock from the
 // start, so what it read can always be written, and it waits (the busy timeout) for
-// another connection's write instead of failing.
+// another connection's write instead of failing. Among this program's own connections the
+// till's writers go before a replication pass's (see YieldingWriter).
 class Transaction
 {
 public:
@@ -30,20 +32,23 @@ public:
 
 private:
     bool isOpen() const;
+    void begin();
+    void endTurn();
 
     QSqlDatabase m_db;
+    QString m_turnFile; // the file whose write turn this transaction holds, if any
+    bool m_background = false;
     int m_level = 0;
     quint64 m_id = 0;
     bool m_done = false;
 };
 
 // Work in the background that writes in many short transactions (a replication pass) on
-// connection db, for a scope: after each of its commits, the writers of this program that
-// are waiting for the write lock at that moment (the till's sale) get it before the
-// background work begins its next transaction. SQLite hands the lock to whoever asks first
-// after it is free, and a waiting connection only looks again after sleeping; without the
-// handover a writer that begins again at once could keep the till waiting past its busy
-// timeout. Nothing waits when no writer does, so the background work runs at full speed.
+// connection db, for a scope. Its transactions on a SQLite file give way to this program's
+// other writers to that file (the till's sale, its basket lines): none begins while one of
+// them waits or writes, and one that waits is woken as soon as the background transaction
+// under way ends, not after SQLite's next sleep. Nothing waits when no writer does, so the
+// background work runs at full speed.
 class YieldingWriter
 {
 public:
@@ -53,12 +58,26 @@ public:
     YieldingWriter& operator=(const YieldingWriter&) = delete;
 
     static bool activeOn(const QString& connection);
-    // After a commit in a scope: returns once the writers that were waiting have the lock,
-    // or after at most maxWaitMs (one may be waiting for a third connection).
-    static void letWaitingWritersIn(int maxWaitMs = 100);
-    // Writers of this program now waiting to begin a transaction outside any scope.
-    static int waitingWriters();
+    // A writer of this program outside any scope waits for, or holds, db's file.
+    static bool foregroundWaiting(const QSqlDatabase& db);
 
 private:
     QString m_connection;
+};
+
+// One transaction of background work made of steps that may each stand alone (rows marked,
+// rows applied whose read position is saved later): between steps, handOver() commits and
+// begins again when a foreground writer waits, so the till waits for one step, never for
+// the whole. A cut between steps keeps the steps before it.
+class SteppedTransaction
+{
+public:
+    explicit SteppedTransaction(const QSqlDatabase& db);
+    // Returns whether it committed (what was read under the old transaction may be stale).
+    bool handOver();
+    void commit();
+
+private:
+    QSqlDatabase m_db;
+    std::optional<Transaction> m_tx;
 };

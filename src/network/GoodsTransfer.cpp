@@ -8,6 +8,7 @@
 #include "data/Transaction.h"
 #include "goods/StockLedger.h"
 #include "replication/SqlText.h"
+#include "replication/WireFields.h"
 #include "replication/WireValues.h"
 
 #include <QJsonArray>
@@ -32,15 +33,15 @@ QList<QVariantMap> GoodsTransfer::search(const ServerClient& client, const QStri
     if (!ok || !std::isfinite(minimum))
         throw UserError(QStringLiteral("商品数量必须是数字"));
     QJsonObject body;
-    body.insert(QStringLiteral("goodsNo"), goodsNo.trimmed());
-    body.insert(QStringLiteral("minStock"), minimum);
+    body.insert(WireFields::GoodsNo, goodsNo.trimmed());
+    body.insert(WireFields::MinStock, minimum);
     const QJsonObject answer = client.call(QStringLiteral("GoodsDHProvider"), body);
     if (more)
-        *more = answer.value(QStringLiteral("more")).toBool();
-    const QJsonArray columns = answer.value(QStringLiteral("columns")).toArray();
+        *more = answer.value(WireFields::More).toBool();
+    const QJsonArray columns = answer.value(WireFields::Columns).toArray();
     const TableDef* goods = Schema::findTable(QStringLiteral("SP_INFO"));
     QList<QVariantMap> rows;
-    for (const QJsonValue& r : answer.value(QStringLiteral("rows")).toArray()) {
+    for (const QJsonValue& r : answer.value(WireFields::Rows).toArray()) {
         const QJsonArray values = r.toArray();
         QVariantMap row;
         for (int i = 0; i < columns.size() && i < values.size(); ++i) {
@@ -171,7 +172,7 @@ bool GoodsTransfer::settlePending(const ServerClient& client)
                              {QStringLiteral("SL"), row.quantity}};
     try {
         client.call(QStringLiteral("UPGoodsProvider"),
-                    QJsonObject{{QStringLiteral("transferId"), id}, {QStringLiteral("lines"), lines}});
+                    QJsonObject{{WireFields::TransferId, id}, {WireFields::Lines, lines}});
     } catch (const NetworkError& e) {
         if (e.kind() != NetworkError::Kind::Refused)
             throw;

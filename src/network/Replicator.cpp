@@ -14,6 +14,7 @@
 #include "network/JsonRows.h"
 #include "replication/SqlText.h"
 #include "replication/UpState.h"
+#include "replication/WireFields.h"
 #include "replication/WireValues.h"
 
 #include <QJsonArray>
@@ -26,8 +27,10 @@
 namespace {
 
 const QString Pending = UpState::pending();
-// Rows marked (or keyed) per local transaction.
+// Rows keyed per local transaction at most: another program waits for the lock at SQLite.
 const int MarkChunk = 200;
+// Rows marked uploaded per step; a till that wants to write waits for one step at most.
+const int MarkStep = 100;
 const QString Uploaded = UpState::uploaded();
 
 using SqlText::keyCondition;
@@ -86,9 +89,9 @@ Replicator::Report Replicator::runPass()
         throw DbError(
             -1,
             QStringLiteral("本店分店编号 %1 与网络设置中的分店编号 %2 不一致").arg(m_branch).arg(m_client.branch()));
-    const QJsonObject hello = call(QStringLiteral("SelProvider"), QString(),
-                                   QJsonObject{{QStringLiteral("op"), QStringLiteral("hello")}}, report);
-    m_serverId = hello.value(QStringLiteral("server")).toString();
+    const QJsonObject hello =
+        call(QStringLiteral("SelProvider"), QString(), QJsonObject{{WireFields::Op, WireFields::OpHello}}, report);
+    m_serverId = hello.value(WireFields::Server).toString();
     if (m_serverId.isEmpty())
         throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("服务器没有给出标识"));
     for (const SyncTable& table : SyncTables::all())
@@ -125,9 +128,11 @@ void Replicator::upload(const SyncTable& table, Report& report)
                              QStringLiteral(" WHERE rowid = ? AND ") +
                              SyncTables::rowKeyColumn() + QStringLiteral(" IS NULL");
         for (int from = 0; from < unkeyed.size(); from += MarkChunk) {
-            Transaction tx(m_db);
-            for (int i = from; i < unkeyed.size() && i < from + MarkChunk; ++i)
+            SteppedTransaction tx(m_db);
+            for (int i = from; i < unkeyed.size() && i < from + MarkChunk; ++i) {
                 cache.exec(fill, {unkeyed.at(i)}).finish();
+                tx.handOver();
+            }
             tx.commit();
         }
     }
@@ -243,13 +248,13 @@ void Replicator::upload(const SyncTable& table, Report& report)
         if (rows.isEmpty() && (!first || tombstones.isEmpty()))
             return batch;
         QJsonObject body;
-        body.insert(QStringLiteral("op"), QStringLiteral("upload"));
-        body.insert(QStringLiteral("table"), table.name);
-        body.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
+        body.insert(WireFields::Op, WireFields::OpUpload);
+        body.insert(WireFields::Table, table.name);
+        body.insert(WireFields::Columns, QJsonArray::fromStringList(columns));
         if (first)
-            body.insert(QStringLiteral("deletions"), deletions);
+            body.insert(WireFields::Deletions, deletions);
         if (!baseSql.isEmpty())
-            body.insert(QStringLiteral("bases"), bases);
+            body.insert(WireFields::Bases, bases);
         // The rows, by far the largest part, go in as written.
         batch.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
         batch.body.chop(1);
@@ -261,13 +266,13 @@ void Replicator::upload(const SyncTable& table, Report& report)
     // so the till never waits long for the database; a row left pending by a cut here is
     // sent again and replaces itself.
     const auto markDone = [&](const Batch& batch) {
-        const qint64 changesBefore = changesHere();
         const QList<QPair<qint64, QVariantList>>& sent = batch.sent;
         if (baseSql.isEmpty()) {
             markUploaded(table, columns, sent, batch.first ? tombstones : QList<QPair<qint64, QVariantList>>(),
                          batch.before);
         } else {
-            const QJsonArray merged = batch.answer.value(QStringLiteral("merged")).toArray();
+            const qint64 changesBefore = changesHere();
+            const QJsonArray merged = batch.answer.value(WireFields::Merged).toArray();
             const bool merging = merged.size() == sent.size();
             if (batch.first) {
                 Transaction tx(m_db);
@@ -275,17 +280,17 @@ void Replicator::upload(const SyncTable& table, Report& report)
                     cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
                 tx.commit();
             }
-            for (int from = 0; from < sent.size(); from += MarkChunk) {
-                Transaction tx(m_db);
-                for (int i = from; i < sent.size() && i < from + MarkChunk; ++i) {
-                    cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
-                    if (merging)
-                        takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
-                }
-                tx.commit();
+            // Each row with its merged amounts is whole; the till may write between rows.
+            SteppedTransaction tx(m_db);
+            for (int i = 0; i < sent.size(); ++i) {
+                cache.exec(mark, QVariantList{Uploaded, sent.at(i).first, Pending} + sent.at(i).second).finish();
+                if (merging)
+                    takeMerged(table, sent.at(i).second, keyAt, relativeAt, merged.at(i).toArray());
+                tx.handOver();
             }
+            tx.commit();
+            m_ownChanges += changesHere() - changesBefore;
         }
-        m_ownChanges += changesHere() - changesBefore;
         if (batch.first)
             report.deletionsSent += static_cast<int>(deletions.size());
         report.uploaded += static_cast<int>(sent.size());
@@ -362,64 +367,97 @@ void Replicator::markUploaded(const SyncTable& table, const QStringList& columns
                                       ? QString()
                                       : QStringLiteral("DELETE FROM ") + table.tombstone +
                                             QStringLiteral(" WHERE rowid = ? AND ") + sameValues(table.tombstoneKeys);
-    {
-        // Nobody else wrote to the file since the rows were read (the write lock held now
-        // keeps it so): every sent row is still as sent, and its rowid alone marks it. The
-        // batch's rowids are one bound value.
-        Transaction tx(m_db);
-        if (before.version >= 0 && othersWrites() == before) {
-            for (const auto& t : tombstones)
-                cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
-            if (!sent.isEmpty()) {
-                QJsonArray rowids;
-                for (const auto& row : sent)
-                    rowids << row.first;
-                cache
-                    .exec(QStringLiteral("UPDATE ") + table.name +
-                              QStringLiteral(" SET UP_STATE = ? WHERE UP_STATE = ? AND rowid IN "
-                                             "(SELECT value FROM json_each(?))"),
-                          {Uploaded, Pending, QString::fromUtf8(QJsonDocument(rowids).toJson(QJsonDocument::Compact))})
-                    .finish();
-            }
-            tx.commit();
-            return;
-        }
-    }
-    // The rows as sent go into a scratch table first: writing it takes no lock on the shop's
-    // database, so the marks of a whole batch are then one short statement and one commit.
+    // Nobody else wrote to the file since the rows were read: every sent row is still as
+    // sent, and its rowid alone marks it (a step's rowids are one bound value).
+    const QString markByRowid = QStringLiteral("UPDATE ") + table.name +
+                                QStringLiteral(" SET UP_STATE = ? WHERE UP_STATE = ? AND rowid IN "
+                                               "(SELECT value FROM json_each(?))");
+    // Otherwise each row is compared with its copy as sent, which a scratch table holds:
+    // marked unless the row changed again while its call was on the way.
     const QString scratch = QStringLiteral("SENT_") + table.name;
-    Sql::execRaw(m_db, SqlDialect::forDriver(m_db.driverName())
-                           .createScratchTable(scratch, QStringLiteral("SELECT rowid AS RID, ") +
-                                                            columns.join(QStringLiteral(", ")) +
-                                                            QStringLiteral(" FROM ") + table.name +
-                                                            QStringLiteral(" WHERE 0")));
-    Sql::execRaw(m_db, QStringLiteral("BEGIN"));
-    try {
-        cache.exec(QStringLiteral("DELETE FROM temp.") + scratch).finish();
-        const QString fill = QStringLiteral("INSERT INTO temp.") + scratch + QStringLiteral(" (RID, ") +
-                             columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                             placeholders(static_cast<int>(columns.size()) + 1) + QLatin1Char(')');
-        for (const auto& row : sent)
-            cache.exec(fill, QVariantList{row.first} + row.second).finish();
-        Sql::execRaw(m_db, QStringLiteral("COMMIT"));
-    } catch (...) {
-        Sql::execRaw(m_db, QStringLiteral("ROLLBACK"));
-        throw;
-    }
-    // Marked unless the row changed again while its call was on the way.
     QStringList same;
     for (const QString& c : columns)
         same << QStringLiteral("S.") + c + QStringLiteral(" IS T.") + c;
-    const QString mark = QStringLiteral("UPDATE ") + table.name + QStringLiteral(" SET UP_STATE = ? WHERE rowid IN ") +
-                         QStringLiteral("(SELECT T.rowid FROM temp.") + scratch + QStringLiteral(" AS S JOIN ") +
-                         table.name + QStringLiteral(" AS T ON T.rowid = S.RID WHERE T.UP_STATE = ? AND ") +
-                         same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-    Transaction tx(m_db);
-    for (const auto& t : tombstones)
-        cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
-    if (!sent.isEmpty())
-        cache.exec(mark, {Uploaded, Pending}).finish();
-    tx.commit();
+    const QString markAsSent = QStringLiteral("UPDATE ") + table.name +
+                               QStringLiteral(" SET UP_STATE = ? WHERE rowid IN (SELECT T.rowid FROM temp.") + scratch +
+                               QStringLiteral(" AS S JOIN ") + table.name +
+                               QStringLiteral(" AS T ON T.rowid = S.RID WHERE S.RID BETWEEN ? AND ? AND T.UP_STATE = ? "
+                                              "AND ") +
+                               same.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    // Filled outside the shop's write lock: writing it takes no lock on the shop's database.
+    const auto fillScratch = [&] {
+        Sql::execRaw(m_db, SqlDialect::forDriver(m_db.driverName())
+                               .createScratchTable(scratch, QStringLiteral("SELECT rowid AS RID, ") +
+                                                                columns.join(QStringLiteral(", ")) +
+                                                                QStringLiteral(" FROM ") + table.name +
+                                                                QStringLiteral(" WHERE 0")));
+        Sql::execRaw(m_db, QStringLiteral("BEGIN"));
+        try {
+            cache.exec(QStringLiteral("DELETE FROM temp.") + scratch).finish();
+            const QString fill = QStringLiteral("INSERT INTO temp.") + scratch + QStringLiteral(" (RID, ") +
+                                 columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                                 placeholders(static_cast<int>(columns.size()) + 1) + QLatin1Char(')');
+            for (const auto& row : sent)
+                cache.exec(fill, QVariantList{row.first} + row.second).finish();
+            Sql::execRaw(m_db, QStringLiteral("COMMIT"));
+        } catch (...) {
+            Sql::execRaw(m_db, QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    };
+    // The pass's own writes are kept apart from others' as they happen, so that a check
+    // after a hand-over sees only what the others wrote.
+    qint64 counted = changesHere();
+    const auto countOwnChanges = [&] {
+        const qint64 now = changesHere();
+        m_ownChanges += now - counted;
+        counted = now;
+    };
+
+    // In steps of a few rows, each whole: between steps the write lock goes to a till that
+    // waits for it, and the marking goes on after its write.
+    bool asRead = before.version >= 0;
+    bool scratchFilled = false;
+    bool tombstonesLeft = !tombstones.isEmpty();
+    int from = 0;
+    while (tombstonesLeft || from < sent.size()) {
+        if (!asRead && !scratchFilled) {
+            fillScratch();
+            scratchFilled = true;
+            countOwnChanges();
+        }
+        Transaction tx(m_db);
+        if (asRead && !(othersWrites() == before)) {
+            asRead = false;
+            if (!scratchFilled)
+                continue; // nothing written yet: the scratch table is filled first
+        }
+        for (;;) {
+            if (tombstonesLeft) {
+                for (const auto& t : tombstones)
+                    cache.exec(dropTombstone, QVariantList{t.first} + t.second).finish();
+                tombstonesLeft = false;
+            } else {
+                const int to = std::min(from + MarkStep, static_cast<int>(sent.size()));
+                if (asRead) {
+                    QJsonArray rowids;
+                    for (int i = from; i < to; ++i)
+                        rowids << sent.at(i).first;
+                    cache
+                        .exec(markByRowid, {Uploaded, Pending,
+                                            QString::fromUtf8(QJsonDocument(rowids).toJson(QJsonDocument::Compact))})
+                        .finish();
+                } else {
+                    cache.exec(markAsSent, {Uploaded, sent.at(from).first, sent.at(to - 1).first, Pending}).finish();
+                }
+                from = to;
+            }
+            if ((!tombstonesLeft && from >= sent.size()) || YieldingWriter::foregroundWaiting(m_db))
+                break;
+        }
+        tx.commit();
+        countOwnChanges();
+    }
 }
 
 void Replicator::writeBase(const SyncTable& table, const QVariantList& keys, const QVariantList& amounts)
@@ -468,16 +506,16 @@ void Replicator::download(const SyncTable& table, Report& report)
     qint64 cursor = cache.scalar(cursorSql, {m_serverId, table.name}).toLongLong();
     for (;;) {
         QJsonObject body;
-        body.insert(QStringLiteral("op"), QStringLiteral("download"));
-        body.insert(QStringLiteral("table"), table.name);
-        body.insert(QStringLiteral("after"), cursor);
-        body.insert(QStringLiteral("limit"), m_batch);
+        body.insert(WireFields::Op, WireFields::OpDownload);
+        body.insert(WireFields::Table, table.name);
+        body.insert(WireFields::After, cursor);
+        body.insert(WireFields::Limit, m_batch);
         const QJsonObject answer = call(QStringLiteral("SelProvider"), table.name, body, report);
-        if (answer.value(QStringLiteral("server")).toString() != m_serverId)
+        if (answer.value(WireFields::Server).toString() != m_serverId)
             throw NetworkError(NetworkError::Kind::Refused, QStringLiteral("服务器在同步过程中换了数据库"));
 
         // The server's columns that this shop also has; a newer server may have more.
-        const QJsonArray columnNames = answer.value(QStringLiteral("columns")).toArray();
+        const QJsonArray columnNames = answer.value(WireFields::Columns).toArray();
         QStringList columns;
         QList<int> positions;
         QList<ColumnType> types;
@@ -517,27 +555,30 @@ void Replicator::download(const SyncTable& table, Report& report)
         const QString remove =
             QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys);
 
-        const qint64 until = answer.value(QStringLiteral("until")).toVariant().toLongLong();
+        const qint64 until = answer.value(WireFields::Until).toVariant().toLongLong();
         const QString saveCursor = SqlDialect::forDriver(m_db.driverName())
                                        .upsert(QStringLiteral("SYNC_CURSOR"),
                                                {QStringLiteral("SERVER_ID"), QStringLiteral("TAB"), QStringLiteral("SEQ")},
                                                {QStringLiteral("SERVER_ID"), QStringLiteral("TAB")});
-        // Nothing to apply: the new read position alone, one statement without a transaction
-        // (each commit of a pass also pauses for the till).
-        if (answer.value(QStringLiteral("deletions")).toArray().isEmpty() &&
-            answer.value(QStringLiteral("rows")).toArray().isEmpty() &&
-            answer.value(QStringLiteral("moves")).toArray().isEmpty()) {
+        // Nothing to apply: the new read position alone (in a transaction all the same, which
+        // takes its turn after the till's writers).
+        if (answer.value(WireFields::Deletions).toArray().isEmpty() &&
+            answer.value(WireFields::Rows).toArray().isEmpty() && answer.value(WireFields::Moves).toArray().isEmpty()) {
             if (until == cursor)
                 break;
+            Transaction tx(m_db);
             cache.exec(saveCursor, {m_serverId, table.name, until}).finish();
+            tx.commit();
             cursor = until;
-            if (!answer.value(QStringLiteral("more")).toBool())
+            if (!answer.value(WireFields::More).toBool())
                 break;
             continue;
         }
 
-        Transaction tx(m_db);
-        for (const QJsonValue& d : answer.value(QStringLiteral("deletions")).toArray()) {
+        // Rows and deletions applied again after a cut come out the same, so the till may
+        // write between them; the stock moves and the read position go last, together.
+        SteppedTransaction tx(m_db);
+        for (const QJsonValue& d : answer.value(WireFields::Deletions).toArray()) {
             const QJsonArray keyJson = d.toArray();
             QVariantList keys;
             for (int i = 0; i < table.keys.size(); ++i) {
@@ -549,8 +590,9 @@ void Replicator::download(const SyncTable& table, Report& report)
             QSqlQuery& q = cache.exec(remove, keys);
             report.deletionsApplied += q.numRowsAffected();
             q.finish();
+            tx.handOver();
         }
-        for (const QJsonValue& r : answer.value(QStringLiteral("rows")).toArray()) {
+        for (const QJsonValue& r : answer.value(WireFields::Rows).toArray()) {
             const QJsonArray json = r.toArray();
             QVariantList values;
             for (int i = 0; i < positions.size(); ++i) {
@@ -587,10 +629,11 @@ void Replicator::download(const SyncTable& table, Report& report)
                 writeBase(table, keys, amounts);
             }
             ++report.downloaded;
+            tx.handOver();
         }
         // Stock taken from this branch by a transfer: applied to the stock as it is now.
         const StockLedger ledger(m_db);
-        for (const QJsonValue& m : answer.value(QStringLiteral("moves")).toArray()) {
+        for (const QJsonValue& m : answer.value(WireFields::Moves).toArray()) {
             const QJsonArray move = m.toArray();
             ledger.receive(move.at(0).toString(), QVariant(), move.at(1).toDouble());
             ++report.moves;
@@ -598,7 +641,7 @@ void Replicator::download(const SyncTable& table, Report& report)
         cursor = until;
         cache.exec(saveCursor, {m_serverId, table.name, cursor}).finish();
         tx.commit();
-        if (!answer.value(QStringLiteral("more")).toBool())
+        if (!answer.value(WireFields::More).toBool())
             break;
     }
 }

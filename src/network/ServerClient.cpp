@@ -1,5 +1,6 @@
 #include "network/ServerClient.h"
 
+#include "replication/WireFields.h"
 #include "replication/WireValues.h"
 
 #include <QCoreApplication>
@@ -234,7 +235,7 @@ QJsonObject ServerClient::finish(Pending& pending) const
         throw NetworkError(NetworkError::Kind::TooLarge,
                            QStringLiteral("服务器 %1 拒收过大的请求（%2 字节）").arg(m_address.text()).arg(pending.m_bytes));
     if (status >= 400 || (error != QNetworkReply::NoError && status > 0)) {
-        QString text = answer.value(QStringLiteral("error")).toString();
+        QString text = answer.value(WireFields::Error).toString();
         if (text.isEmpty())
             text = QStringLiteral("服务器拒绝请求（%1）").arg(status);
         throw NetworkError(NetworkError::Kind::Refused, text);
@@ -245,7 +246,7 @@ QJsonObject ServerClient::finish(Pending& pending) const
     if (error != QNetworkReply::NoError)
         throw NetworkError(NetworkError::Kind::Network,
                            QStringLiteral("与服务器 %1 的连接失败：%2").arg(m_address.text(), errorText));
-    if (!answer.value(QStringLiteral("ok")).toBool())
+    if (!answer.value(WireFields::Ok).toBool())
         throw NetworkError(NetworkError::Kind::Refused,
                            QStringLiteral("服务器 %1 的应答无法识别").arg(m_address.text()));
     return answer;

@@ -7,6 +7,7 @@
 #include "data/Sequences.h"
 #include "data/Sql.h"
 #include "data/Transaction.h"
+#include "replication/WireFields.h"
 
 #include <QFile>
 #include <QJsonObject>
@@ -66,7 +67,7 @@ Connection connect(const QStringList& hosts, int branch, const Settings& setting
         }
         try {
             clientFor(address, branch, settings)
-                .call(QStringLiteral("SelProvider"), QJsonObject{{QStringLiteral("op"), QStringLiteral("hello")}});
+                .call(QStringLiteral("SelProvider"), QJsonObject{{WireFields::Op, WireFields::OpHello}});
             result.address = address;
             result.address->tls = settings.tls;
             return result;

@@ -9,6 +9,7 @@
 #include "replication/SqlText.h"
 #include "replication/SyncTables.h"
 #include "replication/UpState.h"
+#include "replication/WireFields.h"
 #include "replication/WireValues.h"
 #include "server/CentralSchema.h"
 
@@ -31,7 +32,7 @@ RequestError badRequest(const QString& text)
 
 const SyncTable& tableOf(const QJsonObject& request)
 {
-    const SyncTable* table = SyncTables::find(request.value(QStringLiteral("table")).toString());
+    const SyncTable* table = SyncTables::find(request.value(WireFields::Table).toString());
     if (!table)
         throw badRequest(QStringLiteral("未知的数据表"));
     return *table;
@@ -197,8 +198,8 @@ namespace CentralStore {
 QJsonObject hello(const QSqlDatabase& db, const Caller& caller)
 {
     QJsonObject answer;
-    answer.insert(QStringLiteral("server"), CentralSchema::serverId(db));
-    answer.insert(QStringLiteral("branch"), caller.branch);
+    answer.insert(WireFields::Server, CentralSchema::serverId(db));
+    answer.insert(WireFields::Branch, caller.branch);
     return answer;
 }
 
@@ -208,7 +209,7 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
     const TableDef def = CentralSchema::serverTable(table);
     const QStringList allowed = Schema::syncColumns(table);
 
-    const QStringList columns = stringList(request.value(QStringLiteral("columns")));
+    const QStringList columns = stringList(request.value(WireFields::Columns));
     if (columns.isEmpty() || QStringList(columns).removeDuplicates() > 0)
         throw badRequest(QStringLiteral("列名不对"));
     for (const QString& c : columns) {
@@ -219,8 +220,8 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
         if (!columns.contains(key))
             throw badRequest(QStringLiteral("%1 缺少关键列 %2").arg(table.name, key));
     }
-    const QJsonArray rows = request.value(QStringLiteral("rows")).toArray();
-    const QJsonArray deletions = request.value(QStringLiteral("deletions")).toArray();
+    const QJsonArray rows = request.value(WireFields::Rows).toArray();
+    const QJsonArray deletions = request.value(WireFields::Deletions).toArray();
     if (rows.size() + deletions.size() > MaxRowsPerCall)
         throw badRequest(QStringLiteral("一次上传的行数太多"));
     if (!deletions.isEmpty() && table.tombstone.isEmpty())
@@ -283,7 +284,7 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
     // that lock in one order cannot wait on each other.
     qint64 seq = takeSequence(db, static_cast<int>(deletedKeys.size() + values.size()));
     const QList<QList<double>> merged = mergeRelative(db, caller, table, def, columns, keyPositions, values, receivedOf,
-                                                      request.value(QStringLiteral("bases")).toArray());
+                                                      request.value(WireFields::Bases).toArray());
     for (const QVariantList& keys : deletedKeys) {
         cache
             .exec(QStringLiteral("DELETE FROM ") + table.name + QStringLiteral(" WHERE ") + keyCondition(table.keys),
@@ -349,10 +350,10 @@ QJsonObject upload(const QSqlDatabase& db, const Caller& caller, const QJsonObje
                 amounts << v;
             perRow << amounts;
         }
-        answer.insert(QStringLiteral("merged"), perRow);
+        answer.insert(WireFields::Merged, perRow);
     }
-    answer.insert(QStringLiteral("rows"), static_cast<int>(values.size()));
-    answer.insert(QStringLiteral("deletions"), static_cast<int>(deletedKeys.size()));
+    answer.insert(WireFields::Rows, static_cast<int>(values.size()));
+    answer.insert(WireFields::Deletions, static_cast<int>(deletedKeys.size()));
     return answer;
 }
 
@@ -362,8 +363,8 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     if (!table.isShared())
         throw badRequest(QStringLiteral("%1 只上传，不下载").arg(table.name));
     const TableDef def = CentralSchema::serverTable(table);
-    const qint64 after = request.value(QStringLiteral("after")).toVariant().toLongLong();
-    const int limit = qBound(1, request.value(QStringLiteral("limit")).toInt(1000), MaxRowsPerCall);
+    const qint64 after = request.value(WireFields::After).toVariant().toLongLong();
+    const int limit = qBound(1, request.value(WireFields::Limit).toInt(1000), MaxRowsPerCall);
     const QStringList columns = Schema::syncColumns(table);
     const QList<ColumnType> types = typesOf(def, columns);
 
@@ -418,13 +419,13 @@ QJsonObject download(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     }
 
     QJsonObject answer;
-    answer.insert(QStringLiteral("server"), CentralSchema::serverId(db));
-    answer.insert(QStringLiteral("columns"), QJsonArray::fromStringList(columns));
-    answer.insert(QStringLiteral("rows"), rows);
-    answer.insert(QStringLiteral("deletions"), deletions);
-    answer.insert(QStringLiteral("moves"), moves);
-    answer.insert(QStringLiteral("until"), until);
-    answer.insert(QStringLiteral("more"), more);
+    answer.insert(WireFields::Server, CentralSchema::serverId(db));
+    answer.insert(WireFields::Columns, QJsonArray::fromStringList(columns));
+    answer.insert(WireFields::Rows, rows);
+    answer.insert(WireFields::Deletions, deletions);
+    answer.insert(WireFields::Moves, moves);
+    answer.insert(WireFields::Until, until);
+    answer.insert(WireFields::More, more);
     return answer;
 }
 
@@ -438,11 +439,11 @@ QJsonObject searchGoods(const QSqlDatabase& db, const Caller&, const QJsonObject
         selected << QStringLiteral("A.") + c;
     QString sql = QStringLiteral("SELECT B.MC AS QYMC, ") + selected.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM SP_INFO A LEFT JOIN QY_TAB B ON A.QYBH = B.BH WHERE A.KC >= ?");
-    const QJsonValue minStock = request.value(QStringLiteral("minStock"));
+    const QJsonValue minStock = request.value(WireFields::MinStock);
     if (!minStock.isDouble())
         throw badRequest(QStringLiteral("商品数量必须是数字"));
     QVariantList binds{minStock.toDouble()};
-    const QString goodsNo = request.value(QStringLiteral("goodsNo")).toString();
+    const QString goodsNo = request.value(WireFields::GoodsNo).toString();
     if (!goodsNo.isEmpty()) {
         sql += QStringLiteral(" AND A.BH = ?");
         binds << goodsNo;
@@ -465,18 +466,18 @@ QJsonObject searchGoods(const QSqlDatabase& db, const Caller&, const QJsonObject
         rows << row;
     }
     QJsonObject answer;
-    answer.insert(QStringLiteral("columns"), QJsonArray::fromStringList(QStringList{QStringLiteral("QYMC")} + columns));
-    answer.insert(QStringLiteral("rows"), rows);
-    answer.insert(QStringLiteral("more"), more);
+    answer.insert(WireFields::Columns, QJsonArray::fromStringList(QStringList{QStringLiteral("QYMC")} + columns));
+    answer.insert(WireFields::Rows, rows);
+    answer.insert(WireFields::More, more);
     return answer;
 }
 
 QJsonObject transfer(const QSqlDatabase& db, const Caller& caller, const QJsonObject& request)
 {
-    const QString id = request.value(QStringLiteral("transferId")).toString();
+    const QString id = request.value(WireFields::TransferId).toString();
     if (id.isEmpty() || id.size() > 64)
         throw badRequest(QStringLiteral("调货单号不对"));
-    const QJsonArray lines = request.value(QStringLiteral("lines")).toArray();
+    const QJsonArray lines = request.value(WireFields::Lines).toArray();
     if (lines.isEmpty() || lines.size() > MaxRowsPerCall)
         throw badRequest(QStringLiteral("没有调货的商品"));
 
@@ -487,7 +488,7 @@ QJsonObject transfer(const QSqlDatabase& db, const Caller& caller, const QJsonOb
     qint64 seq = takeSequence(db, static_cast<int>(lines.size()));
     if (cache.scalar(QStringLiteral("SELECT COUNT(*) FROM SRV_TRANSFERS WHERE ID = ?"), {id}).toInt() > 0) {
         // Sent again after its answer was lost: already done.
-        answer.insert(QStringLiteral("applied"), false);
+        answer.insert(WireFields::Applied, false);
         return answer;
     }
     for (const QJsonValue& v : lines) {
@@ -525,7 +526,7 @@ QJsonObject transfer(const QSqlDatabase& db, const Caller& caller, const QJsonOb
         .exec(QStringLiteral("INSERT INTO SRV_TRANSFERS (ID, QYBH, CREATED) VALUES (?, ?, ?)"),
               {id, caller.branch, TextFormat::isoDateTime(Clock::now())})
         .finish();
-    answer.insert(QStringLiteral("applied"), true);
+    answer.insert(WireFields::Applied, true);
     return answer;
 }
 

@@ -1,5 +1,7 @@
 #include "server/HttpConnection.h"
 
+#include "replication/WireFields.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
@@ -56,8 +58,9 @@ QString textOf(int status)
 
 HttpAnswer HttpAnswer::failure(int status, const QString& text)
 {
-    return HttpAnswer{status, QJsonDocument(QJsonObject{{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}})
-                                  .toJson(QJsonDocument::Compact)};
+    return HttpAnswer{
+        status,
+        QJsonDocument(QJsonObject{{WireFields::Ok, false}, {WireFields::Error, text}}).toJson(QJsonDocument::Compact)};
 }
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const HttpLimits& limits, const HttpScreen& screen,

@@ -2,6 +2,7 @@
 
 #include "common/UserError.h"
 #include "queries/ChainQueries.h"
+#include "replication/WireFields.h"
 #include "server/CentralStore.h"
 
 namespace {
@@ -28,7 +29,7 @@ ProviderHandler headOfficeQuery(const QString& provider)
 void registerProviders(ProviderRegistry& registry)
 {
     registry.add(QStringLiteral("SelProvider"), [](const QSqlDatabase& db, const Caller& caller, const QJsonObject& r) {
-        if (r.value(QStringLiteral("op")).toString() == QLatin1String("hello"))
+        if (r.value(WireFields::Op).toString() == WireFields::OpHello)
             return CentralStore::hello(db, caller);
         return CentralStore::download(db, caller, r);
     });

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 #include "data/Transaction.h"
+#include "replication/WireFields.h"
 #include "replication/WireValues.h"
 
 #include <QJsonDocument>
@@ -17,8 +18,8 @@ const QByteArray PathPrefix = "/VAVurIdarect.VAVurIdar/";
 QJsonObject failure(const QString& text)
 {
     QJsonObject answer;
-    answer.insert(QStringLiteral("ok"), false);
-    answer.insert(QStringLiteral("error"), text);
+    answer.insert(WireFields::Ok, false);
+    answer.insert(WireFields::Error, text);
     return answer;
 }
 
@@ -102,7 +103,7 @@ QJsonObject RetailServer::handle(const QString& provider, int branch, const QByt
         Transaction tx(db);
         QJsonObject answer = (*handler)(db, caller, document.object());
         tx.commit();
-        answer.insert(QStringLiteral("ok"), true);
+        answer.insert(WireFields::Ok, true);
         *status = 200;
         return answer;
     } catch (const RequestError& e) {

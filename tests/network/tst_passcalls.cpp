@@ -1,15 +1,21 @@
-// How a pass uses the wire: one connection for all its calls, and calls that fit the
-// server's body cap.
+// How a pass uses the wire (one connection for all its calls, and calls that fit the
+// server's body cap) and the shop's file (the till writes while a pass runs).
 #include "data/ChangeMarks.h"
+#include "data/DbError.h"
 #include "data/ShopDatabase.h"
 #include "data/Sql.h"
 #include "data/StatementCache.h"
 #include "data/Transaction.h"
 #include "network/ChainFixture.h"
 
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 namespace {
 
@@ -70,6 +76,25 @@ void addLines(ChainShop& shop, int count, int bytes, int from = 0)
                             {QStringLiteral("S2026-12-13-1"), QStringLiteral("G%1").arg(i),
                              QString(bytes, QLatin1Char('x')), 1, QStringLiteral("2026-12-13 09:05:07")});
     tx.commit();
+}
+
+// Each line's quantity by its goods number.
+QHash<QString, int> quantities(const QSqlDatabase& db, const QString& where = QString(), const QVariantList& binds = {})
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT BH, SL FROM SYSPMX_TAB") +
+              (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds.at(i));
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    QHash<QString, int> result;
+    while (q.next()) {
+        if (result.contains(q.value(0).toString()))
+            qFatal("line %s twice", qPrintable(q.value(0).toString()));
+        result.insert(q.value(0).toString(), q.value(1).toInt());
+    }
+    return result;
 }
 
 int pendingLines(ChainShop& shop)
@@ -140,6 +165,127 @@ private Q_SLOTS:
         QCOMPARE(pendingLines(shop), 0);
         QCOMPARE(Sql::scalar(chain.central(), QStringLiteral("SELECT SL FROM SYSPMX_TAB WHERE BH = 'G4'")).toInt(), 3);
         QCOMPARE(chain.centralCount(QStringLiteral("SYSPMX_TAB")), 10);
+    }
+
+    // A till writing on its own connection all through a pass (new lines, and lines of the
+    // batches on the way changed again, in and out of transactions): every line the shop has
+    // marked uploaded is on the server as it is here, and after a quiet pass every line is
+    // there once, as it is here.
+    void tillWritingThroughAPassLosesNothing()
+    {
+        Chain chain(QStringLiteral("sqlite"), 2);
+        ChainShop& shop = chain.shop(1);
+        const int lines = 2000;
+        addLines(shop, lines, 10);
+        const QString path = ShopDatabase::databasePath(shop.home());
+        std::atomic<bool> stop{false};
+        std::atomic<int> writes{0};
+        QString tillError;
+        QThread* till = QThread::create([&] {
+            const QString name = QStringLiteral("till-writing");
+            try {
+                ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly, name);
+                const QSqlDatabase db = QSqlDatabase::database(name, false);
+                QRandomGenerator rng(7);
+                for (int i = 0; !stop.load(); ++i) {
+                    if (i % 3 == 0) {
+                        Transaction tx(db);
+                        ChangeMarks::insert(
+                            db, QStringLiteral("SYSPMX_TAB"),
+                            {QStringLiteral("DJH"), QStringLiteral("BH"), QStringLiteral("SL"), QStringLiteral("RQ")},
+                            {QStringLiteral("S2026-12-13-1"), QStringLiteral("N%1").arg(i), 1,
+                             QStringLiteral("2026-12-13 09:05:07")});
+                        tx.commit();
+                    } else {
+                        const QString line = QStringLiteral("G%1").arg(rng.bounded(lines));
+                        if (i % 3 == 1) {
+                            Transaction tx(db);
+                            ChangeMarks::update(db, QStringLiteral("SYSPMX_TAB"), QStringLiteral("SL = SL + 1"),
+                                                QStringLiteral("BH = ?"), {line});
+                            tx.commit();
+                        } else {
+                            ChangeMarks::update(db, QStringLiteral("SYSPMX_TAB"), QStringLiteral("SL = SL + 1"),
+                                                QStringLiteral("BH = ?"), {line});
+                        }
+                    }
+                    ++writes;
+                }
+            } catch (const DbError& e) {
+                tillError = e.text();
+            }
+            StatementCache::of(name).clear();
+            ShopDatabase::close(name);
+        });
+        till->start();
+        QTRY_VERIFY(writes.load() > 0);
+        const ServerClient client = shop.client();
+        const int before = writes.load();
+        Replicator(shop.db(), client, 300).runPass();
+        const int during = writes.load() - before;
+        stop = true;
+        till->wait();
+        delete till;
+        QCOMPARE(tillError, QString());
+        QVERIFY2(during > 10, qPrintable(QString::number(during)));
+
+        const QHash<QString, int> central = quantities(chain.central());
+        const QHash<QString, int> marked = quantities(shop.db(), QStringLiteral("UP_STATE <> ?"), {Pending});
+        QVERIFY(marked.size() > lines / 2);
+        for (auto it = marked.cbegin(); it != marked.cend(); ++it)
+            QVERIFY2(central.value(it.key(), -1) == it.value(), qPrintable(it.key()));
+
+        shop.sync();
+        QCOMPARE(pendingLines(shop), 0);
+        QCOMPARE(quantities(chain.central()), quantities(shop.db()));
+    }
+
+    // A till that wants to write while a pass's stepped transaction is open gets in at the
+    // pass's next step, not at its end: the steps before stay written, the rest follows.
+    void tillWritesBetweenThePassSteps()
+    {
+        ChainShop shop(1, 0);
+        const QString path = ShopDatabase::databasePath(shop.home());
+        std::atomic<bool> firstStepDone{false};
+        bool handedOver = false;
+        int tillRowsSeenAfter = -1;
+        QString passError;
+        QThread* pass = QThread::create([&] {
+            const QString name = QStringLiteral("pass-steps");
+            try {
+                ShopDatabase::open(path, ShopDatabase::OpenMode::ExistingOnly, name);
+                const QSqlDatabase db = QSqlDatabase::database(name, false);
+                const YieldingWriter yielding(db);
+                SteppedTransaction tx(db);
+                Sql::exec(db, QStringLiteral("INSERT INTO DW_TAB (BH, MC) VALUES (901, '件')"));
+                firstStepDone = true;
+                QDeadlineTimer deadline(20000);
+                while (!YieldingWriter::foregroundWaiting(db) && !deadline.hasExpired())
+                    QThread::msleep(1);
+                handedOver = tx.handOver();
+                tillRowsSeenAfter =
+                    Sql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM DW_TAB WHERE BH = 902")).toInt();
+                Sql::exec(db, QStringLiteral("INSERT INTO DW_TAB (BH, MC) VALUES (903, '件')"));
+                tx.commit();
+            } catch (const DbError& e) {
+                passError = e.text();
+            }
+            StatementCache::of(name).clear();
+            ShopDatabase::close(name);
+        });
+        pass->start();
+        QTRY_VERIFY(firstStepDone.load());
+        {
+            Transaction tx(shop.db());
+            QCOMPARE(shop.count(QStringLiteral("DW_TAB"), QStringLiteral("BH IN (901, 903)")), 1);
+            Sql::exec(shop.db(), QStringLiteral("INSERT INTO DW_TAB (BH, MC) VALUES (902, '件')"));
+            tx.commit();
+        }
+        pass->wait();
+        delete pass;
+        QCOMPARE(passError, QString());
+        QVERIFY(handedOver);
+        QCOMPARE(tillRowsSeenAfter, 1);
+        QCOMPARE(shop.count(QStringLiteral("DW_TAB"), QStringLiteral("BH IN (901, 902, 903)")), 3);
     }
 
     // A batch larger than the server takes is sent again in halves until it fits; nothing
