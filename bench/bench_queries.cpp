@@ -211,6 +211,31 @@ void BM_StatisticsWindowRefresh_vs_sql(benchmark::State& state)
     Clock::reset();
 }
 
+// A window's refresh (its query run and the result painted) in turn with the same result read
+// whole into a model that holds every row, as a list without pages would.
+template <typename Refresh, typename ReadWhole>
+void windowVsWhole(benchmark::State& state, const QueryResultModel* shown, Refresh refresh, ReadWhole readWhole)
+{
+    QueryResultModel whole(shown->columns());
+    Samples window;
+    Samples held;
+    bool windowFirst = false;
+    for (auto _ : state) {
+        const auto viaWindow = [&] {
+            timed(window, [&] {
+                refresh();
+                QApplication::processEvents();
+            });
+        };
+        const auto viaWhole = [&] { timed(held, [&] { whole.setResult(readWhole()); }); };
+        inTurn(windowFirst, viaWindow, viaWhole);
+    }
+    window.report(state);
+    state.counters["rows"] = shown->rowCount();
+    state.counters["whole_median_us"] = held.percentile(0.5);
+    state.counters["x_whole"] = window.percentile(0.5) / held.percentile(0.5);
+}
+
 // The sales details window asked for a month's lines (about 42,000 of them): its whole
 // refresh (the first page read and painted, the count and footer sums in one query), alternating
 // with the same month read whole into the grid's model, as a list that holds every row does.
@@ -223,28 +248,11 @@ void BM_MonthDetailsWindow_vs_wholeResult(benchmark::State& state)
     form.show();
     form.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(month.from.date());
     QApplication::processEvents();
-    QueryResultModel whole(form.model()->columns());
     SalesLinesCriteria criteria;
     criteria.range = month;
-    Samples window;
-    Samples held;
-    bool windowFirst = false;
-    for (auto _ : state) {
-        const auto viaWindow = [&] {
-            timed(window, [&] {
-                form.onFind();
-                QApplication::processEvents();
-            });
-        };
-        const auto viaWhole = [&] {
-            timed(held, [&] { whole.setResult(SalesQueries(Sql::db()).querySalesLines(criteria)); });
-        };
-        inTurn(windowFirst, viaWindow, viaWhole);
-    }
-    window.report(state);
-    state.counters["rows"] = form.model()->rowCount();
-    state.counters["whole_median_us"] = held.percentile(0.5);
-    state.counters["x_whole"] = window.percentile(0.5) / held.percentile(0.5);
+    windowVsWhole(
+        state, form.model(), [&] { form.onFind(); },
+        [&] { return SalesQueries(Sql::db()).querySalesLines(criteria); });
     Clock::reset();
 }
 
@@ -262,27 +270,9 @@ void BM_StockWindow_vs_wholeResult(benchmark::State& state)
     form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("0"));
     form.show();
     QApplication::processEvents();
-    QueryResultModel whole(form.model()->columns());
     const StockCriteria criteria{StockCondition::AtLeast, 0, AllBranches};
-    Samples window;
-    Samples held;
-    bool windowFirst = false;
-    for (auto _ : state) {
-        const auto viaWindow = [&] {
-            timed(window, [&] {
-                form.onQuery();
-                QApplication::processEvents();
-            });
-        };
-        const auto viaWhole = [&] {
-            timed(held, [&] { whole.setResult(SalesQueries(Sql::db()).queryStock(criteria)); });
-        };
-        inTurn(windowFirst, viaWindow, viaWhole);
-    }
-    window.report(state);
-    state.counters["rows"] = form.model()->rowCount();
-    state.counters["whole_median_us"] = held.percentile(0.5);
-    state.counters["x_whole"] = window.percentile(0.5) / held.percentile(0.5);
+    windowVsWhole(
+        state, form.model(), [&] { form.onQuery(); }, [&] { return SalesQueries(Sql::db()).queryStock(criteria); });
 }
 
 void BM_StockAlarm(benchmark::State& state)
